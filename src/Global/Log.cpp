@@ -1,0 +1,10 @@
+#include "Global/Log.h"
+
+Q_LOGGING_CATEGORY(lcCore, "tarn.core", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcData, "tarn.data", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcStore, "tarn.store", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcDevice, "tarn.device", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcLogic, "tarn.logic", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcMedia, "tarn.media", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcApi, "tarn.api", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcNet, "tarn.net", QtWarningMsg)
