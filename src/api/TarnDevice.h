@@ -34,21 +34,21 @@ struct Tarn_DeviceInfo {
     char UserName[64];
     char Password[64]; // clear text in memory; only its encrypted form is stored
     char MAC[32];
-    char CloudID[64]; // cloud serial number
+    char CloudID[64];       // cloud serial number
     std::int32_t LoginFlag; // written by the device login
     std::int32_t Port;
     std::int32_t AnalogChan;
     std::int32_t DigitalChan;
     std::int32_t ExtraChan; // a further count reported at login, not stored
     std::int32_t AlarmChan;
-    std::int32_t LastError; // 1 after a successful login, else the last login's negative client error
-    std::int32_t LoginType; // Tarn_DeviceLoginType
+    std::int32_t LastError;      // 1 after a successful login, else the last login's negative client error
+    std::int32_t LoginType;      // Tarn_DeviceLoginType
     std::int32_t AlarmInputChan; // 102 also selects the special login kind
     std::int32_t reserved0;
     std::int64_t LoginID; // device SDK login handle; 0 or less: not logged in
     std::int32_t DeviceType;
-    std::int32_t Vendor;     // tagTarn_DeviceVendor
-    std::int32_t SocketKind; // SDK login mode, written by the device login (2 or 6)
+    std::int32_t Vendor;        // tagTarn_DeviceVendor
+    std::int32_t SocketKind;    // SDK login mode, written by the device login (2 or 6)
     std::int32_t FromCloudList; // 1: taken from a cloud account's device list
     std::int64_t SubLoginID[2]; // further logins of the live view, logged out with the device
     std::int64_t UpgradeLoginID;
@@ -62,9 +62,9 @@ struct Tarn_DeviceInfo {
     char LoginReply[64];        // a text of the device's login reply
     std::uint8_t SupportScaleTwoLens;
     std::uint8_t reserved2[63];
-    std::uint8_t PtzFlip[64];   // per channel
-    std::uint8_t PtzMirror[64]; // per channel
-    std::uint8_t IpcTalk[64];   // per channel: the channel supports IPC talk
+    std::uint8_t PtzFlip[64];          // per channel
+    std::uint8_t PtzMirror[64];        // per channel
+    std::uint8_t IpcTalk[64];          // per channel: the channel supports IPC talk
     std::uint8_t SupportAcrossIPCTalk; // and at least one channel supports IPC talk
     std::uint8_t NewPtzControl;        // the device answers the newer PTZ control command
     std::uint8_t SupportSysRemoteCtrl;

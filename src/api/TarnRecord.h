@@ -15,7 +15,7 @@ struct TQ_RECORD_INFO {
     std::uint8_t reserved0[2];
     std::int32_t nPlayValue;   // the stream value of a playback by file
     std::int32_t nStreamValue; // the stream value of a query or download
-    std::uint8_t Type;    // record type; 2 marks a recording whose times the index holds
+    std::uint8_t Type;         // record type; 2 marks a recording whose times the index holds
     std::uint8_t Channel;
     std::uint8_t Wnd;
     std::uint8_t reserved1;

@@ -18,8 +18,8 @@ inline constexpr std::int32_t kTarnAllRights = 65535;
 
 struct Tarn_UserInfo {
     std::int64_t ID;
-    char Name[64];     // also the name of the user's data folder
-    char Password[64]; // clear text, in memory only
+    char Name[64];            // also the name of the user's data folder
+    char Password[64];        // clear text, in memory only
     std::int32_t AccountType; // Tarn_AccountType
     std::int32_t Type;
     std::int32_t Right; // right r is granted when bit (r mod 32) is set
