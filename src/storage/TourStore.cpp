@@ -1,0 +1,308 @@
+#include "storage/TourStore.h"
+
+#include "storage/LayoutSlots.h"
+#include "storage/StoreErrors.h"
+#include "storage/StoreSingleton.h"
+#include "storage/TextFields.h"
+
+#include <QSqlQuery>
+
+#include <array>
+
+using namespace tarn::storage;
+
+namespace {
+
+using Singleton = StoreSingleton<CTourInfoManager>;
+
+// Databases of older versions lack Path; it is added by a column addition.
+constexpr std::array<SqlColumn, 7> kProjectColumns{{
+    {"ID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"TourIndex", "INTEGER NOT NULL"},
+    {"Name", "VARCHAR(64) NOT NULL"},
+    {"StayTime", "INTEGER NOT NULL"},
+    {"WindowMode", "INTEGER NOT NULL"},
+    {"isValid", "INTEGER NOT NULL"},
+    {"GroupID", "INTEGER NOT NULL"},
+}};
+
+constexpr std::array<SqlColumn, 8> kVideoColumns{{
+    {"ID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"ProjectIndex", "INTEGER NOT NULL"},
+    {"WndNo", "INTEGER NOT NULL"},
+    {"DeviceID", "INTEGER NOT NULL"},
+    {"Channel", "INTEGER NOT NULL"},
+    {"Stream", "INTEGER NOT NULL"},
+    {"isValid", "INTEGER"},
+    {"GroupID", "INTEGER NOT NULL"},
+}};
+
+constexpr std::array<SqlColumn, 2> kGroupColumns{{
+    {"ID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
+    {"Name", "VARCHAR(64) NOT NULL"},
+}};
+
+enum ProjectColumn {
+    ColId,
+    ColTourIndex,
+    ColName,
+    ColStayTime,
+    ColWindowMode,
+    ColValid,
+    ColGroupId,
+    ColPath
+};
+
+constexpr LayoutSlotTable kSlots{"ProjectIndex", "GroupID"};
+constexpr int kStoredValid = 1;
+
+QVariant i64(std::int64_t value) { return QVariant::fromValue<qlonglong>(value); }
+
+} // namespace
+
+CTourInfoManager* CTourInfoManager::Instance() { return Singleton::instance(); }
+
+void CTourInfoManager::Uninstance() { Singleton::release(); }
+
+CTourInfoManager::CTourInfoManager()
+    : SqlStore("tour", "tour.db")
+{
+}
+
+CTourInfoManager::~CTourInfoManager() = default;
+
+bool CTourInfoManager::reopen(const QString& folder)
+{
+    m_projects.takeAll();
+    m_groups.takeAll();
+    return open(folder);
+}
+
+void CTourInfoManager::CreateTable(int)
+{
+    SqlSession db = session();
+    createTables(db);
+}
+
+void CTourInfoManager::createTables(SqlSession& session)
+{
+    session.run(createTableSql("Projects", kProjectColumns));
+    session.run(QStringLiteral("ALTER TABLE Projects ADD COLUMN Path VARCHAR(260)"));
+    session.run(createTableSql("ProjectVideo", kVideoColumns));
+    session.run(createTableSql("Groups", kGroupColumns));
+}
+
+bool CTourInfoManager::writeProject(SqlSession& db, const tagTarn_ProjectInfo& project, bool isNew)
+{
+    SqlTransaction transaction(db);
+    const QVariantList values{fieldText(project.Name), fieldText(project.Path), project.StayTime,
+        project.WindowMode, kStoredValid, project.GroupID, project.TourIndex};
+    const QString sql = isNew
+        ? QStringLiteral("INSERT INTO Projects(Name,Path,StayTime,WindowMode,isValid,GroupID,"
+                         "TourIndex) VALUES(?,?,?,?,?,?,?)")
+        : QStringLiteral("UPDATE Projects SET Name=?,Path=?,StayTime=?,WindowMode=?,isValid=?,"
+                         "GroupID=? WHERE TourIndex=?");
+    return db.run(sql, values)
+        && writeLayoutSlots(db, kSlots, project.TourIndex, project.Windows, project.GroupID)
+        && transaction.commit();
+}
+
+bool CTourInfoManager::appendProject(tagTarn_ProjectInfo* project)
+{
+    if (!project)
+        return false;
+    SqlSession db = session(); // also keeps two appends from taking one index
+    tagTarn_ProjectInfo copy = *project;
+    copy.TourIndex = m_projects.lastKey().value_or(0) + 1;
+    if (!writeProject(db, copy, true))
+        return false;
+    project->TourIndex = copy.TourIndex;
+    m_projects.insert(copy.TourIndex, copy);
+    return true;
+}
+
+bool CTourInfoManager::updateProject(int index, tagTarn_ProjectInfo* project)
+{
+    if (!project || !m_projects.find(index))
+        return false;
+    tagTarn_ProjectInfo copy = *project;
+    copy.TourIndex = index;
+    SqlSession db = session();
+    if (!writeProject(db, copy, false))
+        return false;
+    auto lock = m_projects.lock();
+    tagTarn_ProjectInfo* cached = m_projects.find(index);
+    if (!cached)
+        return false;
+    *cached = copy;
+    return true;
+}
+
+bool CTourInfoManager::removeProject(int index)
+{
+    SqlSession db = session();
+    SqlTransaction transaction(db);
+    if (!db.run(QStringLiteral("DELETE FROM Projects WHERE TourIndex=?"), {index})
+        || !deleteLayoutSlots(db, kSlots.keyColumn, index) || !transaction.commit())
+        return false;
+    m_projects.take(index);
+    return true;
+}
+
+bool CTourInfoManager::removeProjectByGroupID(int groupId)
+{
+    SqlSession db = session();
+    SqlTransaction transaction(db);
+    if (!db.run(QStringLiteral("DELETE FROM Projects WHERE GroupID=?"), {groupId})
+        || !deleteLayoutSlots(db, kSlots.groupColumn, groupId) || !transaction.commit())
+        return false;
+    auto lock = m_projects.lock();
+    for (const tagTarn_ProjectInfo* project : m_projects.values()) {
+        if (project->GroupID == groupId)
+            m_projects.take(project->TourIndex);
+    }
+    return true;
+}
+
+int CTourInfoManager::getProjectsCountByGroupID(int groupId)
+{
+    auto lock = m_projects.lock();
+    int count = 0;
+    for (const tagTarn_ProjectInfo* project : m_projects.values())
+        count += project->GroupID == groupId ? 1 : 0;
+    return count;
+}
+
+tagTarn_ProjectInfo* CTourInfoManager::getProjectInfo(int index) { return m_projects.find(index); }
+
+tagTarn_ProjectInfo* CTourInfoManager::GetFirstProjectInfo() { return m_projects.first(); }
+
+tagTarn_ProjectInfo* CTourInfoManager::GetNextProjectInfo() { return m_projects.next(); }
+
+int CTourInfoManager::projectCount() const { return static_cast<int>(m_projects.size()); }
+
+bool CTourInfoManager::readAllProjects()
+{
+    std::vector<tagTarn_ProjectInfo> rows;
+    {
+        SqlSession db = session();
+        QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM Projects ORDER BY ID"));
+        if (!succeeded(query))
+            return false;
+        while (query.next()) {
+            tagTarn_ProjectInfo project{};
+            project.TourIndex = query.value(ColTourIndex).toInt();
+            setField(project.Name, query.value(ColName).toString());
+            project.StayTime = query.value(ColStayTime).toInt();
+            project.WindowMode = query.value(ColWindowMode).toInt();
+            project.GroupID = query.value(ColGroupId).toInt();
+            setField(project.Path, query.value(ColPath).toString());
+            rows.push_back(project);
+        }
+        for (tagTarn_ProjectInfo& project : rows)
+            readLayoutSlots(db, kSlots, project.TourIndex, project.Windows);
+    }
+    auto lock = m_projects.lock();
+    m_projects.takeAll();
+    for (const tagTarn_ProjectInfo& project : rows)
+        m_projects.insert(project.TourIndex, project); // the first row of an index wins
+    return true;
+}
+
+bool CTourInfoManager::insertGroup(Tarn_TourGroupInfo* group)
+{
+    if (!group)
+        return false;
+    std::int64_t id = 0;
+    {
+        SqlSession db = session();
+        const QSqlQuery insert
+            = db.exec(QStringLiteral("INSERT INTO Groups(Name) VALUES(?)"), {fieldText(group->Name)});
+        if (!succeeded(insert))
+            return false;
+        id = insert.lastInsertId().toLongLong();
+    }
+    group->ID = id;
+    m_groups.insert(id, *group);
+    return true;
+}
+
+bool CTourInfoManager::updateGroup(std::int64_t id, Tarn_TourGroupInfo* group)
+{
+    if (!group || !m_groups.find(id))
+        return false;
+    {
+        SqlSession db = session();
+        const QSqlQuery update = db.exec(
+            QStringLiteral("UPDATE Groups SET Name=? WHERE ID=?"), {fieldText(group->Name), i64(id)});
+        if (!succeeded(update) || update.numRowsAffected() != 1)
+            return false;
+    }
+    auto lock = m_groups.lock();
+    Tarn_TourGroupInfo* cached = m_groups.find(id);
+    if (!cached)
+        return false;
+    *cached = *group;
+    cached->ID = id;
+    return true;
+}
+
+bool CTourInfoManager::removeGroup(std::int64_t id)
+{
+    if (!m_groups.find(id))
+        return false;
+    {
+        SqlSession db = session();
+        if (!db.run(QStringLiteral("DELETE FROM Groups WHERE ID=?"), {i64(id)}))
+            return false;
+    }
+    return m_groups.take(id) != nullptr;
+}
+
+int CTourInfoManager::selectGroup(std::int64_t id, Tarn_TourGroupInfo* group)
+{
+    if (!group)
+        return -1;
+    SqlSession db = session();
+    QSqlQuery row = db.exec(QStringLiteral("SELECT ID, Name FROM Groups WHERE ID=?"), {i64(id)});
+    if (row.next()) {
+        group->ID = id;
+        setField(group->Name, row.value(1).toString());
+    }
+    return 1;
+}
+
+Tarn_TourGroupInfo* CTourInfoManager::getGroupInfo(std::int64_t id) { return m_groups.find(id); }
+
+Tarn_TourGroupInfo* CTourInfoManager::getGroupInfoByName(const QString& name)
+{
+    return m_groups.findIf([&](const Tarn_TourGroupInfo& group) { return fieldText(group.Name) == name; });
+}
+
+Tarn_TourGroupInfo* CTourInfoManager::GetFirstGroupInfo() { return m_groups.first(); }
+
+Tarn_TourGroupInfo* CTourInfoManager::GetNextGroupInfo() { return m_groups.next(); }
+
+int CTourInfoManager::groupCount() const { return static_cast<int>(m_groups.size()); }
+
+bool CTourInfoManager::readAllGroupsFromDB()
+{
+    std::vector<Tarn_TourGroupInfo> rows;
+    {
+        SqlSession db = session();
+        QSqlQuery query = db.exec(QStringLiteral("SELECT ID, Name FROM Groups"));
+        if (!succeeded(query)) {
+            writeStoreLog(QStringLiteral("read all groups from db failed, select* from groups err"));
+            return false;
+        }
+        while (query.next()) {
+            Tarn_TourGroupInfo group{};
+            group.ID = query.value(0).toLongLong();
+            setField(group.Name, query.value(1).toString());
+            rows.push_back(group);
+        }
+    }
+    for (const Tarn_TourGroupInfo& group : rows)
+        m_groups.insert(group.ID, group);
+    return true;
+}
