@@ -14,7 +14,11 @@
 // three-argument forms take the size from an array field.
 
 #include "Global/BlowFish.h"
+#include "Global/Des.h"
 #include "Global/HexText.h"
+#include "Global/Md5.h"
+#include "Global/Md5Forms.h"
+#include "Global/SecurityCode.h"
 
 #include <cstddef>
 #include <string>

@@ -1,3 +1,4 @@
+#include "CipherBytes.h"
 #include "Global/AppConfig.h"
 #include "Global/AppPaths.h"
 #include "Global/PasswordRoutines.h"
@@ -14,29 +15,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes fromHex(const std::string& hex)
-{
-    Bytes bytes;
-    EXPECT_TRUE(readHexText(hex, bytes)) << hex;
-    return bytes;
-}
-
-std::string toHex(const Bytes& bytes)
-{
-    std::string hex;
-    appendHexText(bytes.data(), bytes.size(), hex);
-    return hex;
-}
-
-Bytes randomBytes(std::mt19937& rng, std::size_t n)
-{
-    Bytes bytes(n);
-    for (unsigned char& b : bytes)
-        b = static_cast<unsigned char>(rng());
-    return bytes;
-}
+using namespace cipher_test;
 
 class PasswordFormTest : public tarn::test::AppDirTest {
 protected:
