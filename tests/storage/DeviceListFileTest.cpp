@@ -26,6 +26,7 @@ protected:
         Tarn_DeviceInfo device{};
         setText(device.Name, name);
         setText(device.UserName, "admin");
+        setText(device.Password, "pa'ss");
         device.Port = 34567;
         device.GroupID = 3;
         ASSERT_TRUE(store.insertDevice(&device, false));
@@ -58,9 +59,10 @@ TEST_F(DeviceListFileTest, ExportWritesOneInsertLinePerRowWithQuotesDoubled)
 {
     addDevice("o'clock");
     ASSERT_EQ(store.ExportDeviceDB(appDir()), 0);
+    const QByteArray stored = sqlite3(db(), "SELECT Password FROM Devices;").toLatin1();
     EXPECT_EQ(readFile(),
-        QByteArray("insert into Devices(") + kColumns
-            + ") values(1,3,'o''clock','',34567,'','','admin','',0,0,0,0,0,0,0);\n");
+        QByteArray("insert into Devices(") + kColumns + ") values(1,3,'o''clock','',34567,'','','admin','"
+            + stored + "',0,0,0,0,0,0,0);\n");
     EXPECT_EQ(tarn::test::fileMode(file()), 0600u);
 }
 
@@ -81,6 +83,7 @@ TEST_F(DeviceListFileTest, ExportThenImportRestoresRowsWithTheirIds)
     EXPECT_STREQ(target.getDeviceInfo(1)->Name, "o'clock");
     EXPECT_STREQ(target.getDeviceInfo(2)->Name, "two\nlines");
     EXPECT_EQ(target.getDeviceInfo(2)->GroupID, 3);
+    EXPECT_STREQ(target.getDeviceInfo(2)->Password, "pa'ss");
 }
 
 TEST_F(DeviceListFileTest, FailedExportLeavesTheOldFile)

@@ -3,7 +3,10 @@
 #include "TarnUser.h"
 #include "storage/StoreErrors.h"
 
+#include "Global/PasswordRoutines.h"
+
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using tarn::test::setText;
 using tarn::test::sqlite3;
@@ -69,6 +72,25 @@ TEST_F(DeviceStoreTest, AddedDeviceIsCachedAndFoundAgainByANewStore)
     EXPECT_EQ(loaded->Vendor, 8);
     EXPECT_EQ(loaded->UseCount, 0);
     EXPECT_EQ(sqlite3(db(), "SELECT ID, Name, Address, Port FROM Devices;"), "1|gate|10.0.0.5|34567");
+}
+
+TEST_F(DeviceStoreTest, PasswordIsStoredEncipheredAndReadBackBoundedByItsField)
+{
+    Tarn_DeviceInfo device = newDevice("cam");
+    setText(device.Password, "s3cret");
+    ASSERT_TRUE(store.insertDevice(&device, true));
+    const QString stored = sqlite3(db(), "SELECT Password FROM Devices;");
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{16}$").match(stored).hasMatch()) << stored.toStdString();
+
+    Tarn_DeviceInfo longer = newDevice("long");
+    ASSERT_TRUE(store.insertDevice(&longer, true));
+    char tooLong[256] = {};
+    ASSERT_TRUE(BlowfishEncrypt(std::string(100, 'x').c_str(), tooLong, true));
+    sqlite3(db(), QString("UPDATE Devices SET Password='%1' WHERE ID=2;").arg(tooLong));
+
+    ASSERT_TRUE(store.readAllDevicesFromDB());
+    EXPECT_STREQ(store.getDeviceInfo(1)->Password, "s3cret");
+    EXPECT_STREQ(store.getDeviceInfo(2)->Password, "") << "a clear text longer than the field is not cut";
 }
 
 TEST_F(DeviceStoreTest, EmptyTextsAreStoredAsTextsNotNull)
