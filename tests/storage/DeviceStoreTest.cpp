@@ -6,7 +6,10 @@
 #include "Global/PasswordRoutines.h"
 
 #include <QFileInfo>
+
 #include <QRegularExpression>
+#include <thread>
+#include <vector>
 
 using tarn::test::setText;
 using tarn::test::sqlite3;
@@ -252,6 +255,29 @@ TEST_F(DeviceStoreTest, ReopenOnAnotherFolderRetiresTheOldUsersDevices)
     ASSERT_TRUE(store.insertDevice(&bobs, true));
     EXPECT_EQ(sqlite3(bob + "/devices.db", "SELECT Name FROM Devices;"), "bob's");
     EXPECT_EQ(sqlite3(db(), "SELECT Name FROM Devices;"), "alice's");
+}
+
+TEST_F(DeviceStoreTest, ManyThreadsWriteAndReadThroughTheirOwnConnections)
+{
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 25;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([this, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                Tarn_DeviceInfo device = newDevice(QString("t%1-%2").arg(t).arg(i).toLocal8Bit().constData());
+                EXPECT_TRUE(store.insertDevice(&device, true));
+                EXPECT_NE(store.getDeviceInfo(device.ID), nullptr);
+                EXPECT_TRUE(store.updateDevice(&device));
+            }
+            EXPECT_TRUE(store.readAllDevicesFromDB());
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(store.deviceCount(), kThreads * kPerThread);
+    EXPECT_EQ(
+        sqlite3(db(), "SELECT count(DISTINCT Name) FROM Devices;"), QString::number(kThreads * kPerThread));
 }
 
 } // namespace
