@@ -121,12 +121,6 @@ CAlarmManager::CAlarmManager()
 
 CAlarmManager::~CAlarmManager() = default;
 
-void CAlarmManager::CreateTable(int)
-{
-    SqlSession db = session();
-    createTables(db);
-}
-
 void CAlarmManager::createTables(SqlSession& session) { session.run(createTableSql("Alarm", kAlarmColumns)); }
 
 bool CAlarmManager::insertAlarm(const AlarmSettings* settings)

@@ -18,8 +18,6 @@ public:
     CAlarmManager();
     ~CAlarmManager() override;
 
-    void CreateTable(int ignored);
-
     // Inserts the channel's twelve rows: true when all were written, false
     // with none written.
     bool insertAlarm(const AlarmSettings* settings);

@@ -58,12 +58,6 @@ bool CDeviceInfoManager::reopen(const QString& folder)
     return open(folder);
 }
 
-void CDeviceInfoManager::CreateTable(int)
-{
-    SqlSession db = session();
-    createTables(db);
-}
-
 void CDeviceInfoManager::createTables(SqlSession& session)
 {
     if (isCloud()) {

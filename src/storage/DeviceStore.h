@@ -40,8 +40,6 @@ public:
     // cloud account no database is opened and group 0 alone is cached.
     bool reopen(const QString& folder);
 
-    void CreateTable(int ignored);
-
     // Devices. insertDevice writes the new id into the record and caches a
     // copy with use counter 1 and its own zeroed status block. The id of a
     // cloud account's device is the count + 1, stepped up until free.

@@ -227,6 +227,12 @@ void SqlStore::close()
     t_connections.drop(m_storeSerial);
 }
 
+void SqlStore::CreateTable(int)
+{
+    SqlSession db = session();
+    createTables(db);
+}
+
 QString SqlStore::databasePath() const
 {
     std::lock_guard lock(m_mutex);

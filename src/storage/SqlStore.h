@@ -100,6 +100,9 @@ public:
     // next use of the store or when their thread ends; neither runs statements.
     void close();
 
+    // Creates the tables again; a table that exists is left as it is.
+    void CreateTable(int ignored);
+
     bool isOpen() const { return m_open.load(); }
     QString databasePath() const;
 

@@ -58,6 +58,19 @@ constexpr int kStoredValid = 1;
 
 QVariant i64(std::int64_t value) { return QVariant::fromValue<qlonglong>(value); }
 
+bool writeProject(SqlSession& db, const tagTarn_ProjectInfo& project, bool isNew)
+{
+    const QVariantList values{fieldText(project.Name), fieldText(project.Path), project.StayTime,
+        project.WindowMode, kStoredValid, project.GroupID, project.TourIndex};
+    const QString sql = isNew
+        ? QStringLiteral("INSERT INTO Projects(Name,Path,StayTime,WindowMode,isValid,GroupID,"
+                         "TourIndex) VALUES(?,?,?,?,?,?,?)")
+        : QStringLiteral("UPDATE Projects SET Name=?,Path=?,StayTime=?,WindowMode=?,isValid=?,"
+                         "GroupID=? WHERE TourIndex=?");
+    return db.run(sql, values)
+        && writeLayoutSlots(db, kSlots, project.TourIndex, project.Windows, project.GroupID);
+}
+
 } // namespace
 
 CTourInfoManager* CTourInfoManager::Instance() { return Singleton::instance(); }
@@ -66,6 +79,7 @@ void CTourInfoManager::Uninstance() { Singleton::release(); }
 
 CTourInfoManager::CTourInfoManager()
     : SqlStore("tour", "tour.db")
+    , m_projects(*this, writeProject, "Projects")
 {
 }
 
@@ -73,15 +87,9 @@ CTourInfoManager::~CTourInfoManager() = default;
 
 bool CTourInfoManager::reopen(const QString& folder)
 {
-    m_projects.takeAll();
+    m_projects.cache().takeAll();
     m_groups.takeAll();
     return open(folder);
-}
-
-void CTourInfoManager::CreateTable(int)
-{
-    SqlSession db = session();
-    createTables(db);
 }
 
 void CTourInfoManager::createTables(SqlSession& session)
@@ -92,94 +100,41 @@ void CTourInfoManager::createTables(SqlSession& session)
     session.run(createTableSql("Groups", kGroupColumns));
 }
 
-bool CTourInfoManager::writeProject(SqlSession& db, const tagTarn_ProjectInfo& project, bool isNew)
-{
-    SqlTransaction transaction(db);
-    const QVariantList values{fieldText(project.Name), fieldText(project.Path), project.StayTime,
-        project.WindowMode, kStoredValid, project.GroupID, project.TourIndex};
-    const QString sql = isNew
-        ? QStringLiteral("INSERT INTO Projects(Name,Path,StayTime,WindowMode,isValid,GroupID,"
-                         "TourIndex) VALUES(?,?,?,?,?,?,?)")
-        : QStringLiteral("UPDATE Projects SET Name=?,Path=?,StayTime=?,WindowMode=?,isValid=?,"
-                         "GroupID=? WHERE TourIndex=?");
-    return db.run(sql, values)
-        && writeLayoutSlots(db, kSlots, project.TourIndex, project.Windows, project.GroupID)
-        && transaction.commit();
-}
-
-bool CTourInfoManager::appendProject(tagTarn_ProjectInfo* project)
-{
-    if (!project)
-        return false;
-    SqlSession db = session(); // also keeps two appends from taking one index
-    tagTarn_ProjectInfo copy = *project;
-    copy.TourIndex = m_projects.lastKey().value_or(0) + 1;
-    if (!writeProject(db, copy, true))
-        return false;
-    project->TourIndex = copy.TourIndex;
-    m_projects.insert(copy.TourIndex, copy);
-    return true;
-}
+bool CTourInfoManager::appendProject(tagTarn_ProjectInfo* project) { return m_projects.append(project); }
 
 bool CTourInfoManager::updateProject(int index, tagTarn_ProjectInfo* project)
 {
-    if (!project || !m_projects.find(index))
-        return false;
-    tagTarn_ProjectInfo copy = *project;
-    copy.TourIndex = index;
-    SqlSession db = session();
-    if (!writeProject(db, copy, false))
-        return false;
-    auto lock = m_projects.lock();
-    tagTarn_ProjectInfo* cached = m_projects.find(index);
-    if (!cached)
-        return false;
-    *cached = copy;
-    return true;
+    return m_projects.update(index, project);
 }
 
 bool CTourInfoManager::removeProject(int index)
 {
-    SqlSession db = session();
-    SqlTransaction transaction(db);
-    if (!db.run(QStringLiteral("DELETE FROM Projects WHERE TourIndex=?"), {index})
-        || !deleteLayoutSlots(db, kSlots.keyColumn, index) || !transaction.commit())
-        return false;
-    m_projects.take(index);
-    return true;
+    return m_projects.remove("TourIndex", kSlots.keyColumn, index,
+        [index](const tagTarn_ProjectInfo& p) { return p.TourIndex == index; });
 }
 
 bool CTourInfoManager::removeProjectByGroupID(int groupId)
 {
-    SqlSession db = session();
-    SqlTransaction transaction(db);
-    if (!db.run(QStringLiteral("DELETE FROM Projects WHERE GroupID=?"), {groupId})
-        || !deleteLayoutSlots(db, kSlots.groupColumn, groupId) || !transaction.commit())
-        return false;
-    auto lock = m_projects.lock();
-    for (const tagTarn_ProjectInfo* project : m_projects.values()) {
-        if (project->GroupID == groupId)
-            m_projects.take(project->TourIndex);
-    }
-    return true;
+    return m_projects.remove("GroupID", kSlots.groupColumn, groupId,
+        [groupId](const tagTarn_ProjectInfo& p) { return p.GroupID == groupId; });
 }
 
 int CTourInfoManager::getProjectsCountByGroupID(int groupId)
 {
-    auto lock = m_projects.lock();
+    auto lock = m_projects.cache().lock();
     int count = 0;
-    for (const tagTarn_ProjectInfo* project : m_projects.values())
+    for (const tagTarn_ProjectInfo* project : m_projects.cache().values())
         count += project->GroupID == groupId ? 1 : 0;
     return count;
 }
 
-tagTarn_ProjectInfo* CTourInfoManager::getProjectInfo(int index) { return m_projects.find(index); }
+tagTarn_ProjectInfo* CTourInfoManager::getProjectInfo(int index) { return m_projects.cache().find(index); }
 
-tagTarn_ProjectInfo* CTourInfoManager::GetFirstProjectInfo() { return m_projects.first(); }
+tagTarn_ProjectInfo* CTourInfoManager::GetFirstProjectInfo() { return m_projects.cache().first(); }
 
-tagTarn_ProjectInfo* CTourInfoManager::GetNextProjectInfo() { return m_projects.next(); }
+tagTarn_ProjectInfo* CTourInfoManager::GetNextProjectInfo() { return m_projects.cache().next(); }
 
-int CTourInfoManager::projectCount() const { return static_cast<int>(m_projects.size()); }
+int CTourInfoManager::projectCount() const { return static_cast<int>(m_projects.cache().size()); }
 
 bool CTourInfoManager::readAllProjects()
 {
@@ -202,10 +157,7 @@ bool CTourInfoManager::readAllProjects()
         for (tagTarn_ProjectInfo& project : rows)
             readLayoutSlots(db, kSlots, project.TourIndex, project.Windows);
     }
-    auto lock = m_projects.lock();
-    m_projects.takeAll();
-    for (const tagTarn_ProjectInfo& project : rows)
-        m_projects.insert(project.TourIndex, project); // the first row of an index wins
+    m_projects.replaceAll(rows);
     return true;
 }
 

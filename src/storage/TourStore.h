@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TarnTour.h"
+#include "storage/LayoutProjects.h"
 #include "storage/OrderedCache.h"
 #include "storage/SqlStore.h"
 
@@ -24,7 +25,6 @@ public:
 
     // Empties the caches and opens "<folder>/tour.db".
     bool reopen(const QString& folder);
-    void CreateTable(int ignored);
 
     // The new project's TourIndex is the largest cached one + 1 (1 for the first).
     bool appendProject(tagTarn_ProjectInfo* project);
@@ -55,8 +55,6 @@ protected:
     void createTables(tarn::storage::SqlSession& session) override;
 
 private:
-    bool writeProject(tarn::storage::SqlSession& db, const tagTarn_ProjectInfo& project, bool isNew);
-
-    tarn::storage::OrderedCache<int, tagTarn_ProjectInfo> m_projects;
+    tarn::storage::LayoutProjects<tagTarn_ProjectInfo, &tagTarn_ProjectInfo::TourIndex> m_projects;
     tarn::storage::OrderedCache<std::int64_t, Tarn_TourGroupInfo> m_groups;
 };

@@ -74,12 +74,6 @@ bool CUserInfoManager::openInApplicationFolder()
     return open(usersFolder());
 }
 
-void CUserInfoManager::CreateTable(int)
-{
-    SqlSession db = session();
-    createTables(db);
-}
-
 void CUserInfoManager::createTables(SqlSession& session)
 {
     // Only a new table gets the administrator: a deleted administrator is

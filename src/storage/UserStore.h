@@ -28,7 +28,6 @@ public:
     // gets the administrator "admin" with the configured initial password.
     bool openInApplicationFolder();
 
-    void CreateTable(int ignored);
     bool readAllUsers();
 
     // False for a refused name or password, a name that is taken, or a failed statement.

@@ -38,6 +38,17 @@ enum ProjectColumn { ColId, ColProjectId, ColName, ColWindowMode, ColValid, ColP
 constexpr LayoutSlotTable kSlots{"ProjectID", nullptr};
 constexpr int kStoredValid = 1;
 
+bool writeProject(SqlSession& db, const tagTarn_ViewProjectInfo& project, bool isNew)
+{
+    const QVariantList values{fieldText(project.Name), fieldText(project.Path), project.WindowMode,
+        kStoredValid, project.ProjectID};
+    const QString sql = isNew
+        ? QStringLiteral("INSERT INTO Projects(Name,Path,WindowMode,isValid,ProjectID) VALUES(?,?,?,?,?)")
+        : QStringLiteral("UPDATE Projects SET Name=?,Path=?,WindowMode=?,isValid=? WHERE ProjectID=?");
+    return db.run(sql, values)
+        && writeLayoutSlots(db, kSlots, project.ProjectID, project.Windows, std::nullopt);
+}
+
 } // namespace
 
 CViewProjectInfoManager* CViewProjectInfoManager::Instance() { return Singleton::instance(); }
@@ -46,6 +57,7 @@ void CViewProjectInfoManager::Uninstance() { Singleton::release(); }
 
 CViewProjectInfoManager::CViewProjectInfoManager()
     : SqlStore("view", "view.db")
+    , m_projects(*this, writeProject, "Projects")
 {
 }
 
@@ -53,14 +65,8 @@ CViewProjectInfoManager::~CViewProjectInfoManager() = default;
 
 bool CViewProjectInfoManager::reopen(const QString& folder)
 {
-    m_projects.takeAll();
+    m_projects.cache().takeAll();
     return open(folder);
-}
-
-void CViewProjectInfoManager::CreateTable(int)
-{
-    SqlSession db = session();
-    createTables(db);
 }
 
 void CViewProjectInfoManager::createTables(SqlSession& session)
@@ -70,76 +76,41 @@ void CViewProjectInfoManager::createTables(SqlSession& session)
     session.run(createTableSql("ProjectVideo", kVideoColumns));
 }
 
-bool CViewProjectInfoManager::writeProject(SqlSession& db, const tagTarn_ViewProjectInfo& project, bool isNew)
-{
-    SqlTransaction transaction(db);
-    const QVariantList values{fieldText(project.Name), fieldText(project.Path), project.WindowMode,
-        kStoredValid, project.ProjectID};
-    const QString sql = isNew
-        ? QStringLiteral("INSERT INTO Projects(Name,Path,WindowMode,isValid,ProjectID) VALUES(?,?,?,?,?)")
-        : QStringLiteral("UPDATE Projects SET Name=?,Path=?,WindowMode=?,isValid=? WHERE ProjectID=?");
-    return db.run(sql, values)
-        && writeLayoutSlots(db, kSlots, project.ProjectID, project.Windows, std::nullopt)
-        && transaction.commit();
-}
-
 bool CViewProjectInfoManager::appendProject(tagTarn_ViewProjectInfo* project)
 {
-    if (!project)
-        return false;
-    SqlSession db = session(); // also keeps two appends from taking one id
-    tagTarn_ViewProjectInfo copy = *project;
-    copy.ProjectID = m_projects.lastKey().value_or(0) + 1;
-    if (!writeProject(db, copy, true))
-        return false;
-    project->ProjectID = copy.ProjectID;
-    m_projects.insert(copy.ProjectID, copy);
-    return true;
+    return m_projects.append(project);
 }
 
 bool CViewProjectInfoManager::updateProject(int id, tagTarn_ViewProjectInfo* project)
 {
-    if (!project || !m_projects.find(id))
-        return false;
-    tagTarn_ViewProjectInfo copy = *project;
-    copy.ProjectID = id;
-    SqlSession db = session();
-    if (!writeProject(db, copy, false))
-        return false;
-    auto lock = m_projects.lock();
-    tagTarn_ViewProjectInfo* cached = m_projects.find(id);
-    if (!cached)
-        return false;
-    *cached = copy;
-    return true;
+    return m_projects.update(id, project);
 }
 
 bool CViewProjectInfoManager::removeProject(int id)
 {
-    SqlSession db = session();
-    SqlTransaction transaction(db);
-    if (!db.run(QStringLiteral("DELETE FROM Projects WHERE ProjectID=?"), {id})
-        || !deleteLayoutSlots(db, kSlots.keyColumn, id) || !transaction.commit())
-        return false;
-    m_projects.take(id);
-    return true;
+    return m_projects.remove("ProjectID", kSlots.keyColumn, id,
+        [id](const tagTarn_ViewProjectInfo& p) { return p.ProjectID == id; });
 }
 
-tagTarn_ViewProjectInfo* CViewProjectInfoManager::getProjectInfo(int id) { return m_projects.find(id); }
+tagTarn_ViewProjectInfo* CViewProjectInfoManager::getProjectInfo(int id)
+{
+    return m_projects.cache().find(id);
+}
 
 tagTarn_ViewProjectInfo* CViewProjectInfoManager::getProjectInfo(const char* name)
 {
     if (!name)
         return nullptr;
     const QByteArray wanted(name);
-    return m_projects.findIf([&](const tagTarn_ViewProjectInfo& p) { return fieldBytes(p.Name) == wanted; });
+    return m_projects.cache().findIf(
+        [&](const tagTarn_ViewProjectInfo& p) { return fieldBytes(p.Name) == wanted; });
 }
 
-tagTarn_ViewProjectInfo* CViewProjectInfoManager::GetFirstProjectInfo() { return m_projects.first(); }
+tagTarn_ViewProjectInfo* CViewProjectInfoManager::GetFirstProjectInfo() { return m_projects.cache().first(); }
 
-tagTarn_ViewProjectInfo* CViewProjectInfoManager::GetNextProjectInfo() { return m_projects.next(); }
+tagTarn_ViewProjectInfo* CViewProjectInfoManager::GetNextProjectInfo() { return m_projects.cache().next(); }
 
-int CViewProjectInfoManager::projectCount() const { return static_cast<int>(m_projects.size()); }
+int CViewProjectInfoManager::projectCount() const { return static_cast<int>(m_projects.cache().size()); }
 
 bool CViewProjectInfoManager::readAllProjects()
 {
@@ -160,9 +131,6 @@ bool CViewProjectInfoManager::readAllProjects()
         for (tagTarn_ViewProjectInfo& project : rows)
             readLayoutSlots(db, kSlots, project.ProjectID, project.Windows);
     }
-    auto lock = m_projects.lock();
-    m_projects.takeAll();
-    for (const tagTarn_ViewProjectInfo& project : rows)
-        m_projects.insert(project.ProjectID, project); // the first row of an id wins
+    m_projects.replaceAll(rows);
     return true;
 }

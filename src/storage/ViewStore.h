@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TarnTour.h"
-#include "storage/OrderedCache.h"
+#include "storage/LayoutProjects.h"
 #include "storage/SqlStore.h"
 
 #include <QString>
@@ -20,7 +20,6 @@ public:
 
     // Empties the cache and opens "<folder>/view.db".
     bool reopen(const QString& folder);
-    void CreateTable(int ignored);
 
     // The new layout's ProjectID is the largest cached one + 1 (1 for the first).
     bool appendProject(tagTarn_ViewProjectInfo* project);
@@ -39,7 +38,5 @@ protected:
     void createTables(tarn::storage::SqlSession& session) override;
 
 private:
-    bool writeProject(tarn::storage::SqlSession& db, const tagTarn_ViewProjectInfo& project, bool isNew);
-
-    tarn::storage::OrderedCache<int, tagTarn_ViewProjectInfo> m_projects;
+    tarn::storage::LayoutProjects<tagTarn_ViewProjectInfo, &tagTarn_ViewProjectInfo::ProjectID> m_projects;
 };
