@@ -32,11 +32,6 @@ inline constexpr std::array<SqlColumn, 16> kDeviceColumns{{
     {"AlarmInputChan", "INTEGER"},
 }};
 
-inline constexpr std::array<SqlColumn, 2> kGroupColumns{{
-    {"ID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"Name", "VARCHAR(64) NOT NULL"},
-}};
-
 // Every column but the row id, in table order.
 inline constexpr auto kDeviceValueColumns = std::span(kDeviceColumns).subspan(1);
 

@@ -1,6 +1,7 @@
 #include "Global/Log.h"
 #include "storage/DeviceColumns.h"
 #include "storage/DeviceStore.h"
+#include "storage/GroupRows.h"
 #include "storage/StoreErrors.h"
 #include "storage/TextFields.h"
 
@@ -63,7 +64,7 @@ bool CDeviceInfoManager::removeGroup(long id)
         return false;
     if (!isCloud()) {
         SqlSession db = session();
-        if (!db.run(QStringLiteral("DELETE FROM Groups WHERE ID=?"), {QVariant::fromValue<qlonglong>(id)}))
+        if (!deleteGroupRow(db, id))
             return false;
     }
     return m_groups.take(id) != nullptr;
@@ -118,24 +119,18 @@ Tarn_DeviceGroupInfo* CDeviceInfoManager::GetNextGroupInfo() { return m_groups.n
 
 bool CDeviceInfoManager::readAllGroupsFromDB()
 {
-    std::vector<Tarn_DeviceGroupInfo> rows;
+    std::optional<std::vector<Tarn_DeviceGroupInfo>> rows;
     {
         SqlSession db = session();
-        QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM Groups"));
-        if (!succeeded(query)) {
-            writeStoreLog(QStringLiteral("read all groups from db failed, select* from groups err"));
-            return false;
-        }
-        while (query.next()) {
-            Tarn_DeviceGroupInfo group{};
-            group.ID = query.value(0).toInt();
-            setField(group.Name, query.value(1).toString());
-            rows.push_back(group);
-        }
+        rows = readGroupRows<Tarn_DeviceGroupInfo>(db);
+    }
+    if (!rows) {
+        writeStoreLog(QStringLiteral("read all groups from db failed, select* from groups err"));
+        return false;
     }
     auto lock = m_groups.lock();
     resetGroupsToDefault();
-    for (const Tarn_DeviceGroupInfo& group : rows)
+    for (const Tarn_DeviceGroupInfo& group : *rows)
         m_groups.insert(static_cast<long>(group.ID), group);
     return true;
 }

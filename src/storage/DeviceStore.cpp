@@ -1,6 +1,7 @@
 #include "storage/DeviceStore.h"
 
 #include "storage/DeviceColumns.h"
+#include "storage/GroupRows.h"
 #include "storage/StoreErrors.h"
 #include "storage/StoreSingleton.h"
 #include "storage/TextFields.h"

@@ -4,6 +4,8 @@
 #include "storage/OrderedCache.h"
 #include "storage/SqlStore.h"
 
+#include <QSqlQuery>
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -82,13 +84,34 @@ public:
         return true;
     }
 
-    // Replaces the cache by the loaded projects; the first of a key wins.
-    void replaceAll(const std::vector<Record>& projects)
+    // Fills a zeroed record from a project row.
+    using ReadRow = void (*)(const QSqlQuery& row, Record& project);
+
+    // Reads every project row with its window rows and replaces the cache by
+    // them; the first row of a key wins. False, with the cache as it was,
+    // when the table cannot be read.
+    bool load(const LayoutSlotTable& slots, ReadRow read)
     {
+        std::vector<Record> projects;
+        {
+            SqlSession db = m_store.session();
+            QSqlQuery rows
+                = db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY ID").arg(QLatin1String(m_projectTable)));
+            if (!succeeded(rows))
+                return false;
+            while (rows.next()) {
+                Record project{};
+                read(rows, project);
+                projects.push_back(project);
+            }
+            for (Record& project : projects)
+                readLayoutSlots(db, slots, project.*Key, project.Windows);
+        }
         auto lock = m_cache.lock();
         m_cache.takeAll();
         for (const Record& project : projects)
             m_cache.insert(project.*Key, project);
+        return true;
     }
 
 private:

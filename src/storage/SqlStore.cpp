@@ -38,11 +38,7 @@ void dropConnection(const QString& name)
 // made them: when the store moves to a new generation, or at thread exit.
 class ThreadConnections {
 public:
-    ~ThreadConnections()
-    {
-        for (const Entry& entry : m_entries)
-            dropConnection(entry.name);
-    }
+    ~ThreadConnections();
 
     QSqlDatabase get(std::uint64_t store, std::uint64_t generation, const char* base, const QString& path)
     {
@@ -87,6 +83,16 @@ private:
 };
 
 thread_local ThreadConnections t_connections;
+// Set once the thread's connections are gone; a store destroyed after that
+// (at the end of the process) has nothing left to drop on this thread.
+thread_local bool t_connectionsGone = false;
+
+ThreadConnections::~ThreadConnections()
+{
+    for (const Entry& entry : m_entries)
+        dropConnection(entry.name);
+    t_connectionsGone = true;
+}
 
 // Creates a missing database file readable by its owner only; SQLite gives
 // its journal the same mode.
@@ -188,7 +194,11 @@ SqlStore::SqlStore(const char* connectionName, const char* fileName)
 {
 }
 
-SqlStore::~SqlStore() { t_connections.drop(m_storeSerial); }
+SqlStore::~SqlStore()
+{
+    if (!t_connectionsGone)
+        t_connections.drop(m_storeSerial);
+}
 
 bool SqlStore::open(const QString& folder)
 {

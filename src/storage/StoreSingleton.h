@@ -1,29 +1,32 @@
 #pragma once
 
-#include <memory>
 #include <mutex>
+#include <utility>
 
 namespace tarn::storage {
 
 // The process-wide instance of a store: made once on first use, also when
-// two threads make the first call together, and deleted by release().
+// two threads make the first call together, and deleted by release(). One
+// that is never released is left to the end of the process rather than
+// destroyed among the statics, after the connections it would close.
 template <typename Store> class StoreSingleton {
 public:
     static Store* instance()
     {
         std::lock_guard lock(mutex());
         if (!slot())
-            slot().reset(new Store());
-        return slot().get();
+            slot() = new Store();
+        return slot();
     }
 
     static void release()
     {
-        std::unique_ptr<Store> store;
+        Store* store = nullptr;
         {
             std::lock_guard lock(mutex());
-            store = std::move(slot());
+            std::swap(store, slot());
         }
+        delete store;
     }
 
 private:
@@ -32,9 +35,9 @@ private:
         static std::mutex m;
         return m;
     }
-    static std::unique_ptr<Store>& slot()
+    static Store*& slot()
     {
-        static std::unique_ptr<Store> s;
+        static Store* s = nullptr;
         return s;
     }
 };

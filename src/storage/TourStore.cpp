@@ -1,5 +1,6 @@
 #include "storage/TourStore.h"
 
+#include "storage/GroupRows.h"
 #include "storage/LayoutSlots.h"
 #include "storage/StoreErrors.h"
 #include "storage/StoreSingleton.h"
@@ -37,11 +38,6 @@ constexpr std::array<SqlColumn, 8> kVideoColumns{{
     {"GroupID", "INTEGER NOT NULL"},
 }};
 
-constexpr std::array<SqlColumn, 2> kGroupColumns{{
-    {"ID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
-    {"Name", "VARCHAR(64) NOT NULL"},
-}};
-
 enum ProjectColumn {
     ColId,
     ColTourIndex,
@@ -56,8 +52,6 @@ enum ProjectColumn {
 constexpr LayoutSlotTable kSlots{"ProjectIndex", "GroupID"};
 constexpr int kStoredValid = 1;
 
-QVariant i64(std::int64_t value) { return QVariant::fromValue<qlonglong>(value); }
-
 bool writeProject(SqlSession& db, const tagTarn_ProjectInfo& project, bool isNew)
 {
     const QVariantList values{fieldText(project.Name), fieldText(project.Path), project.StayTime,
@@ -69,6 +63,16 @@ bool writeProject(SqlSession& db, const tagTarn_ProjectInfo& project, bool isNew
                          "GroupID=? WHERE TourIndex=?");
     return db.run(sql, values)
         && writeLayoutSlots(db, kSlots, project.TourIndex, project.Windows, project.GroupID);
+}
+
+void readProjectRow(const QSqlQuery& row, tagTarn_ProjectInfo& project)
+{
+    project.TourIndex = row.value(ColTourIndex).toInt();
+    setField(project.Name, row.value(ColName).toString());
+    project.StayTime = row.value(ColStayTime).toInt();
+    project.WindowMode = row.value(ColWindowMode).toInt();
+    project.GroupID = row.value(ColGroupId).toInt();
+    setField(project.Path, row.value(ColPath).toString());
 }
 
 } // namespace
@@ -136,46 +140,21 @@ tagTarn_ProjectInfo* CTourInfoManager::GetNextProjectInfo() { return m_projects.
 
 int CTourInfoManager::projectCount() const { return static_cast<int>(m_projects.cache().size()); }
 
-bool CTourInfoManager::readAllProjects()
-{
-    std::vector<tagTarn_ProjectInfo> rows;
-    {
-        SqlSession db = session();
-        QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM Projects ORDER BY ID"));
-        if (!succeeded(query))
-            return false;
-        while (query.next()) {
-            tagTarn_ProjectInfo project{};
-            project.TourIndex = query.value(ColTourIndex).toInt();
-            setField(project.Name, query.value(ColName).toString());
-            project.StayTime = query.value(ColStayTime).toInt();
-            project.WindowMode = query.value(ColWindowMode).toInt();
-            project.GroupID = query.value(ColGroupId).toInt();
-            setField(project.Path, query.value(ColPath).toString());
-            rows.push_back(project);
-        }
-        for (tagTarn_ProjectInfo& project : rows)
-            readLayoutSlots(db, kSlots, project.TourIndex, project.Windows);
-    }
-    m_projects.replaceAll(rows);
-    return true;
-}
+bool CTourInfoManager::readAllProjects() { return m_projects.load(kSlots, readProjectRow); }
 
 bool CTourInfoManager::insertGroup(Tarn_TourGroupInfo* group)
 {
     if (!group)
         return false;
-    std::int64_t id = 0;
+    std::optional<std::int64_t> id;
     {
         SqlSession db = session();
-        const QSqlQuery insert
-            = db.exec(QStringLiteral("INSERT INTO Groups(Name) VALUES(?)"), {fieldText(group->Name)});
-        if (!succeeded(insert))
-            return false;
-        id = insert.lastInsertId().toLongLong();
+        id = insertGroupRow(db, fieldText(group->Name));
     }
-    group->ID = id;
-    m_groups.insert(id, *group);
+    if (!id)
+        return false;
+    group->ID = *id;
+    m_groups.insert(*id, *group);
     return true;
 }
 
@@ -185,9 +164,7 @@ bool CTourInfoManager::updateGroup(std::int64_t id, Tarn_TourGroupInfo* group)
         return false;
     {
         SqlSession db = session();
-        const QSqlQuery update = db.exec(
-            QStringLiteral("UPDATE Groups SET Name=? WHERE ID=?"), {fieldText(group->Name), i64(id)});
-        if (!succeeded(update) || update.numRowsAffected() != 1)
+        if (!renameGroupRow(db, id, fieldText(group->Name)))
             return false;
     }
     auto lock = m_groups.lock();
@@ -205,7 +182,7 @@ bool CTourInfoManager::removeGroup(std::int64_t id)
         return false;
     {
         SqlSession db = session();
-        if (!db.run(QStringLiteral("DELETE FROM Groups WHERE ID=?"), {i64(id)}))
+        if (!deleteGroupRow(db, id))
             return false;
     }
     return m_groups.take(id) != nullptr;
@@ -216,11 +193,7 @@ int CTourInfoManager::selectGroup(std::int64_t id, Tarn_TourGroupInfo* group)
     if (!group)
         return -1;
     SqlSession db = session();
-    QSqlQuery row = db.exec(QStringLiteral("SELECT ID, Name FROM Groups WHERE ID=?"), {i64(id)});
-    if (row.next()) {
-        group->ID = id;
-        setField(group->Name, row.value(1).toString());
-    }
+    selectGroupRow(db, id, *group);
     return 1;
 }
 
@@ -239,22 +212,16 @@ int CTourInfoManager::groupCount() const { return static_cast<int>(m_groups.size
 
 bool CTourInfoManager::readAllGroupsFromDB()
 {
-    std::vector<Tarn_TourGroupInfo> rows;
+    std::optional<std::vector<Tarn_TourGroupInfo>> rows;
     {
         SqlSession db = session();
-        QSqlQuery query = db.exec(QStringLiteral("SELECT ID, Name FROM Groups"));
-        if (!succeeded(query)) {
-            writeStoreLog(QStringLiteral("read all groups from db failed, select* from groups err"));
-            return false;
-        }
-        while (query.next()) {
-            Tarn_TourGroupInfo group{};
-            group.ID = query.value(0).toLongLong();
-            setField(group.Name, query.value(1).toString());
-            rows.push_back(group);
-        }
+        rows = readGroupRows<Tarn_TourGroupInfo>(db);
     }
-    for (const Tarn_TourGroupInfo& group : rows)
+    if (!rows) {
+        writeStoreLog(QStringLiteral("read all groups from db failed, select* from groups err"));
+        return false;
+    }
+    for (const Tarn_TourGroupInfo& group : *rows)
         m_groups.insert(group.ID, group);
     return true;
 }

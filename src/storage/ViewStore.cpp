@@ -49,6 +49,14 @@ bool writeProject(SqlSession& db, const tagTarn_ViewProjectInfo& project, bool i
         && writeLayoutSlots(db, kSlots, project.ProjectID, project.Windows, std::nullopt);
 }
 
+void readProjectRow(const QSqlQuery& row, tagTarn_ViewProjectInfo& project)
+{
+    project.ProjectID = row.value(ColProjectId).toInt();
+    setField(project.Name, row.value(ColName).toString());
+    project.WindowMode = row.value(ColWindowMode).toInt();
+    setField(project.Path, row.value(ColPath).toString());
+}
+
 } // namespace
 
 CViewProjectInfoManager* CViewProjectInfoManager::Instance() { return Singleton::instance(); }
@@ -112,25 +120,4 @@ tagTarn_ViewProjectInfo* CViewProjectInfoManager::GetNextProjectInfo() { return 
 
 int CViewProjectInfoManager::projectCount() const { return static_cast<int>(m_projects.cache().size()); }
 
-bool CViewProjectInfoManager::readAllProjects()
-{
-    std::vector<tagTarn_ViewProjectInfo> rows;
-    {
-        SqlSession db = session();
-        QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM Projects ORDER BY ID"));
-        if (!succeeded(query))
-            return false;
-        while (query.next()) {
-            tagTarn_ViewProjectInfo project{};
-            project.ProjectID = query.value(ColProjectId).toInt();
-            setField(project.Name, query.value(ColName).toString());
-            project.WindowMode = query.value(ColWindowMode).toInt();
-            setField(project.Path, query.value(ColPath).toString());
-            rows.push_back(project);
-        }
-        for (tagTarn_ViewProjectInfo& project : rows)
-            readLayoutSlots(db, kSlots, project.ProjectID, project.Windows);
-    }
-    m_projects.replaceAll(rows);
-    return true;
-}
+bool CViewProjectInfoManager::readAllProjects() { return m_projects.load(kSlots, readProjectRow); }
