@@ -104,14 +104,7 @@ Tarn_DeviceGroupInfo* CDeviceInfoManager::getGroupInfoByName(const char* name)
 
 int CDeviceInfoManager::groupCount() const { return static_cast<int>(m_groups.size()); }
 
-std::vector<Tarn_DeviceGroupInfo> CDeviceInfoManager::groups() const
-{
-    auto lock = m_groups.lock();
-    std::vector<Tarn_DeviceGroupInfo> copies;
-    for (const Tarn_DeviceGroupInfo* group : m_groups.values())
-        copies.push_back(*group);
-    return copies;
-}
+std::vector<Tarn_DeviceGroupInfo> CDeviceInfoManager::groups() const { return m_groups.copies(); }
 
 Tarn_DeviceGroupInfo* CDeviceInfoManager::GetFirstGroupInfo() { return m_groups.first(); }
 

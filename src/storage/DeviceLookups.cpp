@@ -112,14 +112,7 @@ int CDeviceInfoManager::deviceIndex(long id) { return m_devices.indexOf(id); }
 
 int CDeviceInfoManager::deviceCount() const { return static_cast<int>(m_devices.size()); }
 
-std::vector<Tarn_DeviceInfo> CDeviceInfoManager::devices() const
-{
-    auto lock = m_devices.lock();
-    std::vector<Tarn_DeviceInfo> copies;
-    for (const Tarn_DeviceInfo* device : m_devices.values())
-        copies.push_back(*device);
-    return copies;
-}
+std::vector<Tarn_DeviceInfo> CDeviceInfoManager::devices() const { return m_devices.copies(); }
 
 Tarn_DeviceInfo* CDeviceInfoManager::GetFirstDevInfo()
 {

@@ -133,6 +133,19 @@ public:
         return result;
     }
 
+    // Copies of the records for which the predicate holds (all without
+    // one), in key order: what a walk inside the library iterates over.
+    std::vector<Record> copies(const std::function<bool(const Record&)>& predicate = {}) const
+    {
+        Lock guard(m_mutex);
+        std::vector<Record> result;
+        for (const auto& entry : m_entries) {
+            if (!predicate || predicate(*entry.second))
+                result.push_back(*entry.second);
+        }
+        return result;
+    }
+
     std::optional<Key> lastKey() const
     {
         Lock guard(m_mutex);

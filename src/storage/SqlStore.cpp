@@ -151,7 +151,7 @@ QSqlQuery SqlSession::exec(const QString& sql, const QVariantList& values)
 {
     QSqlQuery query(m_db);
     query.setForwardOnly(true);
-    if (query.prepare(sql)) {
+    if (m_db.isOpen() && query.prepare(sql)) {
         for (const QVariant& value : values) {
             const bool nullText = value.userType() == QMetaType::QString && value.toString().isNull();
             query.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);

@@ -140,6 +140,12 @@ tagTarn_ProjectInfo* CTourInfoManager::GetNextProjectInfo() { return m_projects.
 
 int CTourInfoManager::projectCount() const { return static_cast<int>(m_projects.cache().size()); }
 
+std::vector<tagTarn_ProjectInfo> CTourInfoManager::projectsOfGroup(int groupId) const
+{
+    return m_projects.cache().copies(
+        [groupId](const tagTarn_ProjectInfo& p) { return p.GroupID == groupId; });
+}
+
 bool CTourInfoManager::readAllProjects() { return m_projects.load(kSlots, readProjectRow); }
 
 bool CTourInfoManager::insertGroup(Tarn_TourGroupInfo* group)

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // Tour projects (a layout of up to 64 windows shown for a stay time) and the
 // tour groups they belong to, in "tour.db" of the user's data folder,
 // mirrored in memory. A project is written with its 64 window rows in one
@@ -37,6 +39,8 @@ public:
     tagTarn_ProjectInfo* GetFirstProjectInfo();
     tagTarn_ProjectInfo* GetNextProjectInfo();
     int projectCount() const;
+    // Copies of the cached projects of a group in key order, for walks inside the library.
+    std::vector<tagTarn_ProjectInfo> projectsOfGroup(int groupId) const;
     bool readAllProjects();
 
     bool insertGroup(Tarn_TourGroupInfo* group);

@@ -232,6 +232,8 @@ Tarn_UserInfo* CUserInfoManager::GetNextUserInfo() { return m_users.next(); }
 
 int CUserInfoManager::userCount() const { return static_cast<int>(m_users.size()); }
 
+std::vector<Tarn_UserInfo> CUserInfoManager::users() const { return m_users.copies(); }
+
 int CUserInfoManager::checkUserPassword(const char* name, const char* password)
 {
     auto lock = m_users.lock();

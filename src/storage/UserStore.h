@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <set>
+#include <vector>
 
 // The local operator accounts of the installation, in "users.db" of
 // "<application folder>/data/users", mirrored in memory. A user's name is
@@ -46,6 +47,8 @@ public:
     Tarn_UserInfo* GetFirstUserInfo();
     Tarn_UserInfo* GetNextUserInfo();
     int userCount() const;
+    // Copies of the cached users in id order, for walks inside the library.
+    std::vector<Tarn_UserInfo> users() const;
 
     // -8 no such user, -7 wrong password, 1 correct. A stored password that
     // does not decipher matches nothing.
