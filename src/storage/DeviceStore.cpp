@@ -6,10 +6,7 @@
 #include "storage/StoreSingleton.h"
 #include "storage/TextFields.h"
 
-#include <QElapsedTimer>
 #include <QSqlQuery>
-
-#include <cstring>
 
 using namespace tarn::storage;
 
@@ -26,8 +23,6 @@ void freeStatusBlock(Tarn_DeviceInfo& device)
     delete[] device.StatusBlock;
     device.StatusBlock = nullptr;
 }
-
-QString selectAllDevicesSql() { return QStringLiteral("SELECT * FROM Devices"); }
 
 } // namespace
 
@@ -100,10 +95,7 @@ bool CDeviceInfoManager::insertDevice(Tarn_DeviceInfo* device, bool nameIsUnique
         return false;
     writeStoreLog(QStringLiteral("database insert device, type = %1").arg(m_deviceSource.load()));
     long id = 0;
-    if (isCloud()) {
-        auto lock = m_devices.lock();
-        id = freeDeviceId();
-    } else {
+    if (!isCloud()) {
         SqlSession db = session();
         const QSqlQuery insert
             = db.exec(insertSql(kDevicesTable, kDeviceValueColumns), deviceRowValues(*device));
@@ -114,6 +106,8 @@ bool CDeviceInfoManager::insertDevice(Tarn_DeviceInfo* device, bool nameIsUnique
         id = static_cast<long>(insert.lastInsertId().toLongLong());
     }
     auto lock = m_devices.lock();
+    if (isCloud())
+        id = freeDeviceId();
     device->ID = id;
     Tarn_DeviceInfo copy = *device;
     copy.Removed = 0;
@@ -192,7 +186,7 @@ bool CDeviceInfoManager::readAllDevicesFromDB()
     std::vector<Tarn_DeviceInfo> rows;
     {
         SqlSession db = session();
-        QSqlQuery query = db.exec(selectAllDevicesSql());
+        QSqlQuery query = db.exec(QStringLiteral("SELECT * FROM Devices"));
         if (!succeeded(query)) {
             writeStoreLog(QStringLiteral("read all devices from db failed, select* from devices error"));
             return false;

@@ -133,6 +133,8 @@ TEST_F(UserStoreTest, RemovingAUserRemovesItsFolderButNothingOutside)
     ASSERT_TRUE(store.appendUser(user("bob", "pw")));
     const QString folder = appDir() + "/data/users/bob";
     const QString outside = appDir() + "/outside";
+    ASSERT_TRUE(tarn::storage::createUserFolder(folder));
+    EXPECT_EQ(tarn::test::fileMode(folder), 0700u);
     ASSERT_TRUE(QDir().mkpath(folder + "/sub"));
     ASSERT_TRUE(QDir().mkpath(outside));
     QFile(outside + "/keep").open(QIODevice::WriteOnly);
