@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <QRegularExpression>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -278,6 +280,38 @@ TEST_F(DeviceStoreTest, ManyThreadsWriteAndReadThroughTheirOwnConnections)
     EXPECT_EQ(store.deviceCount(), kThreads * kPerThread);
     EXPECT_EQ(
         sqlite3(db(), "SELECT count(DISTINCT Name) FROM Devices;"), QString::number(kThreads * kPerThread));
+}
+
+TEST_F(DeviceStoreTest, AThreadsConnectionFollowsTheStoreToItsNewFolder)
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int step = 0;
+    auto waitFor = [&](int wanted) {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return step >= wanted; });
+    };
+    auto advance = [&] {
+        std::lock_guard lock(mutex);
+        ++step;
+        changed.notify_all();
+    };
+    std::thread worker([&] {
+        Tarn_DeviceInfo before = newDevice("before");
+        EXPECT_TRUE(store.insertDevice(&before, true));
+        advance();
+        waitFor(2);
+        Tarn_DeviceInfo after = newDevice("after");
+        EXPECT_TRUE(store.insertDevice(&after, true));
+    });
+    waitFor(1);
+    const QString bob = appDir() + "/data/users/bob";
+    ASSERT_TRUE(QDir().mkpath(bob));
+    ASSERT_TRUE(store.reopen(bob));
+    advance();
+    worker.join();
+    EXPECT_EQ(sqlite3(db(), "SELECT Name FROM Devices;"), "before");
+    EXPECT_EQ(sqlite3(bob + "/devices.db", "SELECT Name FROM Devices;"), "after");
 }
 
 } // namespace
