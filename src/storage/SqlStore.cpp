@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <fcntl.h>
@@ -20,6 +21,10 @@ constexpr const char* kDriver = "QSQLITE";
 // Another process (a second instance, the sqlite3 tool) may hold the file for
 // a moment; wait for it instead of failing the statement.
 constexpr const char* kConnectOptions = "QSQLITE_BUSY_TIMEOUT=5000";
+
+// A commit is on disk before it is reported, so a killed process (or a
+// crash of the machine) keeps every write that was reported as done.
+constexpr const char* kDurability = "PRAGMA synchronous=FULL";
 
 std::atomic<std::uint64_t> g_nextSerial{1};
 
@@ -57,7 +62,8 @@ public:
         QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), name);
         db.setDatabaseName(path);
         db.setConnectOptions(QLatin1String(kConnectOptions));
-        db.open();
+        if (db.open())
+            QSqlQuery(db).exec(QLatin1String(kDurability));
         m_entries.push_back({store, generation, name});
         return db;
     }
