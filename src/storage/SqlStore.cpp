@@ -22,8 +22,8 @@ constexpr const char* kDriver = "QSQLITE";
 // a moment; wait for it instead of failing the statement.
 constexpr const char* kConnectOptions = "QSQLITE_BUSY_TIMEOUT=5000";
 
-// A commit is on disk before it is reported, so a killed process (or a
-// crash of the machine) keeps every write that was reported as done.
+// A commit has reached the file system before it is reported, so a killed
+// process keeps every write that was reported as done.
 constexpr const char* kDurability = "PRAGMA synchronous=FULL";
 
 std::atomic<std::uint64_t> g_nextSerial{1};
