@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -101,4 +102,21 @@ TEST_F(ErrorLogTest, AFolderThatCannotBeMadeLosesTheLinesQuietly)
     CWriteLogThread::Instance()->AddErrorLog("lost");
     EXPECT_EQ(releaseAndRead(), QByteArray());
     EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
+}
+
+TEST_F(ErrorLogTest, ThreadsThatLogFirstAtOnceShareOneWriter)
+{
+    std::vector<CWriteLogThread*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&seen, i] {
+            seen[i] = CWriteLogThread::Instance();
+            seen[i]->AddErrorLog(QString("from thread %1").arg(i));
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (CWriteLogThread* writer : seen)
+        EXPECT_EQ(writer, seen.front());
+    EXPECT_EQ(releaseAndRead().count("from thread"), 8);
 }

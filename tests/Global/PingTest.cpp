@@ -97,7 +97,8 @@ TEST(ChecksumTest, FollowsTheInternetChecksum)
     };
     for (const Case& c : cases) {
         std::vector<unsigned short> words((c.bytes.size() + 1) / 2);
-        std::memcpy(words.data(), c.bytes.data(), c.bytes.size());
+        if (!c.bytes.empty())
+            std::memcpy(words.data(), c.bytes.data(), c.bytes.size());
         EXPECT_EQ(cal_chksum(words.data(), static_cast<int>(c.bytes.size())), c.expected) << c.bytes.size();
     }
 }
