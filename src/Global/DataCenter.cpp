@@ -5,6 +5,7 @@
 #include "Global/WriteLogThread.h"
 
 #include <QByteArray>
+#include <QSqlDatabase>
 
 #include <cstring>
 

@@ -3,13 +3,14 @@
 #include "Global/DataCenterTypes.h"
 #include "Global/DeviceLogInfo.h"
 
-#include <QSqlDatabase>
 #include <QString>
 
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <mutex>
+
+class QSqlDatabase;
 
 namespace tarn {
 template <typename T> class SingletonSlot;

@@ -69,7 +69,13 @@ void CMyApplication::listen()
     if (m_localServer->listen(kApplicationName))
         return;
     if (m_localServer->serverError() == QAbstractSocket::AddressInUseError) {
-        // Nobody answered on it above, so the socket file is a leftover.
+        // An instance that started meanwhile answers now; a file nobody
+        // answers on is a leftover of one that died.
+        if (handOverToRunningInstance()) {
+            delete m_localServer;
+            m_localServer = nullptr;
+            return;
+        }
         QLocalServer::removeServer(kApplicationName);
         if (m_localServer->listen(kApplicationName))
             return;
@@ -79,7 +85,7 @@ void CMyApplication::listen()
 
 void CMyApplication::newLocalSocketConnection()
 {
-    QLocalSocket* connection = m_localServer->nextPendingConnection();
+    QLocalSocket* connection = (m_localServer != nullptr) ? m_localServer->nextPendingConnection() : nullptr;
     if (connection == nullptr)
         return;
     connection->waitForReadyRead(kReceiveWaitMs);

@@ -76,6 +76,14 @@ TEST_F(DataCenterTest, RecordSettingsStartAtTheirInitialValuesAndTakeTheFilesOnL
     EXPECT_EQ(stored.nLeaveSpace, 2048);
     EXPECT_EQ(stored.nPackageTime, 15);
     EXPECT_EQ(stored.disks, (std::vector<std::string>{"/mnt/b/", "/mnt/a/"}));
+
+    {
+        auto locked = CRecordData::Instance()->lock(); // as the recording supervision holds it for a pass
+        locked.recordFolder() = "/mnt/b/Records/Local Records";
+        locked.settings().disks.clear();
+    }
+    EXPECT_EQ(CRecordData::Instance()->recordFolder(), "/mnt/b/Records/Local Records");
+    EXPECT_TRUE(CRecordData::Instance()->settings().disks.empty());
 }
 
 TEST_F(DataCenterTest, ApplicationSettingsAreReadAtEachCall)
