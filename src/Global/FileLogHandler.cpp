@@ -94,13 +94,13 @@ bool CFileLogHandler::Publish(CLogRecord& record)
 
 void CFileLogHandler::SetBuffer(int size)
 {
-    const std::size_t wanted = std::max(static_cast<std::size_t>(std::max(size, 0)), kMinimumBufferSize);
-    if (static_cast<std::size_t>(std::max(size, 0)) == m_buffer.size())
+    const std::size_t requested = size > 0 ? static_cast<std::size_t>(size) : 0;
+    if (requested == m_buffer.size())
         return;
     if (m_used > 0 && (m_fd < 0 || flush() != Flushed))
         return; // the text would be lost with the old buffer
     m_used = 0;
-    m_buffer.assign(wanted, '\0');
+    m_buffer.assign(std::max(requested, kMinimumBufferSize), '\0');
 }
 
 void CFileLogHandler::ForceFlush() { }
@@ -123,9 +123,8 @@ bool CFileLogHandler::writeText(const char* text, std::size_t length)
             return false;
         if (m_fileSize >= m_maxFileSize) {
             closeFile();
-            openFile();
-            if (m_fd < 0)
-                return length == 0;
+            if (!openFile())
+                return length == 0; // the rest of the text has nowhere to go
         }
     }
     return true;
