@@ -9,8 +9,10 @@
 #include <QSettings>
 
 #include <cstring>
+#include <functional>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -238,4 +240,26 @@ TEST_F(PasswordFormTest, ConfiguredKeysAreUsedAndMalformedOnesRefused)
         EXPECT_EQ(BlowfishEncrypt("pw", out, true), 0) << bad;
         EXPECT_STREQ(out, "unchanged");
     }
+}
+
+TEST_F(PasswordFormTest, FormsMayBeMadeOnSeveralThreadsAtOnce)
+{
+    auto worker = [](int seed, bool& ok) {
+        ok = true;
+        for (int i = 0; i < 50 && ok; ++i) {
+            const std::string text = "pw" + std::to_string(seed * 1000 + i);
+            char stored[256] = {};
+            char back[64] = {};
+            ok = BlowfishEncrypt(text.c_str(), stored, seed % 2 == 0) == 1
+                && BlowfishDecrypt(stored, back, seed % 2 == 0) && text == back;
+        }
+    };
+    bool results[4] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(worker, t, std::ref(results[t]));
+    for (std::thread& t : threads)
+        t.join();
+    for (bool ok : results)
+        EXPECT_TRUE(ok);
 }
