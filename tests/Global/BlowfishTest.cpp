@@ -9,10 +9,8 @@
 #include <QSettings>
 
 #include <cstring>
-#include <functional>
 #include <random>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -244,22 +242,15 @@ TEST_F(PasswordFormTest, ConfiguredKeysAreUsedAndMalformedOnesRefused)
 
 TEST_F(PasswordFormTest, FormsMayBeMadeOnSeveralThreadsAtOnce)
 {
-    auto worker = [](int seed, bool& ok) {
-        ok = true;
-        for (int i = 0; i < 50 && ok; ++i) {
+    EXPECT_TRUE(allSucceedAtOnce(4, [](unsigned seed) {
+        for (unsigned i = 0; i < 50; ++i) {
             const std::string text = "pw" + std::to_string(seed * 1000 + i);
             char stored[256] = {};
             char back[64] = {};
-            ok = BlowfishEncrypt(text.c_str(), stored, seed % 2 == 0) == 1
-                && BlowfishDecrypt(stored, back, seed % 2 == 0) && text == back;
+            if (BlowfishEncrypt(text.c_str(), stored, seed % 2 == 0) != 1
+                || !BlowfishDecrypt(stored, back, seed % 2 == 0) || text != back)
+                return false;
         }
-    };
-    bool results[4] = {};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-        threads.emplace_back(worker, t, std::ref(results[t]));
-    for (std::thread& t : threads)
-        t.join();
-    for (bool ok : results)
-        EXPECT_TRUE(ok);
+        return true;
+    }));
 }
