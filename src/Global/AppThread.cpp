@@ -25,53 +25,53 @@ struct NotifyRow {
 // message and are valid only during the callback.
 const NotifyRow kNotifyRows[] = {
     {LogicMsgId::AlarmReport,
-     [](CGlobalAppData& app, Inner_Msg& m) {
-         app.sendAppMessage(TARN_MSG_ALARM, m.nParam2, m.lDeviceID, m.nParam1, low32(m.lParam1),
-                            Tarn_IntToTextArg(m.lParam2), nullptr, 0);
-     }},
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_ALARM, m.nParam2, m.lDeviceID, m.nParam1, low32(m.lParam1),
+                Tarn_IntToTextArg(m.lParam2), nullptr, 0);
+        }},
     {LogicMsgId::PtzCommandDone,
-     [](CGlobalAppData& app, Inner_Msg& m) {
-         app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE, m.lDeviceID, m.nParam1, m.nParam2,
-                            Tarn_IntToTextArg(m.lParam2), nullptr, 0);
-     }},
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE, m.lDeviceID, m.nParam1, m.nParam2,
+                Tarn_IntToTextArg(m.lParam2), nullptr, 0);
+        }},
     {LogicMsgId::SoundSwitched,
-     [](CGlobalAppData& app, Inner_Msg& m) {
-         app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED, m.lDeviceID, m.nParam1, m.nParam2,
-                            Tarn_IntToTextArg(m.lParam2), nullptr, 0);
-     }},
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED, m.lDeviceID, m.nParam1, m.nParam2,
+                Tarn_IntToTextArg(m.lParam2), nullptr, 0);
+        }},
     {LogicMsgId::ColourSet,
-     [](CGlobalAppData& app, Inner_Msg& m) {
-         app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_COLOUR_SET, m.lDeviceID, m.nParam1, m.nParam2,
-                            nullptr, nullptr, 0);
-     }},
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_COLOUR_SET, m.lDeviceID, m.nParam1, m.nParam2,
+                nullptr, nullptr, 0);
+        }},
     {LogicMsgId::UpgradeProgress,
-     [](CGlobalAppData& app, Inner_Msg& m) {
-         app.sendAppMessage(TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS, m.lDeviceID, m.nParam1, m.nParam2,
-                            Tarn_IntToTextArg(m.nParam3), Tarn_IntToTextArg(m.nParam4),
-                            static_cast<unsigned long>(m.lParam1));
-         if (m.lDeviceID == -1)
-             qCDebug(lcCore) << "LOT_Notify_UpdateDeviceUpgradeProgress   lDeviceID = -1";
-     }},
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS, m.lDeviceID, m.nParam1,
+                m.nParam2, Tarn_IntToTextArg(m.nParam3), Tarn_IntToTextArg(m.nParam4),
+                static_cast<unsigned long>(m.lParam1));
+            if (m.lDeviceID == -1)
+                qCDebug(lcCore) << "LOT_Notify_UpdateDeviceUpgradeProgress   lDeviceID = -1";
+        }},
     {LogicMsgId::SubConnectionLost,
-     [](CGlobalAppData& app, Inner_Msg& m) {
-         app.sendAppMessage(TARN_MSG_PREVIEW, TARN_PREVIEW_SUB_CONNECTION_LOST, m.lDeviceID, low32(m.lParam1),
-                            0, nullptr, nullptr, 0);
-     }},
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_PREVIEW, TARN_PREVIEW_SUB_CONNECTION_LOST, m.lDeviceID,
+                low32(m.lParam1), 0, nullptr, nullptr, 0);
+        }},
     {LogicMsgId::DeviceLogItem,
-     [](CGlobalAppData& app, Inner_Msg& m) {
-         app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_LOG_ENTRY, m.lDeviceID, 0, m.nParam1, m.szData, nullptr,
-                            0);
-     }},
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(
+                TARN_MSG_DEVICE, TARN_DEVICE_LOG_ENTRY, m.lDeviceID, 0, m.nParam1, m.szData, nullptr, 0);
+        }},
     {LogicMsgId::DeviceLogPage,
-     [](CGlobalAppData& app, Inner_Msg& m) {
-         app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_LOG_PAGE, m.lDeviceID, m.nParam1, m.nParam2, m.szData,
-                            nullptr, 0);
-     }},
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_LOG_PAGE, m.lDeviceID, m.nParam1, m.nParam2,
+                m.szData, nullptr, 0);
+        }},
     {LogicMsgId::QueryRecord,
-     [](CGlobalAppData& app, Inner_Msg& m) {
-         app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1), m.nResult,
-                            m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
-     }},
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
+                m.nResult, m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
+        }},
 };
 
 struct AckRow {
@@ -84,8 +84,7 @@ struct AckRow {
 // has no row only releases its kept request.
 constexpr std::array<AckRow, 0> kAckRows{};
 
-template <typename Row, typename Rows>
-const Row* findRow(const Rows& rows, LogicMsgId id)
+template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
 {
     for (const Row& row : rows) {
         if (row.id == id)
@@ -121,7 +120,7 @@ CAppThread::~CAppThread()
         qCDebug(lcCore) << step.phrase << "before";
         step.release();
     }
-    qCDebug(lcCore) << "~CAppThread" << "after";
+    qCDebug(lcCore) << "~CAppThread after";
 }
 
 int CAppThread::LogicCallBack(Inner_Msg& msg, void* user)

@@ -68,8 +68,9 @@ void CGlobalAppData::WaitInnerMsg(std::chrono::milliseconds limit, const std::at
 
 void CGlobalAppData::WakeInnerWaiters()
 {
-    // Taking the queue's lock orders this after a waiter's last look at its stop flag.
-    { std::lock_guard lock(m_innerQueue.mutex); }
+    // Under the queue's lock, so that a waiter between its look at the stop
+    // flag and its wait cannot miss the wake-up.
+    std::lock_guard lock(m_innerQueue.mutex);
     m_innerReady.notify_all();
 }
 
@@ -90,8 +91,8 @@ void CGlobalAppData::SetCallback(ClientMsgCallBack callback, void* user)
 
 void CGlobalAppData::ReleaseCallback() { SetCallback(nullptr, nullptr); }
 
-void CGlobalAppData::sendAppMessage(tagTarn_MsgType type, int code, long p1, int p2, int p3, const char* s1,
-                                    const char* s2, unsigned long n)
+void CGlobalAppData::sendAppMessage(
+    tagTarn_MsgType type, int code, long p1, int p2, int p3, const char* s1, const char* s2, unsigned long n)
 {
     std::lock_guard lock(m_callbackMutex);
     if (m_callback)
@@ -102,5 +103,5 @@ void CGlobalAppData::sendAppMessage(const QString& text)
 {
     const QByteArray local = text.toLocal8Bit();
     sendAppMessage(TARN_MSG_ERROR_TEXT, TARN_ERROR_TEXT, 0, 0, static_cast<int>(local.size()),
-                   local.constData(), nullptr, 0);
+        local.constData(), nullptr, 0);
 }

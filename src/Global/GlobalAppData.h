@@ -69,7 +69,7 @@ public:
     // whole call; nothing when no callback is set. The lock is recursive: the
     // host may call the library from inside its callback.
     void sendAppMessage(tagTarn_MsgType type, int code, long p1, int p2, int p3, const char* s1,
-                        const char* s2, unsigned long n);
+        const char* s2, unsigned long n);
     // An error text: type 7, code 0, p3 the byte length of the text in the
     // local 8-bit encoding, s1 that text.
     void sendAppMessage(const QString& text);

@@ -11,9 +11,9 @@
 
 // What a message is. Any other value is carried but handled by nobody.
 enum class LogicMsgKind : uint32_t {
-    Request = 0,      // an answer is expected; the sender's keeper numbers and keeps it
+    Request = 0,         // an answer is expected; the sender's keeper numbers and keeps it
     Acknowledgement = 1, // the answer: id and sequence number of its request, result set
-    Notification = 2, // one-way; nothing is kept and nothing answers it
+    Notification = 2,    // one-way; nothing is kept and nothing answers it
 };
 
 // The module numbers of `nSrcModule` and `nDstModule`. Numbers without a
@@ -46,9 +46,9 @@ enum class LogicMsgId : uint32_t {
                             // outcome (1 a file in szData, negative the end or a failure)
 
     // Handled by the framework.
-    DeviceLinkBroken = 101,        // a handler tells the router that a device lost its link
-    MonitorDeviceLinkBroken = 181, // the router passes 101 on to live view
-    LoginDevice = 202,             // a module asks for a login; nExtra the key of the stashed request
+    DeviceLinkBroken = 101,           // a handler tells the router that a device lost its link
+    MonitorDeviceLinkBroken = 181,    // the router passes 101 on to live view
+    LoginDevice = 202,                // a module asks for a login; nExtra the key of the stashed request
     DevControlDeviceLinkBroken = 354, // the router passes 101 on to device control
 };
 
@@ -57,25 +57,25 @@ constexpr uint32_t msgIdValue(LogicMsgId id) { return static_cast<uint32_t>(id);
 // The record of every message on the application side. Unused fields are
 // zero: a default-constructed record is a request with id 0 and nothing else.
 struct Inner_Msg {
-    LogicMsgId nMsgID{};     // an acknowledgement keeps the id of its request
+    LogicMsgId nMsgID{}; // an acknowledgement keeps the id of its request
     LogicMsgKind nMsgKind{};
-    uint32_t nSeq = 0;       // sequence number given by the request's keeper; echoed by its answer
-    int32_t nResult = 0;     // 0 or positive for success, a negative client error code for failure
-    int32_t nParam1 = 0;     // most often the channel
+    uint32_t nSeq = 0;   // sequence number given by the request's keeper; echoed by its answer
+    int32_t nResult = 0; // 0 or positive for success, a negative client error code for failure
+    int32_t nParam1 = 0; // most often the channel
     int32_t nParam2 = 0;
     int32_t nParam3 = 0;
     int32_t nParam4 = 0;
-    int32_t nParam5 = 0;      // the record query only
-    uint32_t nSpare1 = 0;     // keeps the layout free of hidden padding
-    void* pBuf1 = nullptr;    // a caller's buffer, a host object bound to a window, a record array
-    void* pBuf2 = nullptr;    // a second buffer or a length out-parameter
-    int64_t lDeviceID = 0;    // -1 stands for no particular device where an operation allows it
-    int64_t lParam1 = 0;      // a login handle, a time in seconds since 1970, a play handle
-    int64_t lParam2 = 0;      // the window number of live-view and playback requests, a time
+    int32_t nParam5 = 0;   // the record query only
+    uint32_t nSpare1 = 0;  // keeps the layout free of hidden padding
+    void* pBuf1 = nullptr; // a caller's buffer, a host object bound to a window, a record array
+    void* pBuf2 = nullptr; // a second buffer or a length out-parameter
+    int64_t lDeviceID = 0; // -1 stands for no particular device where an operation allows it
+    int64_t lParam1 = 0;   // a login handle, a time in seconds since 1970, a play handle
+    int64_t lParam2 = 0;   // the window number of live-view and playback requests, a time
     int64_t lParam3 = 0;
-    char szData[512] = {};    // a NUL-terminated text or fixed-size items at fixed places
-    int32_t nExtra = 0;       // the stash key of a login request, a window number or a colour
-    uint32_t nSpare2 = 0;     // keeps the layout free of hidden padding
+    char szData[512] = {}; // a NUL-terminated text or fixed-size items at fixed places
+    int32_t nExtra = 0;    // the stash key of a login request, a window number or a colour
+    uint32_t nSpare2 = 0;  // keeps the layout free of hidden padding
 };
 
 static_assert(sizeof(Inner_Msg) == 608);

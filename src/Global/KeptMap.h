@@ -10,8 +10,7 @@
 #include <map>
 #include <mutex>
 
-template <typename Value>
-struct KeptMap {
+template <typename Value> struct KeptMap {
     std::mutex mutex;
     std::map<uint32_t, Value> entries;
     std::atomic<uint32_t> counter{0};

@@ -15,8 +15,8 @@ namespace tarn {
 
 QString stampedPhrase(const char* phrase)
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz ")) +
-           QLatin1String(phrase);
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz "))
+        + QLatin1String(phrase);
 }
 
 } // namespace tarn

@@ -48,8 +48,9 @@ CPlayWndInfo* CGlobalAppData::GetPlayWndInfo(long deviceId, int channel)
 {
     std::lock_guard lock(m_wndMutex);
     for (const auto& [number, record] : m_liveWnds) {
-        if (record->GetPlayType() == EnumPlayType::Live &&
-            record->GetDeviceID() == static_cast<unsigned long>(deviceId) && record->GetChannel() == channel)
+        if (record->GetPlayType() == EnumPlayType::Live
+            && record->GetDeviceID() == static_cast<unsigned long>(deviceId)
+            && record->GetChannel() == channel)
             return record.get();
     }
     return nullptr;
@@ -105,8 +106,9 @@ CPlayWndInfo* CGlobalAppData::GetPlaybackWndInfo(long deviceId, int channel)
     for (int number = 0; number < kPlaybackInitialCount; ++number) {
         CPlayWndInfo* record = find(m_playbackWnds, number);
         const EnumPlayType type = record->GetPlayType();
-        if ((type == EnumPlayType::DevicePlayback || type == EnumPlayType::LocalFile) &&
-            record->GetDeviceID() == static_cast<unsigned long>(deviceId) && record->GetChannel() == channel)
+        if ((type == EnumPlayType::DevicePlayback || type == EnumPlayType::LocalFile)
+            && record->GetDeviceID() == static_cast<unsigned long>(deviceId)
+            && record->GetChannel() == channel)
             return record;
     }
     return nullptr;

@@ -12,8 +12,10 @@ struct IdRange {
 
 // The module of an application message follows from its id alone.
 constexpr IdRange kIdRanges[] = {
-    {152, 199, LogicModuleId::Monitor},   {202, 249, LogicModuleId::Login},
-    {252, 349, LogicModuleId::Configure}, {352, 399, LogicModuleId::DevControl},
+    {152, 199, LogicModuleId::Monitor},
+    {202, 249, LogicModuleId::Login},
+    {252, 349, LogicModuleId::Configure},
+    {352, 399, LogicModuleId::DevControl},
     {402, 499, LogicModuleId::Playback},
 };
 
@@ -163,7 +165,7 @@ int CLogicMdl::DealWithOneNotify(Logic_Msg& msg)
     if (msg.nMsgID != LogicMsgId::DeviceLinkBroken)
         return 0;
     Logic_Msg broken = makeLogicMsg(LogicMsgId::MonitorDeviceLinkBroken, LogicMsgKind::Notification,
-                                    LogicModuleId::Router, LogicModuleId::Monitor);
+        LogicModuleId::Router, LogicModuleId::Monitor);
     broken.lDeviceID = msg.lDeviceID;
     deliver(LogicModuleId::Monitor, broken);
     broken.nMsgID = LogicMsgId::DevControlDeviceLinkBroken;

@@ -18,11 +18,16 @@ struct CloudErrorRow {
 };
 
 const CloudErrorRow kCloudErrors[] = {
-    {-30, -30, TARN_CLIENT_ERROR_NETWORK},  {-29, -23, TARN_CLIENT_ERROR_PARAM},
-    {-22, -22, TARN_CLIENT_ERROR_PASSWORD}, {-21, -21, TARN_CLIENT_ERROR_NO_USER},
-    {-20, -13, TARN_CLIENT_ERROR_PARAM},    {-12, -12, TARN_CLIENT_ERROR_TIMEOUT},
-    {-11, -9, TARN_CLIENT_ERROR_NETWORK},   {-8, -7, TARN_CLIENT_ERROR_PARAM},
-    {-6, -2, TARN_CLIENT_ERROR_NETWORK},    {-1, -1, 0},
+    {-30, -30, TARN_CLIENT_ERROR_NETWORK},
+    {-29, -23, TARN_CLIENT_ERROR_PARAM},
+    {-22, -22, TARN_CLIENT_ERROR_PASSWORD},
+    {-21, -21, TARN_CLIENT_ERROR_NO_USER},
+    {-20, -13, TARN_CLIENT_ERROR_PARAM},
+    {-12, -12, TARN_CLIENT_ERROR_TIMEOUT},
+    {-11, -9, TARN_CLIENT_ERROR_NETWORK},
+    {-8, -7, TARN_CLIENT_ERROR_PARAM},
+    {-6, -2, TARN_CLIENT_ERROR_NETWORK},
+    {-1, -1, 0},
 };
 
 } // namespace
@@ -50,7 +55,7 @@ TARN_API int Tarn_Client_UnInit(void)
     return 0;
 }
 
-TARN_API void Tarn_Client_SetVideoDataEndCallback(void*) {}
+TARN_API void Tarn_Client_SetVideoDataEndCallback(void*) { }
 
 TARN_API int Tarn_Client_GetVendorCap(void) { return kVendorCap; }
 
@@ -65,7 +70,7 @@ TARN_API int ParseCloudError(int cloudResult)
     return TARN_CLIENT_ERROR_PARAM;
 }
 
-#define TARN_STUB(name, result)                                                                             \
+#define TARN_STUB(name, result)                                                                              \
     TARN_API int name(...) { return result; }
 
 TARN_STUB(Tarn_Client_StartAlarmLink, TARN_CLIENT_OK)

@@ -78,5 +78,5 @@ TARN_API int Tarn_Client_GetCloudDeviceList(...);
 
 // Does nothing. Returns 0 when both `records` and `count` are given, else -1.
 // The device record search is Tarn_Client_QueryDeviceRecord.
-TARN_API int Tarn_Client_QureyDeviceRecordByChannel(long deviceId, int channel, long begin, long end,
-                                                    int recordType, void* records, int* count);
+TARN_API int Tarn_Client_QureyDeviceRecordByChannel(
+    long deviceId, int channel, long begin, long end, int recordType, void* records, int* count);

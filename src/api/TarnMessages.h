@@ -25,8 +25,8 @@ typedef enum tagTarn_MsgType {
 //               messages carry an integer here instead (see below)
 //   n           a number
 //   user        the pointer given to Tarn_Client_Init
-typedef void (*ClientMsgCallBack)(tagTarn_MsgType type, int code, long p1, int p2, int p3, char* s1,
-                                  char* s2, unsigned long n, void* user);
+typedef void (*ClientMsgCallBack)(
+    tagTarn_MsgType type, int code, long p1, int p2, int p3, char* s1, char* s2, unsigned long n, void* user);
 
 // Integers in text arguments. These messages carry an integer in the
 // pointer-sized text argument itself, not a pointer to a text:

@@ -32,14 +32,14 @@ protected:
             CProcessBase::CreateMsgAck(request, ack, 0);
             self.SendMsg(ack, nullptr);
             Logic_Msg found = makeLogicMsg(LogicMsgId::QueryRecord, LogicMsgKind::Notification,
-                                           LogicModuleId::Configure, LogicModuleId::Application);
+                LogicModuleId::Configure, LogicModuleId::Application);
             found.nResult = -2;
             self.SendMsg(found, nullptr);
             return 0;
         };
         configure = module.get();
-        ASSERT_TRUE(CGlobalAppData::Instance()->GetLogicMdl()->AttachModule(LogicModuleId::Configure,
-                                                                              std::move(module)));
+        ASSERT_TRUE(CGlobalAppData::Instance()->GetLogicMdl()->AttachModule(
+            LogicModuleId::Configure, std::move(module)));
     }
 
     void TearDown() override
@@ -104,12 +104,14 @@ TEST_F(PumpTest, NotificationsBecomeTheHostMessagesOfTheTable)
     upgrade.nParam3 = 1;
     upgrade.nParam4 = -3;
     upgrade.lParam1 = 99;
-    add(upgrade, {TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS, -1, 2, 50, TextArg::number(1),
-                  TextArg::number(-3), 99});
+    add(upgrade,
+        {TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS, -1, 2, 50, TextArg::number(1), TextArg::number(-3),
+            99});
 
     Inner_Msg lost = notification(LogicMsgId::SubConnectionLost, 15);
     lost.lParam1 = 0x200000004;
-    add(lost, {TARN_MSG_PREVIEW, TARN_PREVIEW_SUB_CONNECTION_LOST, 15, 4, 0, TextArg::none(), TextArg::none(), 0});
+    add(lost,
+        {TARN_MSG_PREVIEW, TARN_PREVIEW_SUB_CONNECTION_LOST, 15, 4, 0, TextArg::none(), TextArg::none(), 0});
 
     Inner_Msg logEntry = notification(LogicMsgId::DeviceLogItem, 16);
     logEntry.nParam1 = 9;
@@ -121,7 +123,8 @@ TEST_F(PumpTest, NotificationsBecomeTheHostMessagesOfTheTable)
     Inner_Msg logPage = notification(LogicMsgId::DeviceLogPage, 17);
     logPage.nParam1 = 1;
     std::strcpy(logPage.szData, "page");
-    add(logPage, {TARN_MSG_DEVICE, TARN_DEVICE_LOG_PAGE, 17, 1, 0, TextArg::string("page"), TextArg::none(), 0});
+    add(logPage,
+        {TARN_MSG_DEVICE, TARN_DEVICE_LOG_PAGE, 17, 1, 0, TextArg::string("page"), TextArg::none(), 0});
 
     Inner_Msg file = notification(LogicMsgId::QueryRecord, 18);
     file.lParam1 = 3;

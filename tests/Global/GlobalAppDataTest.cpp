@@ -72,8 +72,8 @@ TEST_F(RuntimeStateTest, ErrorTextReachesTheHostWithItsByteLength)
     app().ReleaseCallback();
     app().sendAppMessage(QStringLiteral("lost"));
 
-    const HostMessage want{TARN_MSG_ERROR_TEXT, TARN_ERROR_TEXT, 0, 0, 3, TextArg::string("abc"),
-                           TextArg::none(), 0};
+    const HostMessage want{
+        TARN_MSG_ERROR_TEXT, TARN_ERROR_TEXT, 0, 0, 3, TextArg::string("abc"), TextArg::none(), 0};
     EXPECT_EQ(host.messages(), std::vector<HostMessage>{want}) << "nothing after ReleaseCallback";
 }
 
@@ -81,7 +81,7 @@ TEST_F(RuntimeStateTest, HostMayCallTheLibraryFromInsideItsCallback)
 {
     static HostRecorder host;
     auto reentering = [](tagTarn_MsgType type, int code, long p1, int p2, int p3, char* s1, char* s2,
-                         unsigned long n, void*) {
+                          unsigned long n, void*) {
         HostRecorder::callback(type, code, p1, p2, p3, s1, s2, n, &host);
         if (code == 1)
             CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_DEVICE, 2, 0, 0, 0, nullptr, nullptr, 0);

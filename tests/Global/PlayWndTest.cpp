@@ -98,8 +98,8 @@ TEST_F(PlayWndTest, AlarmWindowsAreNumbered0To8)
 
 TEST_F(PlayWndTest, WindowClassFollowsTheNumbersBlock)
 {
-    const std::pair<int, int> cases[] = {{0, 0},   {255, 0}, {256, 0}, {319, 0},
-                                         {320, 1}, {383, 1}, {384, 2}, {447, 2}};
+    const std::pair<int, int> cases[]
+        = {{0, 0}, {255, 0}, {256, 0}, {319, 0}, {320, 1}, {383, 1}, {384, 2}, {447, 2}};
     for (const auto& [number, windowClass] : cases)
         EXPECT_EQ(tarn::wnd::windowClass(number), windowClass) << number;
 }
@@ -155,7 +155,8 @@ TEST_F(PlayWndTest, LookupByDeviceFindsOnlyWhatShowsThatDevice)
     app().SetPlayBackWndHWnd(handle(0), 300);
     show(app().GetPlaybackWndInfo(300), EnumPlayType::DevicePlayback);
     show(app().GetPlaybackWndInfo(4), EnumPlayType::Live);
-    EXPECT_EQ(app().GetPlaybackWndInfo(5L, 2), nullptr) << "only records 0 to 63 playing from a device or a file";
+    EXPECT_EQ(app().GetPlaybackWndInfo(5L, 2), nullptr)
+        << "only records 0 to 63 playing from a device or a file";
     show(app().GetPlaybackWndInfo(10), EnumPlayType::LocalFile);
     EXPECT_EQ(app().GetPlaybackWndInfo(5L, 2), app().GetPlaybackWndInfo(10));
 }

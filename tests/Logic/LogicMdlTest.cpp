@@ -4,8 +4,8 @@
 
 #include <cstring>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 
 using tarn::test::StandInModule;
 using tarn::test::waitFor;
@@ -32,7 +32,7 @@ protected:
     void TearDown() override { router.reset(); }
 
     // Lets a test give a stand-in its answers before its thread starts.
-    virtual void configure(LogicModuleId, StandInModule&) {}
+    virtual void configure(LogicModuleId, StandInModule&) { }
 
     static int toApplication(Inner_Msg& msg, void* user)
     {
@@ -49,8 +49,7 @@ protected:
     }
 
     static constexpr LogicModuleId kModuleIds[] = {LogicModuleId::Monitor, LogicModuleId::Login,
-                                                   LogicModuleId::Configure, LogicModuleId::DevControl,
-                                                   LogicModuleId::Playback};
+        LogicModuleId::Configure, LogicModuleId::DevControl, LogicModuleId::Playback};
 
     std::mutex appMutex;
     std::vector<Inner_Msg> appMessages;
@@ -74,14 +73,29 @@ TEST(RouterDestination, ApplicationMessagesGoToTheModuleOfTheirIdRange)
         uint32_t id;
         LogicModuleId module;
     } cases[] = {
-        {0, LogicModuleId::Router},        {101, LogicModuleId::Router},     {150, LogicModuleId::Router},
-        {151, LogicModuleId::Router},      {152, LogicModuleId::Monitor},    {199, LogicModuleId::Monitor},
-        {200, LogicModuleId::Router},      {201, LogicModuleId::Router},     {202, LogicModuleId::Login},
-        {249, LogicModuleId::Login},       {250, LogicModuleId::Router},     {251, LogicModuleId::Router},
-        {252, LogicModuleId::Configure},   {349, LogicModuleId::Configure},  {350, LogicModuleId::Router},
-        {351, LogicModuleId::Router},      {352, LogicModuleId::DevControl}, {399, LogicModuleId::DevControl},
-        {400, LogicModuleId::Router},      {401, LogicModuleId::Router},     {402, LogicModuleId::Playback},
-        {499, LogicModuleId::Playback},    {500, LogicModuleId::Router},
+        {0, LogicModuleId::Router},
+        {101, LogicModuleId::Router},
+        {150, LogicModuleId::Router},
+        {151, LogicModuleId::Router},
+        {152, LogicModuleId::Monitor},
+        {199, LogicModuleId::Monitor},
+        {200, LogicModuleId::Router},
+        {201, LogicModuleId::Router},
+        {202, LogicModuleId::Login},
+        {249, LogicModuleId::Login},
+        {250, LogicModuleId::Router},
+        {251, LogicModuleId::Router},
+        {252, LogicModuleId::Configure},
+        {349, LogicModuleId::Configure},
+        {350, LogicModuleId::Router},
+        {351, LogicModuleId::Router},
+        {352, LogicModuleId::DevControl},
+        {399, LogicModuleId::DevControl},
+        {400, LogicModuleId::Router},
+        {401, LogicModuleId::Router},
+        {402, LogicModuleId::Playback},
+        {499, LogicModuleId::Playback},
+        {500, LogicModuleId::Router},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CLogicMdl::DestinationOf(LogicMsgId{c.id}), c.module) << "id " << c.id;
@@ -89,11 +103,9 @@ TEST(RouterDestination, ApplicationMessagesGoToTheModuleOfTheirIdRange)
 
 TEST_F(RouterTest, ApplicationMessageReachesItsModuleWithItsFieldsIntact)
 {
-    const std::pair<uint32_t, LogicModuleId> sent[] = {{168, LogicModuleId::Monitor},
-                                                       {202, LogicModuleId::Login},
-                                                       {263, LogicModuleId::Configure},
-                                                       {353, LogicModuleId::DevControl},
-                                                       {402, LogicModuleId::Playback}};
+    const std::pair<uint32_t, LogicModuleId> sent[]
+        = {{168, LogicModuleId::Monitor}, {202, LogicModuleId::Login}, {263, LogicModuleId::Configure},
+            {353, LogicModuleId::DevControl}, {402, LogicModuleId::Playback}};
     for (const auto& [id, module] : sent)
         router->PushAppMsg(appMessage(id, LogicMsgKind::Notification));
 
@@ -217,12 +229,13 @@ TEST_F(LoginWaitRouterTest, ModuleRequestIsKeptUntilItsAnswerAndTheStashedReques
 TEST_F(RouterTest, UnmatchedAcknowledgementAndUnknownKindChangeNothing)
 {
     StandInModule& monitor = *modules[LogicModuleId::Monitor];
-    Logic_Msg stray = makeLogicMsg(LogicMsgId{152}, LogicMsgKind::Acknowledgement, LogicModuleId::Login,
-                                   LogicModuleId::Monitor);
+    Logic_Msg stray = makeLogicMsg(
+        LogicMsgId{152}, LogicMsgKind::Acknowledgement, LogicModuleId::Login, LogicModuleId::Monitor);
     stray.nSeq = 99;
-    Logic_Msg odd = makeLogicMsg(LogicMsgId{152}, LogicMsgKind{3}, LogicModuleId::Login, LogicModuleId::Monitor);
-    const Logic_Msg sentinel = makeLogicMsg(LogicMsgId{153}, LogicMsgKind::Notification, LogicModuleId::Login,
-                                            LogicModuleId::Monitor);
+    Logic_Msg odd
+        = makeLogicMsg(LogicMsgId{152}, LogicMsgKind{3}, LogicModuleId::Login, LogicModuleId::Monitor);
+    const Logic_Msg sentinel = makeLogicMsg(
+        LogicMsgId{153}, LogicMsgKind::Notification, LogicModuleId::Login, LogicModuleId::Monitor);
     router->PushMsg(stray);
     router->PushMsg(odd);
     router->PushMsg(sentinel);
@@ -243,7 +256,7 @@ TEST_F(RouterTest, DeviceLinkBrokenReachesLiveViewAndDeviceControlWithTheDeviceO
         LogicModuleId module;
         LogicMsgId id;
     } expected[] = {{LogicModuleId::Monitor, LogicMsgId::MonitorDeviceLinkBroken},
-                    {LogicModuleId::DevControl, LogicMsgId::DevControlDeviceLinkBroken}};
+        {LogicModuleId::DevControl, LogicMsgId::DevControlDeviceLinkBroken}};
     for (const auto& e : expected) {
         StandInModule& target = *modules[e.module];
         ASSERT_TRUE(waitFor([&] { return target.count() == 1; }));
@@ -257,7 +270,7 @@ TEST_F(RouterTest, DeviceLinkBrokenReachesLiveViewAndDeviceControlWithTheDeviceO
 TEST_F(RouterTest, AttachModuleRefusesTakenAndNonModuleSlots)
 {
     for (LogicModuleId id : {LogicModuleId::Monitor, LogicModuleId::Router, LogicModuleId::Application,
-                             LogicModuleId{5}, LogicModuleId{8}})
+             LogicModuleId{5}, LogicModuleId{8}})
         EXPECT_FALSE(router->AttachModule(id, std::make_unique<StandInModule>(router.get())))
             << static_cast<int>(id);
 }

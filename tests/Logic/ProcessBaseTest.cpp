@@ -11,8 +11,8 @@ using tarn::test::waitFor;
 
 TEST(ProcessBase, AcknowledgementKeepsTheRequestBodyAndSwapsTheModules)
 {
-    Logic_Msg request = makeLogicMsg(LogicMsgId{263}, LogicMsgKind::Request, LogicModuleId::Application,
-                                     LogicModuleId::Configure);
+    Logic_Msg request = makeLogicMsg(
+        LogicMsgId{263}, LogicMsgKind::Request, LogicModuleId::Application, LogicModuleId::Configure);
     request.nSeq = 17;
     request.nParam3 = 9;
     request.lDeviceID = -1;
@@ -40,8 +40,8 @@ TEST(ProcessBase, FreshMessageIsAZeroedRequest)
 TEST(ProcessBase, SendWithoutTargetOrParentNeitherNumbersNorKeeps)
 {
     CProcessBase orphan(nullptr, false);
-    Logic_Msg msg = makeLogicMsg(LogicMsgId{263}, LogicMsgKind::Request, LogicModuleId::Monitor,
-                                 LogicModuleId::Configure);
+    Logic_Msg msg = makeLogicMsg(
+        LogicMsgId{263}, LogicMsgKind::Request, LogicModuleId::Monitor, LogicModuleId::Configure);
     EXPECT_EQ(orphan.SendMsg(msg, nullptr), -1);
     EXPECT_EQ(msg.nSeq, 0u);
     Logic_Msg out;
@@ -55,8 +55,8 @@ TEST(ProcessBase, ConcurrentSendersGetDistinctSequenceNumbersAndAllAreKept)
     constexpr int kPerThread = 500;
     auto sendMany = [&] {
         for (int i = 0; i < kPerThread; ++i) {
-            Logic_Msg msg = makeLogicMsg(LogicMsgId{202}, LogicMsgKind::Request, LogicModuleId::Monitor,
-                                         LogicModuleId::Login);
+            Logic_Msg msg = makeLogicMsg(
+                LogicMsgId{202}, LogicMsgKind::Request, LogicModuleId::Monitor, LogicModuleId::Login);
             sender.SendMsg(msg, nullptr);
         }
     };
@@ -100,8 +100,8 @@ TEST(ProcessBase, StopKeepsItsLimitAndJoinWaitsForTheBusyHandler)
         return 0;
     };
     module.StartThread(QThread::InheritPriority);
-    module.PushMsg(makeLogicMsg(LogicMsgId{263}, LogicMsgKind::Request, LogicModuleId::Application,
-                                LogicModuleId::Configure));
+    module.PushMsg(makeLogicMsg(
+        LogicMsgId{263}, LogicMsgKind::Request, LogicModuleId::Application, LogicModuleId::Configure));
     ASSERT_TRUE(waitFor([&] { return entered.load(); }));
 
     module.StopThread(50);

@@ -27,8 +27,24 @@ TEST(Host, StartsAndStopsAHundredTimesAndAnIdleStopReturnsAtOnce)
 TEST(Host, CloudErrorsTranslateByTable)
 {
     const std::pair<int, int> cases[] = {
-        {-31, -1}, {-30, -5}, {-29, -1}, {-23, -1}, {-22, -7}, {-21, -8}, {-20, -1}, {-13, -1}, {-12, -4},
-        {-11, -5}, {-9, -5},  {-8, -1},  {-7, -1},  {-6, -5},  {-2, -5},  {-1, 0},   {0, -1},   {5, -1},
+        {-31, -1},
+        {-30, -5},
+        {-29, -1},
+        {-23, -1},
+        {-22, -7},
+        {-21, -8},
+        {-20, -1},
+        {-13, -1},
+        {-12, -4},
+        {-11, -5},
+        {-9, -5},
+        {-8, -1},
+        {-7, -1},
+        {-6, -5},
+        {-2, -5},
+        {-1, 0},
+        {0, -1},
+        {5, -1},
     };
     for (const auto& [cloud, client] : cases)
         EXPECT_EQ(ParseCloudError(cloud), client) << "cloud result " << cloud;

@@ -57,7 +57,7 @@ class HostRecorder {
 public:
     // The callback to hand to the library, with a HostRecorder as user pointer.
     static void callback(tagTarn_MsgType type, int code, long p1, int p2, int p3, char* s1, char* s2,
-                         unsigned long n, void* user)
+        unsigned long n, void* user)
     {
         auto* self = static_cast<HostRecorder*>(user);
         HostMessage m{type, code, p1, p2, p3, self->read(type, code, s1), self->read(type, code, s2), n};
@@ -81,9 +81,9 @@ private:
     // The messages documented as carrying integers in their text arguments.
     static bool carriesIntegers(int type, int code)
     {
-        return type == TARN_MSG_ALARM || (type == TARN_MSG_WINDOW && code == TARN_WINDOW_PTZ_DONE) ||
-               (type == TARN_MSG_WINDOW && code == TARN_WINDOW_SOUND_SWITCHED) ||
-               (type == TARN_MSG_CONFIG && code == TARN_CONFIG_UPGRADE_PROGRESS);
+        return type == TARN_MSG_ALARM || (type == TARN_MSG_WINDOW && code == TARN_WINDOW_PTZ_DONE)
+            || (type == TARN_MSG_WINDOW && code == TARN_WINDOW_SOUND_SWITCHED)
+            || (type == TARN_MSG_CONFIG && code == TARN_CONFIG_UPGRADE_PROGRESS);
     }
 
     TextArg read(int type, int code, const char* arg) const

@@ -22,8 +22,8 @@ public:
     // its acknowledgement when it is not 0.
     std::function<int(StandInModule&, Logic_Msg&)> onRequest = [](StandInModule&, Logic_Msg&) { return 0; };
     std::function<void(StandInModule&, Logic_Msg&)> onNotify = [](StandInModule&, Logic_Msg&) {};
-    std::function<void(StandInModule&, Logic_Msg& ack, Logic_Msg& request)> onResponse =
-        [](StandInModule&, Logic_Msg&, Logic_Msg&) {};
+    std::function<void(StandInModule&, Logic_Msg& ack, Logic_Msg& request)> onResponse
+        = [](StandInModule&, Logic_Msg&, Logic_Msg&) {};
 
     // Every message handed to a handler, in order (a response as its acknowledgement).
     std::vector<Logic_Msg> received() const
