@@ -6,6 +6,8 @@ namespace {
 
 std::mutex g_instanceMutex;
 std::atomic<CGlobalAppData*> g_instance{nullptr};
+// How deep the calling thread is in calls of the host's callback.
+thread_local int t_callbackDepth = 0;
 
 } // namespace
 
@@ -95,9 +97,16 @@ void CGlobalAppData::sendAppMessage(
     tagTarn_MsgType type, int code, long p1, int p2, int p3, const char* s1, const char* s2, unsigned long n)
 {
     std::lock_guard lock(m_callbackMutex);
-    if (m_callback)
-        m_callback(type, code, p1, p2, p3, const_cast<char*>(s1), const_cast<char*>(s2), n, m_callbackUser);
+    if (!m_callback)
+        return;
+    struct Depth {
+        Depth() { ++t_callbackDepth; }
+        ~Depth() { --t_callbackDepth; }
+    } inside;
+    m_callback(type, code, p1, p2, p3, const_cast<char*>(s1), const_cast<char*>(s2), n, m_callbackUser);
 }
+
+bool CGlobalAppData::InsideHostCallback() { return t_callbackDepth > 0; }
 
 void CGlobalAppData::sendAppMessage(const QString& text)
 {

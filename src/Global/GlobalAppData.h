@@ -70,6 +70,8 @@ public:
     // host may call the library from inside its callback.
     void sendAppMessage(tagTarn_MsgType type, int code, long p1, int p2, int p3, const char* s1,
         const char* s2, unsigned long n);
+    // Whether the calling thread is inside the host's callback.
+    static bool InsideHostCallback();
     // An error text: type 7, code 0, p3 the byte length of the text in the
     // local 8-bit encoding, s1 that text.
     void sendAppMessage(const QString& text);

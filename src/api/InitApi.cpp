@@ -44,6 +44,12 @@ TARN_API int Tarn_Client_Init(void*, ClientMsgCallBack callback, void* user, int
 
 TARN_API int Tarn_Client_UnInit(void)
 {
+    // The thread running the callback may be one that the stop would have
+    // to wait for, or free, while it still runs.
+    if (CGlobalAppData::InsideHostCallback()) {
+        qCWarning(lcApi) << "Tarn_Client_UnInit refused inside the message callback";
+        return TARN_CLIENT_ERROR_PARAM;
+    }
     if (CAppThread* pump = g_mainDlg.load()) {
         pump->StopMsgThread();
         delete pump;

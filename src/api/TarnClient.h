@@ -21,11 +21,12 @@
 //
 // Inside the callback
 //   The host may call exported functions from inside its callback; the lock
-//   is recursive. It must not call Tarn_Client_UnInit, nor any function whose
-//   description says it waits for an answer (device removal, the LAN search
-//   and address change, the cloud login and cloud device changes, the cloud
-//   HTTP functions and the update check, configuration by command number):
-//   the thread that would answer may be the one running the callback.
+//   is recursive. It must not call Tarn_Client_UnInit (which refuses there
+//   with -1), nor any function whose description says it waits for an
+//   answer (device removal, the LAN search and address change, the cloud
+//   login and cloud device changes, the cloud HTTP functions and the update
+//   check, configuration by command number): the thread that would answer
+//   may be the one running the callback.
 //
 // Lifetime of pointers
 //   Texts and records passed to the callback are valid only during the call;

@@ -25,9 +25,10 @@ TARN_API int Tarn_Client_Init(void* reserved, ClientMsgCallBack callback, void* 
 
 // Stops the library: waits for every thread of the library to end, releases
 // what it holds and clears the callback. Messages still queued are dropped.
-// Blocks until the threads have ended; an idle library stops at once. Must
-// not be called from inside the callback. The library can be started again
-// with Tarn_Client_Init. Returns 0, also without an earlier Tarn_Client_Init.
+// Blocks until the threads have ended; an idle library stops at once. The
+// library can be started again with Tarn_Client_Init. Returns 0, also
+// without an earlier Tarn_Client_Init; -1 and nothing stopped when called
+// from inside the callback.
 TARN_API int Tarn_Client_UnInit(void);
 
 // Stores a video-data-end callback. The library never calls it.

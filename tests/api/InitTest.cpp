@@ -26,3 +26,17 @@ TEST(Init, SecondInitKeepsThePumpAndReplacesTheCallback)
     CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_DEVICE, 1, 0, 0, 0, nullptr, nullptr, 0);
     EXPECT_EQ(second.count(), 1u) << "no callback after the stop";
 }
+
+TEST(Init, StopFromInsideTheCallbackIsRefusedAndTheLibraryRunsOn)
+{
+    static int insideResult = 1;
+    auto stopping = [](tagTarn_MsgType, int, long, int, int, char*, char*, unsigned long, void*) {
+        insideResult = Tarn_Client_UnInit();
+    };
+    ASSERT_EQ(Tarn_Client_Init(nullptr, stopping, nullptr, TarnClientType_Arden), 0);
+    CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_DEVICE, 1, 0, 0, 0, nullptr, nullptr, 0);
+    EXPECT_EQ(insideResult, -1);
+    EXPECT_NE(g_mainDlg.load(), nullptr);
+    EXPECT_EQ(Tarn_Client_UnInit(), 0);
+    EXPECT_EQ(g_mainDlg.load(), nullptr);
+}
