@@ -54,10 +54,4 @@ template <typename Value> struct KeptMap {
         entries.erase(entries.begin());
         return 0;
     }
-
-    void clear()
-    {
-        std::lock_guard lock(mutex);
-        entries.clear();
-    }
 };

@@ -19,7 +19,10 @@
 //
 // Locks: the inbox, the kept requests and the stash each have their own
 // mutex, none is ever held together with another, and none is held while a
-// handler runs.
+// handler runs. Kept and stashed requests have no time limit.
+//
+// The thread must have ended before a module's own members go: its owner
+// joins it before deleting it (the router does so for every module).
 class CProcessBase : public QThread {
 public:
     // How long StopThread(-1) waits for the thread.
@@ -74,7 +77,6 @@ public:
 
 protected:
     void run() override;
-    bool stopRequested() const { return m_stop.load(); }
     // Hands a message to the handler of its kind: a notification to
     // DealWithOneNotify, an acknowledgement with a kept request to
     // DealWithOneResponse (without one it is dropped), a request to
