@@ -1,6 +1,6 @@
 #include "storage/AlarmStore.h"
 
-#include "storage/StoreSingleton.h"
+#include "Global/Singleton.h"
 #include "storage/TextFields.h"
 
 #include <QSqlQuery>
@@ -12,7 +12,7 @@ using namespace tarn::storage;
 
 namespace {
 
-using Singleton = StoreSingleton<CAlarmManager>;
+tarn::SingletonSlot<CAlarmManager> g_instance;
 
 constexpr std::array<SqlColumn, 20> kAlarmColumns{{
     {"ID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
@@ -110,9 +110,12 @@ AlarmSettings defaultAlarmSettings(int deviceId, int channel)
     return settings;
 }
 
-CAlarmManager* CAlarmManager::Instance() { return Singleton::instance(); }
+CAlarmManager* CAlarmManager::Instance()
+{
+    return g_instance.get([] { return new CAlarmManager(); });
+}
 
-void CAlarmManager::Uninstance() { Singleton::release(); }
+void CAlarmManager::Uninstance() { g_instance.reset(); }
 
 CAlarmManager::CAlarmManager()
     : SqlStore("alarmSetting", "alarmSetting.db")

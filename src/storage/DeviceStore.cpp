@@ -1,9 +1,9 @@
 #include "storage/DeviceStore.h"
 
+#include "Global/Singleton.h"
 #include "storage/DeviceColumns.h"
 #include "storage/GroupRows.h"
 #include "storage/StoreErrors.h"
-#include "storage/StoreSingleton.h"
 #include "storage/TextFields.h"
 
 #include <QSqlQuery>
@@ -14,7 +14,7 @@ std::atomic<int> CDeviceInfoManager::m_deviceSource{0};
 
 namespace {
 
-using Singleton = StoreSingleton<CDeviceInfoManager>;
+tarn::SingletonSlot<CDeviceInfoManager> g_instance;
 
 unsigned char* newStatusBlock() { return new unsigned char[kTarnDeviceStatusBlockSize](); }
 
@@ -26,9 +26,12 @@ void freeStatusBlock(Tarn_DeviceInfo& device)
 
 } // namespace
 
-CDeviceInfoManager* CDeviceInfoManager::Instance() { return Singleton::instance(); }
+CDeviceInfoManager* CDeviceInfoManager::Instance()
+{
+    return g_instance.get([] { return new CDeviceInfoManager(); });
+}
 
-void CDeviceInfoManager::Uninstance() { Singleton::release(); }
+void CDeviceInfoManager::Uninstance() { g_instance.reset(); }
 
 CDeviceInfoManager::CDeviceInfoManager()
     : SqlStore("devices", "devices.db")

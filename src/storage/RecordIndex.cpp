@@ -1,8 +1,8 @@
 #include "storage/RecordIndex.h"
 
 #include "Global/Log.h"
+#include "Global/Singleton.h"
 #include "storage/RecordPlanColumns.h"
-#include "storage/StoreSingleton.h"
 #include "storage/TextFields.h"
 
 #include <QDateTime>
@@ -15,7 +15,7 @@ using namespace tarn::storage;
 
 namespace {
 
-using Singleton = StoreSingleton<CStorageManager>;
+tarn::SingletonSlot<CStorageManager> g_instance;
 
 enum TableKind { ManualRecordKind = 0, TimeRecordKind = 1, PlanKind = 2 };
 
@@ -106,9 +106,12 @@ QVariant i64(qint64 value) { return QVariant::fromValue<qlonglong>(value); }
 
 } // namespace
 
-CStorageManager* CStorageManager::Instance() { return Singleton::instance(); }
+CStorageManager* CStorageManager::Instance()
+{
+    return g_instance.get([] { return new CStorageManager(); });
+}
 
-void CStorageManager::Uninstance() { Singleton::release(); }
+void CStorageManager::Uninstance() { g_instance.reset(); }
 
 CStorageManager::CStorageManager()
     : SqlStore("storage", "storage.db")

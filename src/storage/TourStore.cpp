@@ -1,9 +1,9 @@
 #include "storage/TourStore.h"
 
+#include "Global/Singleton.h"
 #include "storage/GroupRows.h"
 #include "storage/LayoutSlots.h"
 #include "storage/StoreErrors.h"
-#include "storage/StoreSingleton.h"
 #include "storage/TextFields.h"
 
 #include <QSqlQuery>
@@ -14,7 +14,7 @@ using namespace tarn::storage;
 
 namespace {
 
-using Singleton = StoreSingleton<CTourInfoManager>;
+tarn::SingletonSlot<CTourInfoManager> g_instance;
 
 // Databases of older versions lack Path; it is added by a column addition.
 constexpr std::array<SqlColumn, 7> kProjectColumns{{
@@ -77,9 +77,12 @@ void readProjectRow(const QSqlQuery& row, tagTarn_ProjectInfo& project)
 
 } // namespace
 
-CTourInfoManager* CTourInfoManager::Instance() { return Singleton::instance(); }
+CTourInfoManager* CTourInfoManager::Instance()
+{
+    return g_instance.get([] { return new CTourInfoManager(); });
+}
 
-void CTourInfoManager::Uninstance() { Singleton::release(); }
+void CTourInfoManager::Uninstance() { g_instance.reset(); }
 
 CTourInfoManager::CTourInfoManager()
     : SqlStore("tour", "tour.db")

@@ -3,7 +3,7 @@
 #include "Global/AppConfig.h"
 #include "Global/AppPaths.h"
 #include "Global/Log.h"
-#include "storage/StoreSingleton.h"
+#include "Global/Singleton.h"
 #include "storage/StoredPasswords.h"
 #include "storage/TextFields.h"
 #include "storage/UserFolders.h"
@@ -18,7 +18,7 @@ using namespace tarn::storage;
 
 namespace {
 
-using Singleton = StoreSingleton<CUserInfoManager>;
+tarn::SingletonSlot<CUserInfoManager> g_instance;
 
 constexpr std::array<SqlColumn, 5> kUserColumns{{
     {"ID", "INTEGER PRIMARY KEY AUTOINCREMENT"},
@@ -54,9 +54,12 @@ QVariant id64(std::int64_t id) { return QVariant::fromValue<qlonglong>(id); }
 
 } // namespace
 
-CUserInfoManager* CUserInfoManager::Instance() { return Singleton::instance(); }
+CUserInfoManager* CUserInfoManager::Instance()
+{
+    return g_instance.get([] { return new CUserInfoManager(); });
+}
 
-void CUserInfoManager::Uninstance() { Singleton::release(); }
+void CUserInfoManager::Uninstance() { g_instance.reset(); }
 
 CUserInfoManager::CUserInfoManager()
     : SqlStore("users", "users.db")

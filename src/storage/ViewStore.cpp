@@ -1,7 +1,7 @@
 #include "storage/ViewStore.h"
 
+#include "Global/Singleton.h"
 #include "storage/LayoutSlots.h"
-#include "storage/StoreSingleton.h"
 #include "storage/TextFields.h"
 
 #include <QSqlQuery>
@@ -12,7 +12,7 @@ using namespace tarn::storage;
 
 namespace {
 
-using Singleton = StoreSingleton<CViewProjectInfoManager>;
+tarn::SingletonSlot<CViewProjectInfoManager> g_instance;
 
 // Databases of older versions lack Path; it is added by a column addition.
 constexpr std::array<SqlColumn, 5> kProjectColumns{{
@@ -59,9 +59,12 @@ void readProjectRow(const QSqlQuery& row, tagTarn_ViewProjectInfo& project)
 
 } // namespace
 
-CViewProjectInfoManager* CViewProjectInfoManager::Instance() { return Singleton::instance(); }
+CViewProjectInfoManager* CViewProjectInfoManager::Instance()
+{
+    return g_instance.get([] { return new CViewProjectInfoManager(); });
+}
 
-void CViewProjectInfoManager::Uninstance() { Singleton::release(); }
+void CViewProjectInfoManager::Uninstance() { g_instance.reset(); }
 
 CViewProjectInfoManager::CViewProjectInfoManager()
     : SqlStore("view", "view.db")
