@@ -4,6 +4,10 @@ namespace tarn::storage {
 namespace {
 
 constexpr char kQuote = '\'';
+// No column holds a text this long. The bound also keeps a damaged file,
+// whose open quotes would each run on to its end, from costing more than
+// this much reading per line.
+constexpr int kMaxTextBytes = 1024;
 
 bool isIdentifierStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -69,7 +73,7 @@ private:
     {
         QByteArray bytes;
         ++m_pos;
-        while (!atEnd()) {
+        while (!atEnd() && bytes.size() <= kMaxTextBytes) {
             const char c = m_text[m_pos++];
             if (c != kQuote) {
                 bytes.append(c);

@@ -11,7 +11,7 @@ namespace tarn::storage {
 
 // One line of the device list file:
 //   insert into <table>(<column>,...) values(<value>,...);
-// Values are quoted texts ('' inside stands for '), decimal integers,
+// Values are quoted texts ('' inside stands for '; at most 1024 bytes), decimal integers,
 // null, or E'<lower-case hex>' for bytes. See docs/device-list-file.md.
 
 enum class ColumnKind { Text, Binary, Integer };

@@ -112,6 +112,7 @@ TEST_F(DeviceListFileTest, DamagedOrHostileLinesChangeNothing)
         line("-4", "'negative id'"),
         line("5", "'x'").replace("insert into", "INSERT INTO"),
         line("5", "null"),
+        line("5", ("'" + std::string(2000, 'n') + "'").c_str()),
     };
     QByteArray text;
     for (const QByteArray& bad : hostile)
