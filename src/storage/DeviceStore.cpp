@@ -54,7 +54,10 @@ bool CDeviceInfoManager::reopen(const QString& folder)
         resetGroupsToDefault();
         return true;
     }
-    return open(folder);
+    if (open(folder))
+        return true;
+    writeStoreLog(QStringLiteral("database devices open failed, last error = %1").arg(openError()));
+    return false;
 }
 
 void CDeviceInfoManager::createTables(SqlSession& session)

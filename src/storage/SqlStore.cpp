@@ -229,6 +229,10 @@ bool SqlStore::open(const QString& folder)
             }
         }
     }
+    {
+        std::lock_guard lock(m_mutex);
+        m_openError = failure;
+    }
     if (!failure.isEmpty())
         reportStoreError(failure);
     return failure.isEmpty();
@@ -247,6 +251,12 @@ void SqlStore::CreateTable(int)
 {
     SqlSession db = session();
     createTables(db);
+}
+
+QString SqlStore::openError() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_openError;
 }
 
 QString SqlStore::databasePath() const

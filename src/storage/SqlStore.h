@@ -105,6 +105,8 @@ public:
 
     bool isOpen() const { return m_open.load(); }
     QString databasePath() const;
+    // The error text of the last open that failed; empty after one that succeeded.
+    QString openError() const;
 
     SqlSession session() const;
 
@@ -122,6 +124,7 @@ private:
     const std::uint64_t m_storeSerial;
     mutable std::mutex m_mutex; // the statement lock; also guards the path and generation
     QString m_path;
+    QString m_openError;
     std::uint64_t m_generation = 0;
     std::atomic<bool> m_open{false};
 };

@@ -236,6 +236,7 @@ TEST_F(DeviceStoreTest, StoreThatCannotOpenReportsAndEveryWriteFails)
     EXPECT_FALSE(store.reopen(appDir() + "/missing/folder"));
     ASSERT_EQ(reported.size(), 1);
     EXPECT_FALSE(reported.front().isEmpty());
+    EXPECT_EQ(store.openError(), reported.front());
     Tarn_DeviceInfo device = newDevice("cam");
     EXPECT_FALSE(store.insertDevice(&device, true));
     EXPECT_FALSE(store.readAllDevicesFromDB());
