@@ -16,9 +16,6 @@ QString applicationDir()
     return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -2);
 }
 
-QString applicationConfigPath()
-{
-    return applicationDir() + QStringLiteral("/config.ini");
-}
+QString applicationConfigPath() { return applicationDir() + QStringLiteral("/config.ini"); }
 
 } // namespace tarn

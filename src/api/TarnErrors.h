@@ -7,7 +7,7 @@ enum TarnClientError {
     TARN_CLIENT_OK = 1,
     TARN_CLIENT_NOT_TRANSLATED = 0, // the device's vendor is not one the device SDK serves
 
-    TARN_CLIENT_ERROR_PARAM = -1,          // bad argument, or a failure without a finer code
+    TARN_CLIENT_ERROR_PARAM = -1,           // bad argument, or a failure without a finer code
     TARN_CLIENT_ERROR_DEVICE_NOTEXIST = -2, // no device (or record) with that id
     TARN_CLIENT_ERROR_NOT_LOGIN = -3,       // the device has no login: not online
     TARN_CLIENT_ERROR_TIMEOUT = -4,         // the device or server did not answer in time
@@ -22,8 +22,8 @@ enum TarnClientError {
     TARN_CLIENT_ERROR_DEVICE_CLOUND_EXIST = -13, // a device with that cloud serial exists
     TARN_CLIENT_ERROR_SDK_15 = -15,
     TARN_CLIENT_ERROR_SDK_21 = -21,
-    TARN_CLIENT_ERROR_NO_WINDOW = -23,     // no usable window
-    TARN_CLIENT_ERROR_NOT_SUPPORT = -25,   // the device or the library does not offer it
+    TARN_CLIENT_ERROR_NO_WINDOW = -23,   // no usable window
+    TARN_CLIENT_ERROR_NOT_SUPPORT = -25, // the device or the library does not offer it
     TARN_CLIENT_ERROR_SDK_27 = -27,
     TARN_CLIENT_ERROR_SDK_28 = -28,
     TARN_CLIENT_ERROR_VIEW_NAMEHASEXIST = -33, // a view layout with that name exists

@@ -6,7 +6,7 @@
 
 using tarn::AppSetting;
 
-class AppConfigTest : public tarn::test::AppDirTest {};
+class AppConfigTest : public tarn::test::AppDirTest { };
 
 TEST_F(AppConfigTest, ApplicationFolderComesFromTheEnvironment)
 {

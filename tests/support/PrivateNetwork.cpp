@@ -117,7 +117,8 @@ void enterPrivateNetwork(int argc, char** argv)
         return;
     }
     ::setenv(kMarker, "inside", 1);
-    std::vector<char*> args{const_cast<char*>("unshare"), const_cast<char*>("-rn"), const_cast<char*>("--"), self};
+    std::vector<char*> args{
+        const_cast<char*>("unshare"), const_cast<char*>("-rn"), const_cast<char*>("--"), self};
     for (int i = 1; i < argc; ++i)
         args.push_back(argv[i]);
     args.push_back(nullptr);

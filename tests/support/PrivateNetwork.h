@@ -22,14 +22,14 @@ const NetworkIsolation& privateNetwork();
 
 // For tests that would send beyond loop-back: skip, saying why, outside a
 // private namespace; under CI (CI=true) that is a failure.
-#define TARN_REQUIRE_PRIVATE_NETWORK()                                                          \
-    do {                                                                                        \
-        const auto& isolation_ = ::tarn::test::privateNetwork();                                \
-        if (!isolation_.isolated) {                                                             \
-            if (::tarn::test::runningInCi())                                                    \
-                FAIL() << "no private network namespace: " << isolation_.reason;                \
-            GTEST_SKIP() << "skipped, no private network namespace: " << isolation_.reason;     \
-        }                                                                                       \
+#define TARN_REQUIRE_PRIVATE_NETWORK()                                                                       \
+    do {                                                                                                     \
+        const auto& isolation_ = ::tarn::test::privateNetwork();                                             \
+        if (!isolation_.isolated) {                                                                          \
+            if (::tarn::test::runningInCi())                                                                 \
+                FAIL() << "no private network namespace: " << isolation_.reason;                             \
+            GTEST_SKIP() << "skipped, no private network namespace: " << isolation_.reason;                  \
+        }                                                                                                    \
     } while (0)
 
 namespace tarn::test {

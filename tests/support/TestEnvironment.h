@@ -22,7 +22,7 @@ private:
 
 // Runs the Qt event loop until the condition holds or the limit passes.
 // Returns whether it held. This waits for an event, not for a fixed time.
-bool waitFor(const std::function<bool()>& condition,
-             std::chrono::milliseconds limit = std::chrono::seconds(10));
+bool waitFor(
+    const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 } // namespace tarn::test
