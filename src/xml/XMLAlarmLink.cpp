@@ -93,11 +93,7 @@ XMLAlarmLink::~XMLAlarmLink() = default;
 
 int XMLAlarmLink::loadFile(const char* path)
 {
-    TiXmlDocument document;
-    if (const int loaded = loadDocument(path, document); loaded != TARN_XML_OK)
-        return loaded;
-    clearSources();
-    return parseXmlInside(document);
+    return loadObject(path, *this, [this] { clearSources(); });
 }
 
 int XMLAlarmLink::saveFile(const char* path) { return saveObject(path, *this); }

@@ -231,7 +231,7 @@ TEST_F(AlarmLinkTest, GlobalSettingsStayInMemoryOnly)
     global->Enable = 1;
     link.addSource(1, 0, 0);
     ASSERT_EQ(link.saveFile(path("out.xml").c_str()), 0);
-    EXPECT_EQ(read("out.xml").indexOf("Enable"), -1);
+    EXPECT_EQ(read("out.xml").find("Enable"), std::string::npos);
     ASSERT_EQ(link.loadFile(path("out.xml").c_str()), 0);
     ASSERT_NE(link.getAlarmGlobal(XML_ALARM_MOTION), nullptr);
     EXPECT_EQ(link.getAlarmGlobal(XML_ALARM_MOTION)->Enable, 1);

@@ -17,10 +17,10 @@ void XmlFileTest::write(const char* name, const QByteArray& text) const
     ASSERT_EQ(file.write(text), text.size());
 }
 
-QByteArray XmlFileTest::read(const char* name) const
+std::string XmlFileTest::read(const char* name) const
 {
     QFile file(QString::fromStdString(path(name)));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string();
 }
 
 std::string pathOfLength(std::size_t bytes)

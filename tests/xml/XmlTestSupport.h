@@ -16,7 +16,7 @@ class XmlFileTest : public ::testing::Test {
 protected:
     std::string path(const char* name) const { return (m_dir.path() + '/' + name).toStdString(); }
     void write(const char* name, const QByteArray& text) const;
-    QByteArray read(const char* name) const;
+    std::string read(const char* name) const;
     QString dir() const { return m_dir.path(); }
 
 private:

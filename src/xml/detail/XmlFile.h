@@ -1,6 +1,9 @@
 #pragma once
 
+#include "xml/XmlResult.h"
+
 #include <cstddef>
+#include <string>
 
 #include <tinyxml.h>
 
@@ -49,6 +52,36 @@ int saveObject(const char* path, Object& object, FileAccess access = FileAccess:
     TiXmlDocument document;
     object.packetXmlInside(document);
     return saveDocument(path, document, access);
+}
+
+// Loads a document whose content is replaced only by a file that parses:
+// `clear` runs after the file was read, then the object's parseXmlInside.
+template <class Object, class Clear> int loadObject(const char* path, Object& object, Clear clear)
+{
+    TiXmlDocument document;
+    if (const int loaded = loadDocument(path, document); loaded != TARN_XML_OK)
+        return loaded;
+    clear();
+    return object.parseXmlInside(document);
+}
+
+// Loads a document that keeps its path for its saves: a fitting path is
+// kept and `clear` runs before the file is read, so a failed read leaves the
+// document empty and a later save writes to that path.
+template <class Object, class Clear>
+int loadObjectKeepingPath(const char* path, std::string& keptPath, Object& object, Clear clear)
+{
+    if (!pathFits(path))
+        return TARN_XML_ERROR_PATH;
+    clear();
+    keptPath = path;
+    return loadObject(path, object, [] {});
+}
+
+// Saves to the path kept by the last load; TARN_XML_ERROR_PATH when none was.
+template <class Object> int saveObjectToKeptPath(const std::string& keptPath, Object& object)
+{
+    return keptPath.empty() ? TARN_XML_ERROR_PATH : saveObject(keptPath.c_str(), object);
 }
 
 } // namespace tarn::xml

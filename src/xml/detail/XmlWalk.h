@@ -80,3 +80,13 @@ private:
 };
 
 } // namespace tarn::xml
+
+namespace tarn::xml {
+
+// The object at a position of a list of owned objects, or null at its end.
+template <class List> auto* objectAt(const List& list, typename List::const_iterator at)
+{
+    return at == list.end() ? nullptr : at->get();
+}
+
+} // namespace tarn::xml
