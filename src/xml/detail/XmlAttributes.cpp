@@ -1,6 +1,6 @@
 #include "xml/detail/XmlAttributes.h"
 
-#include <cstdlib>
+#include <cctype>
 
 namespace tarn::xml {
 
@@ -8,9 +8,18 @@ std::int32_t toInt32(const char* text)
 {
     if (text == nullptr)
         return 0;
-    // As the C library's int conversion does on 64-bit systems: a long value,
-    // saturated at its own limits, of which the low 32 bits are kept.
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::strtoll(text, nullptr, 10)));
+    while (std::isspace(static_cast<unsigned char>(*text)))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    // Modulo 2^32 throughout, as the C library's conversion gives for every
+    // value a long holds; beyond that it wraps instead of saturating, so a
+    // negative number written as an unsigned 64-bit decimal reads back as itself.
+    std::uint32_t value = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text)
+        value = value * 10u + static_cast<std::uint32_t>(*text - '0');
+    return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
 void copyText(char* field, std::size_t fieldSize, const char* text)

@@ -18,6 +18,12 @@ template <class T, class Predicate> T* findObject(const OwnedList<T>& list, Pred
     return found == list.end() ? nullptr : found->get();
 }
 
+// The position of the first object that satisfies the predicate, or the end.
+template <class List, class Predicate> auto findPosition(List& list, Predicate matches)
+{
+    return std::find_if(list.begin(), list.end(), [&](const auto& item) { return matches(*item); });
+}
+
 // Appends a new object and returns it.
 template <class T, class... Args> T* appendObject(OwnedList<T>& list, Args&&... args)
 {
