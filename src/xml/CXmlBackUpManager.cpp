@@ -90,15 +90,13 @@ int CXmlBackUpManager::parseXmlInside(TiXmlDocument& document)
 
 int CXmlBackUpManager::packetXmlInside(TiXmlDocument& document)
 {
-    appendDeclaration(document);
-    auto* root = new TiXmlElement(kRoot);
-    document.LinkEndChild(root);
-    TiXmlElement& main = appendElement(*root, kMainElement);
+    TiXmlElement& root = appendRoot(document, kRoot);
+    TiXmlElement& main = appendElement(root, kMainElement);
     writeAttributes<CXmlBackUpManager>(main, kMainAttributes, *this);
     for (const auto& disk : m_disks)
         writeAttributes<CXmlBackupDisk>(appendElement(main, kDiskElement), kDiskAttributes, *disk);
     if (!m_channels.empty()) {
-        TiXmlElement& channels = appendElement(*root, kChannelsElement);
+        TiXmlElement& channels = appendElement(root, kChannelsElement);
         for (const auto& channel : m_channels)
             writeAttributes<CXmlBackupChannel>(
                 appendElement(channels, kChannelElement), kChannelAttributes, *channel);

@@ -92,12 +92,10 @@ int CXmlBackupPeriodTimeManager::parseXmlInside(TiXmlDocument& document)
 
 int CXmlBackupPeriodTimeManager::packetXmlInside(TiXmlDocument& document)
 {
-    appendDeclaration(document);
-    auto* root = new TiXmlElement(kRoot);
-    document.LinkEndChild(root);
+    TiXmlElement& root = appendRoot(document, kRoot);
     if (m_weeks.empty())
         return TARN_XML_OK;
-    TiXmlElement& weeks = appendElement(*root, kWeeksElement);
+    TiXmlElement& weeks = appendElement(root, kWeeksElement);
     for (const auto& week : m_weeks) {
         TiXmlElement& weekElement = appendElement(weeks, kWeekElement);
         writeAttributes<CXmlBackupWeek>(weekElement, kWeekAttributes, *week);

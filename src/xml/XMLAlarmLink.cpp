@@ -122,11 +122,9 @@ int XMLAlarmLink::parseXmlInside(TiXmlDocument& document)
 
 int XMLAlarmLink::packetXmlInside(TiXmlDocument& document)
 {
-    appendDeclaration(document);
-    auto* root = new TiXmlElement(kRoot);
-    document.LinkEndChild(root);
+    TiXmlElement& root = appendRoot(document, kRoot);
     for (const auto& [key, source] : m_sources) {
-        TiXmlElement& sourceElement = appendElement(*root, kSourceElement);
+        TiXmlElement& sourceElement = appendElement(root, kSourceElement);
         writeAttributes<XMLAlarmSource>(sourceElement, kSourceAttributes, *source);
         for (const KindElement& kind : kKinds) {
             if (const XMLAlarmType* node = source->getAlarmType(kind.code))

@@ -27,13 +27,13 @@ constexpr const char* kLoadFailed = "Load File Failed";
 constexpr const char* kSaveFailed = "Save File Failed";
 constexpr const char* kNoRoot = "Not Found Root Node";
 
-constexpr std::array kTaskAttributes {
+constexpr std::array kTaskAttributes{
     numberAttribute<&XMLTask::id>("id"),
     textAttribute<&XMLTask::name>("name"),
     numberAttribute<&XMLTask::windows>("windows"),
 };
 
-constexpr std::array kChannelAttributes {
+constexpr std::array kChannelAttributes{
     numberAttribute<&XMLChannel::id>("id"),
     numberAttribute<&XMLChannel::no>("no"),
     numberAttribute<&XMLChannel::subStream>("subStream"),
@@ -41,11 +41,11 @@ constexpr std::array kChannelAttributes {
     numberAttribute<&XMLChannel::presetPos>("presetPos"),
 };
 
-constexpr std::array kProjectAttributes {
+constexpr std::array kProjectAttributes{
     textAttribute<&XMLProject::name>("name"),
 };
 
-constexpr std::array kItemAttributes {
+constexpr std::array kItemAttributes{
     numberAttribute<&XMLItemTask::id>("id"),
     numberAttribute<&XMLItemTask::beginTime, Notation::Unsigned>("beginTime"),
     numberAttribute<&XMLItemTask::endTime, Notation::Unsigned>("endTime"),
@@ -64,7 +64,8 @@ void writeTask(TiXmlElement& tasks, const XMLTask& task)
         TiXmlElement& windowElement = appendElement(taskElement, kWindowElement);
         windowElement.SetAttribute(kWindowNumber, window->windowNo + 1);
         for (const auto& channel : window->channels())
-            writeAttributes<XMLChannel>(appendElement(windowElement, kChannelElement), kChannelAttributes, *channel);
+            writeAttributes<XMLChannel>(
+                appendElement(windowElement, kChannelElement), kChannelAttributes, *channel);
     }
 }
 
@@ -139,7 +140,8 @@ int XMLMonitorScheme::readTasks(const TiXmlElement& tasks)
                 XMLChannel channel;
                 if (const auto* row = readAttributes<XMLChannel>(channelElement, kChannelAttributes, channel))
                     return fail(TARN_XML_ERROR_ATTRIBUTE, missing(row->name));
-                window->addChannel(channel.id, channel.no, channel.subStream, channel.timeSpan, channel.presetPos);
+                window->addChannel(
+                    channel.id, channel.no, channel.subStream, channel.timeSpan, channel.presetPos);
             }
         }
     }
@@ -165,22 +167,21 @@ int XMLMonitorScheme::readProjects(const TiXmlElement& projects)
 
 int XMLMonitorScheme::packetXmlInside(TiXmlDocument& document)
 {
-    appendDeclaration(document);
-    auto* root = new TiXmlElement(kRoot);
-    document.LinkEndChild(root);
+    TiXmlElement& root = appendRoot(document, kRoot);
     if (!m_tasks.empty()) {
-        TiXmlElement& tasks = appendElement(*root, kTasksElement);
+        TiXmlElement& tasks = appendElement(root, kTasksElement);
         tasks.SetAttribute(kIdCreator, m_idCreator);
         for (const auto& task : m_tasks)
             writeTask(tasks, *task);
     }
     if (!m_projects.empty()) {
-        TiXmlElement& projects = appendElement(*root, kProjectsElement);
+        TiXmlElement& projects = appendElement(root, kProjectsElement);
         for (const auto& project : m_projects) {
             TiXmlElement& projectElement = appendElement(projects, kProjectElement);
             writeAttributes<XMLProject>(projectElement, kProjectAttributes, *project);
             for (const auto& item : project->items())
-                writeAttributes<XMLItemTask>(appendElement(projectElement, kItemElement), kItemAttributes, *item);
+                writeAttributes<XMLItemTask>(
+                    appendElement(projectElement, kItemElement), kItemAttributes, *item);
         }
     }
     return TARN_XML_OK;
@@ -201,7 +202,8 @@ XMLProject* XMLMonitorScheme::addProject(const char* name)
 
 int XMLMonitorScheme::addProject(XMLProject* project)
 {
-    if (project == nullptr || findObject(m_projects, [&](const XMLProject& held) { return &held == project; }))
+    if (project == nullptr
+        || findObject(m_projects, [&](const XMLProject& held) { return &held == project; }))
         return TARN_XML_NOT_FOUND;
     m_projects.emplace_back(project);
     return TARN_XML_OK;
@@ -220,7 +222,8 @@ int XMLMonitorScheme::delProject(const char* name)
 {
     if (name == nullptr)
         return TARN_XML_NOT_FOUND;
-    const auto found = findPosition(m_projects, [&](const XMLProject& project) { return sameName(project.name, name); });
+    const auto found
+        = findPosition(m_projects, [&](const XMLProject& project) { return sameName(project.name, name); });
     if (found != m_projects.end())
         m_projectWalk.erase(found);
     return TARN_XML_OK;

@@ -54,8 +54,8 @@ public:
     XMLItemTask* addTaskItem(int id, int beginTime, int endTime); // appended
     bool isTaskItemExist(int id, int beginTime) const;
     XMLItemTask* getTaskItem(int id, int beginTime) const; // the first match, or null
-    int delTaskItem(int id);                // 0: removes every entry of that task
-    int delTaskItem(int id, int beginTime); // 0 after removing the first match, -1 when none
+    int delTaskItem(int id);                               // 0: removes every entry of that task
+    int delTaskItem(int id, int beginTime);                // 0 after removing the first match, -1 when none
     void clearTaskItems();
 
     // Walk in list order: null for an empty timetable or at the end.
@@ -74,7 +74,7 @@ public:
 
 private:
     Items m_items;
-    tarn::xml::Walk<Items> m_walk { m_items };
+    tarn::xml::Walk<Items> m_walk{m_items};
 };
 
 class TARN_EXPORT XMLMonitorScheme {
@@ -107,7 +107,7 @@ public:
     int addProject(XMLProject* project);
     bool isProjectExist(const char* name) const;
     XMLProject* getProject(const char* name) const; // the first of that name, or null
-    int delProject(const char* name); // -1 for no name; else 0, also when none has it
+    int delProject(const char* name);               // -1 for no name; else 0, also when none has it
     XMLProject* firstProject();
     XMLProject* nextProject();
 
@@ -142,9 +142,9 @@ private:
 
     std::string m_path;
     Projects m_projects;
-    tarn::xml::Walk<Projects> m_projectWalk { m_projects };
+    tarn::xml::Walk<Projects> m_projectWalk{m_projects};
     Tasks m_tasks;
-    tarn::xml::Walk<Tasks> m_taskWalk { m_tasks };
+    tarn::xml::Walk<Tasks> m_taskWalk{m_tasks};
     int m_idCreator = 0;
     std::string m_error;
 };

@@ -63,7 +63,7 @@ public:
 
 private:
     Channels m_channels;
-    tarn::xml::Walk<Channels> m_walk { m_channels };
+    tarn::xml::Walk<Channels> m_walk{m_channels};
     Channels::iterator m_cycle = m_channels.end();
 };
 

@@ -25,11 +25,15 @@ XMLItemTask* XMLProject::addTaskItem(int id, int beginTime, int endTime)
     return appendObject(m_items, id, beginTime, endTime);
 }
 
-bool XMLProject::isTaskItemExist(int id, int beginTime) const { return getTaskItem(id, beginTime) != nullptr; }
+bool XMLProject::isTaskItemExist(int id, int beginTime) const
+{
+    return getTaskItem(id, beginTime) != nullptr;
+}
 
 XMLItemTask* XMLProject::getTaskItem(int id, int beginTime) const
 {
-    return findObject(m_items, [&](const XMLItemTask& item) { return item.id == id && item.beginTime == beginTime; });
+    return findObject(
+        m_items, [&](const XMLItemTask& item) { return item.id == id && item.beginTime == beginTime; });
 }
 
 int XMLProject::delTaskItem(int id)

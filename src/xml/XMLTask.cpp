@@ -59,7 +59,8 @@ int XMLTask::addWindow(XMLWindow* window)
     std::unique_ptr<XMLWindow>& slot = m_slots[window->windowNo];
     if (slot.get() == window)
         return TARN_XML_OK;
-    const auto held = std::find_if(m_slots.begin(), m_slots.end(), [&](const auto& s) { return s.get() == window; });
+    const auto held
+        = std::find_if(m_slots.begin(), m_slots.end(), [&](const auto& s) { return s.get() == window; });
     if (held != m_slots.end())
         slot = std::move(*held);
     else

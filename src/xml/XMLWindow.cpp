@@ -31,7 +31,8 @@ XMLChannel* XMLWindow::addChannel(int id, int no, int subStream, int timeSpan, i
 
 int XMLWindow::addChannel(XMLChannel* channel)
 {
-    if (channel == nullptr || findObject(m_channels, [&](const XMLChannel& held) { return &held == channel; }))
+    if (channel == nullptr
+        || findObject(m_channels, [&](const XMLChannel& held) { return &held == channel; }))
         return TARN_XML_NOT_FOUND;
     m_channels.emplace_back(channel);
     return TARN_XML_OK;
@@ -39,8 +40,8 @@ int XMLWindow::addChannel(XMLChannel* channel)
 
 int XMLWindow::delChannel(int id, int no)
 {
-    const auto found
-        = findPosition(m_channels, [&](const XMLChannel& channel) { return channel.id == id && channel.no == no; });
+    const auto found = findPosition(
+        m_channels, [&](const XMLChannel& channel) { return channel.id == id && channel.no == no; });
     if (found == m_channels.end())
         return TARN_XML_NOT_FOUND;
     if (found == m_cycle)

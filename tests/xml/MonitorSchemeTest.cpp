@@ -93,17 +93,17 @@ TEST_F(MonitorSchemeTest, FailuresGiveTheirCodesAndErrorTexts)
         bool taskLeft;
     };
     const Case cases[] = {
-        { "<MonitorScheme>", -102, "Load File Failed", false },
-        { "<Other/>", -201, "Not Found Root Node", false },
-        { "<MonitorScheme><Tasks/></MonitorScheme>", -202, "Not Found Attribute=[idCreator]", false },
-        { R"(<MonitorScheme><Tasks idCreator="1"><Task id="1" name="a" windows="1"/><Task id="2" name="b"/>
+        {"<MonitorScheme>", -102, "Load File Failed", false},
+        {"<Other/>", -201, "Not Found Root Node", false},
+        {"<MonitorScheme><Tasks/></MonitorScheme>", -202, "Not Found Attribute=[idCreator]", false},
+        {R"(<MonitorScheme><Tasks idCreator="1"><Task id="1" name="a" windows="1"/><Task id="2" name="b"/>
              </Tasks></MonitorScheme>)",
-          -202, "Not Found Attribute=[windows]", true },
-        { R"(<MonitorScheme><Tasks idCreator="1"><Task id="1" name="a" windows="1"><Window wndNO="1">
+            -202, "Not Found Attribute=[windows]", true},
+        {R"(<MonitorScheme><Tasks idCreator="1"><Task id="1" name="a" windows="1"><Window wndNO="1">
              <Channel id="1" no="1" subStream="1" timeSpan="1"/></Window></Task></Tasks></MonitorScheme>)",
-          -202, "Not Found Attribute=[presetPos]", true },
-        { R"(<MonitorScheme><Projects><Project/></Projects></MonitorScheme>)", -202, "Not Found Attribute=[name]",
-          false },
+            -202, "Not Found Attribute=[presetPos]", true},
+        {R"(<MonitorScheme><Projects><Project/></Projects></MonitorScheme>)", -202,
+            "Not Found Attribute=[name]", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
@@ -128,9 +128,10 @@ TEST_F(MonitorSchemeTest, PathsAreCheckedAndSaveNeedsALoad)
     EXPECT_EQ(scheme.loadFile(path("missing.xml").c_str()), -102);
     scheme.addProject("p");
     ASSERT_EQ(scheme.saveFile("ignored"), 0);
-    EXPECT_EQ(read("missing.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<MonitorScheme>\n"
-                                   "    <Projects>\n        <Project name=\"p\" />\n    </Projects>\n"
-                                   "</MonitorScheme>\n");
+    EXPECT_EQ(read("missing.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<MonitorScheme>\n"
+        "    <Projects>\n        <Project name=\"p\" />\n    </Projects>\n"
+        "</MonitorScheme>\n");
     scheme.clearProjects();
     ASSERT_EQ(scheme.saveFile(), 0);
     EXPECT_TRUE(read("missing.xml").ends_with("<MonitorScheme />\n"));
@@ -218,7 +219,7 @@ TEST_F(MonitorSchemeTest, WindowsCycleThroughTheirChannels)
     EXPECT_EQ(window.cycleNextChannel(1), nullptr);
     for (int no = 1; no <= 3; ++no)
         window.addChannel(1, no, 0, 5, -1);
-    const int expected[] = { 1, 2, 3, 1, 2 };
+    const int expected[] = {1, 2, 3, 1, 2};
     for (int no : expected)
         EXPECT_EQ(window.cycleNextChannel(1)->no, no);
     EXPECT_EQ(window.cycleNextChannel(0)->no, 1);

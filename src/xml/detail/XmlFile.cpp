@@ -7,7 +7,6 @@
 #include <QXmlStreamReader>
 
 #include <cstring>
-#include <memory>
 #include <sys/stat.h>
 #include <tinyxml.h>
 
@@ -100,9 +99,12 @@ int saveDocument(const char* path, const TiXmlDocument& document, FileAccess acc
     return file.commit() ? TARN_XML_OK : TARN_XML_ERROR_FILE;
 }
 
-void appendDeclaration(TiXmlDocument& document)
+TiXmlElement& appendRoot(TiXmlDocument& document, const char* rootName)
 {
     document.LinkEndChild(new TiXmlDeclaration("1.0", "UTF-8", ""));
+    auto* root = new TiXmlElement(rootName);
+    document.LinkEndChild(root);
+    return *root;
 }
 
 TiXmlElement& appendElement(TiXmlElement& parent, const char* name)

@@ -34,9 +34,10 @@ int loadDocument(const char* path, TiXmlDocument& document);
 // TARN_XML_ERROR_FILE when any step fails (the old file is then unchanged).
 int saveDocument(const char* path, const TiXmlDocument& document, FileAccess access = FileAccess::Default);
 
-// Appends the declaration every document starts with: version "1.0",
-// encoding "UTF-8", no standalone attribute.
-void appendDeclaration(TiXmlDocument& document);
+// Starts a document: the declaration every document has (version "1.0",
+// encoding "UTF-8", no standalone attribute), then the root element, which
+// is returned.
+TiXmlElement& appendRoot(TiXmlDocument& document, const char* rootName);
 
 // Appends a new element of that name to the parent and returns it.
 TiXmlElement& appendElement(TiXmlElement& parent, const char* name);
