@@ -13,15 +13,6 @@ template <class Policies> auto findPolicy(Policies& policies, std::uint64_t devI
         [&](const XMLAlarmPolicy& policy) { return policy.DevID == devId && policy.Channel == channel16; });
 }
 
-int handOut(
-    std::list<XMLAlarmPolicy>::iterator at, const std::list<XMLAlarmPolicy>& policies, XMLAlarmPolicy& out)
-{
-    if (at == policies.end())
-        return TARN_XML_NOT_FOUND;
-    out = *at;
-    return TARN_XML_OK;
-}
-
 } // namespace
 
 XMLAlarmType::XMLAlarmType(short type)
@@ -97,9 +88,15 @@ int XMLAlarmType::delPolicy(std::uint64_t devId, int channel)
     return TARN_XML_OK;
 }
 
-int XMLAlarmType::firstPolicy(XMLAlarmPolicy& out) { return handOut(m_walk.first(), m_policies, out); }
+int XMLAlarmType::firstPolicy(XMLAlarmPolicy& out)
+{
+    return tarn::xml::copyAt(m_policies, m_walk.first(), out);
+}
 
-int XMLAlarmType::nextPolicy(XMLAlarmPolicy& out) { return handOut(m_walk.advance(), m_policies, out); }
+int XMLAlarmType::nextPolicy(XMLAlarmPolicy& out)
+{
+    return tarn::xml::copyAt(m_policies, m_walk.advance(), out);
+}
 
 bool XMLAlarmType::isEmpty() const { return m_policies.empty(); }
 

@@ -13,14 +13,6 @@ constexpr const char* kRoot = "DrivesInfo";
 constexpr const char* kDriveElement = "Drive";
 constexpr const char* kFilePath = "FilePath";
 
-int handOut(std::list<QString>::iterator at, const std::list<QString>& paths, QString& out)
-{
-    if (at == paths.end())
-        return TARN_XML_NOT_FOUND;
-    out = *at;
-    return TARN_XML_OK;
-}
-
 } // namespace
 
 XMLDriveManage::XMLDriveManage() = default;
@@ -76,6 +68,6 @@ void XMLDriveManage::DelPath(const QString& path)
 
 void XMLDriveManage::ClearAllPath() { m_walk.clear(); }
 
-int XMLDriveManage::GetFirstPath(QString& out) { return handOut(m_walk.first(), m_paths, out); }
+int XMLDriveManage::GetFirstPath(QString& out) { return copyAt(m_paths, m_walk.first(), out); }
 
-int XMLDriveManage::GetNextPath(QString& out) { return handOut(m_walk.advance(), m_paths, out); }
+int XMLDriveManage::GetNextPath(QString& out) { return copyAt(m_paths, m_walk.advance(), out); }

@@ -51,5 +51,5 @@ private:
     using Paths = std::list<QString>;
 
     Paths m_paths;
-    tarn::xml::Walk<Paths> m_walk { m_paths };
+    tarn::xml::Walk<Paths> m_walk{m_paths};
 };

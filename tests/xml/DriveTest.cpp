@@ -32,14 +32,15 @@ TEST_F(DriveTest, HandWrittenFileLoadsDistinctPathsAndSavesThem)
 </DrivesInfo>
 )");
     ASSERT_EQ(drives.loadFile(path("drives.xml").c_str()), 0);
-    EXPECT_EQ(walk(), QStringList({ "/mnt/rec&1", "/mnt/REC&1", QString::fromUtf8("/media/ßtore") }));
+    EXPECT_EQ(walk(), QStringList({"/mnt/rec&1", "/mnt/REC&1", QString::fromUtf8("/media/ßtore")}));
 
     ASSERT_EQ(drives.saveFile(path("saved.xml").c_str()), 0);
-    EXPECT_EQ(read("saved.xml"), "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<DrivesInfo>\n"
-                                 "    <Drive FilePath=\"/mnt/rec&amp;1\" />\n"
-                                 "    <Drive FilePath=\"/mnt/REC&amp;1\" />\n"
-                                 "    <Drive FilePath=\"/media/\xC3\x9Ftore\" />\n"
-                                 "</DrivesInfo>\n");
+    EXPECT_EQ(read("saved.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<DrivesInfo>\n"
+        "    <Drive FilePath=\"/mnt/rec&amp;1\" />\n"
+        "    <Drive FilePath=\"/mnt/REC&amp;1\" />\n"
+        "    <Drive FilePath=\"/media/\xC3\x9Ftore\" />\n"
+        "</DrivesInfo>\n");
 }
 
 TEST_F(DriveTest, FailuresGiveTheirCodes)
@@ -50,10 +51,10 @@ TEST_F(DriveTest, FailuresGiveTheirCodes)
         QStringList left;
     };
     const Case cases[] = {
-        { "<DrivesInfo>", -102, { "/old" } },
-        { "<Other/>", -201, {} },
-        { "<DrivesInfo/>", 0, {} },
-        { R"(<DrivesInfo><Drive FilePath="/a"/><Drive/><Drive FilePath="/c"/></DrivesInfo>)", -202, { "/a" } },
+        {"<DrivesInfo>", -102, {"/old"}},
+        {"<Other/>", -201, {}},
+        {"<DrivesInfo/>", 0, {}},
+        {R"(<DrivesInfo><Drive FilePath="/a"/><Drive/><Drive FilePath="/c"/></DrivesInfo>)", -202, {"/a"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,12 @@ void fillDisk(const QString& dir)
     // Fill the last partial block too.
     while (::write(fd, block.constData(), 1) > 0) { }
     ::close(fd);
+}
+
+int fileMode(const std::string& path)
+{
+    struct stat status { };
+    return ::stat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
 }
 
 QByteArray deeplyNested(const char* root, int depth)

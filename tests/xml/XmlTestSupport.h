@@ -34,6 +34,9 @@ int inSmallFileSystem(const QString& dir, const std::function<int()>& body);
 // Writes a filler file into `dir` until the file system reports it full.
 void fillDisk(const QString& dir);
 
+// The permission bits of the file (-1 when it does not exist).
+int fileMode(const std::string& path);
+
 // Nested elements `depth` deep inside a root of that name.
 QByteArray deeplyNested(const char* root, int depth);
 

@@ -183,3 +183,19 @@ inline Children<const TiXmlElement> children(const TiXmlElement& parent, const c
 }
 
 } // namespace tarn::xml
+
+namespace tarn::xml {
+
+// The first attribute of the table that the element lacks, or null; reads nothing.
+template <class Record>
+const AttributeRow<Record>* firstAbsent(
+    const TiXmlElement& element, std::span<const AttributeRow<Record>> rows)
+{
+    for (const auto& row : rows) {
+        if (element.Attribute(row.name) == nullptr)
+            return &row;
+    }
+    return nullptr;
+}
+
+} // namespace tarn::xml

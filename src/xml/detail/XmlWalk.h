@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../XmlResult.h"
+
 #include <iterator>
 #include <optional>
 
@@ -87,6 +89,20 @@ namespace tarn::xml {
 template <class List> auto* objectAt(const List& list, typename List::const_iterator at)
 {
     return at == list.end() ? nullptr : at->get();
+}
+
+} // namespace tarn::xml
+
+namespace tarn::xml {
+
+// Copies the value at a position of a list of values into `out`:
+// TARN_XML_OK, or TARN_XML_NOT_FOUND at the end (out then unchanged).
+template <class List, class Value> int copyAt(const List& list, typename List::const_iterator at, Value& out)
+{
+    if (at == list.end())
+        return TARN_XML_NOT_FOUND;
+    out = *at;
+    return TARN_XML_OK;
 }
 
 } // namespace tarn::xml
