@@ -1,8 +1,5 @@
 #include "PrivateNetwork.h"
 
-#include <sched.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <net/if.h>
@@ -57,20 +54,10 @@ bool onlyLoopback()
     return only;
 }
 
-// Tries, in a child, what `unshare -rn` will do, so that a system without
-// namespaces is told apart from a failing test.
-bool namespacesAvailable()
-{
-    const pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0)
-        ::_exit(::unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0 ? 0 : 1);
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+// Tries what the re-execution will do, so that a system without namespaces
+// is told apart from a failing test. A child process keeps this one free of
+// threads (a sanitizer runtime may run one, and namespaces need none).
+bool namespacesAvailable() { return std::system("unshare -rn true >/dev/null 2>&1") == 0; }
 
 } // namespace
 
