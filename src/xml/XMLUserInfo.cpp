@@ -16,25 +16,25 @@ constexpr const char* kDeviceElement = "UserDevice";
 
 // The root's attributes are written texts first, then numbers; a missing
 // text is told apart from a missing number, so the two are kept apart.
-constexpr std::array kUserTexts {
+constexpr std::array kUserTexts{
     textAttribute<&XMLUserInfo::UserName>("UserName"),
     textAttribute<&XMLUserInfo::PicturePath>("PicturePath"),
     textAttribute<&XMLUserInfo::UserPhone>("UserPhone"),
     textAttribute<&XMLUserInfo::UserPassword>("UserPassword"),
 };
 
-constexpr std::array kUserNumbers {
+constexpr std::array kUserNumbers{
     numberAttribute<&XMLUserInfo::UserID, Notation::Unsigned>("UserID"),
     numberAttribute<&XMLUserInfo::UserType>("UserType"),
     numberAttribute<&XMLUserInfo::UserPower>("UserPower"),
 };
 
-constexpr std::array kDeviceTexts {
+constexpr std::array kDeviceTexts{
     textAttribute<&XMLUserDevice::DeviceName>("DeviceName"),
     textAttribute<&XMLUserDevice::DeviceIP>("DeviceIP"),
 };
 
-constexpr std::array kDeviceNumbers {
+constexpr std::array kDeviceNumbers{
     numberAttribute<&XMLUserDevice::DeviceType>("DeviceType"),
     numberAttribute<&XMLUserDevice::DevicePort>("DevicePort"),
 };
@@ -44,7 +44,7 @@ constexpr std::array kDeviceNumbers {
 // before it are stored), else 0 with every field stored.
 template <class Record, std::size_t Texts, std::size_t Numbers>
 int readTextsAndNumbers(const TiXmlElement& element, const std::array<AttributeRow<Record>, Texts>& texts,
-                        const std::array<AttributeRow<Record>, Numbers>& numbers, Record& record)
+    const std::array<AttributeRow<Record>, Numbers>& numbers, Record& record)
 {
     if (firstAbsent<Record>(element, texts) != nullptr)
         return TARN_XML_ERROR_TEXT;
@@ -56,14 +56,13 @@ int readTextsAndNumbers(const TiXmlElement& element, const std::array<AttributeR
 
 template <class Record, std::size_t Texts, std::size_t Numbers>
 void writeTextsAndNumbers(TiXmlElement& element, const std::array<AttributeRow<Record>, Texts>& texts,
-                          const std::array<AttributeRow<Record>, Numbers>& numbers, const Record& record)
+    const std::array<AttributeRow<Record>, Numbers>& numbers, const Record& record)
 {
     writeAttributes<Record>(element, texts, record);
     writeAttributes<Record>(element, numbers, record);
 }
 
-template <class Devices>
-auto findDevice(Devices& devices, const char* address)
+template <class Devices> auto findDevice(Devices& devices, const char* address)
 {
     return std::find_if(devices.begin(), devices.end(), [&](const XMLUserDevice& device) {
         return address != nullptr && std::strncmp(device.DeviceIP, address, sizeof device.DeviceIP) == 0;

@@ -49,11 +49,11 @@ public:
     int parseXmlInside(TiXmlDocument& document);
     int packetXmlInside(TiXmlDocument& document); // 0
 
-    int ClearDevice(); // 0
+    int ClearDevice();                             // 0
     bool IsDeviceExist(const char* address) const; // by DeviceIP, byte for byte
-    int AddDevice(const XMLUserDevice& device);     // 0 appended; -1 when its address is listed
-    int UpDateDevice(const XMLUserDevice& device);  // -1: devices are not updated in place
-    int DelDevice(const char* address);             // 0 after removing it, -1 when not listed
+    int AddDevice(const XMLUserDevice& device);    // 0 appended; -1 when its address is listed
+    int UpDateDevice(const XMLUserDevice& device); // -1: devices are not updated in place
+    int DelDevice(const char* address);            // 0 after removing it, -1 when not listed
     // Walk in list order: 0 with a copy, -1 at the end.
     int FirstDevice(XMLUserDevice& out);
     int NextDevice(XMLUserDevice& out);
@@ -75,5 +75,5 @@ private:
     using Devices = std::list<XMLUserDevice>;
 
     Devices m_devices;
-    tarn::xml::Walk<Devices> m_walk { m_devices };
+    tarn::xml::Walk<Devices> m_walk{m_devices};
 };

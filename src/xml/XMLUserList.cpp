@@ -17,7 +17,7 @@ constexpr const char* kGlobalElement = "GlobalID";
 constexpr const char* kGlobalAttribute = "ID";
 constexpr const char* kUserElement = "User";
 
-constexpr std::array kUserAttributes {
+constexpr std::array kUserAttributes{
     numberAttribute<&XMLUser::UserID, Notation::Unsigned>("UserID"),
     textAttribute<&XMLUser::UserName>("UserName"),
 };
@@ -32,8 +32,8 @@ bool sameIgnoringAsciiCase(const char* a, const char* b)
     }
 }
 
-int copyUserAt(const std::map<std::int64_t, XMLUser>& users, std::map<std::int64_t, XMLUser>::const_iterator at,
-               XMLUser& out)
+int copyUserAt(const std::map<std::int64_t, XMLUser>& users,
+    std::map<std::int64_t, XMLUser>::const_iterator at, XMLUser& out)
 {
     if (at == users.end())
         return TARN_XML_NOT_FOUND;
@@ -108,7 +108,7 @@ bool XMLUserList::IsUserExist(const char* name) const
     char kept[sizeof XMLUser::UserName];
     copyText(kept, name);
     return std::any_of(m_users.begin(), m_users.end(),
-                       [&](const auto& entry) { return sameIgnoringAsciiCase(entry.second.UserName, kept); });
+        [&](const auto& entry) { return sameIgnoringAsciiCase(entry.second.UserName, kept); });
 }
 
 int XMLUserList::AddUser(XMLUser& user)
@@ -127,7 +127,7 @@ int XMLUserList::DelUser(const char* name)
     if (name == nullptr)
         return TARN_XML_NOT_FOUND;
     const auto found = std::find_if(m_users.begin(), m_users.end(),
-                                    [&](const auto& entry) { return sameName(entry.second.UserName, name); });
+        [&](const auto& entry) { return sameName(entry.second.UserName, name); });
     if (found == m_users.end())
         return TARN_XML_NOT_FOUND;
     m_walk.erase(found);

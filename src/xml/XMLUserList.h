@@ -50,8 +50,8 @@ public:
     // and steps GlobalID on: the id, or -1 when IsUserExist finds the name.
     int AddUser(XMLUser& user);
     int UpDateUser(const XMLUser& user); // 0: users are not updated in place
-    int DelUser(const char* name); // the first in id order of exactly that name: 0, or -1 when none
-    int DelUser(int id);           // 0, or -1 when none
+    int DelUser(const char* name);       // the first in id order of exactly that name: 0, or -1 when none
+    int DelUser(int id);                 // 0, or -1 when none
 
     // Walk in id order: 0 with a copy, -1 when empty or at the end. With
     // `remove` set, NextUser first removes the user the previous call gave,
@@ -71,5 +71,5 @@ private:
     using Users = std::map<std::int64_t, XMLUser>;
 
     Users m_users;
-    tarn::xml::Walk<Users> m_walk { m_users };
+    tarn::xml::Walk<Users> m_walk{m_users};
 };

@@ -72,21 +72,24 @@ TEST_F(UserListTest, UserInfoLoadFailuresKeepWhatTheyMust)
         int devices;
     };
     const char* full = R"(UserName="new" PicturePath="" UserPhone="" UserPassword="" )";
-    const std::string withoutPhone = R"(<Userinfo UserName="new" PicturePath="" UserPassword="" UserID="5" UserType="5"
+    const std::string withoutPhone
+        = R"(<Userinfo UserName="new" PicturePath="" UserPassword="" UserID="5" UserType="5"
                                         UserPower="5"/>)";
     const std::string withoutType = std::string("<Userinfo ") + full + R"(UserID="5" UserPower="5"/>)";
-    const std::string withoutPort = std::string("<Userinfo ") + full + R"(UserID="5" UserType="5" UserPower="5">
+    const std::string withoutPort
+        = std::string("<Userinfo ") + full + R"(UserID="5" UserType="5" UserPower="5">
         <UserDevice DeviceName="a" DeviceIP="1" DeviceType="1" DevicePort="1"/>
         <UserDevice DeviceName="b" DeviceIP="2" DeviceType="1"/></Userinfo>)";
-    const std::string withoutAddress = std::string("<Userinfo ") + full + R"(UserID="5" UserType="5" UserPower="5">
+    const std::string withoutAddress
+        = std::string("<Userinfo ") + full + R"(UserID="5" UserType="5" UserPower="5">
         <UserDevice DeviceName="b" DeviceType="1" DevicePort="1"/></Userinfo>)";
     const Case cases[] = {
-        { "<Other/>", -201, "old", 1, 0 },
-        { "<Userinfo", -102, "old", 1, 1 },
-        { withoutPhone.c_str(), -402, "old", 1, 0 },
-        { withoutType.c_str(), -401, "old", 1, 0 },
-        { withoutPort.c_str(), -401, "new", 5, 1 },
-        { withoutAddress.c_str(), -402, "new", 5, 0 },
+        {"<Other/>", -201, "old", 1, 0},
+        {"<Userinfo", -102, "old", 1, 1},
+        {withoutPhone.c_str(), -402, "old", 1, 0},
+        {withoutType.c_str(), -401, "old", 1, 0},
+        {withoutPort.c_str(), -401, "new", 5, 1},
+        {withoutAddress.c_str(), -402, "new", 5, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
@@ -131,9 +134,10 @@ TEST_F(UserListTest, OverLongTextsAreCutToTheirFields)
 {
     const std::string longName(300, 'n');
     const std::string longPhone(200, '7');
-    write("user.xml", ("<Userinfo UserName=\"" + longName + "\" PicturePath=\"\" UserPhone=\"" + longPhone
-                       + "\" UserPassword=\"\" UserID=\"1\" UserType=\"1\" UserPower=\"1\"/>")
-                          .c_str());
+    write("user.xml",
+        ("<Userinfo UserName=\"" + longName + "\" PicturePath=\"\" UserPhone=\"" + longPhone
+            + "\" UserPassword=\"\" UserID=\"1\" UserType=\"1\" UserPower=\"1\"/>")
+            .c_str());
     ASSERT_EQ(info.loadFile(path("user.xml").c_str()), 0);
     EXPECT_EQ(std::strlen(info.UserName), 255u);
     EXPECT_EQ(std::strlen(info.UserPhone), 127u);
@@ -181,14 +185,14 @@ TEST_F(UserListTest, UserListLoadFailuresGiveTheirCodes)
         int users;
     };
     const Case cases[] = {
-        { "<Userinfo>", -102, 9, 1 },
-        { "<Other/>", -201, 9, 0 },
-        { R"(<Userinfo><User UserID="1" UserName="a"/></Userinfo>)", 0, 9, 1 },
-        { R"(<Userinfo><GlobalID/></Userinfo>)", -401, 9, 0 },
-        { R"(<Userinfo><GlobalID ID="20"/><User UserID="1" UserName="a"/><User UserName="b"/></Userinfo>)", -401,
-          20, 1 },
-        { R"(<Userinfo><User UserID="1" UserName="a"/><User UserID="1" UserName="b"/><User UserID="3"/></Userinfo>)",
-          -402, 9, 1 },
+        {"<Userinfo>", -102, 9, 1},
+        {"<Other/>", -201, 9, 0},
+        {R"(<Userinfo><User UserID="1" UserName="a"/></Userinfo>)", 0, 9, 1},
+        {R"(<Userinfo><GlobalID/></Userinfo>)", -401, 9, 0},
+        {R"(<Userinfo><GlobalID ID="20"/><User UserID="1" UserName="a"/><User UserName="b"/></Userinfo>)",
+            -401, 20, 1},
+        {R"(<Userinfo><User UserID="1" UserName="a"/><User UserID="1" UserName="b"/><User UserID="3"/></Userinfo>)",
+            -402, 9, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
@@ -213,7 +217,7 @@ TEST_F(UserListTest, UserListLoadFailuresGiveTheirCodes)
 
 TEST_F(UserListTest, WalkThatRemovesOnEveryStepEmptiesTheList)
 {
-    for (const char* name : { "a", "b", "c" }) {
+    for (const char* name : {"a", "b", "c"}) {
         XMLUser added = user(name);
         list.AddUser(added);
     }
