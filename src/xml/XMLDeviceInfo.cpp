@@ -57,8 +57,7 @@ TiXmlElement* XMLDeviceInfo::globalIdElement() const
     return top ? top->FirstChildElement(kGlobalElement) : nullptr;
 }
 
-template <class Matches>
-TiXmlElement* XMLDeviceInfo::findDevice(Matches matches) const
+template <class Matches> TiXmlElement* XMLDeviceInfo::findDevice(Matches matches) const
 {
     TiXmlElement* top = root();
     for (TiXmlElement* device = top ? top->FirstChildElement(kDeviceElement) : nullptr; device != nullptr;
@@ -187,7 +186,8 @@ int XMLDeviceInfo::DealXmlDeviceNode(const char* address)
     if (address == nullptr)
         return TARN_XML_NOT_FOUND;
     std::lock_guard lock(m_mutex);
-    return removeDevice(findDevice([&](const Tarn_DeviceInfo& record) { return sameName(record.Address, address); }));
+    return removeDevice(
+        findDevice([&](const Tarn_DeviceInfo& record) { return sameName(record.Address, address); }));
 }
 
 void XMLDeviceInfo::ClearXml()
@@ -246,13 +246,15 @@ bool XMLDeviceInfo::ISDeviceExistByName(const char* name)
 bool XMLDeviceInfo::ISDeviceExistByIP(const char* address)
 {
     std::lock_guard lock(m_mutex);
-    return address != nullptr
-        && findDevice([&](const Tarn_DeviceInfo& record) { return sameName(record.Address, address); }) != nullptr;
+    return address != nullptr && findDevice([&](const Tarn_DeviceInfo& record) {
+        return sameName(record.Address, address);
+    }) != nullptr;
 }
 
 bool XMLDeviceInfo::ISDeviceExistByCloundID(const char* cloudId)
 {
     std::lock_guard lock(m_mutex);
-    return cloudId != nullptr
-        && findDevice([&](const Tarn_DeviceInfo& record) { return sameName(record.CloudID, cloudId); }) != nullptr;
+    return cloudId != nullptr && findDevice([&](const Tarn_DeviceInfo& record) {
+        return sameName(record.CloudID, cloudId);
+    }) != nullptr;
 }

@@ -117,8 +117,7 @@ protected:
 
 private:
     TiXmlElement* root() const;
-    template <class Matches>
-    TiXmlElement* findDevice(Matches matches) const;
+    template <class Matches> TiXmlElement* findDevice(Matches matches) const;
     TiXmlElement* globalIdElement() const;
     TiXmlElement* setGlobalId(int id);
     TiXmlDocument& document();

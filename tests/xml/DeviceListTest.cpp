@@ -28,7 +28,7 @@ constexpr const char* kHandWritten = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 Tarn_DeviceInfo deviceAt(const char* address)
 {
-    Tarn_DeviceInfo record {};
+    Tarn_DeviceInfo record{};
     std::strcpy(record.Address, address);
     std::strcpy(record.Name, address);
     record.Port = 34567;
@@ -53,7 +53,7 @@ protected:
 TEST_F(DeviceListTest, HandWrittenFileReadsAndNewDevicesTakeTheFilesIds)
 {
     auto list = loaded();
-    Tarn_DeviceInfo record {};
+    Tarn_DeviceInfo record{};
     ASSERT_EQ(list->ParaseDevinfo(list->FindXmlNode(3, XML_DEVICE_NODE), &record), 0);
     EXPECT_STREQ(record.Password, "pa<ss");
     EXPECT_STREQ(record.CloudID, "SN0003");
@@ -72,10 +72,11 @@ TEST_F(DeviceListTest, HandWrittenFileReadsAndNewDevicesTakeTheFilesIds)
     EXPECT_EQ(second.ID, 8);
     ASSERT_EQ(list->saveFile(), 0);
     EXPECT_NE(read("devices.xml").find("<GlobalID ID=\"9\" />"), std::string::npos);
-    EXPECT_NE(read("devices.xml").find(R"(<Device ID="8" Clound="" MAC="" DevName="10.0.1.2" Adress="10.0.1.2" )"
-                                       R"(Port="34567" UserName="" PassWord="" Channel="0" DigitChannel="0" )"
-                                       R"(AlarmChannel="0" DevFac="0" DevType="0" OrgID="0" />)"),
-              std::string::npos);
+    EXPECT_NE(read("devices.xml")
+                  .find(R"(<Device ID="8" Clound="" MAC="" DevName="10.0.1.2" Adress="10.0.1.2" )"
+                        R"(Port="34567" UserName="" PassWord="" Channel="0" DigitChannel="0" )"
+                        R"(AlarmChannel="0" DevFac="0" DevType="0" OrgID="0" />)"),
+        std::string::npos);
     EXPECT_EQ(tarn::test::fileMode(path("devices.xml")), 0600);
 }
 
@@ -87,7 +88,7 @@ TEST_F(DeviceListTest, DeviceMissingARequiredAttributeIsOnlyWalked)
     EXPECT_FALSE(list->ISDeviceExistByName("no group"));
     EXPECT_FALSE(list->ISDeviceExistByIP("10.0.0.4"));
 
-    Tarn_DeviceInfo record {};
+    Tarn_DeviceInfo record{};
     ASSERT_EQ(list->ReadFirstDeviceInfo(&record), 0);
     std::strcpy(record.Name, "before");
     record.Vendor = 9;
@@ -109,7 +110,7 @@ TEST_F(DeviceListTest, NewListCreatesItsDocumentWithTheFirstDevice)
 {
     XMLDeviceInfo list;
     EXPECT_EQ(list.saveFile(), -101);
-    Tarn_DeviceInfo record {};
+    Tarn_DeviceInfo record{};
     EXPECT_EQ(list.ReadFirstDeviceInfo(&record), -1);
     EXPECT_EQ(list.DealXmlDeviceNode("10.0.0.1"), -1);
     EXPECT_EQ(list.UpDateXmlGlobalIDNode(3), nullptr);
@@ -152,7 +153,7 @@ TEST_F(DeviceListTest, DamagedFileIsNotOverwrittenAtDestruction)
         auto list = loaded();
         write("devices.xml", damaged);
         EXPECT_EQ(list->loadFile(path("devices.xml").c_str()), -102);
-        Tarn_DeviceInfo record {};
+        Tarn_DeviceInfo record{};
         EXPECT_EQ(list->ReadFirstDeviceInfo(&record), -1);
     }
     EXPECT_EQ(read("devices.xml"), damaged.toStdString());
@@ -161,7 +162,7 @@ TEST_F(DeviceListTest, DamagedFileIsNotOverwrittenAtDestruction)
 TEST_F(DeviceListTest, RemovingTheDeviceUnderTheWalkMovesTheWalkOn)
 {
     auto list = loaded();
-    Tarn_DeviceInfo record {};
+    Tarn_DeviceInfo record{};
     ASSERT_EQ(list->ReadFirstDeviceInfo(&record), 0);
     EXPECT_EQ(list->DealXmlDeviceNode(4), -1); // misses "OrgID": not found, so not removed
     EXPECT_EQ(list->DealXmlDeviceNode("10.0.0.9"), -1);
@@ -194,7 +195,8 @@ TEST_F(DeviceListTest, SaveThreadWritesChangesByItself)
     list->start();
     Tarn_DeviceInfo device = deviceAt("10.0.2.1");
     list->AddXmlDeviceNode(&device); // written 30 ticks later
-    EXPECT_TRUE(tarn::test::waitFor([&] { return read("devices.xml").find("10.0.2.1") != std::string::npos; }));
+    EXPECT_TRUE(
+        tarn::test::waitFor([&] { return read("devices.xml").find("10.0.2.1") != std::string::npos; }));
 
     list->ClearXml();
     list->SaveSoon();
@@ -210,7 +212,8 @@ TEST_F(DeviceListTest, StopEndsTheWaitAtOnceAndDestructionSavesOnceMore)
         Tarn_DeviceInfo device = deviceAt("10.0.3.1");
         list->AddXmlDeviceNode(&device);
         list->SaveSoon();
-        EXPECT_TRUE(tarn::test::waitFor([&] { return read("devices.xml").find("10.0.3.1") != std::string::npos; }));
+        EXPECT_TRUE(
+            tarn::test::waitFor([&] { return read("devices.xml").find("10.0.3.1") != std::string::npos; }));
         Tarn_DeviceInfo late = deviceAt("10.0.3.2");
         list->AddXmlDeviceNode(&late);
         EXPECT_EQ(list->StopSaveThread(), 0);

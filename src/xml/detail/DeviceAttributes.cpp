@@ -9,7 +9,7 @@
 namespace tarn::xml {
 namespace {
 
-constexpr std::array kDeviceAttributes {
+constexpr std::array kDeviceAttributes{
     numberAttribute<&Tarn_DeviceInfo::ID, Notation::Unsigned>("ID"),
     textAttribute<&Tarn_DeviceInfo::CloudID>("Clound", Absent::Zero),
     textAttribute<&Tarn_DeviceInfo::MAC>("MAC", Absent::Zero),
@@ -30,7 +30,7 @@ constexpr std::array kDeviceAttributes {
 
 Tarn_DeviceInfo defaultDeviceRecord()
 {
-    Tarn_DeviceInfo record {};
+    Tarn_DeviceInfo record{};
     copyText(record.UserName, kTarnDefaultDeviceUser);
     record.Port = kTarnDefaultDevicePort;
     record.DeviceType = kTarnDefaultDeviceType;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <tinyxml.h>
+#include <unistd.h>
 
 namespace tarn::xml {
 namespace {
@@ -92,7 +93,10 @@ int saveDocument(const char* path, const TiXmlDocument& document, FileAccess acc
         file.cancelWriting();
         return TARN_XML_ERROR_FILE;
     }
-    if (file.write(printer.CStr(), size) != size) {
+    // The write lands in QSaveFile's buffer and commit() renames even when
+    // flushing that buffer fails, so a full disk would replace the old file
+    // by a cut one. Flush and sync here, and rename only what is on disk.
+    if (file.write(printer.CStr(), size) != size || !file.flush() || ::fsync(file.handle()) != 0) {
         file.cancelWriting();
         return TARN_XML_ERROR_FILE;
     }
