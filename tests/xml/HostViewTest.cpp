@@ -20,11 +20,12 @@ TEST(XmlHostView, DocumentsWorkThroughTheSharedLibrary)
     const std::string devices = (dir.path() + "/devices.xml").toStdString();
 
     XMLAlarmLink document;
-    document.addSource(4, 1, 0)->addAlarmType(XML_ALARM_VIDEO_LOST)->addPolicy(XMLAlarmPolicy { 5, 2 });
+    document.addSource(4, 1, 0)->addAlarmType(XML_ALARM_VIDEO_LOST)->addPolicy(XMLAlarmPolicy{5, 2});
     ASSERT_EQ(document.saveFile(link.c_str()), TARN_XML_OK);
     std::unique_ptr<XMLAlarmLink> loaded(new XMLAlarmLink);
     ASSERT_EQ(loaded->loadFile(link.c_str()), TARN_XML_OK);
-    std::unique_ptr<XMLAlarmType> kept(loaded->getSource(4, 1, 0)->getAlarmType(XML_ALARM_VIDEO_LOST)->clone());
+    std::unique_ptr<XMLAlarmType> kept(
+        loaded->getSource(4, 1, 0)->getAlarmType(XML_ALARM_VIDEO_LOST)->clone());
     loaded.reset();
     EXPECT_TRUE(kept->isPolicyExist(5, 2));
 
@@ -34,7 +35,7 @@ TEST(XmlHostView, DocumentsWorkThroughTheSharedLibrary)
     XMLDeviceInfo list;
     EXPECT_EQ(list.loadFile(devices.c_str()), TARN_XML_ERROR_FILE);
     list.start();
-    Tarn_DeviceInfo device {};
+    Tarn_DeviceInfo device{};
     std::strcpy(device.Address, "10.0.0.1");
     ASSERT_NE(list.AddXmlDeviceNode(&device), nullptr);
     EXPECT_EQ(list.StopSaveThread(), TARN_XML_OK);
