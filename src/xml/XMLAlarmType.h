@@ -2,7 +2,7 @@
 
 // The settings of one alarm kind of one alarm source, with the channels it
 // links to. A self-contained value: copies (copy construction, assignment,
-// copy(), clone()) share nothing with the original, so a handler may keep a
+// copy(), clone()) share nothing with the node they copy, so a handler may keep a
 // clone after the document changes or is freed.
 
 #include "TarnExport.h"

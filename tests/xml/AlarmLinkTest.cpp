@@ -124,9 +124,23 @@ TEST_F(AlarmLinkTest, MissingOrUnusablePathsLeaveTheDocumentAlone)
 TEST_F(AlarmLinkTest, HostileDocumentsAreRefusedOrReadSafely)
 {
     link.addSource(5, 1, 0);
-    write("deep.xml", tarn::test::deeplyNested("AlarmLink", 100000));
-    EXPECT_EQ(link.loadFile(path("deep.xml").c_str()), -102);
-    EXPECT_TRUE(link.isSourceExist(5, 1, 0));
+    // Markup that the recursive parser would take deeper than it can go, or
+    // read as another tree than a strict parser does, is refused whole.
+    const QByteArray refused[] = {
+        tarn::test::deeplyNested("AlarmLink", 100000),
+        tarn::test::deeplyNested("AlarmLink", 32),
+        "<AlarmLink><?hidden <a><a><a><a> ?></AlarmLink>",
+        R"(<!DOCTYPE AlarmLink [<!ENTITY x "<a><a>">]><AlarmLink>&x;</AlarmLink>)",
+        "<AlarmLink/><AlarmLink/>",
+    };
+    for (const QByteArray& text : refused) {
+        SCOPED_TRACE(text.left(80).toStdString());
+        write("hostile.xml", text);
+        EXPECT_EQ(link.loadFile(path("hostile.xml").c_str()), -102);
+        EXPECT_TRUE(link.isSourceExist(5, 1, 0));
+    }
+    write("deep.xml", tarn::test::deeplyNested("AlarmLink", 31));
+    EXPECT_EQ(link.loadFile(path("deep.xml").c_str()), 0);
 
     // Numbers read as 32-bit values, then cut or sign-extended to the field.
     write("odd.xml", R"(<AlarmLink><AlarmDevice DevID="abc" Channel="70000" ChannelType="-1">
