@@ -23,13 +23,9 @@ public:
     {
     }
 
-    // The container moved to another owner (copy or assignment of the owner):
-    // the walk starts over at the end.
-    void rebind(Container& items)
-    {
-        m_items = &items;
-        reset();
-    }
+    // A walk belongs to its owner's container; an owner's copy starts its own.
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
 
     // Both positions at the end: the next step finds nothing.
     void reset() { m_current = m_next = m_items->end(); }
