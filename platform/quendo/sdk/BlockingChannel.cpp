@@ -31,7 +31,8 @@ int BlockingChannel::releaseFd()
 int BlockingChannel::waitFor(short events, Clock::time_point deadline)
 {
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return KOSTRA_ERR_NO_ANSWER;
         std::array<pollfd, 2> fds{{{m_fd, events, 0}, {m_cancelFd, POLLIN, 0}}};

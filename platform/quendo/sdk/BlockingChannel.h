@@ -17,7 +17,10 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // cancelFd: a descriptor that becomes readable when every wait must end.
-    explicit BlockingChannel(int cancelFd) : m_cancelFd(cancelFd) { }
+    explicit BlockingChannel(int cancelFd)
+        : m_cancelFd(cancelFd)
+    {
+    }
     ~BlockingChannel();
     BlockingChannel(const BlockingChannel&) = delete;
     BlockingChannel& operator=(const BlockingChannel&) = delete;
@@ -26,7 +29,8 @@ public:
     int connect(const std::string& address, int port, std::chrono::milliseconds wait);
     // Sends a request and waits for the reply with its sequence number; 0 or a
     // KOSTRA_ERR_* code of the exchange (the reply's own "ret" is the caller's).
-    int exchange(const std::string& name, Json::Value request, wire::Message& reply, Clock::time_point deadline);
+    int exchange(
+        const std::string& name, Json::Value request, wire::Message& reply, Clock::time_point deadline);
 
     // Hands the socket and the bytes read past the last reply to the caller.
     int releaseFd();

@@ -39,7 +39,8 @@ int askP2PServer(Sdk& sdk, const std::vector<std::string>& serials, std::vector<
     for (const auto& serial : serials)
         request["serials"].append(serial);
     wire::Message reply;
-    if (const int asked = channel.exchange("resolve", request, reply, BlockingChannel::Clock::now() + settings.wait);
+    if (const int asked
+        = channel.exchange("resolve", request, reply, BlockingChannel::Clock::now() + settings.wait);
         asked != KOSTRA_OK)
         return asked;
     const Json::Value& devices = reply.json["devices"];

@@ -101,7 +101,8 @@ int authenticate(BlockingChannel& channel, const LoginRequest& request, std::int
     BlockingChannel::Clock::time_point deadline, Json::Value& device)
 {
     wire::Message reply;
-    if (const int said = channel.exchange("hello", Json::Value(Json::objectValue), reply, deadline); said != KOSTRA_OK)
+    if (const int said = channel.exchange("hello", Json::Value(Json::objectValue), reply, deadline);
+        said != KOSTRA_OK)
         return said;
     std::string deviceNonce;
     if (reply.json["ret"].asInt() < 0)

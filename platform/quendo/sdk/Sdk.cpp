@@ -127,7 +127,8 @@ void Sdk::setSkipP2P(bool skip)
 void Sdk::setAppInfo(const void* info)
 {
     std::lock_guard lock(m_settingsMutex);
-    m_appInfo.assign(static_cast<const unsigned char*>(info), static_cast<const unsigned char*>(info) + KOSTRA_APP_INFO_SIZE);
+    m_appInfo.assign(static_cast<const unsigned char*>(info),
+        static_cast<const unsigned char*>(info) + KOSTRA_APP_INFO_SIZE);
 }
 
 void Sdk::setDisconnectCallback(KOSTRA_DisconnectCallback callback, void* user)

@@ -36,7 +36,8 @@ void Session::attach(std::shared_ptr<wire::Link> link)
     m_link = std::move(link);
 }
 
-int Session::request(const std::string& name, Json::Value json, std::string body, int waitMs, wire::Message* reply)
+int Session::request(
+    const std::string& name, Json::Value json, std::string body, int waitMs, wire::Message* reply)
 {
     const int boundedWait = waitMs <= 0 ? kDefaultWaitMs : std::clamp(waitMs, kMinWaitMs, kMaxWaitMs);
     const auto deadline = Clock::now() + std::chrono::milliseconds(boundedWait);
@@ -97,8 +98,9 @@ void Session::unsubscribeAlarms()
             link = m_link;
     }
     const std::int64_t handle = m_handle;
-    m_sdk.runner().retire(
-        [handle](const CallbackTag& tag) { return tag.kind == CallbackKind::Message && tag.owner == handle; });
+    m_sdk.runner().retire([handle](const CallbackTag& tag) {
+        return tag.kind == CallbackKind::Message && tag.owner == handle;
+    });
     if (link)
         link->send({"alarm.unsubscribe", Json::Value(Json::objectValue), {}});
 }
@@ -131,7 +133,8 @@ void Session::logout()
     }
     const std::int64_t handle = m_handle;
     m_sdk.runner().retire([handle](const CallbackTag& tag) {
-        return tag.owner == handle && (tag.kind == CallbackKind::Disconnect || tag.kind == CallbackKind::Message);
+        return tag.owner == handle
+            && (tag.kind == CallbackKind::Disconnect || tag.kind == CallbackKind::Message);
     });
 }
 

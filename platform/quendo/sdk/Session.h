@@ -35,7 +35,8 @@ public:
 
     // Sends a request and waits up to waitMs for its reply. Returns 0 or a
     // KOSTRA_ERR_* code: of the exchange, or the device's negative "ret".
-    int request(const std::string& name, Json::Value json, std::string body, int waitMs, wire::Message* reply = nullptr);
+    int request(const std::string& name, Json::Value json, std::string body, int waitMs,
+        wire::Message* reply = nullptr);
 
     // Alarms reach the message callback only while subscribed. Returns the
     // request's result; unsubscribing always takes effect locally.

@@ -85,15 +85,15 @@ enum KostraP2PState { KOSTRA_P2P_OFFLINE = 0, KOSTRA_P2P_ONLINE = 1 };
 
 /* Socket modes of the login calls. */
 enum KostraSocketMode {
-    KOSTRA_SOCKET_TCP = 0,       /* address is a dotted IPv4 address */
-    KOSTRA_SOCKET_CLOUD = 2,     /* address is a cloud serial, resolved by the P2P server */
-    KOSTRA_SOCKET_CLOUD_ALT = 6  /* the same, for the second cloud kind */
+    KOSTRA_SOCKET_TCP = 0,      /* address is a dotted IPv4 address */
+    KOSTRA_SOCKET_CLOUD = 2,    /* address is a cloud serial, resolved by the P2P server */
+    KOSTRA_SOCKET_CLOUD_ALT = 6 /* the same, for the second cloud kind */
 };
 
 /* Login kinds of KOSTRA_LoginEx and KOSTRA_LoginEx_V2. */
 enum KostraLoginKind {
     KOSTRA_LOGIN_NORMAL = 0,
-    KOSTRA_LOGIN_TOKEN = 8,      /* user holds a cloud token; devices without cloud accounts refuse it */
+    KOSTRA_LOGIN_TOKEN = 8,       /* user holds a cloud token; devices without cloud accounts refuse it */
     KOSTRA_LOGIN_ALARM_ONLY = 102 /* a login that only takes alarms (treated as a normal login) */
 };
 
@@ -110,27 +110,27 @@ enum KostraControl { KOSTRA_CONTROL_REBOOT = 0, KOSTRA_CONTROL_CLEAR_LOG = 1 };
 
 /* What a login learns about the device (832 bytes). */
 typedef struct KOSTRA_DEVICEINFO {
-    char sSoftwareVersion[64];  /* 0 */
-    char sHardwareVersion[64];  /* 64 */
-    char sMacAddress[64];       /* 128 */
-    char sBuildTime[32];        /* 192 */
-    char sSerialNumber[64];     /* 224 */
-    int32_t nAnalogChannels;    /* 288 */
-    int32_t nTalkInChannels;    /* 292 */
-    int32_t nAlarmInPorts;      /* 296 */
-    int32_t nAlarmOutPorts;     /* 300 */
-    int32_t nTalkOutChannels;   /* 304 */
-    int32_t nExtraChannels;     /* 308 */
-    int32_t nAudioInChannels;   /* 312 */
-    int32_t nCombineSwitch;     /* 316 */
-    int32_t nDecodeChannels;    /* 320 */
-    int32_t nDigitalChannels;   /* 324 */
-    int32_t nVideoStandard;     /* 328: 0 PAL, 1 NTSC */
-    int32_t nDeviceType;        /* 332: 0 recorder, 2 camera */
-    char sProductModel[64];     /* 336 */
-    int32_t nReserved[11];      /* 400 */
-    char sCloudError[384];      /* 444: why a cloud login failed, else empty */
-    int32_t nRequestWord;       /* 828: set by the caller before a login, passed to the device */
+    char sSoftwareVersion[64]; /* 0 */
+    char sHardwareVersion[64]; /* 64 */
+    char sMacAddress[64];      /* 128 */
+    char sBuildTime[32];       /* 192 */
+    char sSerialNumber[64];    /* 224 */
+    int32_t nAnalogChannels;   /* 288 */
+    int32_t nTalkInChannels;   /* 292 */
+    int32_t nAlarmInPorts;     /* 296 */
+    int32_t nAlarmOutPorts;    /* 300 */
+    int32_t nTalkOutChannels;  /* 304 */
+    int32_t nExtraChannels;    /* 308 */
+    int32_t nAudioInChannels;  /* 312 */
+    int32_t nCombineSwitch;    /* 316 */
+    int32_t nDecodeChannels;   /* 320 */
+    int32_t nDigitalChannels;  /* 324 */
+    int32_t nVideoStandard;    /* 328: 0 PAL, 1 NTSC */
+    int32_t nDeviceType;       /* 332: 0 recorder, 2 camera */
+    char sProductModel[64];    /* 336 */
+    int32_t nReserved[11];     /* 400 */
+    char sCloudError[384];     /* 444: why a cloud login failed, else empty */
+    int32_t nRequestWord;      /* 828: set by the caller before a login, passed to the device */
 } KOSTRA_DEVICEINFO;
 
 /* Device types of KOSTRA_DEVICEINFO.nDeviceType. */
@@ -138,14 +138,14 @@ enum KostraDeviceType { KOSTRA_DEVICE_RECORDER = 0, KOSTRA_DEVICE_CAMERA = 2 };
 
 /* A broken-down device clock (32 bytes). */
 typedef struct SDK_SYSTEM_TIME {
-    int32_t year;    /* e.g. 2024 */
-    int32_t month;   /* 1..12 */
-    int32_t day;     /* 1..31 */
-    int32_t wday;    /* 0 = Sunday .. 6 */
-    int32_t hour;    /* 0..23 */
-    int32_t minute;  /* 0..59 */
-    int32_t second;  /* 0..59 */
-    int32_t isdst;   /* daylight-saving flag */
+    int32_t year;   /* e.g. 2024 */
+    int32_t month;  /* 1..12 */
+    int32_t day;    /* 1..31 */
+    int32_t wday;   /* 0 = Sunday .. 6 */
+    int32_t hour;   /* 0..23 */
+    int32_t minute; /* 0..59 */
+    int32_t second; /* 0..59 */
+    int32_t isdst;  /* daylight-saving flag */
 } SDK_SYSTEM_TIME;
 
 /* A broken-down time without weekday (24 bytes). */
@@ -160,22 +160,22 @@ typedef struct KOSTRA_TIME {
 
 /* One device alarm, the buffer of message type KOSTRA_MSG_ALARM (40 bytes). */
 typedef struct KOSTRA_ALARM_INFO {
-    int32_t nChannel;  /* 0 */
-    int32_t nEvent;    /* 4: event number, e.g. 4 motion, 5 video loss */
-    int32_t nStatus;   /* 8: the alarm's state, e.g. 1 start, 0 stop */
-    int32_t nYear;     /* 12: device clock when it was raised */
-    int32_t nMonth;    /* 16 */
-    int32_t nDay;      /* 20 */
-    int32_t nWeekday;  /* 24 */
-    int32_t nHour;     /* 28 */
-    int32_t nMinute;   /* 32 */
-    int32_t nSecond;   /* 36 */
+    int32_t nChannel; /* 0 */
+    int32_t nEvent;   /* 4: event number, e.g. 4 motion, 5 video loss */
+    int32_t nStatus;  /* 8: the alarm's state, e.g. 1 start, 0 stop */
+    int32_t nYear;    /* 12: device clock when it was raised */
+    int32_t nMonth;   /* 16 */
+    int32_t nDay;     /* 20 */
+    int32_t nWeekday; /* 24 */
+    int32_t nHour;    /* 28 */
+    int32_t nMinute;  /* 32 */
+    int32_t nSecond;  /* 36 */
 } KOSTRA_ALARM_INFO;
 
 /* A live stream to open (24 bytes). */
 typedef struct KOSTRA_CLIENTINFO {
-    int32_t nChannel;   /* 0-based */
-    int32_t nStream;    /* 0 main, 1 sub */
+    int32_t nChannel; /* 0-based */
+    int32_t nStream;  /* 0 main, 1 sub */
     int64_t reserved[2];
 } KOSTRA_CLIENTINFO;
 
@@ -282,8 +282,8 @@ KOSTRA_API int KOSTRA_SetDevConfig(
  * 100, name: {...}} into reply (size bytes, NUL-terminated); *returned gets
  * its length. Returns 1 or a negative code (KOSTRA_ERR_BAD_ARGUMENT when it
  * does not fit). Blocks up to waitMs. */
-KOSTRA_API int KOSTRA_GetDevConfig_JsonV2(int64_t login, const char* name, int command, int channel, char* reply,
-    int size, int* returned, int waitMs);
+KOSTRA_API int KOSTRA_GetDevConfig_JsonV2(int64_t login, const char* name, int command, int channel,
+    char* reply, int size, int* returned, int waitMs);
 
 /* The same for a channel ability document. */
 KOSTRA_API int KOSTRA_GetChannelAbility_Json(

@@ -45,7 +45,8 @@ extern "C" int KOSTRA_QueryP2PState(const char* serials, KOSTRA_P2PStateCallback
     if (onState == nullptr || serials == nullptr || !splitSerials(serials, list))
         return failWith(KOSTRA_ERR_BAD_ARGUMENT, 0);
     std::vector<CloudEndpoint> endpoints;
-    if (!list.empty() && (sdk->connectSettings().skipP2P || askP2PServer(*sdk, list, endpoints) != KOSTRA_OK)) {
+    if (!list.empty()
+        && (sdk->connectSettings().skipP2P || askP2PServer(*sdk, list, endpoints) != KOSTRA_OK)) {
         endpoints.clear();
         for (const auto& serial : list)
             endpoints.push_back({serial, false, {}, 0});

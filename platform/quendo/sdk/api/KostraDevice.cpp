@@ -34,8 +34,8 @@ int copyText(const std::string& text, char* reply, int size, int* returned)
     return KOSTRA_OK;
 }
 
-int readDocument(int64_t login, const char* operation, Json::Value request, char* reply, int size, int* returned,
-    int waitMs)
+int readDocument(int64_t login, const char* operation, Json::Value request, char* reply, int size,
+    int* returned, int waitMs)
 {
     if (reply == nullptr || size <= 0)
         return configResult(KOSTRA_ERR_BAD_ARGUMENT);
@@ -49,7 +49,10 @@ int readDocument(int64_t login, const char* operation, Json::Value request, char
     return configResult(result);
 }
 
-bool validName(const char* name) { return name != nullptr && *name != '\0' && ::strnlen(name, kMaxNameBytes + 1) <= kMaxNameBytes; }
+bool validName(const char* name)
+{
+    return name != nullptr && *name != '\0' && ::strnlen(name, kMaxNameBytes + 1) <= kMaxNameBytes;
+}
 
 } // namespace
 
@@ -101,11 +104,12 @@ int KOSTRA_SetDevConfig(
     if (!bound)
         return configResult(quendo::sdk::lastError());
     std::string body = size > 0 ? std::string(buffer, size) : std::string();
-    return configResult(bound->request("config.set", configAddress(command, channel), std::move(body), waitMs));
+    return configResult(
+        bound->request("config.set", configAddress(command, channel), std::move(body), waitMs));
 }
 
-int KOSTRA_GetDevConfig_JsonV2(int64_t login, const char* name, int command, int channel, char* reply, int size,
-    int* returned, int waitMs)
+int KOSTRA_GetDevConfig_JsonV2(int64_t login, const char* name, int command, int channel, char* reply,
+    int size, int* returned, int waitMs)
 {
     if (!validName(name))
         return configResult(KOSTRA_ERR_BAD_ARGUMENT);
@@ -129,8 +133,9 @@ int KOSTRA_GetChannelAbility_Json(
 
 KOSTRA_BOOL KOSTRA_SetSystemDateTime(int64_t login, const SDK_SYSTEM_TIME* time)
 {
-    if (time == nullptr || time->month < 1 || time->month > 12 || time->day < 1 || time->day > 31 || time->hour < 0
-        || time->hour > 23 || time->minute < 0 || time->minute > 59 || time->second < 0 || time->second > 60)
+    if (time == nullptr || time->month < 1 || time->month > 12 || time->day < 1 || time->day > 31
+        || time->hour < 0 || time->hour > 23 || time->minute < 0 || time->minute > 59 || time->second < 0
+        || time->second > 60)
         return yesNo(KOSTRA_ERR_BAD_ARGUMENT);
     const auto bound = bindSession(login);
     if (!bound)

@@ -29,8 +29,8 @@ std::int64_t loginWith(const char* address, int port, const char* user, const ch
 
 extern "C" {
 
-int64_t KOSTRA_Login(const char* address, int port, const char* user, const char* password, KOSTRA_DEVICEINFO* info,
-    int* error, int socketMode)
+int64_t KOSTRA_Login(const char* address, int port, const char* user, const char* password,
+    KOSTRA_DEVICEINFO* info, int* error, int socketMode)
 {
     return loginWith(address, port, user, password, info, KOSTRA_LOGIN_NORMAL, error, socketMode);
 }

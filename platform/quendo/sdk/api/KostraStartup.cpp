@@ -35,7 +35,8 @@ int KOSTRA_GetLastError(void) { return quendo::sdk::lastError(); }
 void KOSTRA_SetConnectTime(long waitMs, long tries)
 {
     if (const auto sdk = Sdk::current())
-        sdk->setConnectTime(std::chrono::milliseconds(std::clamp(waitMs, kMinConnectWaitMs, kMaxConnectWaitMs)),
+        sdk->setConnectTime(
+            std::chrono::milliseconds(std::clamp(waitMs, kMinConnectWaitMs, kMaxConnectWaitMs)),
             static_cast<int>(std::clamp(tries, 1L, kMaxTries)));
 }
 
@@ -46,7 +47,8 @@ long KOSTRA_UserData(int type, const char* data, int length)
         return 0;
     if (type != KOSTRA_USERDATA_P2P_SERVER || data == nullptr || length < 0)
         return quendo::sdk::failWith(KOSTRA_ERR_BAD_ARGUMENT, 0L);
-    const std::size_t size = length == 0 ? ::strnlen(data, kMaxServerBytes + 1) : static_cast<std::size_t>(length);
+    const std::size_t size
+        = length == 0 ? ::strnlen(data, kMaxServerBytes + 1) : static_cast<std::size_t>(length);
     if (size > kMaxServerBytes)
         return quendo::sdk::failWith(KOSTRA_ERR_BAD_ARGUMENT, 0L);
     sdk->setP2PServer(std::string(data, ::strnlen(data, size)));

@@ -64,8 +64,8 @@ std::string passwordKey(const std::string& password)
     return key;
 }
 
-std::string loginProof(
-    const std::string& key, const std::string& user, const std::string& deviceNonce, const std::string& clientNonce)
+std::string loginProof(const std::string& key, const std::string& user, const std::string& deviceNonce,
+    const std::string& clientNonce)
 {
     // Fields are separated by their lengths' positions: user names cannot
     // contain NUL, and both nonces have a fixed size.
@@ -76,8 +76,9 @@ std::string loginProof(
     text += deviceNonce;
     text += clientNonce;
     std::string proof(kProofBytes, '\0');
-    mbedtls_md_hmac(mbedtls_md_info_from_type(MBEDTLS_MD_SHA256), reinterpret_cast<const unsigned char*>(key.data()),
-        key.size(), reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+    mbedtls_md_hmac(mbedtls_md_info_from_type(MBEDTLS_MD_SHA256),
+        reinterpret_cast<const unsigned char*>(key.data()), key.size(),
+        reinterpret_cast<const unsigned char*>(text.data()), text.size(),
         reinterpret_cast<unsigned char*>(proof.data()));
     return proof;
 }

@@ -21,8 +21,8 @@ std::string toHex(const std::string& bytes);
 bool fromHex(const std::string& text, std::size_t bytes, std::string& out);
 
 std::string passwordKey(const std::string& password);
-std::string loginProof(
-    const std::string& key, const std::string& user, const std::string& deviceNonce, const std::string& clientNonce);
+std::string loginProof(const std::string& key, const std::string& user, const std::string& deviceNonce,
+    const std::string& clientNonce);
 
 // Compares without leaking where the first difference lies.
 bool equalInConstantTime(const std::string& a, const std::string& b);

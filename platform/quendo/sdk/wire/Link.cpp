@@ -20,7 +20,8 @@ Link::Clock::rep nowTicks() { return Link::Clock::now().time_since_epoch().count
 
 } // namespace
 
-std::shared_ptr<Link> Link::open(EventLoop& loop, int fd, std::weak_ptr<LinkListener> listener, FrameReader reader)
+std::shared_ptr<Link> Link::open(
+    EventLoop& loop, int fd, std::weak_ptr<LinkListener> listener, FrameReader reader)
 {
     const int flags = ::fcntl(fd, F_GETFL);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
@@ -51,7 +52,8 @@ Link::Link(EventLoop& loop, int fd, std::weak_ptr<LinkListener> listener, FrameR
 {
     sockaddr_in address{};
     socklen_t length = sizeof address;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 && address.sin_family == AF_INET) {
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0
+        && address.sin_family == AF_INET) {
         std::array<char, INET_ADDRSTRLEN> text{};
         ::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size());
         m_peerAddress = text.data();
@@ -84,7 +86,10 @@ void Link::close()
     closeLocked();
 }
 
-std::uint32_t Link::wantedEventsLocked() const { return EPOLLIN | EPOLLRDHUP | (m_out.empty() ? 0u : EPOLLOUT); }
+std::uint32_t Link::wantedEventsLocked() const
+{
+    return EPOLLIN | EPOLLRDHUP | (m_out.empty() ? 0u : EPOLLOUT);
+}
 
 bool Link::send(const Message& message)
 {

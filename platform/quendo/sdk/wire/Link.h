@@ -48,7 +48,10 @@ public:
 
     bool isClosed() const { return m_closed.load(); }
     std::size_t queuedBytes() const;
-    Clock::time_point lastReceived() const { return Clock::time_point(Clock::duration(m_lastReceived.load())); }
+    Clock::time_point lastReceived() const
+    {
+        return Clock::time_point(Clock::duration(m_lastReceived.load()));
+    }
     Clock::time_point lastSent() const { return Clock::time_point(Clock::duration(m_lastSent.load())); }
     const std::string& peerAddress() const { return m_peerAddress; }
     int peerPort() const { return m_peerPort; }

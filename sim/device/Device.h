@@ -1,0 +1,98 @@
+#pragma once
+
+// One simulated device: its listening socket, its identity, its settings and
+// the links of the clients connected to it. Runs on the simulator's loop.
+
+#include "ConfigStore.h"
+#include "Options.h"
+#include "wire/Link.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace tarn::devsim {
+
+class Simulator;
+
+struct Identity {
+    std::string serial;
+    std::string mac;
+    std::string user;
+    std::string passwordKey; // SHA-256 of the password; the password itself is not kept
+    DeviceKind kind = DeviceKind::Camera;
+    int channels = 1;
+};
+
+// The state of one client link.
+struct Peer {
+    std::shared_ptr<quendo::wire::Link> link;
+    std::string nonce; // of the last hello
+    std::string user;  // set once logged in
+    bool loggedIn = false;
+    bool alarms = false;
+    std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
+};
+
+struct Reply {
+    int ret = 0;
+    Json::Value json{Json::objectValue};
+    std::string body;
+};
+
+class Device : public std::enable_shared_from_this<Device> {
+public:
+    Device(Simulator& simulator, int index, Identity identity, std::string statePath);
+    ~Device();
+
+    // Binds and starts accepting; the port actually bound when `port` is 0.
+    bool listen(const std::string& address, int port, std::string& error);
+    int port() const { return m_port; }
+    const Identity& identity() const { return m_identity; }
+    int index() const { return m_index; }
+    Simulator& simulator() { return m_simulator; }
+    ConfigStore& config() { return m_config; }
+
+    // Device clock: the host clock plus an offset that time settings change.
+    std::time_t now() const;
+    void setClock(std::time_t utc);
+
+    void raiseAlarm(int channel, int event, int status);
+    void dropAll();
+    void setSilent(bool silent);
+    // Closes every link a little later, as a rebooting device does.
+    void reboot();
+    // Loop thread: closes links that never logged in or fell idle.
+    void sweep();
+    std::size_t linkCount() const;
+
+    // Loop thread: a request of a peer, answered through the handler table.
+    void handle(Peer& peer, const quendo::wire::Message& request);
+    void accepted(int fd);
+    void closed(quendo::wire::Link& link);
+
+private:
+    class Acceptor;
+    class PeerListener;
+
+    Simulator& m_simulator;
+    const int m_index;
+    const Identity m_identity;
+    ConfigStore m_config;
+    int m_listenFd = -1;
+    int m_port = 0;
+    std::shared_ptr<Acceptor> m_acceptor;
+    quendo::wire::EventLoop::WatchId m_acceptId = 0;
+    std::atomic<std::int64_t> m_clockOffset{0};
+
+    mutable std::mutex m_mutex;
+    std::map<quendo::wire::Link*, std::shared_ptr<Peer>> m_peers;
+    std::shared_ptr<PeerListener> m_listener;
+};
+
+} // namespace tarn::devsim
