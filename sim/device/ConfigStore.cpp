@@ -73,7 +73,8 @@ void ConfigStore::load()
     text << file.rdbuf();
     const std::string bytes = text.str();
     Json::Value root;
-    if (bytes.size() > kMaxFileBytes || !quendo::wire::parseJsonObject(bytes.data(), bytes.data() + bytes.size(), root))
+    if (bytes.size() > kMaxFileBytes
+        || !quendo::wire::parseJsonObject(bytes.data(), bytes.data() + bytes.size(), root))
         return;
     for (const auto& entry : root["config"]) {
         std::string value;

@@ -25,7 +25,10 @@ constexpr int kBacklog = 1024;
 
 class Device::Acceptor : public quendo::wire::Watcher {
 public:
-    explicit Acceptor(Device& device) : m_device(device) { }
+    explicit Acceptor(Device& device)
+        : m_device(device)
+    {
+    }
     void onReady(std::uint32_t) override
     {
         for (;;) {
@@ -42,7 +45,10 @@ private:
 
 class Device::PeerListener : public quendo::wire::LinkListener {
 public:
-    explicit PeerListener(Device& device) : m_device(device) { }
+    explicit PeerListener(Device& device)
+        : m_device(device)
+    {
+    }
     void onMessage(quendo::wire::Link& link, quendo::wire::Message&& message) override
     {
         std::shared_ptr<Peer> peer;

@@ -63,7 +63,8 @@ void login(Device& device, Peer& peer, const Message& request, Reply& reply)
     std::string clientNonce;
     std::string proof;
     const bool wellFormed = !peer.nonce.empty()
-        && quendo::wire::fromHex(textMember(request.json, "clientNonce"), quendo::wire::kNonceBytes, clientNonce)
+        && quendo::wire::fromHex(
+            textMember(request.json, "clientNonce"), quendo::wire::kNonceBytes, clientNonce)
         && quendo::wire::fromHex(textMember(request.json, "proof"), quendo::wire::kProofBytes, proof);
     const Identity& id = device.identity();
     if (!wellFormed)

@@ -20,7 +20,8 @@ void runCommands(tarn::devsim::Simulator& simulator, int signals)
     std::string pending;
     bool inputOpen = true;
     for (;;) {
-        std::array<pollfd, 2> fds{{{STDIN_FILENO, static_cast<short>(inputOpen ? POLLIN : 0), 0}, {signals, POLLIN, 0}}};
+        std::array<pollfd, 2> fds{
+            {{STDIN_FILENO, static_cast<short>(inputOpen ? POLLIN : 0), 0}, {signals, POLLIN, 0}}};
         if (::poll(fds.data(), fds.size(), -1) < 0)
             continue;
         if (fds[1].revents != 0)
