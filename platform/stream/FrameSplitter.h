@@ -1,0 +1,64 @@
+#pragma once
+
+#include "StreamFormat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace tarn::stream {
+
+// One whole frame of the framed stream, header first. `data` points into the
+// splitter and stays valid until the splitter is next appended to or reset.
+struct Frame {
+    const std::uint8_t* data = nullptr;
+    std::size_t length = 0; // header + payload
+    TsfHeader header{};
+
+    const std::uint8_t* payload() const { return data + header.headerLength; }
+    bool isVideo() const { return header.kind == TSF_KIND_KEY_FRAME || header.kind == TSF_KIND_VIDEO; }
+    bool isKeyFrame() const { return header.kind == TSF_KIND_KEY_FRAME; }
+    bool isAudio() const { return tsf_is_audio_kind(header.kind) != 0; }
+};
+
+// Cuts a byte stream that arrives in pieces of any size into whole frames.
+// Bytes that belong to no frame (garbage, the tail of a frame whose start was
+// missed) are skipped up to the next valid frame start. A header whose payload
+// exceeds the format's caps, or a video payload that is not Annex B, counts as
+// garbage, so a damaged length never makes the splitter wait for megabytes.
+// Not thread-safe; one splitter per stream.
+class FrameSplitter {
+public:
+    // Pending bytes are bounded: a frame needs at most a long header and the
+    // largest payload, and a caller takes frames between appends.
+    static constexpr std::size_t kDefaultMaxPending = 2 * (TSF_LONG_HEADER + TSF_MAX_VIDEO_PAYLOAD);
+
+    explicit FrameSplitter(std::size_t maxPending = kDefaultMaxPending) : m_maxPending(maxPending) {}
+
+    // Takes a piece. False, taking nothing, when the bytes not yet returned as
+    // frames would exceed the bound; the caller takes frames first.
+    bool append(const std::uint8_t* data, std::size_t length);
+
+    // The next whole frame, or nothing until more bytes arrive.
+    std::optional<Frame> next();
+
+    // Forgets every pending byte: the next frame comes from the next append.
+    void reset();
+
+    std::size_t pendingBytes() const { return m_end - m_begin; }
+    std::uint64_t skippedBytes() const { return m_skipped; }
+
+private:
+    enum class Check { Valid, NeedMore, Invalid };
+    Check checkFrameAt(std::size_t pos, TsfHeader& header) const;
+    void skip(std::size_t count);
+
+    std::vector<std::uint8_t> m_buffer;
+    std::size_t m_begin = 0; // first byte not yet returned or skipped
+    std::size_t m_end = 0;   // one past the last byte taken
+    std::size_t m_maxPending;
+    std::uint64_t m_skipped = 0;
+};
+
+} // namespace tarn::stream
