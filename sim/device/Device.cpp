@@ -1,5 +1,6 @@
 #include "Device.h"
 
+#include "MediaSource.h"
 #include "Simulator.h"
 
 #include <arpa/inet.h>
@@ -20,6 +21,10 @@ constexpr auto kLoginWithin = std::chrono::seconds(10);
 constexpr auto kIdleLimit = std::chrono::seconds(60);
 constexpr std::size_t kMaxLinks = 4096;
 constexpr int kBacklog = 1024;
+constexpr int kMainWidth = 640;
+constexpr int kMainHeight = 360;
+constexpr int kSubWidth = 320;
+constexpr int kSubHeight = 180;
 
 } // namespace
 
@@ -67,11 +72,12 @@ private:
     Device& m_device;
 };
 
-Device::Device(Simulator& simulator, int index, Identity identity, std::string statePath)
+Device::Device(Simulator& simulator, int index, Identity identity, MediaInputs inputs, std::string statePath)
     : m_simulator(simulator)
     , m_index(index)
     , m_identity(std::move(identity))
     , m_config(std::move(statePath))
+    , m_inputs(std::move(inputs))
     , m_listener(std::make_shared<PeerListener>(*this))
 {
 }
@@ -83,6 +89,45 @@ Device::~Device()
     if (m_listenFd >= 0)
         ::close(m_listenFd);
     dropAll();
+    std::lock_guard lock(m_sourcesMutex);
+    m_sources.clear();
+}
+
+std::shared_ptr<MediaSource> Device::source(int channel, int stream, std::string& error)
+{
+    std::lock_guard lock(m_sourcesMutex);
+    auto& source = m_sources[{channel, stream}];
+    if (source)
+        return source;
+    const std::string& input = stream == 0 ? m_inputs.main : m_inputs.sub;
+    const bool main = stream == 0;
+    auto feed = input.empty()
+        ? makeTestPatternFeed(main ? kMainWidth : kSubWidth, main ? kMainHeight : kSubHeight, error)
+        : makeFileFeed(input, error);
+    if (!feed) {
+        m_sources.erase({channel, stream});
+        return nullptr;
+    }
+    source = std::make_shared<MediaSource>(std::move(feed), [this] { return now(); });
+    return source;
+}
+
+void Device::stopStreams(Peer& peer)
+{
+    for (auto& [id, choice] : peer.streams) {
+        if (!choice.started)
+            continue;
+        std::shared_ptr<MediaSource> source;
+        {
+            std::lock_guard lock(m_sourcesMutex);
+            const auto it = m_sources.find({choice.channel, choice.stream});
+            if (it != m_sources.end())
+                source = it->second;
+        }
+        if (source)
+            source->unsubscribe(peer.link.get(), id);
+        choice.started = false;
+    }
 }
 
 bool Device::listen(const std::string& address, int port, std::string& error)

@@ -18,6 +18,7 @@
 
 namespace tarn::devsim {
 
+class MediaSource;
 class Simulator;
 
 struct Identity {
@@ -29,6 +30,19 @@ struct Identity {
     int channels = 1;
 };
 
+// A live stream a client opened: which channel and which of its two streams.
+struct StreamChoice {
+    int channel = 0;
+    int stream = 0;
+    bool started = false;
+};
+
+// Inputs of the main and sub streams; empty: the test picture.
+struct MediaInputs {
+    std::string main;
+    std::string sub;
+};
+
 // The state of one client link.
 struct Peer {
     std::shared_ptr<quendo::wire::Link> link;
@@ -36,6 +50,7 @@ struct Peer {
     std::string user;  // set once logged in
     bool loggedIn = false;
     bool alarms = false;
+    std::map<std::int64_t, StreamChoice> streams; // by the client's stream id
     std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
 };
 
@@ -47,7 +62,7 @@ struct Reply {
 
 class Device : public std::enable_shared_from_this<Device> {
 public:
-    Device(Simulator& simulator, int index, Identity identity, std::string statePath);
+    Device(Simulator& simulator, int index, Identity identity, MediaInputs inputs, std::string statePath);
     ~Device();
 
     // Binds and starts accepting; the port actually bound when `port` is 0.
@@ -63,6 +78,11 @@ public:
     void setClock(std::time_t utc);
 
     void raiseAlarm(int channel, int event, int status);
+    // The shared source of a channel's stream, made on first use; null with
+    // the reason when its feed cannot be made.
+    std::shared_ptr<MediaSource> source(int channel, int stream, std::string& error);
+    // Takes the peer's started streams off their sources.
+    void stopStreams(Peer& peer);
     void dropAll();
     void setSilent(bool silent);
     // Closes every link a little later, as a rebooting device does.
@@ -89,6 +109,9 @@ private:
     std::shared_ptr<Acceptor> m_acceptor;
     quendo::wire::EventLoop::WatchId m_acceptId = 0;
     std::atomic<std::int64_t> m_clockOffset{0};
+    const MediaInputs m_inputs;
+    std::mutex m_sourcesMutex;
+    std::map<std::pair<int, int>, std::shared_ptr<MediaSource>> m_sources;
 
     mutable std::mutex m_mutex;
     std::map<quendo::wire::Link*, std::shared_ptr<Peer>> m_peers;

@@ -2,6 +2,7 @@
 // needs a login, and the function that answers it.
 
 #include "Device.h"
+#include "MediaSource.h"
 #include "Simulator.h"
 #include "kostra.h"
 #include "wire/Auth.h"
@@ -20,6 +21,7 @@ using Handler = void (*)(Device&, Peer&, const Message&, Reply&);
 
 constexpr std::size_t kClockBytes = 32;
 constexpr Json::ArrayIndex kMaxResolve = 1024;
+constexpr std::size_t kMaxStreamsPerLink = 64;
 
 Json::Value describe(const Device& device)
 {
@@ -253,6 +255,72 @@ void control(Device& device, Peer&, const Message& request, Reply& reply)
     }
 }
 
+void streamOpen(Device& device, Peer& peer, const Message& request, Reply& reply)
+{
+    const std::int64_t id = intMember(request.json, "id");
+    const int channel = static_cast<int>(intMember(request.json, "channel", -1));
+    const int stream = static_cast<int>(intMember(request.json, "stream", -1));
+    if (id <= 0 || channel < 0 || channel >= device.identity().channels || (stream != 0 && stream != 1)
+        || peer.streams.count(id) != 0)
+        reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
+    else if (peer.streams.size() >= kMaxStreamsPerLink)
+        reply.ret = KOSTRA_ERR_TOO_MANY;
+    else
+        peer.streams[id] = {channel, stream, false};
+}
+
+// Nothing flows before the client asks, so that it never loses the first frames.
+void streamStart(Device& device, Peer& peer, const Message& request, Reply& reply)
+{
+    const std::int64_t id = intMember(request.json, "id");
+    const auto it = peer.streams.find(id);
+    if (it == peer.streams.end()) {
+        reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
+        return;
+    }
+    if (it->second.started)
+        return;
+    std::string error;
+    const auto source = device.source(it->second.channel, it->second.stream, error);
+    if (!source) {
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
+        Json::Value event = eventOf(device, "source-error");
+        event["error"] = error;
+        device.simulator().emit(event);
+        return;
+    }
+    it->second.started = true;
+    source->subscribe(peer.link, id);
+    Json::Value event = eventOf(device, "stream");
+    event["channel"] = it->second.channel;
+    event["stream"] = it->second.stream;
+    device.simulator().emit(event);
+}
+
+void streamClose(Device& device, Peer& peer, const Message& request, Reply&)
+{
+    const std::int64_t id = intMember(request.json, "id");
+    const auto it = peer.streams.find(id);
+    if (it == peer.streams.end())
+        return;
+    std::string error;
+    if (it->second.started)
+        if (const auto source = device.source(it->second.channel, it->second.stream, error))
+            source->unsubscribe(peer.link.get(), id);
+    peer.streams.erase(it);
+}
+
+void keyFrame(Device& device, Peer& peer, const Message& request, Reply&)
+{
+    const int channel = static_cast<int>(intMember(request.json, "channel", -1));
+    const int stream = static_cast<int>(intMember(request.json, "stream", -1));
+    std::string error;
+    for (const auto& [id, choice] : peer.streams)
+        if (choice.started && choice.channel == channel && choice.stream == stream)
+            if (const auto source = device.source(channel, stream, error))
+                source->skipToKeyFrame(peer.link.get());
+}
+
 struct Operation {
     const char* name;
     bool needsLogin;
@@ -273,6 +341,10 @@ const Operation kOperations[] = {
     {"ability.get", true, abilityGet},
     {"time.set", true, timeSet},
     {"control", true, control},
+    {"stream.open", true, streamOpen},
+    {"stream.start", true, streamStart},
+    {"stream.close", true, streamClose},
+    {"stream.keyframe", true, keyFrame},
 };
 
 } // namespace

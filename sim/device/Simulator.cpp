@@ -75,7 +75,8 @@ bool Simulator::start(std::string& error)
         const Identity id = identityOf(m_options, i, port);
         const std::string state
             = m_options.stateDir.empty() ? "" : m_options.stateDir + "/device-" + id.serial + ".json";
-        auto device = std::make_shared<Device>(*this, i, id, state);
+        auto device = std::make_shared<Device>(
+            *this, i, id, MediaInputs{m_options.source, m_options.subSource}, state);
         if (!device->listen(m_options.address, port, error))
             return false;
         Json::Value entry(Json::objectValue);

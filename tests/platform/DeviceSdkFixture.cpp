@@ -62,8 +62,8 @@ int64_t DeviceSdkTest::login(const char* password, KOSTRA_DEVICEINFO* info, int*
 {
     KOSTRA_DEVICEINFO local{};
     int localError = 0;
-    return KOSTRA_Login("127.0.0.1", port(), "admin", password, info ? info : &local, error ? error : &localError,
-        KOSTRA_SOCKET_TCP);
+    return KOSTRA_Login("127.0.0.1", port(), "admin", password, info ? info : &local,
+        error ? error : &localError, KOSTRA_SOCKET_TCP);
 }
 
 bool DeviceSdkTest::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
@@ -116,7 +116,8 @@ void DeviceSdkTest::disconnected(int64_t login, const char*, int, void* user)
     self->m_changed.notify_all();
 }
 
-KOSTRA_BOOL DeviceSdkTest::message(int64_t login, char* buffer, unsigned long length, void* user, int type, void*)
+KOSTRA_BOOL DeviceSdkTest::message(
+    int64_t login, char* buffer, unsigned long length, void* user, int type, void*)
 {
     auto* self = static_cast<DeviceSdkTest*>(user);
     EXPECT_EQ(type, KOSTRA_MSG_ALARM);

@@ -34,7 +34,8 @@ protected:
     int64_t login(const char* password = kPassword, KOSTRA_DEVICEINFO* info = nullptr, int* error = nullptr);
 
     // Waits (up to the limit) until the predicate over the recorded state holds.
-    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    bool waitUntil(
+        const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
     std::vector<std::string> events() const;
     std::size_t countEvents(const std::string& name) const;
@@ -54,7 +55,8 @@ protected:
 
 private:
     static void disconnected(int64_t login, const char* address, int port, void* user);
-    static KOSTRA_BOOL message(int64_t login, char* buffer, unsigned long length, void* user, int type, void* extra);
+    static KOSTRA_BOOL message(
+        int64_t login, char* buffer, unsigned long length, void* user, int type, void* extra);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

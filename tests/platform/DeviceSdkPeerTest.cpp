@@ -97,7 +97,8 @@ TEST_F(DeviceSdkTest, PeersThatBreakTheProtocolGiveAnErrorCode)
         KOSTRA_DEVICEINFO info{};
         int error = 0;
         const auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(KOSTRA_Login("127.0.0.1", peer.port(), "admin", kPassword, &info, &error, KOSTRA_SOCKET_TCP), 0)
+        EXPECT_EQ(
+            KOSTRA_Login("127.0.0.1", peer.port(), "admin", kPassword, &info, &error, KOSTRA_SOCKET_TCP), 0)
             << c.what;
         EXPECT_EQ(error, c.expected) << c.what;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << c.what;
@@ -153,7 +154,8 @@ TEST(DeviceSimulatorProgram, SaysReadyTakesCommandsAndHidesThePassword)
     posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
     const char* argv[] = {TARN_DEVSIM_PATH, "--listen", "127.0.0.1:0", "--password", kPassword, nullptr};
     pid_t child = 0;
-    ASSERT_EQ(::posix_spawn(&child, TARN_DEVSIM_PATH, &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    ASSERT_EQ(
+        ::posix_spawn(&child, TARN_DEVSIM_PATH, &actions, nullptr, const_cast<char**>(argv), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
     ::close(output[1]);

@@ -29,7 +29,8 @@ TEST_F(DeviceSdkTest, LoginChecksUserAndPasswordAtTheDevice)
     for (const auto& c : cases) {
         KOSTRA_DEVICEINFO info{};
         int error = 1;
-        const int64_t handle = KOSTRA_Login("127.0.0.1", port(), c.user, c.password, &info, &error, KOSTRA_SOCKET_TCP);
+        const int64_t handle
+            = KOSTRA_Login("127.0.0.1", port(), c.user, c.password, &info, &error, KOSTRA_SOCKET_TCP);
         EXPECT_EQ(error, c.expectedError) << c.user << "/" << c.password;
         EXPECT_EQ(KOSTRA_GetLastError(), c.expectedError);
         if (c.expectedError != KOSTRA_OK) {
@@ -88,7 +89,8 @@ TEST_P(LostLinkTest, EachLostLoginIsReportedOnceWithinTenSeconds)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     // Operations on a lost login fail at once instead of waiting for the device.
     char zone[8];
-    EXPECT_EQ(KOSTRA_GetDevConfig(first, 165, -1, zone, sizeof zone, nullptr, 5000), KOSTRA_ERR_NOT_LOGGED_IN);
+    EXPECT_EQ(
+        KOSTRA_GetDevConfig(first, 165, -1, zone, sizeof zone, nullptr, 5000), KOSTRA_ERR_NOT_LOGGED_IN);
     // Once per login, and a later keep-alive round adds nothing.
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     auto lost = disconnects();
@@ -138,7 +140,8 @@ TEST_F(DeviceSdkTest, StopCallsTolerateStaleHandlesAndWaitForARunningCallback)
     EXPECT_EQ(KOSTRA_GetLastError(), KOSTRA_ERR_NOT_LOGGED_IN);
     EXPECT_EQ(KOSTRA_CloseAlarmChan(31000), 0);
     char buffer[8];
-    EXPECT_EQ(KOSTRA_GetDevConfig(31000, 165, -1, buffer, sizeof buffer, nullptr, 100), KOSTRA_ERR_NOT_LOGGED_IN);
+    EXPECT_EQ(
+        KOSTRA_GetDevConfig(31000, 165, -1, buffer, sizeof buffer, nullptr, 100), KOSTRA_ERR_NOT_LOGGED_IN);
 
     const int64_t handle = login();
     ASSERT_EQ(KOSTRA_SetupAlarmChan(handle), 1);
@@ -192,7 +195,8 @@ TEST_F(DeviceSdkTest, AThousandIdleLoginsCostNoThreads)
 
 TEST_F(DeviceSdkTest, ConfigurationByNumberGivesOneOrANegativeCodeAndSurvivesARestart)
 {
-    const auto state = std::filesystem::temp_directory_path() / ("devsdk-state-" + std::to_string(::getpid()));
+    const auto state
+        = std::filesystem::temp_directory_path() / ("devsdk-state-" + std::to_string(::getpid()));
     std::filesystem::create_directories(state);
     auto options = defaultOptions();
     options.stateDir = state.string();
@@ -205,18 +209,23 @@ TEST_F(DeviceSdkTest, ConfigurationByNumberGivesOneOrANegativeCodeAndSurvivesARe
     EXPECT_EQ(KOSTRA_GetDevConfig(handle, 165, -1, zone, sizeof zone, &length, 2000), 1);
     EXPECT_EQ(length, sizeof zone);
     char small[4];
-    EXPECT_EQ(KOSTRA_GetDevConfig(handle, 165, -1, small, sizeof small, &length, 2000), KOSTRA_ERR_BAD_ARGUMENT);
-    EXPECT_EQ(KOSTRA_GetDevConfig(handle, 7777, -1, zone, sizeof zone, &length, 2000), KOSTRA_ERR_NOT_SUPPORTED);
+    EXPECT_EQ(
+        KOSTRA_GetDevConfig(handle, 165, -1, small, sizeof small, &length, 2000), KOSTRA_ERR_BAD_ARGUMENT);
+    EXPECT_EQ(
+        KOSTRA_GetDevConfig(handle, 7777, -1, zone, sizeof zone, &length, 2000), KOSTRA_ERR_NOT_SUPPORTED);
 
     const int32_t language = 6;
     EXPECT_EQ(KOSTRA_SetDevConfig(handle, 164, -1, reinterpret_cast<const char*>(&language), 4, 2000), 1);
     EXPECT_EQ(countEvents("language"), 1u);
     command("fail config.set -11000");
-    EXPECT_EQ(KOSTRA_SetDevConfig(handle, 164, -1, reinterpret_cast<const char*>(&language), 4, 2000), -11000);
+    EXPECT_EQ(
+        KOSTRA_SetDevConfig(handle, 164, -1, reinterpret_cast<const char*>(&language), 4, 2000), -11000);
 
     char text[4096];
     int textLength = 0;
-    ASSERT_EQ(KOSTRA_GetDevConfig_JsonV2(handle, "SystemFunction", 1360, -1, text, sizeof text, &textLength, 2000), 1);
+    ASSERT_EQ(
+        KOSTRA_GetDevConfig_JsonV2(handle, "SystemFunction", 1360, -1, text, sizeof text, &textLength, 2000),
+        1);
     Json::Value document;
     ASSERT_TRUE(Json::Reader().parse(text, text + textLength, document));
     EXPECT_EQ(document["Ret"].asInt(), 100);
@@ -228,7 +237,8 @@ TEST_F(DeviceSdkTest, ConfigurationByNumberGivesOneOrANegativeCodeAndSurvivesARe
     startDevice(options);
     handle = login();
     int32_t kept = 0;
-    EXPECT_EQ(KOSTRA_GetDevConfig(handle, 164, -1, reinterpret_cast<char*>(&kept), sizeof kept, &length, 2000), 1);
+    EXPECT_EQ(
+        KOSTRA_GetDevConfig(handle, 164, -1, reinterpret_cast<char*>(&kept), sizeof kept, &length, 2000), 1);
     EXPECT_EQ(kept, language);
     KOSTRA_Logout(handle);
     std::filesystem::remove_all(state);
@@ -283,20 +293,23 @@ TEST_F(DeviceSdkTest, CloudSerialsAreResolvedByTheP2PServer)
     ASSERT_EQ(KOSTRA_UserData(KOSTRA_USERDATA_P2P_SERVER, server.c_str(), 0), 1);
     P2PAnswers answers;
     EXPECT_EQ(KOSTRA_QueryP2PState("", &P2PAnswers::record, &answers), 1);
-    EXPECT_EQ(KOSTRA_QueryP2PState("TARNSIM0001;NOSUCHSERIAL;TARNSIM0001;", &P2PAnswers::record, &answers), 1);
+    EXPECT_EQ(
+        KOSTRA_QueryP2PState("TARNSIM0001;NOSUCHSERIAL;TARNSIM0001;", &P2PAnswers::record, &answers), 1);
     ASSERT_TRUE(waitUntil([&] { return answers.size() >= 2; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::sort(answers.states.begin(), answers.states.end());
-    EXPECT_EQ(answers.states, (std::vector<std::pair<std::string, int>>{
-                                  {"NOSUCHSERIAL", KOSTRA_P2P_OFFLINE}, {"TARNSIM0001", KOSTRA_P2P_ONLINE}}));
+    EXPECT_EQ(answers.states,
+        (std::vector<std::pair<std::string, int>>{
+            {"NOSUCHSERIAL", KOSTRA_P2P_OFFLINE}, {"TARNSIM0001", KOSTRA_P2P_ONLINE}}));
 
     KOSTRA_DEVICEINFO info{};
     int error = 0;
-    const int64_t handle
-        = KOSTRA_LoginEx_V2("TARNSIM0001", 0, "admin", kPassword, &info, KOSTRA_LOGIN_NORMAL, &error, KOSTRA_SOCKET_CLOUD);
+    const int64_t handle = KOSTRA_LoginEx_V2(
+        "TARNSIM0001", 0, "admin", kPassword, &info, KOSTRA_LOGIN_NORMAL, &error, KOSTRA_SOCKET_CLOUD);
     EXPECT_GT(handle, 0) << error;
     EXPECT_EQ(KOSTRA_Logout(handle), 1);
-    EXPECT_EQ(KOSTRA_LoginEx_V2("NOSUCHSERIAL", 0, "admin", kPassword, &info, 0, &error, KOSTRA_SOCKET_CLOUD), 0);
+    EXPECT_EQ(
+        KOSTRA_LoginEx_V2("NOSUCHSERIAL", 0, "admin", kPassword, &info, 0, &error, KOSTRA_SOCKET_CLOUD), 0);
     EXPECT_EQ(error, KOSTRA_ERR_OFFLINE);
     EXPECT_STRNE(info.sCloudError, "");
 }

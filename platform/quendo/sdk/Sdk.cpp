@@ -1,7 +1,9 @@
 #include "Sdk.h"
 
 #include "LastError.h"
+#include "LiveStream.h"
 #include "Session.h"
+#include "StreamFormat.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -81,6 +83,10 @@ void Sdk::shutdown()
     }
     for (auto& [handle, session] : sessions)
         session->logout();
+    {
+        std::lock_guard lock(m_streamsMutex);
+        m_streams.clear();
+    }
     m_loop.stop();
     m_runner.stop();
 }
@@ -218,6 +224,103 @@ std::shared_ptr<Session> Sdk::removeSession(std::int64_t handle)
     m_sessions.erase(it);
     m_loginHandles.release(handle);
     return session;
+}
+
+std::shared_ptr<LiveStream> Sdk::addStream(std::int64_t login)
+{
+    std::lock_guard lock(m_streamsMutex);
+    const std::int64_t handle = m_cancelled ? 0 : m_streamHandles.take();
+    if (handle == 0) {
+        setLastError(m_cancelled ? KOSTRA_ERR_NOT_INITIALIZED : KOSTRA_ERR_TOO_MANY);
+        return nullptr;
+    }
+    auto stream = std::make_shared<LiveStream>(handle, login);
+    m_streams.emplace(handle, stream);
+    return stream;
+}
+
+std::shared_ptr<LiveStream> Sdk::stream(std::int64_t handle)
+{
+    std::lock_guard lock(m_streamsMutex);
+    const auto it = m_streams.find(handle);
+    return it == m_streams.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<LiveStream> Sdk::removeStream(std::int64_t handle)
+{
+    std::lock_guard lock(m_streamsMutex);
+    const auto it = m_streams.find(handle);
+    if (it == m_streams.end())
+        return nullptr;
+    auto stream = std::move(it->second);
+    m_streams.erase(it);
+    m_streamHandles.release(handle);
+    return stream;
+}
+
+void Sdk::silence(LiveStream& stream)
+{
+    {
+        std::lock_guard lock(stream.mutex);
+        stream.receiver = nullptr;
+        stream.user = nullptr;
+    }
+    const std::int64_t handle = stream.handle;
+    m_runner.retire([handle](const CallbackTag& tag) {
+        return tag.kind == CallbackKind::RealData && tag.owner == handle;
+    });
+    // No frame of the stream is queued or running now: the count starts afresh.
+    std::lock_guard lock(stream.mutex);
+    stream.queuedBytes = 0;
+}
+
+void Sdk::removeStreamsOf(std::int64_t login)
+{
+    std::vector<std::shared_ptr<LiveStream>> closed;
+    {
+        std::lock_guard lock(m_streamsMutex);
+        for (auto it = m_streams.begin(); it != m_streams.end();) {
+            if (it->second->login != login) {
+                ++it;
+                continue;
+            }
+            closed.push_back(std::move(it->second));
+            m_streamHandles.release(it->first);
+            it = m_streams.erase(it);
+        }
+    }
+    for (const auto& stream : closed)
+        silence(*stream);
+}
+
+void Sdk::deliverFrame(const std::shared_ptr<LiveStream>& stream, std::string frame)
+{
+    const bool key = frame.size() >= TSF_LONG_HEADER
+        && tsf_is_start(reinterpret_cast<const std::uint8_t*>(frame.data()))
+        && static_cast<std::uint8_t>(frame[3]) == TSF_KIND_KEY_FRAME;
+    std::lock_guard lock(stream->mutex);
+    if (!stream->receiver)
+        return;
+    if (!key && (stream->waitForKey || stream->queuedBytes > LiveStream::kMaxQueuedBytes)) {
+        stream->waitForKey = true;
+        return;
+    }
+    stream->waitForKey = false;
+    stream->queuedBytes += frame.size();
+    m_runner.post({CallbackKind::RealData, stream->handle}, [stream, frame = std::move(frame)]() mutable {
+        KOSTRA_RealDataCallback receiver;
+        void* user;
+        {
+            std::lock_guard guard(stream->mutex);
+            receiver = stream->receiver;
+            user = stream->user;
+        }
+        if (receiver)
+            receiver(stream->handle, KOSTRA_DATA_FRAME, reinterpret_cast<unsigned char*>(frame.data()),
+                frame.size(), user);
+        std::lock_guard guard(stream->mutex);
+        stream->queuedBytes -= std::min(stream->queuedBytes, frame.size());
+    });
 }
 
 } // namespace quendo::sdk

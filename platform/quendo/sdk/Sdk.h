@@ -22,6 +22,7 @@
 namespace quendo::sdk {
 
 class Session;
+struct LiveStream;
 
 struct ConnectSettings {
     std::chrono::milliseconds wait{5000};
@@ -66,6 +67,17 @@ public:
     // Takes the session out of the table; null when the handle names none.
     std::shared_ptr<Session> removeSession(std::int64_t handle);
 
+    // Streams, by their own handles.
+    std::shared_ptr<LiveStream> addStream(std::int64_t login);
+    std::shared_ptr<LiveStream> stream(std::int64_t handle);
+    std::shared_ptr<LiveStream> removeStream(std::int64_t handle);
+    // Removes the receiver and waits until none of its frames is being delivered.
+    void silence(LiveStream& stream);
+    // Closes every stream of a login (at its logout).
+    void removeStreamsOf(std::int64_t login);
+    // Loop thread: hands one frame of the framed stream to the stream's receiver.
+    void deliverFrame(const std::shared_ptr<LiveStream>& stream, std::string frame);
+
 private:
     bool start();
     void shutdown();
@@ -92,6 +104,10 @@ private:
     std::mutex m_sessionsMutex;
     HandleAllocator m_loginHandles;
     std::unordered_map<std::int64_t, std::shared_ptr<Session>> m_sessions;
+
+    std::mutex m_streamsMutex;
+    HandleAllocator m_streamHandles;
+    std::unordered_map<std::int64_t, std::shared_ptr<LiveStream>> m_streams;
 };
 
 } // namespace quendo::sdk

@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "LiveStream.h"
 #include "Sdk.h"
 #include "kostra.h"
 
@@ -70,6 +71,18 @@ int Session::request(
     if (reply)
         *reply = std::move(pending->reply);
     return KOSTRA_OK;
+}
+
+void Session::notify(const std::string& name, Json::Value json)
+{
+    std::shared_ptr<wire::Link> link;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_state == State::Online)
+            link = m_link;
+    }
+    if (link)
+        link->send({name, std::move(json), {}});
 }
 
 int Session::subscribeAlarms()
@@ -212,6 +225,11 @@ void Session::onMessage(wire::Link&, wire::Message&& message)
     }
     if (message.name == "alarm")
         deliverAlarm(message.json);
+    if (message.name == "media") {
+        const auto stream = m_sdk.stream(wire::intMember(message.json, "id"));
+        if (stream && stream->login == m_handle)
+            m_sdk.deliverFrame(stream, std::move(message.body));
+    }
     // Messages of later protocol versions are ignored.
 }
 

@@ -179,6 +179,11 @@ typedef struct KOSTRA_CLIENTINFO {
     int64_t reserved[2];
 } KOSTRA_CLIENTINFO;
 
+/* Data types of KOSTRA_RealDataCallback. */
+enum KostraDataType {
+    KOSTRA_DATA_FRAME = 0 /* one whole frame of the framed stream format, header included */
+};
+
 /* Size of the application-identity record of KOSTRA_InitAppInfo. */
 #define KOSTRA_APP_INFO_SIZE 196
 
@@ -295,6 +300,34 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_SetSystemDateTime(int64_t login, const SDK_SYSTEM_
 /* Runs an action of enum KostraControl. A rebooting device closes its links,
  * so the disconnect callback follows. Returns 1 or 0. Blocks up to waitMs. */
 KOSTRA_API KOSTRA_BOOL KOSTRA_ControlDVR(int64_t login, int action, int waitMs);
+
+/* ---- Live stream ------------------------------------------------------- */
+
+/* Opens a live stream of a channel (client->nChannel from 0, nStream 0 main
+ * or 1 sub). The device sends nothing until KOSTRA_SetRealDataCallBack.
+ * Returns the stream handle, or 0 (KOSTRA_ERR_BAD_ARGUMENT for a channel or
+ * stream the device does not have). Blocks up to 5000 ms. */
+KOSTRA_API int64_t KOSTRA_RealPlay(int64_t login, const KOSTRA_CLIENTINFO* client);
+
+/* Sets the receiver of the stream's frames and, the first time, starts the
+ * stream: it begins at once with a key frame, then follows the device's pace.
+ * Each call gets one whole frame (KOSTRA_DATA_FRAME). A receiver that falls
+ * more than 32 MiB behind loses frames up to the next key frame. NULL removes
+ * the receiver. Returns 1 or 0. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_SetRealDataCallBack(
+    int64_t realHandle, KOSTRA_RealDataCallback onData, void* user);
+
+/* Removes the receiver; the stream stays open. Returns 1, or 0 for a handle
+ * that names no stream. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_DelRealDataCallBack(int64_t realHandle);
+
+/* Closes the stream. Returns 1, or 0 for a handle that names no stream.
+ * KOSTRA_Logout closes the streams of its login. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_StopRealPlay(int64_t realHandle);
+
+/* The next frame of the login's open streams of this channel and stream
+ * type is a key frame: the device skips ahead to it. Returns 1 or 0. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_MakeKeyFrame(int64_t login, int channel, int stream);
 
 /* ---- Cloud ------------------------------------------------------------- */
 

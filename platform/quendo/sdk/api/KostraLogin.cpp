@@ -59,6 +59,7 @@ KOSTRA_BOOL KOSTRA_Logout(int64_t login)
     if (!session)
         return quendo::sdk::failWith(KOSTRA_ERR_NOT_LOGGED_IN, 0);
     session->logout();
+    sdk->removeStreamsOf(login);
     return 1;
 }
 
