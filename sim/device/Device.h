@@ -43,13 +43,14 @@ struct MediaInputs {
     std::string sub;
 };
 
-// The state of one client link.
+// The state of one client link. Only the loop thread changes it; commands
+// read the two flags from another thread.
 struct Peer {
     std::shared_ptr<quendo::wire::Link> link;
     std::string nonce; // of the last hello
     std::string user;  // set once logged in
-    bool loggedIn = false;
-    bool alarms = false;
+    std::atomic<bool> loggedIn{false};
+    std::atomic<bool> alarms{false};
     std::map<std::int64_t, StreamChoice> streams; // by the client's stream id
     std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
 };

@@ -41,7 +41,8 @@ public:
         }
         m_stream = av_find_best_stream(m_input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         const AVCodecParameters* parameters = m_stream >= 0 ? m_input->streams[m_stream]->codecpar : nullptr;
-        if (!parameters || (parameters->codec_id != AV_CODEC_ID_H264 && parameters->codec_id != AV_CODEC_ID_HEVC)) {
+        if (!parameters
+            || (parameters->codec_id != AV_CODEC_ID_H264 && parameters->codec_id != AV_CODEC_ID_HEVC)) {
             error = input + " holds no H.264 or H.265 video";
             return false;
         }
@@ -50,7 +51,9 @@ public:
         m_width = parameters->width;
         m_height = parameters->height;
         const AVRational rate = m_input->streams[m_stream]->avg_frame_rate;
-        m_frameRate = rate.num > 0 && rate.den > 0 ? std::clamp(rate.num / rate.den, 1, static_cast<int>(TSF_MAX_FRAME_RATE)) : kDefaultFrameRate;
+        m_frameRate = rate.num > 0 && rate.den > 0
+            ? std::clamp(rate.num / rate.den, 1, static_cast<int>(TSF_MAX_FRAME_RATE))
+            : kDefaultFrameRate;
         const AVBitStreamFilter* annexB = av_bsf_get_by_name(h264 ? "h264_mp4toannexb" : "hevc_mp4toannexb");
         if (!annexB || av_bsf_alloc(annexB, &m_filter) < 0
             || avcodec_parameters_copy(m_filter->par_in, parameters) < 0) {
@@ -108,8 +111,10 @@ private:
     {
         m_rewindsWithoutFrame = 0;
         frame = {};
-        frame.kind = (m_packet->flags & AV_PKT_FLAG_KEY) ? MediaFrame::Kind::KeyFrame : MediaFrame::Kind::Video;
-        frame.payload.assign(reinterpret_cast<const char*>(m_packet->data), static_cast<std::size_t>(m_packet->size));
+        frame.kind
+            = (m_packet->flags & AV_PKT_FLAG_KEY) ? MediaFrame::Kind::KeyFrame : MediaFrame::Kind::Video;
+        frame.payload.assign(
+            reinterpret_cast<const char*>(m_packet->data), static_cast<std::size_t>(m_packet->size));
         frame.encodeType = m_encodeType;
         frame.width = m_width;
         frame.height = m_height;
@@ -121,7 +126,8 @@ private:
             gap = fallback;
             return;
         }
-        const auto time = std::chrono::microseconds(av_rescale_q(stamp, m_filter->time_base_out, {1, 1000000}));
+        const auto time
+            = std::chrono::microseconds(av_rescale_q(stamp, m_filter->time_base_out, {1, 1000000}));
         gap = m_lastTime ? time - *m_lastTime : std::chrono::microseconds(0);
         if (gap < std::chrono::microseconds(0) || gap > kMaxGap)
             gap = fallback;

@@ -15,7 +15,7 @@ namespace tarn::devsim {
 struct MediaFrame {
     enum class Kind { KeyFrame, Video, Audio };
     Kind kind = Kind::Video;
-    std::string payload; // Annex B video (key frames with their parameter sets) or G.711 A-law
+    std::string payload;         // Annex B video (key frames with their parameter sets) or G.711 A-law
     std::uint8_t encodeType = 0; // video: the stream format's encode type
     int width = 0;               // key frames
     int height = 0;

@@ -40,9 +40,9 @@ std::string MediaSource::frameBytes(const MediaFrame& frame) const
     std::uint32_t headerLength = 0;
     switch (frame.kind) {
     case MediaFrame::Kind::KeyFrame:
-        headerLength = tsf_write_key_frame_header(header, frame.encodeType, static_cast<std::uint32_t>(frame.width),
-            static_cast<std::uint32_t>(frame.height), static_cast<std::uint32_t>(frame.frameRate),
-            static_cast<std::uint32_t>(m_clock()), length);
+        headerLength = tsf_write_key_frame_header(header, frame.encodeType,
+            static_cast<std::uint32_t>(frame.width), static_cast<std::uint32_t>(frame.height),
+            static_cast<std::uint32_t>(frame.frameRate), static_cast<std::uint32_t>(m_clock()), length);
         break;
     case MediaFrame::Kind::Video:
         headerLength = tsf_write_video_header(header, frame.encodeType, length);

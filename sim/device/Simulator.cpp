@@ -110,7 +110,16 @@ std::vector<int> Simulator::ports() const
 
 void Simulator::emit(Json::Value event)
 {
-    const std::string line = quendo::wire::writeJson(event);
+    // The event's name leads the line, so that a reader can tell events apart
+    // without parsing them; the other members follow in the writer's order.
+    const std::string name = event["event"].asString();
+    event.removeMember("event");
+    std::string line = "{\"event\":" + quendo::wire::writeJson(Json::Value(name));
+    const std::string rest = quendo::wire::writeJson(event);
+    if (rest.size() > 2)
+        line += "," + rest.substr(1);
+    else
+        line += "}";
     std::lock_guard lock(m_sinkMutex);
     if (m_sink)
         m_sink(line);
@@ -139,17 +148,20 @@ bool Simulator::locate(const std::string& serial, std::string& address, int& por
     return false;
 }
 
-bool Simulator::raiseAlarm(const std::vector<std::string>& args, std::string& error)
+bool Simulator::raiseAlarm(const std::vector<std::string>& args, Json::Value& event, std::string& error)
 {
     int channel = 0;
-    int event = 0;
+    int code = 0;
     int status = 0;
-    if (args.size() != 4 || !toInt(args[1], channel) || !toInt(args[2], event) || !toInt(args[3], status)) {
+    if (args.size() != 4 || !toInt(args[1], channel) || !toInt(args[2], code) || !toInt(args[3], status)) {
         error = "usage: alarm CHANNEL EVENT STATUS";
         return false;
     }
     for (const auto& device : m_devices)
-        device->raiseAlarm(channel, event, status);
+        device->raiseAlarm(channel, code, status);
+    event["channel"] = channel;
+    event["code"] = code;
+    event["status"] = status;
     return true;
 }
 
@@ -162,11 +174,8 @@ bool Simulator::command(const std::string& line, std::string& error)
     Json::Value event(Json::objectValue);
     event["event"] = verb;
     if (verb == "alarm") {
-        if (!raiseAlarm(args, error))
+        if (!raiseAlarm(args, event, error))
             return false;
-        event["channel"] = std::stoi(args[1]);
-        event["code"] = std::stoi(args[2]);
-        event["status"] = std::stoi(args[3]);
     } else if (verb == "drop" && args.size() == 1) {
         for (const auto& device : m_devices)
             device->dropAll();

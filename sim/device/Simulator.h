@@ -48,7 +48,7 @@ public:
     bool locate(const std::string& serial, std::string& address, int& port) const;
 
 private:
-    bool raiseAlarm(const std::vector<std::string>& words, std::string& error);
+    bool raiseAlarm(const std::vector<std::string>& args, Json::Value& event, std::string& error);
 
     Options m_options;
     EventSink m_sink;

@@ -39,7 +39,8 @@ void drawPicture(AVFrame& frame, int index)
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
             const bool bar = x >= barX && x < barX + frame.width / 16;
-            frame.data[0][y * frame.linesize[0] + x] = bar ? 235 : static_cast<std::uint8_t>(16 + (x + y + index * 4) % 200);
+            frame.data[0][y * frame.linesize[0] + x]
+                = bar ? 235 : static_cast<std::uint8_t>(16 + (x + y + index * 4) % 200);
         }
     for (int y = 0; y < frame.height / 2; ++y)
         for (int x = 0; x < frame.width / 2; ++x) {
@@ -61,8 +62,9 @@ bool drain(AVCodecContext& codec, AVPacket& packet, std::vector<Packet>& out)
             return true;
         if (got < 0)
             return false;
-        out.push_back({std::string(reinterpret_cast<const char*>(packet.data), static_cast<std::size_t>(packet.size)),
-            (packet.flags & AV_PKT_FLAG_KEY) != 0});
+        out.push_back(
+            {std::string(reinterpret_cast<const char*>(packet.data), static_cast<std::size_t>(packet.size)),
+                (packet.flags & AV_PKT_FLAG_KEY) != 0});
         av_packet_unref(&packet);
     }
 }
@@ -117,7 +119,8 @@ bool encodeVideo(int width, int height, std::vector<MediaFrame>& frames, std::st
         frame.frameRate = kFrameRate;
         frames.push_back(std::move(frame));
     }
-    return frames.size() == static_cast<std::size_t>(kLoopFrames) && frames.front().kind == MediaFrame::Kind::KeyFrame;
+    return frames.size() == static_cast<std::size_t>(kLoopFrames)
+        && frames.front().kind == MediaFrame::Kind::KeyFrame;
 }
 
 bool encodeTone(std::vector<Packet>& chunks, std::string& error)
@@ -179,7 +182,10 @@ std::shared_ptr<const EncodedLoop> encodedLoop(int width, int height, std::strin
 
 class TestPatternFeed : public MediaFeed {
 public:
-    explicit TestPatternFeed(std::shared_ptr<const EncodedLoop> loop) : m_loop(std::move(loop)) { }
+    explicit TestPatternFeed(std::shared_ptr<const EncodedLoop> loop)
+        : m_loop(std::move(loop))
+    {
+    }
 
     bool next(MediaFrame& frame, std::chrono::microseconds& gap) override
     {

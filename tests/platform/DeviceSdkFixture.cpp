@@ -106,11 +106,28 @@ std::vector<DeviceSdkTest::Alarm> DeviceSdkTest::alarms() const
     return m_alarms;
 }
 
+void DeviceSdkTest::setAlarmHook(std::function<void(const Alarm&)> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_alarmHook = std::move(hook);
+}
+
+void DeviceSdkTest::setDisconnectHook(std::function<void(int64_t)> hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_disconnectHook = std::move(hook);
+}
+
 void DeviceSdkTest::disconnected(int64_t login, const char*, int, void* user)
 {
     auto* self = static_cast<DeviceSdkTest*>(user);
-    if (self->onDisconnect)
-        self->onDisconnect(login);
+    std::function<void(int64_t)> hook;
+    {
+        std::lock_guard lock(self->m_mutex);
+        hook = self->m_disconnectHook;
+    }
+    if (hook)
+        hook(login);
     std::lock_guard lock(self->m_mutex);
     self->m_disconnects.push_back(login);
     self->m_changed.notify_all();
@@ -124,8 +141,13 @@ KOSTRA_BOOL DeviceSdkTest::message(
     EXPECT_EQ(length, sizeof(KOSTRA_ALARM_INFO));
     Alarm alarm{login, {}};
     std::memcpy(&alarm.info, buffer, std::min<std::size_t>(length, sizeof alarm.info));
-    if (self->onAlarm)
-        self->onAlarm(alarm);
+    std::function<void(const Alarm&)> hook;
+    {
+        std::lock_guard lock(self->m_mutex);
+        hook = self->m_alarmHook;
+    }
+    if (hook)
+        hook(alarm);
     std::lock_guard lock(self->m_mutex);
     self->m_alarms.push_back(alarm);
     self->m_changed.notify_all();

@@ -47,9 +47,9 @@ protected:
     std::vector<int64_t> disconnects() const;
     std::vector<Alarm> alarms() const;
 
-    // Called on the SDK's callback thread before the alarm is recorded.
-    std::function<void(const Alarm&)> onAlarm;
-    std::function<void(int64_t)> onDisconnect;
+    // Run on the SDK's callback thread before the event is recorded.
+    void setAlarmHook(std::function<void(const Alarm&)> hook);
+    void setDisconnectHook(std::function<void(int64_t)> hook);
 
     std::unique_ptr<devsim::Simulator> m_simulator;
 
@@ -63,6 +63,8 @@ private:
     std::vector<std::string> m_events;
     std::vector<int64_t> m_disconnects;
     std::vector<Alarm> m_alarms;
+    std::function<void(const Alarm&)> m_alarmHook;
+    std::function<void(int64_t)> m_disconnectHook;
 };
 
 // Threads of this process, from /proc.

@@ -181,7 +181,7 @@ TEST(DeviceSimulatorProgram, SaysReadyTakesCommandsAndHidesThePassword)
     ::close(output[0]);
 
     const auto firstLine = text.substr(0, text.find('\n'));
-    EXPECT_NE(firstLine.find("\"event\":\"ready\""), std::string::npos) << text;
+    EXPECT_EQ(firstLine.rfind("{\"event\":\"ready\",", 0), 0u) << text;
     EXPECT_NE(text.find("\"event\":\"fail\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"event\":\"drop\""), std::string::npos) << text;
     EXPECT_EQ(text.find(kPassword), std::string::npos);

@@ -124,9 +124,11 @@ TEST_F(DeviceSdkTest, LiveStreamStartsWithAKeyFrameOnlyOnceItsReceiverIsSet)
 
 TEST_F(DeviceSdkTest, ARecordedSourceIsPassedThroughWithoutReencoding)
 {
-    const auto input = std::filesystem::temp_directory_path() / ("devsdk-source-" + std::to_string(::getpid()) + ".mp4");
-    const std::string make = "ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25 -t 2 -c:v libx264 -g 10 "
-                             "-pix_fmt yuv420p "
+    const auto input
+        = std::filesystem::temp_directory_path() / ("devsdk-source-" + std::to_string(::getpid()) + ".mp4");
+    const std::string make
+        = "ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25 -t 2 -c:v libx264 -g 10 "
+          "-pix_fmt yuv420p "
         + input.string();
     ASSERT_EQ(std::system(make.c_str()), 0);
     auto options = defaultOptions();

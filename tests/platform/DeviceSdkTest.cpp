@@ -147,12 +147,12 @@ TEST_F(DeviceSdkTest, StopCallsTolerateStaleHandlesAndWaitForARunningCallback)
     ASSERT_EQ(KOSTRA_SetupAlarmChan(handle), 1);
     std::atomic<bool> inCallback{false};
     std::atomic<bool> entered{false};
-    onAlarm = [&](const Alarm&) {
+    setAlarmHook([&](const Alarm&) {
         inCallback = true;
         entered = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         inCallback = false;
-    };
+    });
     command("alarm 0 4 1");
     ASSERT_TRUE(waitUntil([&] { return entered.load(); }));
     EXPECT_EQ(KOSTRA_Logout(handle), 1);
@@ -164,7 +164,7 @@ TEST_F(DeviceSdkTest, LogoutFromTheDisconnectCallbackDoesNotBlock)
 {
     const int64_t handle = login();
     std::atomic<int> loggedOut{-1};
-    onDisconnect = [&](int64_t lost) { loggedOut = KOSTRA_Logout(lost); };
+    setDisconnectHook([&](int64_t lost) { loggedOut = KOSTRA_Logout(lost); });
     command("drop");
     ASSERT_TRUE(waitUntil([&] { return !disconnects().empty(); }));
     EXPECT_EQ(loggedOut.load(), 1);
@@ -260,7 +260,7 @@ TEST_F(DeviceSdkTest, ClockAndRebootReachTheDevice)
     EXPECT_EQ(alarms().front().info.nYear, 2024);
     EXPECT_EQ(alarms().front().info.nMonth, 3);
 
-    EXPECT_EQ(KOSTRA_ControlDVR(handle, KOSTRA_CONTROL_REBOOT, 2000), 1);
+    EXPECT_EQ(KOSTRA_ControlDVR(handle, KOSTRA_CONTROL_REBOOT, 2000), 1) << KOSTRA_GetLastError();
     EXPECT_EQ(countEvents("reboot"), 1u);
     ASSERT_TRUE(waitUntil([&] { return disconnects().size() == 1; }));
     EXPECT_EQ(KOSTRA_Logout(handle), 1);

@@ -16,7 +16,11 @@ struct LiveStream {
     // A receiver further behind than this loses frames up to the next key frame.
     static constexpr std::size_t kMaxQueuedBytes = 32u << 20;
 
-    LiveStream(std::int64_t handle, std::int64_t login) : handle(handle), login(login) { }
+    LiveStream(std::int64_t handle, std::int64_t login)
+        : handle(handle)
+        , login(login)
+    {
+    }
 
     const std::int64_t handle;
     const std::int64_t login;

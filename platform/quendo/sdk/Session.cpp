@@ -218,8 +218,11 @@ void Session::onMessage(wire::Link&, wire::Message&& message)
         const auto it = m_pending.find(seq);
         if (it == m_pending.end())
             return;
-        it->second->done = true;
-        it->second->reply = std::move(message);
+        // Out of the table at once: a loss right behind the reply must not overwrite it.
+        const auto pending = std::move(it->second);
+        m_pending.erase(it);
+        pending->done = true;
+        pending->reply = std::move(message);
         m_replied.notify_all();
         return;
     }
