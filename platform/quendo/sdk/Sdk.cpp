@@ -55,6 +55,9 @@ void Sdk::cleanup()
     std::shared_ptr<Sdk> sdk;
     {
         std::lock_guard lock(g_mutex);
+        // From a callback it would wait for itself; it is refused instead.
+        if (!g_sdk || g_sdk->m_runner.onRunnerThread())
+            return;
         sdk.swap(g_sdk);
     }
     if (sdk)
@@ -301,7 +304,9 @@ void Sdk::deliverFrame(const std::shared_ptr<LiveStream>& stream, std::string fr
     std::lock_guard lock(stream->mutex);
     if (!stream->receiver)
         return;
-    if (!key && (stream->waitForKey || stream->queuedBytes > LiveStream::kMaxQueuedBytes)) {
+    // Over the bound even key frames wait, so a device sending nothing else
+    // cannot fill the memory either.
+    if (stream->queuedBytes > LiveStream::kMaxQueuedBytes || (!key && stream->waitForKey)) {
         stream->waitForKey = true;
         return;
     }

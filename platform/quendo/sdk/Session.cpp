@@ -103,19 +103,20 @@ int Session::subscribeAlarms()
 
 void Session::unsubscribeAlarms()
 {
-    std::shared_ptr<wire::Link> link;
     {
         std::lock_guard lock(m_mutex);
         m_alarms = false;
-        if (m_state == State::Online)
-            link = m_link;
     }
     const std::int64_t handle = m_handle;
     m_sdk.runner().retire([handle](const CallbackTag& tag) {
         return tag.kind == CallbackKind::Message && tag.owner == handle;
     });
-    if (link)
-        link->send({"alarm.unsubscribe", Json::Value(Json::objectValue), {}});
+    {
+        // None of them is queued or running any more.
+        std::lock_guard lock(m_mutex);
+        m_queuedAlarms = 0;
+    }
+    notify("alarm.unsubscribe", Json::Value(Json::objectValue));
 }
 
 void Session::finishAllLocked(int result)
@@ -204,10 +205,14 @@ void Session::deliverAlarm(const Json::Value& alarm)
     info.nMinute = alarmField(alarm, "minute");
     info.nSecond = alarmField(alarm, "second");
     std::lock_guard lock(m_mutex);
-    if (!m_alarms || m_state != State::Online)
+    if (!m_alarms || m_state != State::Online || m_queuedAlarms >= kMaxQueuedAlarms)
         return;
-    m_sdk.runner().post({CallbackKind::Message, m_handle},
-        [sdk = &m_sdk, handle = m_handle, info] { sdk->callMessage(handle, info); });
+    ++m_queuedAlarms;
+    m_sdk.runner().post({CallbackKind::Message, m_handle}, [self = shared_from_this(), info] {
+        self->m_sdk.callMessage(self->m_handle, info);
+        std::lock_guard guard(self->m_mutex);
+        self->m_queuedAlarms -= std::min<std::size_t>(self->m_queuedAlarms, 1);
+    });
 }
 
 void Session::onMessage(wire::Link&, wire::Message&& message)

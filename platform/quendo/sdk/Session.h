@@ -27,6 +27,8 @@ public:
     static constexpr auto kSilenceLimit = std::chrono::seconds(8);
     // An idle link is pinged this often, so a live device is never silent that long.
     static constexpr auto kPingEvery = std::chrono::seconds(2);
+    // Alarms of one login waiting for the message callback; more are dropped.
+    static constexpr std::size_t kMaxQueuedAlarms = 100000;
 
     Session(Sdk& sdk, std::int64_t handle, std::string address, int port);
 
@@ -77,6 +79,7 @@ private:
     std::condition_variable m_replied;
     State m_state = State::Online;
     bool m_alarms = false;
+    std::size_t m_queuedAlarms = 0;
     std::shared_ptr<wire::Link> m_link;
     std::int64_t m_nextSeq = 1;
     std::unordered_map<std::int64_t, std::shared_ptr<Pending>> m_pending;

@@ -196,7 +196,7 @@ enum KostraDataType {
 KOSTRA_API KOSTRA_BOOL KOSTRA_Init(KOSTRA_DisconnectCallback onDisconnect, void* user);
 
 /* Logs every login out (no disconnect callback), cuts short every blocking
- * call, and joins the SDK's threads. Must not be called from a callback. */
+ * call, and joins the SDK's threads. Called from a callback it does nothing. */
 KOSTRA_API void KOSTRA_Cleanup(void);
 
 /* The last error of the calling thread (a KOSTRA_ERR_* code, 0 after a success). */
@@ -219,7 +219,8 @@ KOSTRA_API void KOSTRA_SkipP2P(int skip);
 KOSTRA_API void KOSTRA_Encrypt(int encrypt);
 
 /* Keeps a copy of the application's identity record (KOSTRA_APP_INFO_SIZE
- * bytes) that cloud requests carry. Returns 1, or 0 for NULL. */
+ * bytes) for cloud accounts; the P2P questions of this version do not send
+ * it. Returns 1, or 0 for NULL. */
 KOSTRA_API int KOSTRA_InitAppInfo(const void* info);
 
 /* Device messages (alarms) of every login whose alarm channel is set up. The
