@@ -39,14 +39,20 @@ std::shared_ptr<Sdk> Sdk::current()
 
 bool Sdk::init(KOSTRA_DisconnectCallback onDisconnect, void* user)
 {
-    std::lock_guard lock(g_mutex);
-    if (!g_sdk) {
-        auto sdk = std::make_shared<Sdk>();
-        if (!sdk->start())
-            return false;
-        g_sdk = std::move(sdk);
+    std::shared_ptr<Sdk> sdk;
+    {
+        std::lock_guard lock(g_mutex);
+        if (!g_sdk) {
+            auto started = std::make_shared<Sdk>();
+            if (!started->start())
+                return false;
+            g_sdk = std::move(started);
+        }
+        sdk = g_sdk;
     }
-    g_sdk->setDisconnectCallback(onDisconnect, user);
+    // Outside the lock: replacing the callback waits for a running one, which
+    // may itself be calling into the SDK.
+    sdk->setDisconnectCallback(onDisconnect, user);
     return true;
 }
 
