@@ -1,6 +1,8 @@
 // The SDK against peers that do not behave, and the simulator as a program.
 
 #include "DeviceSdkFixture.h"
+#include "wire/Auth.h"
+#include "wire/Frame.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -103,6 +105,113 @@ TEST_F(DeviceSdkTest, PeersThatBreakTheProtocolGiveAnErrorCode)
         EXPECT_EQ(error, c.expected) << c.what;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << c.what;
     }
+}
+
+// A device that logs the client in properly, answers nothing else and sends
+// a frame header claiming 4 GiB once told to.
+class RogueDevice {
+public:
+    RogueDevice()
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listen, 1);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~RogueDevice()
+    {
+        m_stop = true;
+        ::shutdown(m_listen, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listen);
+    }
+    int port() const { return m_port; }
+    void misbehave() { m_misbehave = true; }
+
+private:
+    bool receive(int fd, quendo::wire::FrameReader& reader, quendo::wire::Message& message)
+    {
+        char chunk[4096];
+        while (reader.next(message) != quendo::wire::FrameReader::Result::Message) {
+            pollfd ready{fd, POLLIN, 0};
+            if (m_stop || ::poll(&ready, 1, 5000) <= 0)
+                return false;
+            const ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+            if (got <= 0)
+                return false;
+            reader.feed(chunk, static_cast<std::size_t>(got));
+        }
+        return true;
+    }
+    void answer(int fd, const quendo::wire::Message& request, Json::Value json)
+    {
+        json["seq"] = request.json["seq"];
+        json["ret"] = 0;
+        const std::string bytes = quendo::wire::encode({"reply", json, {}});
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    void serve()
+    {
+        pollfd ready{m_listen, POLLIN, 0};
+        if (::poll(&ready, 1, 10000) <= 0)
+            return;
+        const int fd = ::accept(m_listen, nullptr, nullptr);
+        quendo::wire::FrameReader reader;
+        quendo::wire::Message message;
+        if (receive(fd, reader, message)) {
+            Json::Value hello(Json::objectValue);
+            hello["nonce"] = quendo::wire::toHex(std::string(quendo::wire::kNonceBytes, 'n'));
+            answer(fd, message, hello);
+        }
+        if (receive(fd, reader, message)) {
+            Json::Value login(Json::objectValue);
+            login["device"]["type"] = KOSTRA_DEVICE_CAMERA;
+            login["device"]["analog"] = 1;
+            answer(fd, message, login);
+        }
+        while (!m_stop && !m_misbehave)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const std::string huge = frameHeader(0, 0xffffffffu) + "reply";
+        ::send(fd, huge.data(), huge.size(), MSG_NOSIGNAL);
+        while (!m_stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::close(fd);
+    }
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_misbehave{false};
+    std::thread m_thread;
+};
+
+TEST_F(DeviceSdkTest, ADeviceBreakingTheProtocolAfterLoginIsALostLink)
+{
+    RogueDevice rogue;
+    KOSTRA_DEVICEINFO info{};
+    int error = 0;
+    const int64_t handle = KOSTRA_Login("127.0.0.1", rogue.port(), "admin", kPassword, &info, &error, 0);
+    ASSERT_GT(handle, 0) << error;
+    std::atomic<int> result{1};
+    std::thread asking([&] {
+        char zone[8];
+        result = KOSTRA_GetDevConfig(handle, 165, -1, zone, sizeof zone, nullptr, 30000);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto started = std::chrono::steady_clock::now();
+    rogue.misbehave();
+    asking.join();
+    EXPECT_EQ(result.load(), KOSTRA_ERR_NOT_LOGGED_IN);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    ASSERT_TRUE(waitUntil([&] { return disconnects().size() == 1; }));
+    EXPECT_EQ(disconnects().front(), handle);
+    EXPECT_EQ(KOSTRA_Logout(handle), 1);
 }
 
 TEST_F(DeviceSdkTest, NoDeviceAndBadArgumentsGiveAnErrorCode)

@@ -266,6 +266,26 @@ TEST_F(DeviceSdkTest, ClockAndRebootReachTheDevice)
     EXPECT_EQ(KOSTRA_Logout(handle), 1);
 }
 
+TEST_F(DeviceSdkTest, DevicesOfOneSimulatorTakeConsecutivePorts)
+{
+    auto options = defaultOptions();
+    options.port = 34567;
+    options.count = 3;
+    options.kind = devsim::DeviceKind::Recorder;
+    options.channels = 4;
+    startDevice(options);
+    for (int i = 0; i < options.count; ++i) {
+        KOSTRA_DEVICEINFO info{};
+        int error = 0;
+        const int64_t handle = KOSTRA_Login("127.0.0.1", 34567 + i, "admin", kPassword, &info, &error, 0);
+        ASSERT_GT(handle, 0) << error;
+        EXPECT_EQ(info.nDeviceType, KOSTRA_DEVICE_RECORDER);
+        EXPECT_EQ(info.nDigitalChannels, 4);
+        EXPECT_EQ(std::string(info.sSerialNumber), "TARNSIM0001-" + std::to_string(i));
+        EXPECT_EQ(KOSTRA_Logout(handle), 1);
+    }
+}
+
 struct P2PAnswers {
     std::mutex mutex;
     std::vector<std::pair<std::string, int>> states;
