@@ -4,9 +4,9 @@
 #include "Global/HexText.h"
 #include "Global/Log.h"
 
-#include <QRegularExpression>
-
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -20,9 +20,10 @@ using BlowfishKey = std::array<unsigned char, kKeyBytes>;
 // later run can read.
 std::optional<BlowfishKey> configuredKey(tarn::AppSetting setting)
 {
-    static const QRegularExpression kKeyForm(QStringLiteral("^[0-9A-Fa-f]{16}$"));
     const QString text = tarn::appSetting(setting);
-    if (!kKeyForm.match(text).hasMatch()) {
+    const bool hexDigits = std::all_of(
+        text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80 && std::isxdigit(c.unicode()); });
+    if (text.size() != 2 * int(kKeyBytes) || !hexDigits) {
         qCWarning(lcData) << "setting" << tarn::appSettingKey(setting) << "is not 16 hex digits";
         return std::nullopt;
     }

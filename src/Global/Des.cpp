@@ -3,6 +3,7 @@
 #include "Global/DesTables.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -49,7 +50,7 @@ struct KeySchedule {
     bool subKeys[kDesRounds][kDesSubKeyBits];
 };
 
-bool crypt(char* out, const char* in, long length, const char* key, int keyLength, bool decrypt)
+bool runDes(char* out, const char* in, long length, const char* key, int keyLength, bool decrypt)
 {
     if (out == nullptr || in == nullptr || key == nullptr || length <= 0 || keyLength < 0)
         return false;
@@ -98,7 +99,7 @@ void F_func(bool in[kDesHalfBits], const bool subKey[kDesSubKeyBits])
 
     bool substituted[kDesHalfBits];
     for (int box = 0; box < kSBoxCount; ++box) {
-        const bool* six = expanded + box * kSBoxInputBits;
+        const bool* six = expanded + std::ptrdiff_t(box) * kSBoxInputBits;
         const int row = six[0] << 1 | six[5];
         const int column = six[1] << 3 | six[2] << 2 | six[3] << 1 | six[4];
         const int value = kSBoxes[box][row][column];
@@ -138,10 +139,10 @@ void DES(char* out, const char* in, const bool subKeys[kDesRounds][kDesSubKeyBit
 
 bool DesEncrypt(char* out, const char* in, long length, const char* key, int keyLength)
 {
-    return crypt(out, in, length, key, keyLength, false);
+    return runDes(out, in, length, key, keyLength, false);
 }
 
 bool DesDecrypt(char* out, const char* in, long length, const char* key, int keyLength)
 {
-    return crypt(out, in, length, key, keyLength, true);
+    return runDes(out, in, length, key, keyLength, true);
 }

@@ -47,7 +47,7 @@ void MD5Init(MD5_CTX* context)
 void MD5Transform(std::uint32_t state[4], const unsigned char block[kMd5BlockBytes])
 {
     std::uint32_t x[16];
-    for (unsigned int i = 0; i < 16; ++i)
+    for (std::size_t i = 0; i < 16; ++i)
         x[i] = loadLittleEndian(block + 4 * i);
 
     const auto& t = sineTable();

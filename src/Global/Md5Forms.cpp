@@ -3,6 +3,7 @@
 #include "Global/Md5.h"
 
 #include <cctype>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -34,7 +35,7 @@ void passwordForm(const unsigned char* text, unsigned int length, char out[kMd5P
 {
     unsigned char digest[kMd5DigestBytes];
     md5_calc(digest, text, length);
-    for (int i = 0; i < kMd5PasswordChars; ++i)
+    for (std::size_t i = 0; i < kMd5PasswordChars; ++i)
         out[i] = kAlphabet[(digest[2 * i] + digest[2 * i + 1]) % kAlphabetSize];
 }
 
@@ -56,12 +57,12 @@ void MD5EncryptV2(signed char* out, const unsigned char* text, int mode)
     unsigned char digest[kMd5DigestBytes];
     digestOf(text, digest);
     const HexSpan& span = kHexModes[mode];
-    for (unsigned int i = 0; i < span.count; ++i) {
+    for (std::size_t i = 0; i < span.count; ++i) {
         const unsigned char byte = digest[span.first + i];
         out[2 * i] = static_cast<signed char>(span.digits[byte >> 4]);
         out[2 * i + 1] = static_cast<signed char>(span.digits[byte & 0x0F]);
     }
-    out[2 * span.count] = 0;
+    out[2 * std::size_t(span.count)] = 0;
 }
 
 signed char* SuperPasswd(signed char* out, int length, const char* seed)

@@ -239,3 +239,18 @@ TEST_F(PasswordFormTest, ConfiguredKeysAreUsedAndMalformedOnesRefused)
         EXPECT_STREQ(out, "unchanged");
     }
 }
+
+TEST_F(PasswordFormTest, FormsMayBeMadeOnSeveralThreadsAtOnce)
+{
+    EXPECT_TRUE(allSucceedAtOnce(4, [](unsigned seed) {
+        for (unsigned i = 0; i < 50; ++i) {
+            const std::string text = "pw" + std::to_string(seed * 1000 + i);
+            char stored[256] = {};
+            char back[64] = {};
+            if (BlowfishEncrypt(text.c_str(), stored, seed % 2 == 0) != 1
+                || !BlowfishDecrypt(stored, back, seed % 2 == 0) || text != back)
+                return false;
+        }
+        return true;
+    }));
+}

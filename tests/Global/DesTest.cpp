@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 #include <mbedtls/des.h>
 
-#include <functional>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -108,10 +106,9 @@ TEST(Des, RefusesMissingBuffersAndEmptyLengths)
 
 TEST(Des, OverlappingCallsWithDifferentKeysDoNotDisturbEachOther)
 {
-    auto worker = [](unsigned seed, bool& ok) {
+    EXPECT_TRUE(allSucceedAtOnce(4, [](unsigned seed) {
         std::mt19937 rng(seed);
-        ok = true;
-        for (int i = 0; i < 200 && ok; ++i) {
+        for (int i = 0; i < 200; ++i) {
             const int keyLength = seed % 2 ? 8 : 16;
             const Bytes key = randomBytes(rng, keyLength);
             const Bytes plain = randomBytes(rng, 16);
@@ -119,15 +116,9 @@ TEST(Des, OverlappingCallsWithDifferentKeysDoNotDisturbEachOther)
             DesEncrypt(reinterpret_cast<char*>(out.data()), chars(plain), 16, chars(key), keyLength);
             Bytes key16(16, 0);
             std::copy(key.begin(), key.end(), key16.begin());
-            ok = out == referenceEncrypt(plain, key16, keyLength > 8);
+            if (out != referenceEncrypt(plain, key16, keyLength > 8))
+                return false;
         }
-    };
-    bool results[4] = {};
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < 4; ++t)
-        threads.emplace_back(worker, t, std::ref(results[t]));
-    for (std::thread& t : threads)
-        t.join();
-    for (bool ok : results)
-        EXPECT_TRUE(ok);
+        return true;
+    }));
 }

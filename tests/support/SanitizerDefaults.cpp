@@ -4,6 +4,23 @@
 // the sanitizers, and keep one-time allocations until the process ends.
 extern "C" {
 
+// Qt's libraries have no frame pointers: only the slow unwinder sees the
+// library frames that the leak suppressions name.
+__attribute__((visibility("default"), used)) const char* __asan_default_options()
+{
+    return "detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0";
+}
+
+__attribute__((visibility("default"), used)) const char* __tsan_default_options()
+{
+    return "halt_on_error=1:second_deadlock_stack=1";
+}
+
+__attribute__((visibility("default"), used)) const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1:halt_on_error=1";
+}
+
 __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions()
 {
     return "leak:libfontconfig.so\n"

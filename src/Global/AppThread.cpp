@@ -1,0 +1,190 @@
+#include "Global/AppThread.h"
+
+#include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Global/Log.h"
+#include "Logic/LogicMdl.h"
+
+#include <array>
+#include <chrono>
+
+std::atomic<CAppThread*> g_mainDlg{nullptr};
+
+namespace {
+
+constexpr std::chrono::milliseconds kIdlePoll{10};
+
+int low32(int64_t value) { return static_cast<int>(static_cast<uint32_t>(value)); }
+
+struct NotifyRow {
+    LogicMsgId id;
+    void (*handle)(CGlobalAppData& app, Inner_Msg& msg);
+};
+
+// Notifications to the application, one row per id; ids without a row are
+// dropped. Texts handed to the host point into the pump's copy of the
+// message and are valid only during the callback.
+const NotifyRow kNotifyRows[] = {
+    {LogicMsgId::AlarmReport,
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_ALARM, m.nParam2, m.lDeviceID, m.nParam1, low32(m.lParam1),
+                Tarn_IntToTextArg(m.lParam2), nullptr, 0);
+        }},
+    {LogicMsgId::PtzCommandDone,
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE, m.lDeviceID, m.nParam1, m.nParam2,
+                Tarn_IntToTextArg(m.lParam2), nullptr, 0);
+        }},
+    {LogicMsgId::SoundSwitched,
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED, m.lDeviceID, m.nParam1, m.nParam2,
+                Tarn_IntToTextArg(m.lParam2), nullptr, 0);
+        }},
+    {LogicMsgId::ColourSet,
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_COLOUR_SET, m.lDeviceID, m.nParam1, m.nParam2,
+                nullptr, nullptr, 0);
+        }},
+    {LogicMsgId::UpgradeProgress,
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS, m.lDeviceID, m.nParam1,
+                m.nParam2, Tarn_IntToTextArg(m.nParam3), Tarn_IntToTextArg(m.nParam4),
+                static_cast<unsigned long>(m.lParam1));
+            if (m.lDeviceID == -1)
+                qCDebug(lcCore) << "LOT_Notify_UpdateDeviceUpgradeProgress   lDeviceID = -1";
+        }},
+    {LogicMsgId::SubConnectionLost,
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_PREVIEW, TARN_PREVIEW_SUB_CONNECTION_LOST, m.lDeviceID,
+                low32(m.lParam1), 0, nullptr, nullptr, 0);
+        }},
+    {LogicMsgId::DeviceLogItem,
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(
+                TARN_MSG_DEVICE, TARN_DEVICE_LOG_ENTRY, m.lDeviceID, 0, m.nParam1, m.szData, nullptr, 0);
+        }},
+    {LogicMsgId::DeviceLogPage,
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_LOG_PAGE, m.lDeviceID, m.nParam1, m.nParam2,
+                m.szData, nullptr, 0);
+        }},
+    {LogicMsgId::QueryRecord,
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
+                m.nResult, m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
+        }},
+};
+
+struct AckRow {
+    LogicMsgId id;
+    void (*handle)(Inner_Msg& request, Inner_Msg& ack);
+};
+
+// Acknowledgements of application requests, one row per id; the first
+// argument is the kept request as it was sent. An acknowledgement whose id
+// has no row only releases its kept request.
+constexpr std::array<AckRow, 0> kAckRows{};
+
+template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
+{
+    for (const Row& row : rows) {
+        if (row.id == id)
+            return &row;
+    }
+    return nullptr;
+}
+
+struct ReleaseStep {
+    const char* phrase;
+    void (*release)();
+};
+
+// What the pump's destructor releases, in this order.
+const ReleaseStep kReleaseOrder[] = {
+    {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
+    {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
+};
+
+} // namespace
+
+CAppThread::CAppThread()
+    : m_logic(CGlobalAppData::Instance()->GetLogicMdl())
+{
+    m_logic->SetLogicCallback(&CAppThread::LogicCallBack, this);
+    m_stop = false;
+    start(QThread::InheritPriority);
+}
+
+CAppThread::~CAppThread()
+{
+    StopMsgThread();
+    for (const auto& step : kReleaseOrder) {
+        qCDebug(lcCore) << step.phrase << "before";
+        step.release();
+    }
+    qCDebug(lcCore) << "~CAppThread after";
+}
+
+int CAppThread::LogicCallBack(Inner_Msg& msg, void* user)
+{
+    if (user)
+        CGlobalAppData::Instance()->PushInnerMsg(msg);
+    return 0;
+}
+
+int CAppThread::SendLogicMsg(Inner_Msg& msg)
+{
+    if (msg.nMsgKind == LogicMsgKind::Request)
+        CGlobalAppData::Instance()->PushRequestMsg(msg);
+    return m_logic->PushAppMsg(msg);
+}
+
+void CAppThread::StopMsgThread()
+{
+    m_stop = true;
+    if (QThread::currentThread() == this)
+        return;
+    CGlobalAppData::Instance()->WakeInnerWaiters();
+    wait();
+}
+
+void CAppThread::run()
+{
+    CGlobalAppData& app = *CGlobalAppData::Instance();
+    while (!m_stop)
+        HeartBeat(app);
+}
+
+void CAppThread::HeartBeat(CGlobalAppData& app)
+{
+    Inner_Msg msg;
+    if (app.PopFronInnerMsg(msg) == 0)
+        DealWithOneMsg(msg);
+    else
+        app.WaitInnerMsg(kIdlePoll, m_stop);
+}
+
+int CAppThread::DealWithOneMsg(Inner_Msg& msg)
+{
+    CGlobalAppData& app = *CGlobalAppData::Instance();
+    if (msg.nMsgKind == LogicMsgKind::Notification)
+        dealWithNotification(app, msg);
+    else if (msg.nMsgKind == LogicMsgKind::Acknowledgement)
+        dealWithAcknowledgement(app, msg);
+    return 0;
+}
+
+void CAppThread::dealWithNotification(CGlobalAppData& app, Inner_Msg& msg)
+{
+    if (const NotifyRow* row = findRow<NotifyRow>(kNotifyRows, msg.nMsgID))
+        row->handle(app, msg);
+}
+
+void CAppThread::dealWithAcknowledgement(CGlobalAppData& app, Inner_Msg& ack)
+{
+    Inner_Msg request;
+    if (app.PopRequestMsg(ack.nSeq, request) != 0)
+        return;
+    if (const AckRow* row = findRow<AckRow>(kAckRows, ack.nMsgID))
+        row->handle(request, ack);
+}

@@ -1,0 +1,177 @@
+#include "Logic/LogicMdl.h"
+
+#include "Global/Log.h"
+
+namespace {
+
+struct IdRange {
+    uint32_t first;
+    uint32_t last;
+    LogicModuleId module;
+};
+
+// The module of an application message follows from its id alone.
+constexpr IdRange kIdRanges[] = {
+    {152, 199, LogicModuleId::Monitor},
+    {202, 249, LogicModuleId::Login},
+    {252, 349, LogicModuleId::Configure},
+    {352, 399, LogicModuleId::DevControl},
+    {402, 499, LogicModuleId::Playback},
+};
+
+struct ModuleStep {
+    LogicModuleId id;
+    const char* stopPhrase;
+};
+
+// The worker modules in the order they are started, stopped and deleted.
+constexpr ModuleStep kModuleOrder[] = {
+    {LogicModuleId::Monitor, "m_monitorMdl->StopThread() before"},
+    {LogicModuleId::Login, " m_logDevMdl->StopThread before"},
+    {LogicModuleId::Configure, "m_cfgMdl->StopThread() before"},
+    {LogicModuleId::DevControl, "m_devCtrlMdl->StopThread() before"},
+    {LogicModuleId::Playback, "  m_playbackMdl->StopThread() before"},
+};
+constexpr const char* kStopAllDone = "  m_playbackMdl->StopThread() after";
+
+} // namespace
+
+CLogicMdl::CLogicMdl()
+    : CProcessBase(this, true)
+    , m_alarmMdl(std::make_unique<CAlarmMdl>())
+{
+    for (const auto& step : kModuleOrder) {
+        if (auto& module = m_modules[slotOf(step.id)])
+            module->StartThread(QThread::InheritPriority);
+    }
+    StartThread(QThread::InheritPriority);
+}
+
+CLogicMdl::~CLogicMdl()
+{
+    StopThread(-1);
+    StopAllThread();
+    // A module still busy after its limit may yet send to another module, so
+    // every thread has ended before the first module is deleted.
+    JoinThread();
+    for (const auto& step : kModuleOrder) {
+        if (CProcessBase* module = moduleAt(step.id))
+            module->JoinThread();
+    }
+    for (const auto& step : kModuleOrder)
+        m_modules[slotOf(step.id)].reset();
+    m_alarmMdl.reset();
+}
+
+LogicModuleId CLogicMdl::DestinationOf(LogicMsgId id)
+{
+    const uint32_t value = msgIdValue(id);
+    for (const auto& range : kIdRanges) {
+        if (value >= range.first && value <= range.last)
+            return range.module;
+    }
+    return LogicModuleId::Router;
+}
+
+bool CLogicMdl::isModuleSlot(LogicModuleId id)
+{
+    for (const auto& step : kModuleOrder) {
+        if (step.id == id)
+            return true;
+    }
+    return false;
+}
+
+void CLogicMdl::SetLogicCallback(LogicMsgCallback callback, void* user)
+{
+    std::lock_guard lock(m_callbackMutex);
+    m_callback = callback;
+    m_callbackUser = user;
+}
+
+int CLogicMdl::PushAppMsg(const Inner_Msg& msg)
+{
+    Logic_Msg routed;
+    static_cast<Inner_Msg&>(routed) = msg;
+    routed.nSrcModule = LogicModuleId::Application;
+    routed.nDstModule = DestinationOf(msg.nMsgID);
+    return PushMsg(routed);
+}
+
+void CLogicMdl::StopAllThread()
+{
+    for (const auto& step : kModuleOrder) {
+        qCDebug(lcCore).noquote() << tarn::stampedPhrase(step.stopPhrase);
+        if (CProcessBase* module = moduleAt(step.id))
+            module->StopThread(-1);
+    }
+    qCDebug(lcCore).noquote() << tarn::stampedPhrase(kStopAllDone);
+}
+
+bool CLogicMdl::AttachModule(LogicModuleId id, std::unique_ptr<CProcessBase> module)
+{
+    if (!module || !isModuleSlot(id))
+        return false;
+    std::lock_guard lock(m_modulesMutex);
+    auto& slot = m_modules[slotOf(id)];
+    if (slot)
+        return false;
+    slot = std::move(module);
+    slot->StartThread(QThread::InheritPriority);
+    return true;
+}
+
+CProcessBase* CLogicMdl::moduleAt(LogicModuleId id)
+{
+    std::lock_guard lock(m_modulesMutex);
+    return m_modules[slotOf(id)].get();
+}
+
+bool CLogicMdl::deliver(LogicModuleId id, const Logic_Msg& msg)
+{
+    CProcessBase* module = moduleAt(id);
+    if (!module)
+        return false;
+    module->PushMsg(msg);
+    return true;
+}
+
+int CLogicMdl::DispatchMsg(Logic_Msg& msg)
+{
+    if (msg.nDstModule == LogicModuleId::Application)
+        callApplication(msg);
+    else if (isModuleSlot(msg.nDstModule)) {
+        if (!deliver(msg.nDstModule, msg))
+            qCDebug(lcCore) << "no module" << static_cast<uint32_t>(msg.nDstModule) << "for message"
+                            << msgIdValue(msg.nMsgID);
+    } else
+        HandleByKind(msg);
+    return 0;
+}
+
+void CLogicMdl::callApplication(Logic_Msg& msg)
+{
+    // Held for the whole call: calls are serialised and never overlap a
+    // change of the callback.
+    std::lock_guard lock(m_callbackMutex);
+    if (m_callback)
+        m_callback(msg, m_callbackUser);
+}
+
+int CLogicMdl::DealWithOneRequest(Logic_Msg&) { return 0; }
+
+int CLogicMdl::DealWithOneNotify(Logic_Msg& msg)
+{
+    if (msg.nMsgID != LogicMsgId::DeviceLinkBroken)
+        return 0;
+    Logic_Msg broken = makeLogicMsg(LogicMsgId::MonitorDeviceLinkBroken, LogicMsgKind::Notification,
+        LogicModuleId::Router, LogicModuleId::Monitor);
+    broken.lDeviceID = msg.lDeviceID;
+    deliver(LogicModuleId::Monitor, broken);
+    broken.nMsgID = LogicMsgId::DevControlDeviceLinkBroken;
+    broken.nDstModule = LogicModuleId::DevControl;
+    deliver(LogicModuleId::DevControl, broken);
+    return 0;
+}
+
+int CLogicMdl::DealWithOneResponse(Logic_Msg&, Logic_Msg&) { return 0; }

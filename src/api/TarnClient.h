@@ -1,0 +1,67 @@
+#pragma once
+
+// libTarnClient: the client core of a video-surveillance application. The
+// host drives it through the flat functions Tarn_Client_* and receives
+// results and events through one message callback.
+//
+// Process
+//   A QCoreApplication (or QApplication) must exist before Tarn_Client_Init
+//   and live until Tarn_Client_UnInit has returned. The library keeps one
+//   state per process. Tarn_Client_Init starts its threads; Tarn_Client_UnInit
+//   stops and joins all of them; the pair may be repeated, and each start
+//   begins afresh (no queued message, kept request, window binding or
+//   callback survives a stop). Call Init and UnInit from one thread at a time.
+//
+// Threads of the callback
+//   The callback runs on the library's threads (its message pump, its worker
+//   modules, device and player threads) and on the host's own thread inside
+//   an exported call, sometimes before that call returns. Calls never
+//   overlap: the library holds one lock for the whole of each call, so a slow
+//   callback delays every other message.
+//
+// Inside the callback
+//   The host may call exported functions from inside its callback; the lock
+//   is recursive. It must not call Tarn_Client_UnInit (which refuses there
+//   with -1), nor any function whose description says it waits for an
+//   answer (device removal, the LAN search and address change, the cloud
+//   login and cloud device changes, the cloud HTTP functions and the update
+//   check, configuration by command number): the thread that would answer
+//   may be the one running the callback.
+//
+// Lifetime of pointers
+//   Texts and records passed to the callback are valid only during the call;
+//   copy what you keep. Some messages carry an integer in a text argument
+//   instead of a pointer: TarnMessages.h names them, and Tarn_TextArgToInt
+//   reads them. A window handle given to the library must stay valid until it
+//   is replaced or the library is stopped. A buffer handed to a function that
+//   answers later must stay valid until its answer has arrived.
+//
+// Text encoding
+//   Texts are NUL-terminated C strings in the local 8-bit encoding, in both
+//   directions, unless a function takes a QString. A text copied into a fixed
+//   field of a record is cut to the field less one byte and keeps its NUL,
+//   except in the fields a record describes as read by their length.
+//
+// Blocking
+//   Every function runs on the caller's thread. Most return as soon as their
+//   request is queued and report the outcome later through the callback; the
+//   functions that wait say so, with their time limits. Tarn_Client_UnInit
+//   waits until the library's threads have ended.
+//
+// Results
+//   Operations return 1 for success, lookups and yes/no questions 1 or 0,
+//   Tarn_Client_Init and Tarn_Client_UnInit 0; failures are the negative
+//   codes of TarnErrors.h. A missing pointer where one is needed gives -1 (0
+//   from a yes/no lookup). A function that needs the started library gives
+//   -1 before Tarn_Client_Init and after Tarn_Client_UnInit.
+//
+// Windows
+//   Live windows are numbered 0 to 255 (more may be created), playback
+//   windows 256 to 319, bound by the host before use. A negative window
+//   number means every live window for manual recording and sound, and a
+//   window that does not exist elsewhere.
+
+#include "TarnErrors.h"
+#include "TarnExport.h"
+#include "TarnInit.h"
+#include "TarnMessages.h"

@@ -1,0 +1,86 @@
+#pragma once
+
+// Host messages: what the library tells the host through its message
+// callback. Every message is a (type, code) pair with up to six arguments;
+// arguments a message does not name are 0 or null. See TarnClient.h for the
+// threads the callback runs on and what it may call.
+
+#include <stdint.h>
+
+// The first argument of the callback: the family of the message.
+typedef enum tagTarn_MsgType {
+    TARN_MSG_DEVICE = 1,     // device events (Tarn_DeviceMsgCode)
+    TARN_MSG_PREVIEW = 2,    // live preview (Tarn_PreviewMsgCode)
+    TARN_MSG_WINDOW = 3,     // windows, playback, tours, recording and conversion (Tarn_WindowMsgCode)
+    TARN_MSG_CONFIG = 4,     // configuration results (Tarn_ConfigMsgCode)
+    TARN_MSG_ERROR_TEXT = 7, // error texts (Tarn_ErrorTextMsgCode)
+    TARN_MSG_ALARM = 8,      // alarms: the code is the alarm type
+} Tarn_MsgType;
+
+// The host's message callback.
+//   type, code  what happened
+//   p1          the device id where the message concerns a device
+//   p2, p3      two integers
+//   s1, s2      two texts or records, valid only during the call; some
+//               messages carry an integer here instead (see below)
+//   n           a number
+//   user        the pointer given to Tarn_Client_Init
+typedef void (*ClientMsgCallBack)(
+    tagTarn_MsgType type, int code, long p1, int p2, int p3, char* s1, char* s2, unsigned long n, void* user);
+
+// Integers in text arguments. These messages carry an integer in the
+// pointer-sized text argument itself, not a pointer to a text:
+//   (TARN_MSG_ALARM, any code)                s1
+//   (TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE)    s1
+//   (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED) s1
+//   (TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS) s1 and s2
+// Read them with Tarn_TextArgToInt; the library builds them with Tarn_IntToTextArg.
+static inline char* Tarn_IntToTextArg(int64_t value) { return (char*)(intptr_t)value; }
+static inline int64_t Tarn_TextArgToInt(const char* arg) { return (int64_t)(intptr_t)arg; }
+
+// Codes of TARN_MSG_DEVICE.
+typedef enum Tarn_DeviceMsgCode {
+    // One entry of a device log query. p1 device, p3 the number of entries
+    // on the page, s1 the entry (a tagTarn_LogInfo record).
+    TARN_DEVICE_LOG_ENTRY = 10,
+    // The page state of a device log query. p1 device, p2 1 when a previous
+    // page exists, p3 1 when a next page exists, s1 a text.
+    TARN_DEVICE_LOG_PAGE = 11,
+    // A device record query. p1 device, p2 channel, p3 the outcome: 1 for
+    // one found file (its tagTarn_RecordInfo record in s1), -2 the end of the
+    // query, -1 nothing found, another negative value a failure (s1 null for
+    // every negative outcome).
+    TARN_DEVICE_RECORD_FOUND = 12,
+} Tarn_DeviceMsgCode;
+
+// Codes of TARN_MSG_PREVIEW.
+typedef enum Tarn_PreviewMsgCode {
+    // One channel's connection of a device was lost. p1 device, p2 channel.
+    TARN_PREVIEW_SUB_CONNECTION_LOST = 4,
+} Tarn_PreviewMsgCode;
+
+// Codes of TARN_MSG_WINDOW.
+typedef enum Tarn_WindowMsgCode {
+    // A pan-tilt-zoom command was carried out. p1 device, p2 channel,
+    // p3 command, s1 an integer: the outcome.
+    TARN_WINDOW_PTZ_DONE = 18,
+    // A live view's sound was switched. p1 device, p2 channel, p3 1 on or 0
+    // off, s1 an integer: the outcome.
+    TARN_WINDOW_SOUND_SWITCHED = 19,
+    // A live view's colour was set. p1 device, p2 channel, p3 the value.
+    TARN_WINDOW_COLOUR_SET = 20,
+} Tarn_WindowMsgCode;
+
+// Codes of TARN_MSG_CONFIG.
+typedef enum Tarn_ConfigMsgCode {
+    // Firmware upgrade progress. p1 device (-1: a batch upgrade has ended),
+    // p2 the kind (2: an item of a batch), p3 a value, s1 an integer: the
+    // upgrade state, s2 an integer: a second value, n a number.
+    TARN_CONFIG_UPGRADE_PROGRESS = 10,
+} Tarn_ConfigMsgCode;
+
+// Codes of TARN_MSG_ERROR_TEXT.
+typedef enum Tarn_ErrorTextMsgCode {
+    // s1 the text in the local 8-bit encoding, p3 its length in bytes.
+    TARN_ERROR_TEXT = 0,
+} Tarn_ErrorTextMsgCode;

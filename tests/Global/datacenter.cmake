@@ -1,0 +1,1 @@
+tarn_add_test(test_datacenter DataCenterTest.cpp DataCenterSettingsTest.cpp LIBS tarn_core)

@@ -1,0 +1,1 @@
+tarn_add_test(test_global_helpers TimeHelpersTest.cpp PathHelpersTest.cpp SmallHelpersTest.cpp LIBS tarn_core)
