@@ -88,10 +88,12 @@ TEST_F(DeviceSdkTest, LiveStreamStartsWithAKeyFrameOnlyOnceItsReceiverIsSet)
     EXPECT_EQ(countEvents("stream"), 1u);
     ASSERT_TRUE(waitUntil([&] { return received.size() >= 100; }));
     EXPECT_EQ(KOSTRA_MakeKeyFrame(login, 0, 0), 1);
+    EXPECT_EQ(KOSTRA_GetP2PConnectType(stream, 0), KOSTRA_CONNECT_DIRECT);
     EXPECT_EQ(KOSTRA_StopRealPlay(stream), 1);
     EXPECT_EQ(received.running.load(), 0);
     const std::size_t atStop = received.size();
     EXPECT_EQ(KOSTRA_StopRealPlay(stream), 0);
+    EXPECT_EQ(KOSTRA_GetP2PConnectType(stream, 0), KOSTRA_ERR_BAD_ARGUMENT);
 
     std::vector<std::string> frames;
     {

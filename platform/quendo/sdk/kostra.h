@@ -326,6 +326,15 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_DelRealDataCallBack(int64_t realHandle);
  * KOSTRA_Logout closes the streams of its login. */
 KOSTRA_API KOSTRA_BOOL KOSTRA_StopRealPlay(int64_t realHandle);
 
+/* How a stream reaches its device. */
+enum KostraConnectType {
+    KOSTRA_CONNECT_DIRECT = 0 /* a TCP link to the device; cloud serials too, once resolved */
+};
+
+/* The KostraConnectType of a live stream (kind is reserved, pass 0), or
+ * KOSTRA_ERR_BAD_ARGUMENT for a handle that names no stream. */
+KOSTRA_API int KOSTRA_GetP2PConnectType(int64_t realHandle, int kind);
+
 /* The next frame of the login's open streams of this channel and stream
  * type is a key frame: the device skips ahead to it. Returns 1 or 0. */
 KOSTRA_API KOSTRA_BOOL KOSTRA_MakeKeyFrame(int64_t login, int channel, int stream);

@@ -106,6 +106,17 @@ KOSTRA_BOOL KOSTRA_StopRealPlay(int64_t realHandle)
     return yesNo(KOSTRA_OK);
 }
 
+int KOSTRA_GetP2PConnectType(int64_t realHandle, int)
+{
+    const auto sdk = quendo::sdk::Sdk::current();
+    if (!sdk)
+        return KOSTRA_ERR_NOT_INITIALIZED;
+    if (!sdk->stream(realHandle))
+        return quendo::sdk::failWith(KOSTRA_ERR_BAD_ARGUMENT, static_cast<int>(KOSTRA_ERR_BAD_ARGUMENT));
+    quendo::sdk::setLastError(KOSTRA_OK);
+    return KOSTRA_CONNECT_DIRECT;
+}
+
 KOSTRA_BOOL KOSTRA_MakeKeyFrame(int64_t login, int channel, int stream)
 {
     const auto bound = bindSession(login);
