@@ -107,7 +107,8 @@ std::optional<Frame> FrameSplitter::next()
             skip(1);
             continue;
         case Check::Valid:
-            Frame frame{m_buffer.data() + m_begin, header.headerLength + std::size_t{header.payloadLength}, header};
+            Frame frame{
+                m_buffer.data() + m_begin, header.headerLength + std::size_t{header.payloadLength}, header};
             m_begin += frame.length;
             return frame;
         }

@@ -34,7 +34,10 @@ public:
     // largest payload, and a caller takes frames between appends.
     static constexpr std::size_t kDefaultMaxPending = 2 * (TSF_LONG_HEADER + TSF_MAX_VIDEO_PAYLOAD);
 
-    explicit FrameSplitter(std::size_t maxPending = kDefaultMaxPending) : m_maxPending(maxPending) {}
+    explicit FrameSplitter(std::size_t maxPending = kDefaultMaxPending)
+        : m_maxPending(maxPending)
+    {
+    }
 
     // Takes a piece. False, taking nothing, when the bytes not yet returned as
     // frames would exceed the bound; the caller takes frames first.
