@@ -19,6 +19,9 @@ enum DownloadCode : int {
 };
 
 constexpr int kHttpFound = 302;
+// Bounds what the network layer holds for us when the disk is slower than the
+// network: the transfer is throttled instead of piling up in memory.
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
 constexpr int kPercent = 100;
 
 // The network errors the host knows by codes of their own.
@@ -74,6 +77,7 @@ QNetworkReply* CHttpConnect::startDownloadRequest(const QUrl& url)
     m_stalled = false;
     m_sink.discard();
     QNetworkReply* reply = m_downloadManager->get(verifiedRequest(url));
+    reply->setReadBufferSize(kReadBufferBytes);
     connect(reply, &QNetworkReply::downloadProgress, this, &CHttpConnect::onDownProgress);
     m_stallTimer.start();
     return reply;
