@@ -16,7 +16,7 @@ class QSslSocket;
 // whose body is "account=<hex>&pass=<hex>" is a token request: the fields are
 // decrypted under the request's key and checked against the accounts.
 //
-// The first path segment chooses the answer (docs/cloud-simulator.md):
+// The first path segment chooses the answer:
 //   /silent/...                  never answers
 //   /status/<code>/<hex body>    that status and body
 //   /redirect/<hex URL>          302 to the URL

@@ -22,7 +22,8 @@ TEST(Aes128, Fips197AppendixC1KnownAnswer)
     Bytes back(16);
     AES_Decrypt(back.data(), cipher.data(), 16);
     EXPECT_EQ(back, plain);
-    EXPECT_EQ(toHex(AES_API::g_roundKeyTable.data() + 160, 16), "13111D7FE3944A17F307A78B4D2B30C5") << "round key 10";
+    EXPECT_EQ(toHex(AES_API::g_roundKeyTable.data() + 160, 16), "13111D7FE3944A17F307A78B4D2B30C5")
+        << "round key 10";
 }
 
 TEST(Aes128, AgreesWithMbedTlsBlockByBlockAndLeavesTheTailAsCopied)
@@ -56,7 +57,8 @@ TEST(AesText, PadsWithPkcs7AndZeroFillsShortKeys)
         std::size_t hexDigits;
         std::size_t base64Chars;
     };
-    for (const Case& c : {Case{0, 32, 24}, Case{8, 32, 24}, Case{15, 32, 24}, Case{16, 64, 44}, Case{17, 64, 44}}) {
+    for (const Case& c :
+        {Case{0, 32, 24}, Case{8, 32, 24}, Case{15, 32, 24}, Case{16, 64, 44}, Case{17, 64, 44}}) {
         const std::string plain(c.plainBytes, 'p');
         EXPECT_EQ(PELL_QUENDO::aesEncryptHex(plain, "k").size(), c.hexDigits) << c.plainBytes;
         EXPECT_EQ(PELL_QUENDO::aesEncryptBase64Text(plain, "k").size(), c.base64Chars) << c.plainBytes;

@@ -1,3 +1,4 @@
+#include "cloud/CloudKey.h"
 #include "cloud/HttpConnect.h"
 #include "cloud/ReplyText.h"
 #include "cloud/TextCodecs.h"
@@ -14,14 +15,16 @@ using namespace PELL_QUENDO;
 namespace {
 std::string b64(const std::string& text)
 {
-    return base64Encode(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()));
+    return base64Encode(
+        reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()));
 }
 } // namespace
 
 TEST(TextCodecs, Base64FollowsRfc4648AndStopsAtPadding)
 {
-    const std::pair<std::string, std::string> vectors[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe", 2), "//4="}};
+    const std::pair<std::string, std::string> vectors[]
+        = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="},
+            {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}, {std::string("\xff\xfe", 2), "//4="}};
     for (const auto& [plain, encoded] : vectors) {
         EXPECT_EQ(b64(plain), encoded);
         EXPECT_EQ(base64Decode(encoded), plain);
@@ -50,15 +53,16 @@ TEST(TextCodecs, HexCodersAndDigits)
 
 TEST(TextCodecs, PercentDecodersKeepWhatTheyCannotRead)
 {
-    const std::pair<const char*, std::string> urls[] = {{"a%41+b", "aA+b"}, {"100%", "100%"}, {"%4", "%4"},
-        {"%zz%41", "%zzA"}, {"%2f%2F", "//"}};
+    const std::pair<const char*, std::string> urls[]
+        = {{"a%41+b", "aA+b"}, {"100%", "100%"}, {"%4", "%4"}, {"%zz%41", "%zzA"}, {"%2f%2F", "//"}};
     for (const auto& [text, decoded] : urls)
         EXPECT_EQ(DecodeURL(text), decoded) << text;
     EXPECT_EQ(DecodeURL(nullptr), "");
 
     EXPECT_EQ(CHttpConnect::decodeURI("a%41"), "aA");
     EXPECT_EQ(CHttpConnect::decodeURI("ab%4"), "ab%4") << "a short tail stays";
-    EXPECT_EQ(CHttpConnect::decodeURI("ab%zzcd"), "ab") << "a pair that is not hex counts as 0, which ends it";
+    EXPECT_EQ(CHttpConnect::decodeURI("ab%zzcd"), "ab")
+        << "a pair that is not hex counts as 0, which ends it";
     EXPECT_TRUE(CHttpConnect::decodeURI("").isNull());
 }
 
@@ -100,4 +104,37 @@ TEST(TextCodecs, ConcurrentAesTextsEachUseTheirOwnKey)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(mismatches.load(), 0);
+}
+
+TEST(CloudKeyText, SplitsAtTheFirstUnderscoreAndRefusesPartsThatWouldBeCut)
+{
+    const std::string longest(kCloudKeyPartMaxChars, 's');
+    struct Case {
+        const char* key;
+        bool valid;
+        std::string serial;
+        std::string mac;
+    };
+    const std::string fits = longest + "_" + longest;
+    const std::string serialTooLong = longest + "s_AA";
+    const std::string macTooLong = "SN_" + longest + "m";
+    const Case cases[] = {
+        {"SN01_00:11:22:33:44:55", true, "SN01", "00:11:22:33:44:55"},
+        {"SN01_a_b", true, "SN01", "a_b"},
+        {fits.c_str(), true, longest, longest},
+        {serialTooLong.c_str(), false, "", ""},
+        {macTooLong.c_str(), false, "", ""},
+        {"SN01", false, "", ""},
+        {"_AA", false, "", ""},
+        {"SN01_", false, "", ""},
+        {nullptr, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto parts = parseCloudKey(c.key);
+        ASSERT_EQ(parts.has_value(), c.valid) << (c.key != nullptr ? c.key : "null");
+        if (parts) {
+            EXPECT_EQ(parts->serial, c.serial);
+            EXPECT_EQ(parts->mac, c.mac);
+        }
+    }
 }

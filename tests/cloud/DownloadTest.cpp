@@ -21,7 +21,8 @@ struct Reports {
     std::vector<int> finals() const
     {
         std::vector<int> found;
-        std::copy_if(codes.begin(), codes.end(), std::back_inserter(found), [](int c) { return c < 0 || c > 100; });
+        std::copy_if(
+            codes.begin(), codes.end(), std::back_inserter(found), [](int c) { return c < 0 || c > 100; });
         return found;
     }
     static void callback(int code, void* user) { static_cast<Reports*>(user)->codes.push_back(code); }
@@ -85,7 +86,14 @@ TEST_F(DownloadTest, LargeFileIsStreamedToDiskWithProgress)
     const long before = peakResidentKiB();
     const Reports reports = download(url("/file/clip.bin/" + QString::number(kBytes)), savePath());
     EXPECT_EQ(reports.finals(), std::vector<int>{kWritten});
+#ifndef __SANITIZE_ADDRESS__
+    // (AddressSanitizer's quarantine keeps freed blocks resident, so the
+    // resident size says nothing about buffering there.)
     EXPECT_LT(peakResidentKiB() - before, kMemoryBoundKiB) << "the file went through memory";
+#else
+    (void)before;
+    (void)kMemoryBoundKiB;
+#endif
 
     QFile file(savePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -15,11 +15,7 @@ namespace {
 
 constexpr int kTimeoutMs = 5000;
 
-template <std::size_t N>
-void put(char (&field)[N], const char* text)
-{
-    std::strncpy(field, text, N - 1);
-}
+template <std::size_t N> void put(char (&field)[N], const char* text) { std::strncpy(field, text, N - 1); }
 
 class CloudDeviceClientTest : public ::testing::Test {
 protected:
@@ -111,21 +107,28 @@ TEST_F(CloudDeviceClientTest, RefusalsChangeNothing)
         int expected;
     };
     const Case cases[] = {
-        {"add, wrong password", VeskCloudClient_AddDevice("alice", "wrong", added), VESK_CLOUD_ERROR_PASSWORD},
-        {"add, no such account", VeskCloudClient_AddDevice("bob", "wonder", added), VESK_CLOUD_ERROR_NO_ACCOUNT},
-        {"change, wrong password", VeskCloudClient_ChangeDevInfo(&known, "alice", "x"), VESK_CLOUD_ERROR_PASSWORD},
-        {"delete, wrong password", VeskCloudClient_DeleteDevice("SN0001", "alice", ""), VESK_CLOUD_ERROR_PASSWORD},
-        {"add, serial taken", VeskCloudClient_AddDevice("alice", "wonder", [] {
-             CloudAddDeviceInfo taken{};
-             put(taken.serial, "SN0001");
-             return taken;
-         }()),
+        {"add, wrong password", VeskCloudClient_AddDevice("alice", "wrong", added),
+            VESK_CLOUD_ERROR_PASSWORD},
+        {"add, no such account", VeskCloudClient_AddDevice("bob", "wonder", added),
+            VESK_CLOUD_ERROR_NO_ACCOUNT},
+        {"change, wrong password", VeskCloudClient_ChangeDevInfo(&known, "alice", "x"),
+            VESK_CLOUD_ERROR_PASSWORD},
+        {"delete, wrong password", VeskCloudClient_DeleteDevice("SN0001", "alice", ""),
+            VESK_CLOUD_ERROR_PASSWORD},
+        {"add, serial taken",
+            VeskCloudClient_AddDevice("alice", "wonder",
+                [] {
+                    CloudAddDeviceInfo taken{};
+                    put(taken.serial, "SN0001");
+                    return taken;
+                }()),
             VESK_CLOUD_ERROR_DEVICE_EXISTS},
         {"change, no such device", VeskCloudClient_ChangeDevInfo(&unknown, "alice", "wonder"),
             VESK_CLOUD_ERROR_NO_DEVICE},
         {"delete, no such device", VeskCloudClient_DeleteDevice("NOPE", "alice", "wonder"),
             VESK_CLOUD_ERROR_NO_DEVICE},
-        {"null account", VeskCloudClient_DeleteDevice("SN0001", nullptr, "wonder"), VESK_CLOUD_ERROR_ARGUMENT},
+        {"null account", VeskCloudClient_DeleteDevice("SN0001", nullptr, "wonder"),
+            VESK_CLOUD_ERROR_ARGUMENT},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, c.expected) << c.what;
@@ -152,13 +155,15 @@ TEST_F(CloudDeviceClientTest, LongDeviceListFillsOnlyTheBuffersRoom)
     EXPECT_EQ(VeskCloudClient_GetDeviceByUserName(buffer.data(), "alice", "wonder"), 120);
     EXPECT_STREQ(buffer[99].serial, "SN0099");
     const auto* guard = reinterpret_cast<const unsigned char*>(&buffer.back());
-    EXPECT_TRUE(std::all_of(guard, guard + sizeof(CloudDeviceEntry), [](unsigned char b) { return b == 0x5a; }))
-        << "written past the hundredth entry";
+    EXPECT_TRUE(std::all_of(guard, guard + sizeof(CloudDeviceEntry), [](unsigned char b) {
+        return b == 0x5a;
+    })) << "written past the hundredth entry";
 }
 
 TEST_F(CloudDeviceClientTest, UpdateCheckFillsTheCallersRecord)
 {
-    start(accountsWith({}, QJsonObject{{"result", 1}, {"version", "2.4.0"}, {"notes", "https://example.invalid/u"}}));
+    start(accountsWith(
+        {}, QJsonObject{{"result", 1}, {"version", "2.4.0"}, {"notes", "https://example.invalid/u"}}));
     ASSERT_EQ(initResult, VESK_CLOUD_OK);
     CloudUpdateInfo info{};
     put(info.ident, "client-7");
@@ -171,7 +176,8 @@ TEST_F(CloudDeviceClientTest, UpdateCheckFillsTheCallersRecord)
     EXPECT_STREQ(info.ident, "client-7");
     EXPECT_STREQ(info.version, "2.4.0");
     EXPECT_STREQ(info.notes, "https://example.invalid/u");
-    EXPECT_TRUE(sim->waitForEvent("cloud-request", [](const QJsonObject& e) { return e.value("op") == "testUpdate"; }));
+    EXPECT_TRUE(sim->waitForEvent(
+        "cloud-request", [](const QJsonObject& e) { return e.value("op") == "testUpdate"; }));
 }
 
 TEST_F(CloudDeviceClientTest, SilentServerTimesOut)
