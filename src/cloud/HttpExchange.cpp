@@ -13,6 +13,8 @@ HttpExchangeResult exchangeHttp(const HttpExchangeRequest& request)
 {
     QTimer timer;
     timer.setSingleShot(true);
+    // A coarse timer may fire 5% early; the caller was promised the whole wait.
+    timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(static_cast<int>(request.timeout.count()));
     auto manager = std::make_unique<QNetworkAccessManager>();
 
