@@ -168,6 +168,16 @@ TEST_F(DownloadTest, RedirectsThatAreNotFollowedOrNotSuccessfulSaveNothing)
     EXPECT_EQ(sim->events("request").size(), 1) << "neither an http nor a file target was requested";
 }
 
+TEST_F(DownloadTest, RedirectWithoutTargetReportsZeroOnly)
+{
+    Reports reports;
+    client->GetCloudFileByUrl(savePath(), url("/status/302/"), &Reports::callback, &reports);
+    ASSERT_TRUE(tarn::test::waitFor([&] { return !reports.codes.empty(); }));
+    tarn::test::waitFor([] { return false; }, std::chrono::milliseconds(200));
+    EXPECT_EQ(reports.codes, std::vector<int>{0});
+    EXPECT_FALSE(QFile::exists(savePath()));
+}
+
 TEST_F(DownloadTest, OnlyHttpAndHttpsUrlsAreFetched)
 {
     EXPECT_EQ(download("file:///etc/hostname", savePath()).finals(),

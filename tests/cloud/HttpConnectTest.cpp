@@ -154,6 +154,14 @@ TEST_F(CloudClientTest, SilentServerGivesAnEmptyTextAfterTheTimeOut)
     EXPECT_EQ(sim->events("request").size(), 1);
 }
 
+TEST_F(CloudClientTest, TimeOutStillReturnsTheBytesThatArrived)
+{
+    // The server announces 1000 bytes, sends 500 and falls silent.
+    const QString text = client->GetByHttpV2("https://" + sim->httpsHost() + "/stall/1000", "", 500);
+    ASSERT_EQ(text.size(), 500);
+    EXPECT_TRUE(text.startsWith("abcdefghijklmnopqrstuvwxyza"));
+}
+
 TEST_F(CloudClientTest, UntrustedOrWrongHostCertificateGetsNoRequest)
 {
     for (const ServerCert cert : {ServerCert::Stranger, ServerCert::OtherHost}) {
