@@ -2,9 +2,9 @@
 
 #include "Events.h"
 
-TlsServer::TlsServer(QSslCertificate certificate, QSslKey key, QString name, QObject* parent)
+TlsServer::TlsServer(QList<QSslCertificate> chain, QSslKey key, QString name, QObject* parent)
     : QTcpServer(parent)
-    , m_certificate(std::move(certificate))
+    , m_chain(std::move(chain))
     , m_key(std::move(key))
     , m_name(std::move(name))
 {
@@ -17,7 +17,7 @@ void TlsServer::incomingConnection(qintptr descriptor)
         delete socket;
         return;
     }
-    socket->setLocalCertificate(m_certificate);
+    socket->setLocalCertificateChain(m_chain);
     socket->setPrivateKey(m_key);
     socket->setPeerVerifyMode(QSslSocket::VerifyNone); // clients carry no certificate
     connect(socket, &QSslSocket::encrypted, this, [this, socket] { Q_EMIT secured(socket); });

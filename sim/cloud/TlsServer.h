@@ -11,7 +11,7 @@
 class TlsServer : public QTcpServer {
     Q_OBJECT
 public:
-    TlsServer(QSslCertificate certificate, QSslKey key, QString name, QObject* parent = nullptr);
+    TlsServer(QList<QSslCertificate> chain, QSslKey key, QString name, QObject* parent = nullptr);
 
 Q_SIGNALS:
     void secured(QSslSocket* socket);
@@ -20,7 +20,7 @@ protected:
     void incomingConnection(qintptr descriptor) override;
 
 private:
-    QSslCertificate m_certificate;
+    QList<QSslCertificate> m_chain; // the server's certificate first
     QSslKey m_key;
     QString m_name;
 };

@@ -85,8 +85,8 @@ int main(int argc, char** argv)
         parser.value(appSecret).toUtf8(), parser.value(modulus).toInt()};
     DeviceService devices(book);
     HttpsService https(book, identity);
-    TlsServer deviceServer(chain.first(), privateKey, "device");
-    TlsServer httpsServer(chain.first(), privateKey, "https");
+    TlsServer deviceServer(chain, privateKey, "device");
+    TlsServer httpsServer(chain, privateKey, "https");
     QObject::connect(&deviceServer, &TlsServer::secured, &devices, &DeviceService::serve);
     QObject::connect(&httpsServer, &TlsServer::secured, &https, &HttpsService::serve);
 

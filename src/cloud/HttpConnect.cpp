@@ -32,6 +32,33 @@ QString signedUrl(
     return base + QLatin1Char('/') + timeText + QLatin1Char('/') + signature + suffix;
 }
 
+struct SignedParts {
+    QString timeText;
+    QString signature;
+    std::string requestKey;
+};
+
+QString requestUrl(UrlForm form, const QString& target, const SignedParts& parts)
+{
+    switch (form) {
+    case UrlForm::Signed:
+        return signedUrl(kHttpsScheme + target, parts.timeText, parts.signature, kSignedSuffix);
+    case UrlForm::SignedCaps:
+        return signedUrl(kHttpsScheme + target, parts.timeText, parts.signature, kCapsSuffix);
+    case UrlForm::AsGiven:
+        return target;
+    case UrlForm::SchemeAdded:
+        return kHttpsScheme + target;
+    case UrlForm::LoginServer: {
+        const QString server = tarn::appSetting(tarn::AppSetting::CloudLoginServer);
+        if (server.isEmpty())
+            return QString();
+        return signedUrl(kHttpsScheme + server + kLoginPath, parts.timeText, parts.signature, kSignedSuffix);
+    }
+    }
+    return QString();
+}
+
 } // namespace
 
 // What a request needs once signing and encryption are done.
@@ -120,44 +147,24 @@ QString CHttpConnect::PostByHttpCaps(QString host, QString body, int timeoutMs)
 
 CHttpConnect::Prepared CHttpConnect::prepare(const RequestFormRow& row, const RequestArgs& args)
 {
+    SignedParts parts;
+    if (row.url == UrlForm::Signed || row.url == UrlForm::SignedCaps || row.url == UrlForm::LoginServer) {
+        std::string signature;
+        char requestKey[PELL_QUENDO::kRequestKeyBufferBytes] = {};
+        parts.timeText = QString::fromLatin1(m_encrypt.getEncryptStr(signature, requestKey));
+        parts.signature = QString::fromStdString(signature);
+        parts.requestKey = requestKey;
+    }
+
     Prepared prepared;
-    QString url;
-    std::string signature;
-    char requestKey[PELL_QUENDO::kRequestKeyBufferBytes] = {};
-    QString timeText;
-    if (row.url == UrlForm::Signed || row.url == UrlForm::SignedCaps || row.url == UrlForm::LoginServer)
-        timeText = QString::fromLatin1(m_encrypt.getEncryptStr(signature, requestKey));
-    const QString signatureText = QString::fromStdString(signature);
-
-    switch (row.url) {
-    case UrlForm::Signed:
-        url = signedUrl(kHttpsScheme + args.target, timeText, signatureText, kSignedSuffix);
-        break;
-    case UrlForm::SignedCaps:
-        url = signedUrl(kHttpsScheme + args.target, timeText, signatureText, kCapsSuffix);
-        break;
-    case UrlForm::AsGiven:
-        url = args.target;
-        break;
-    case UrlForm::SchemeAdded:
-        url = kHttpsScheme + args.target;
-        break;
-    case UrlForm::LoginServer: {
-        const QString server = tarn::appSetting(tarn::AppSetting::CloudLoginServer);
-        if (!server.isEmpty())
-            url = signedUrl(kHttpsScheme + server + kLoginPath, timeText, signatureText, kSignedSuffix);
-        break;
-    }
-    }
-    prepared.url = QUrl(url);
-
+    prepared.url = QUrl(requestUrl(row.url, args.target, parts));
     if (row.body == BodySource::Caller) {
         prepared.body = local8Bit(args.body);
     } else if (row.body == BodySource::Credentials) {
-        const std::string key(requestKey);
-        prepared.body
-            = "account=" + QByteArray::fromStdString(m_encrypt.aesEncrypt(args.account.toStdString(), key))
-            + "&pass=" + QByteArray::fromStdString(m_encrypt.aesEncrypt(args.password.toStdString(), key));
+        prepared.body = "account="
+            + QByteArray::fromStdString(m_encrypt.aesEncrypt(args.account.toStdString(), parts.requestKey))
+            + "&pass="
+            + QByteArray::fromStdString(m_encrypt.aesEncrypt(args.password.toStdString(), parts.requestKey));
     }
     return prepared;
 }

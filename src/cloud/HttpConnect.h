@@ -122,6 +122,7 @@ private:
 
     QNetworkReply* startDownloadRequest(const QUrl& url);
     void onDownloadData(QNetworkReply* reply, bool redirected);
+    void followRedirect(const QUrl& target);
     void finishDownload(int code);
     void onDownloadStalled();
     void postFinalCode(DownloadCallback callback, void* user, int code);

@@ -138,10 +138,14 @@ void CHttpConnect::onReqFinished()
     }
     m_sink.discard();
 
-    if (target.isEmpty()) {
+    if (target.isEmpty())
         finishDownload(code);
-        return;
-    }
+    else
+        followRedirect(target);
+}
+
+void CHttpConnect::followRedirect(const QUrl& target)
+{
     const QUrl resolved = m_firstUrl.resolved(target);
     switch (judgeRedirect(m_firstUrl, resolved)) {
     case RedirectVerdict::Follow:
