@@ -7,8 +7,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 using namespace cloud_test;
 
@@ -213,4 +215,18 @@ TEST_F(CloudClientTest, EmptyLoginServerSendsNoTokenRequest)
 {
     EXPECT_TRUE(client->GetTokenByUserInfo("alice", "wonder", kTimeoutMs).isEmpty());
     EXPECT_TRUE(sim->events("request").isEmpty());
+}
+
+TEST_F(CloudClientTest, WaitingRequestDoesNotHoldTheSigningLock)
+{
+    std::atomic<bool> done{false};
+    std::thread waiting([&] {
+        client->PostByHttp(sim->httpsHost() + "/silent", "x", 1500);
+        done = true;
+    });
+    // Once the simulator has the request, its sender is waiting for the reply.
+    EXPECT_TRUE(sim->waitForEvent("request"));
+    EXPECT_FALSE(client->GetAesEncCode("x", "k").isEmpty());
+    EXPECT_FALSE(done) << "encryption had to wait for another caller's network wait";
+    waiting.join();
 }
