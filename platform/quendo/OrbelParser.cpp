@@ -76,10 +76,7 @@ void describe(const Frame& frame, VideoContext& video, H264_FRAME_INFO& record)
 
 } // namespace
 
-ORBEL_HANDLE ORBEL_Create(int)
-{
-    return new (std::nothrow) Parser;
-}
+ORBEL_HANDLE ORBEL_Create(int) { return new (std::nothrow) Parser; }
 
 int ORBEL_InputData(ORBEL_HANDLE handle, const unsigned char* data, unsigned long length)
 {

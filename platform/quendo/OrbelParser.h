@@ -37,10 +37,10 @@ enum OrbelVideoSubType { ORBEL_VIDEO_KEY_FRAME = 0, ORBEL_VIDEO_OTHER_FRAME = 1 
 /* One frame. Returned by ORBEL_GetNextFrame; the record and the bytes it
  * points to stay valid until the next ORBEL_* call on the same handle. */
 typedef struct H264_FRAME_INFO {
-    unsigned char* pHeader; /* the whole frame, its header first */
-    uint64_t nLength;       /* bytes at pHeader, header included */
-    uint64_t nFrameLength;  /* payload bytes after the header; 0 for an empty frame, which
-                               recorders skip */
+    unsigned char* pHeader;  /* the whole frame, its header first */
+    uint64_t nLength;        /* bytes at pHeader, header included */
+    uint64_t nFrameLength;   /* payload bytes after the header; 0 for an empty frame, which
+                                recorders skip */
     unsigned char* pContent; /* the payload: pHeader + header length */
     int32_t nType;           /* enum OrbelFrameType */
     int32_t nSubType;        /* video: enum OrbelVideoSubType; audio: codec; other: side-data type */

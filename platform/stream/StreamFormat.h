@@ -50,9 +50,9 @@ enum TsfAudioCodec { TSF_AUDIO_PCM = 7, TSF_AUDIO_G711U = 10, TSF_AUDIO_G711A = 
 enum TsfAudioRate { TSF_RATE_8000 = 2, TSF_RATE_16000 = 3 };
 
 enum {
-    TSF_LONG_HEADER = 16,  /* key frame, picture */
-    TSF_SHORT_HEADER = 8,  /* other video, audio, side data */
-    TSF_SIZE_UNIT = 8,     /* key-frame width and height are kept in units of 8 pixels */
+    TSF_LONG_HEADER = 16, /* key frame, picture */
+    TSF_SHORT_HEADER = 8, /* other video, audio, side data */
+    TSF_SIZE_UNIT = 8,    /* key-frame width and height are kept in units of 8 pixels */
     TSF_MAX_DIMENSION = 1023 * TSF_SIZE_UNIT,
     TSF_MAX_FRAME_RATE = 31,
     /* The largest video payload a reader accepts; a header claiming more is
@@ -111,10 +111,7 @@ static inline int tsf_is_start(const uint8_t* p)
     return p[0] == 0 && p[1] == 0 && p[2] == 1 && tsf_header_length(p[3]) != 0;
 }
 
-static inline int tsf_is_encode_type(uint8_t t)
-{
-    return t == TSF_ENCODE_H264 || t == TSF_ENCODE_H265;
-}
+static inline int tsf_is_encode_type(uint8_t t) { return t == TSF_ENCODE_H264 || t == TSF_ENCODE_H265; }
 
 static inline int tsf_is_audio_kind(uint8_t kind)
 {
@@ -175,7 +172,8 @@ static inline int tsf_read_header(const uint8_t* p, size_t available, TsfHeader*
     default: /* audio */
         h.audioCodec = p[4];
         h.audioRate = p[5];
-        if (h.audioCodec != TSF_AUDIO_PCM && h.audioCodec != TSF_AUDIO_G711U && h.audioCodec != TSF_AUDIO_G711A)
+        if (h.audioCodec != TSF_AUDIO_PCM && h.audioCodec != TSF_AUDIO_G711U
+            && h.audioCodec != TSF_AUDIO_G711A)
             return -1;
         h.payloadLength = (uint32_t)p[6] | ((uint32_t)p[7] << 8);
         break;
@@ -190,8 +188,7 @@ static inline int tsf_read_header(const uint8_t* p, size_t available, TsfHeader*
  * when a value does not fit the format (nothing is written then). */
 
 static inline uint32_t tsf_write_key_frame_header(uint8_t out[TSF_LONG_HEADER], uint8_t encodeType,
-                                                  uint32_t width, uint32_t height, uint32_t frameRate,
-                                                  uint32_t timeSec, uint32_t payloadLength)
+    uint32_t width, uint32_t height, uint32_t frameRate, uint32_t timeSec, uint32_t payloadLength)
 {
     uint32_t w = (width + TSF_SIZE_UNIT - 1) / TSF_SIZE_UNIT;
     uint32_t h = (height + TSF_SIZE_UNIT - 1) / TSF_SIZE_UNIT;
@@ -211,8 +208,8 @@ static inline uint32_t tsf_write_key_frame_header(uint8_t out[TSF_LONG_HEADER], 
     return TSF_LONG_HEADER;
 }
 
-static inline uint32_t tsf_write_video_header(uint8_t out[TSF_SHORT_HEADER], uint8_t encodeType,
-                                              uint32_t payloadLength)
+static inline uint32_t tsf_write_video_header(
+    uint8_t out[TSF_SHORT_HEADER], uint8_t encodeType, uint32_t payloadLength)
 {
     if (!tsf_is_encode_type(encodeType) || payloadLength > TSF_MAX_VIDEO_PAYLOAD)
         return 0;
@@ -227,8 +224,8 @@ static inline uint32_t tsf_write_video_header(uint8_t out[TSF_SHORT_HEADER], uin
     return TSF_SHORT_HEADER;
 }
 
-static inline uint32_t tsf_write_short_header(uint8_t out[TSF_SHORT_HEADER], uint8_t kind, uint8_t byte4,
-                                              uint8_t byte5, uint32_t payloadLength)
+static inline uint32_t tsf_write_short_header(
+    uint8_t out[TSF_SHORT_HEADER], uint8_t kind, uint8_t byte4, uint8_t byte5, uint32_t payloadLength)
 {
     if (payloadLength > TSF_MAX_SHORT_PAYLOAD)
         return 0;
@@ -244,22 +241,22 @@ static inline uint32_t tsf_write_short_header(uint8_t out[TSF_SHORT_HEADER], uin
 }
 
 /* kind is TSF_KIND_AUDIO or TSF_KIND_AUDIO_TALK. */
-static inline uint32_t tsf_write_audio_header(uint8_t out[TSF_SHORT_HEADER], uint8_t kind, uint8_t codec,
-                                              uint8_t rateCode, uint32_t payloadLength)
+static inline uint32_t tsf_write_audio_header(
+    uint8_t out[TSF_SHORT_HEADER], uint8_t kind, uint8_t codec, uint8_t rateCode, uint32_t payloadLength)
 {
     if (!tsf_is_audio_kind(kind))
         return 0;
     return tsf_write_short_header(out, kind, codec, rateCode, payloadLength);
 }
 
-static inline uint32_t tsf_write_side_data_header(uint8_t out[TSF_SHORT_HEADER], uint8_t sideType,
-                                                  uint32_t payloadLength)
+static inline uint32_t tsf_write_side_data_header(
+    uint8_t out[TSF_SHORT_HEADER], uint8_t sideType, uint32_t payloadLength)
 {
     return tsf_write_short_header(out, TSF_KIND_SIDE_DATA, sideType, 0, payloadLength);
 }
 
-static inline uint32_t tsf_write_picture_header(uint8_t out[TSF_LONG_HEADER], uint32_t timeSec,
-                                                uint32_t payloadLength)
+static inline uint32_t tsf_write_picture_header(
+    uint8_t out[TSF_LONG_HEADER], uint32_t timeSec, uint32_t payloadLength)
 {
     if (payloadLength > TSF_MAX_VIDEO_PAYLOAD)
         return 0;
@@ -269,6 +266,28 @@ static inline uint32_t tsf_write_picture_header(uint8_t out[TSF_LONG_HEADER], ui
     tsf_put_le32(out + 8, timeSec);
     tsf_put_le32(out + 12, payloadLength);
     return TSF_LONG_HEADER;
+}
+
+/* Writes the header `h` describes (as tsf_read_header gives it); returns its
+ * length, or 0 when a value does not fit. */
+static inline uint32_t tsf_write_header(uint8_t out[TSF_LONG_HEADER], const TsfHeader* h)
+{
+    switch (h->kind) {
+    case TSF_KIND_KEY_FRAME:
+        return tsf_write_key_frame_header(
+            out, h->encodeType, h->width, h->height, h->frameRate, h->timeSec, h->payloadLength);
+    case TSF_KIND_VIDEO:
+        return tsf_write_video_header(out, h->encodeType, h->payloadLength);
+    case TSF_KIND_AUDIO:
+    case TSF_KIND_AUDIO_TALK:
+        return tsf_write_audio_header(out, h->kind, h->audioCodec, h->audioRate, h->payloadLength);
+    case TSF_KIND_SIDE_DATA:
+        return tsf_write_side_data_header(out, h->sideType, h->payloadLength);
+    case TSF_KIND_PICTURE:
+        return tsf_write_picture_header(out, h->timeSec, h->payloadLength);
+    default:
+        return 0;
+    }
 }
 
 #ifdef __cplusplus

@@ -51,14 +51,11 @@ constexpr std::uint32_t kTime = 1700000000;
 
 std::vector<Bytes> sampleFrames()
 {
-    return {keyFrame(kShape, kTime, fakeNal(3000, 1)),
-            videoFrame(TSF_ENCODE_H264, fakeNal(500, 2)),
-            sideData(3, Bytes(20, 9)),
-            audioFrame(Bytes(320, 0x55)),
-            videoFrame(TSF_ENCODE_H264, fakeNal(700, 3)),
-            picture(kTime + 1, Bytes(100, 0xD8)),
-            keyFrame({TSF_ENCODE_H265, 1280, 720, 30}, kTime + 2, fakeNal(5000, 4)),
-            videoFrame(TSF_ENCODE_H265, fakeNal(10, 5))};
+    return {keyFrame(kShape, kTime, fakeNal(3000, 1)), videoFrame(TSF_ENCODE_H264, fakeNal(500, 2)),
+        sideData(3, Bytes(20, 9)), audioFrame(Bytes(320, 0x55)), videoFrame(TSF_ENCODE_H264, fakeNal(700, 3)),
+        picture(kTime + 1, Bytes(100, 0xD8)),
+        keyFrame({TSF_ENCODE_H265, 1280, 720, 30}, kTime + 2, fakeNal(5000, 4)),
+        videoFrame(TSF_ENCODE_H265, fakeNal(10, 5))};
 }
 
 Bytes concat(const std::vector<Bytes>& frames)
@@ -85,7 +82,8 @@ TEST(OrbelParser, PiecesOfAnySizeGiveBackEveryFrameWhole)
     const Bytes stream = concat(frames);
     for (std::size_t maxPiece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, stream.size()}) {
         auto parser = makeParser();
-        EXPECT_EQ(bytesOf(feedInPieces(parser.get(), stream, maxPiece, 42)), frames) << "pieces up to " << maxPiece;
+        EXPECT_EQ(bytesOf(feedInPieces(parser.get(), stream, maxPiece, 42)), frames)
+            << "pieces up to " << maxPiece;
     }
 }
 
@@ -157,14 +155,14 @@ TEST(OrbelParser, FindsTheNextFrameAfterGarbageOrAStartInMidFrame)
     const std::size_t midFirst = 1000; // inside the first key frame
     std::vector<Case> cases;
     cases.push_back({"mid-frame start", Bytes(whole.begin() + midFirst, whole.end()),
-                     std::vector<Bytes>(frames.begin() + 1, frames.end())});
+        std::vector<Bytes>(frames.begin() + 1, frames.end())});
     Bytes withGarbage = garbage;
     appendBytes(withGarbage, whole.data(), whole.size());
     cases.push_back({"garbage first", withGarbage, frames});
     Bytes between = concat({frames[0], frames[1]});
     appendBytes(between, garbage.data(), garbage.size());
     appendBytes(between, whole.data() + frames[0].size() + frames[1].size(),
-                whole.size() - frames[0].size() - frames[1].size());
+        whole.size() - frames[0].size() - frames[1].size());
     cases.push_back({"garbage between", between, frames});
 
     for (const auto& c : cases) {
@@ -185,9 +183,8 @@ TEST(OrbelParser, ImplausibleHeadersAreSkippedWithoutWaiting)
     Bytes overCap = keyFrame(kShape, kTime, fakeNal(10, 2));
     tsf_put_le32(overCap.data() + 12, TSF_MAX_VIDEO_PAYLOAD + 1);
     Bytes notAnnexB = videoFrame(TSF_ENCODE_H264, Bytes(50, 0x42));
-    const std::vector<Case> cases = {{"unknown encode type", unknownType},
-                                     {"payload over the cap", overCap},
-                                     {"video that is not Annex B", notAnnexB}};
+    const std::vector<Case> cases = {{"unknown encode type", unknownType}, {"payload over the cap", overCap},
+        {"video that is not Annex B", notAnnexB}};
     for (const auto& c : cases) {
         auto parser = makeParser();
         Bytes stream = c.bad;

@@ -18,16 +18,13 @@ struct VideoShape {
     std::uint32_t frameRate = 25;
 };
 
-inline void appendBytes(Bytes& out, const std::uint8_t* p, std::size_t n)
-{
-    out.insert(out.end(), p, p + n);
-}
+inline void appendBytes(Bytes& out, const std::uint8_t* p, std::size_t n) { out.insert(out.end(), p, p + n); }
 
 inline Bytes keyFrame(const VideoShape& shape, std::uint32_t timeSec, const Bytes& annexB)
 {
     Bytes out(TSF_LONG_HEADER);
-    tsf_write_key_frame_header(out.data(), shape.encodeType, shape.width, shape.height, shape.frameRate, timeSec,
-                               static_cast<std::uint32_t>(annexB.size()));
+    tsf_write_key_frame_header(out.data(), shape.encodeType, shape.width, shape.height, shape.frameRate,
+        timeSec, static_cast<std::uint32_t>(annexB.size()));
     appendBytes(out, annexB.data(), annexB.size());
     return out;
 }
@@ -43,8 +40,8 @@ inline Bytes videoFrame(std::uint8_t encodeType, const Bytes& annexB)
 inline Bytes audioFrame(const Bytes& g711a)
 {
     Bytes out(TSF_SHORT_HEADER);
-    tsf_write_audio_header(out.data(), TSF_KIND_AUDIO, TSF_AUDIO_G711A, TSF_RATE_8000,
-                           static_cast<std::uint32_t>(g711a.size()));
+    tsf_write_audio_header(
+        out.data(), TSF_KIND_AUDIO, TSF_AUDIO_G711A, TSF_RATE_8000, static_cast<std::uint32_t>(g711a.size()));
     appendBytes(out, g711a.data(), g711a.size());
     return out;
 }
