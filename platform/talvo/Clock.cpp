@@ -10,7 +10,7 @@ class SteadyClock final : public Clock {
 public:
     SteadyTime now() override { return std::chrono::steady_clock::now(); }
     bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, SteadyTime deadline,
-                   const std::function<bool()>& wake) override
+        const std::function<bool()>& wake) override
     {
         return cv.wait_until(lock, deadline, wake);
     }
@@ -21,10 +21,7 @@ std::atomic<Clock*> g_clock{&g_steady};
 
 } // namespace
 
-Clock& pacingClock()
-{
-    return *g_clock.load(std::memory_order_acquire);
-}
+Clock& pacingClock() { return *g_clock.load(std::memory_order_acquire); }
 
 void setPacingClock(Clock* clock)
 {

@@ -17,8 +17,8 @@ public:
     virtual SteadyTime now() = 0;
     // Waits on `cv` (with `lock` held) until `wake()` holds or `deadline`
     // passes. Returns wake().
-    virtual bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, SteadyTime deadline,
-                           const std::function<bool()>& wake)
+    virtual bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+        SteadyTime deadline, const std::function<bool()>& wake)
         = 0;
 };
 

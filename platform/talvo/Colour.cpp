@@ -15,10 +15,7 @@ constexpr int kMax = 128;
 constexpr int kFixedOne = 4096;
 constexpr int kChromaZero = 128;
 
-std::uint8_t clampByte(int v)
-{
-    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
-}
+std::uint8_t clampByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
 } // namespace
 
@@ -36,7 +33,8 @@ void ColourAdjuster::set(const ColourValues& values)
     const double contrast = static_cast<double>(values.contrast) / kNeutral;
     const int shift = (values.brightness - kNeutral) * 2;
     for (int y = 0; y < 256; ++y)
-        m_luma[static_cast<std::size_t>(y)] = clampByte(static_cast<int>(std::lround((y - 128) * contrast)) + 128 + shift);
+        m_luma[static_cast<std::size_t>(y)]
+            = clampByte(static_cast<int>(std::lround((y - 128) * contrast)) + 128 + shift);
     // Saturation scales the chroma vector, hue turns it (up to half a turn).
     const double saturation = static_cast<double>(values.saturation) / kNeutral;
     const double angle = static_cast<double>(values.hue - kNeutral) / kNeutral * std::numbers::pi;

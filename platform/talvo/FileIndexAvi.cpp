@@ -18,7 +18,7 @@ namespace {
 using FourCc = std::array<char, 4>;
 
 constexpr std::uint64_t kDeviceMoviStart = 2048; // where the device recordings' chunks begin
-constexpr std::size_t kKeyProbeBytes = 4096;      // enough for the parameter sets before a slice
+constexpr std::size_t kKeyProbeBytes = 4096;     // enough for the parameter sets before a slice
 constexpr std::uint8_t kDeviceKeyMark[4] = {0, 0, 0, 0xFD};
 constexpr std::size_t kDeviceKeyPrefix = 8; // the mark and the key frame's second
 
@@ -38,10 +38,7 @@ struct AviInfo {
     std::uint64_t moviEnd = 0;
 };
 
-bool is(const FourCc& id, const char* text)
-{
-    return std::memcmp(id.data(), text, 4) == 0;
-}
+bool is(const FourCc& id, const char* text) { return std::memcmp(id.data(), text, 4) == 0; }
 
 bool readAt(std::FILE* f, std::uint64_t at, void* out, std::size_t n)
 {
@@ -90,7 +87,7 @@ std::int64_t parseCreationDate(const std::string& text)
 {
     std::tm tm{};
     if (sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour,
-               &tm.tm_min, &tm.tm_sec)
+            &tm.tm_min, &tm.tm_sec)
         != 6)
         return 0;
     tm.tm_year -= 1900;
@@ -100,8 +97,7 @@ std::int64_t parseCreationDate(const std::string& text)
 
 // Calls `visit` for each chunk of a list, the padding of standard AVI
 // included.
-template <class Visit>
-void forEachChunk(std::FILE* f, std::uint64_t at, std::uint64_t end, Visit&& visit)
+template <class Visit> void forEachChunk(std::FILE* f, std::uint64_t at, std::uint64_t end, Visit&& visit)
 {
     while (at + 8 <= end) {
         const auto c = readChunk(f, at);
@@ -209,7 +205,12 @@ bool startsKeyFrame(const std::uint8_t* p, std::size_t n, std::uint8_t encodeTyp
 
 class AviScanner {
 public:
-    AviScanner(std::FILE* f, const AviInfo& info, FileIndex& index) : m_file(f), m_info(info), m_index(index) {}
+    AviScanner(std::FILE* f, const AviInfo& info, FileIndex& index)
+        : m_file(f)
+        , m_info(info)
+        , m_index(index)
+    {
+    }
 
     void scan(std::uint64_t at, std::uint64_t end)
     {
@@ -258,15 +259,15 @@ private:
         if (n >= kDeviceKeyPrefix && std::memcmp(probe.data(), kDeviceKeyMark, 4) == 0) {
             key = true;
             skip = kDeviceKeyPrefix;
-            m_keyMs = static_cast<std::int64_t>(tsf_get_le32(probe.data() + 4)) * 1000;
-            m_keyChunk = chunkNumber;
+            m_deviceTime = true;
+            m_timeHeader.timeSec = tsf_get_le32(probe.data() + 4);
         } else {
             TsfHeader side{};
             if (n >= TSF_SHORT_HEADER && tsf_read_header(probe.data(), n, &side) == 1
                 && side.kind == TSF_KIND_SIDE_DATA)
                 skip = side.headerLength + side.payloadLength; // side data the device put in front
-            key = startsKeyFrame(probe.data() + std::min<std::size_t>(skip, n), n - std::min<std::size_t>(skip, n),
-                                 m_info.encodeType);
+            key = startsKeyFrame(probe.data() + std::min<std::size_t>(skip, n),
+                n - std::min<std::size_t>(skip, n), m_info.encodeType);
         }
         if (skip >= c.size)
             return;
@@ -277,9 +278,20 @@ private:
         entry.header.frameRate = static_cast<std::uint8_t>(m_info.frameRate);
         entry.header.width = static_cast<std::uint16_t>(m_info.width);
         entry.header.height = static_cast<std::uint16_t>(m_info.height);
-        const std::int64_t base = m_keyChunk >= 0 ? m_keyMs : m_info.startMs;
-        const std::int64_t from = m_keyChunk >= 0 ? m_keyChunk : 0;
-        entry.stampMs = base + (chunkNumber - from) * 1000 / m_info.frameRate;
+        if (m_deviceTime) {
+            // Device recordings date their key frames; a frame the recorder
+            // skipped still counts.
+            TsfHeader skipped{};
+            skipped.kind = TSF_KIND_VIDEO;
+            for (; m_datedChunks < chunkNumber; ++m_datedChunks)
+                m_timeline.stamp(skipped);
+            m_timeHeader.kind = entry.header.kind;
+            m_timeHeader.frameRate = static_cast<std::uint8_t>(m_info.frameRate);
+            entry.stampMs = m_timeline.stamp(m_timeHeader);
+            ++m_datedChunks;
+        } else {
+            entry.stampMs = m_info.startMs + chunkNumber * 1000 / m_info.frameRate;
+        }
         entry.header.timeSec = static_cast<std::uint32_t>(entry.stampMs / 1000);
         entry.frameRate = m_info.frameRate;
         m_index.video.push_back(m_index.entries.size());
@@ -306,8 +318,10 @@ private:
     const AviInfo& m_info;
     FileIndex& m_index;
     std::int64_t m_videoChunks = 0;
-    std::int64_t m_keyChunk = -1;
-    std::int64_t m_keyMs = 0;
+    bool m_deviceTime = false;
+    TsfHeader m_timeHeader{};
+    StreamTimeline m_timeline;
+    std::int64_t m_datedChunks = 0;
 };
 
 bool headerNeverWritten(std::FILE* f, std::uint64_t size)

@@ -17,7 +17,11 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // Plays a file through its index: each frame is read when its turn comes.
 class IndexedFileSource final : public FileSource {
 public:
-    IndexedFileSource(FilePtr file, FileIndex index) : m_file(std::move(file)), m_index(std::move(index)) {}
+    IndexedFileSource(FilePtr file, FileIndex index)
+        : m_file(std::move(file))
+        , m_index(std::move(index))
+    {
+    }
 
     bool next(QueuedFrame& out) override
     {
@@ -27,8 +31,8 @@ public:
                 ++m_videoPosition;
             if (read(entry, out)) {
                 out.fileIndex = entry.header.kind == TSF_KIND_KEY_FRAME || entry.header.kind == TSF_KIND_VIDEO
-                                    ? static_cast<std::int64_t>(m_videoPosition - 1)
-                                    : -1;
+                    ? static_cast<std::int64_t>(m_videoPosition - 1)
+                    : -1;
                 return true;
             }
         }
@@ -66,7 +70,7 @@ private:
             std::memset(out.bytes.data(), 0, headerLength);
         if (fseeko(m_file.get(), static_cast<off_t>(entry.offset), SEEK_SET) != 0
             || std::fread(out.bytes.data() + headerLength, 1, entry.header.payloadLength, m_file.get())
-                   != entry.header.payloadLength)
+                != entry.header.payloadLength)
             return false;
         out.header = entry.header;
         out.stampMs = entry.stampMs;

@@ -8,7 +8,8 @@ namespace {
 constexpr std::size_t kMaxSpareBuffers = 64;
 }
 
-FrameQueue::Push FrameQueue::push(const tarn::stream::Frame& frame, std::int64_t stampMs, std::uint32_t frameRate)
+FrameQueue::Push FrameQueue::push(
+    const tarn::stream::Frame& frame, std::int64_t stampMs, std::uint32_t frameRate)
 {
     const bool video = frame.isVideo();
     if (m_live) {
@@ -75,8 +76,8 @@ void FrameQueue::clear()
 
 void FrameQueue::skipToNewestKeyFrame()
 {
-    const auto newest = std::find_if(m_frames.rbegin(), m_frames.rend(),
-                                     [](const QueuedFrame& f) { return f.isKeyFrame(); });
+    const auto newest = std::find_if(
+        m_frames.rbegin(), m_frames.rend(), [](const QueuedFrame& f) { return f.isKeyFrame(); });
     if (newest == m_frames.rend())
         return;
     const auto keyAt = std::prev(newest.base());

@@ -39,7 +39,10 @@ public:
 
     enum class Push { Taken, Dropped, Refused };
 
-    explicit FrameQueue(std::size_t capacity) : m_capacity(capacity) {}
+    explicit FrameQueue(std::size_t capacity)
+        : m_capacity(capacity)
+    {
+    }
 
     void setLive(bool live) { m_live = live; }
     bool live() const { return m_live; }

@@ -11,10 +11,7 @@ constexpr std::uint32_t kFallbackFrameRate = 25;
 constexpr auto kMaxLateness = std::chrono::milliseconds(500);
 } // namespace
 
-void Pacer::setFluency(int level)
-{
-    m_fluency = std::clamp(level, kMinFluency, kMaxFluency);
-}
+void Pacer::setFluency(int level) { m_fluency = std::clamp(level, kMinFluency, kMaxFluency); }
 
 bool Pacer::faster()
 {

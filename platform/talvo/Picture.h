@@ -20,7 +20,10 @@ struct Picture {
 
     static std::size_t chromaWidth(int w) { return static_cast<std::size_t>(w + 1) / 2; }
     static std::size_t chromaHeight(int h) { return static_cast<std::size_t>(h + 1) / 2; }
-    std::size_t lumaSize() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+    std::size_t lumaSize() const
+    {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    }
     std::size_t chromaSize() const { return chromaWidth(width) * chromaHeight(height); }
     std::size_t size() const { return lumaSize() + 2 * chromaSize(); }
     bool valid() const { return width > 0 && height > 0; }

@@ -13,7 +13,9 @@ constexpr std::size_t kLiveLagFramesPerFluency = 10;
 } // namespace
 
 Port::Port(long number, std::size_t bufferBytes, const PortSettings& settings)
-    : m_number(number), m_queue(std::max(bufferBytes, kMinBufferBytes)), m_display(settings.display)
+    : m_number(number)
+    , m_queue(std::max(bufferBytes, kMinBufferBytes))
+    , m_display(settings.display)
 {
     m_queue.setLive(settings.live);
     m_queue.setLagFrames(kLiveLagFramesPerFluency);
@@ -25,7 +27,8 @@ std::shared_ptr<Port> Port::openStream(long number, std::size_t bufferBytes, con
     return std::shared_ptr<Port>(new Port(number, bufferBytes, settings));
 }
 
-std::shared_ptr<Port> Port::openFile(long number, std::unique_ptr<FileSource> file, const PortSettings& settings)
+std::shared_ptr<Port> Port::openFile(
+    long number, std::unique_ptr<FileSource> file, const PortSettings& settings)
 {
     auto port = std::shared_ptr<Port>(new Port(number, kMinBufferBytes, settings));
     port->m_file = std::move(file);
@@ -61,10 +64,7 @@ void Port::setLive(bool live)
     m_pacer.setLive(live);
 }
 
-bool Port::stoppingOnOwnThread() const
-{
-    return m_threadId.load() == std::this_thread::get_id();
-}
+bool Port::stoppingOnOwnThread() const { return m_threadId.load() == std::this_thread::get_id(); }
 
 bool Port::resumeLocked()
 {

@@ -21,8 +21,7 @@ namespace talvo {
 
 class FileSource;
 
-template <class Function>
-struct Callback {
+template <class Function> struct Callback {
     Function function = nullptr;
     void* user = nullptr;
 };
@@ -40,9 +39,10 @@ struct PortSettings {
 // decode thread alone touches the decoder and the picture.
 class Port : public std::enable_shared_from_this<Port>, private PictureSink {
 public:
-    static std::shared_ptr<Port> openStream(long number, std::size_t bufferBytes, const PortSettings& settings);
-    static std::shared_ptr<Port> openFile(long number, std::unique_ptr<FileSource> file,
-                                          const PortSettings& settings);
+    static std::shared_ptr<Port> openStream(
+        long number, std::size_t bufferBytes, const PortSettings& settings);
+    static std::shared_ptr<Port> openFile(
+        long number, std::unique_ptr<FileSource> file, const PortSettings& settings);
     ~Port() override;
     Port(const Port&) = delete;
     Port& operator=(const Port&) = delete;

@@ -66,9 +66,8 @@ bool Port::endPendingLocked() const
 
 bool Port::waitForWork(std::unique_lock<std::mutex>& lock)
 {
-    m_wake.wait(lock, [this] {
-        return m_stopRequested || m_refreshRequested || frameReadyLocked() || endPendingLocked();
-    });
+    m_wake.wait(lock,
+        [this] { return m_stopRequested || m_refreshRequested || frameReadyLocked() || endPendingLocked(); });
     return !m_stopRequested;
 }
 
@@ -125,8 +124,8 @@ void Port::handleFrame(QueuedFrame& frame)
     if (frame.isKeyFrame() && frame.frameRate != 0)
         m_frameRate = frame.frameRate;
     const std::int64_t tag = m_file ? frame.fileIndex : frame.stampMs;
-    m_decoder.decode(frame.header.encodeType, frame.isKeyFrame(), frame.payload(), frame.header.payloadLength, tag,
-                     *this);
+    m_decoder.decode(
+        frame.header.encodeType, frame.isKeyFrame(), frame.payload(), frame.header.payloadLength, tag, *this);
 }
 
 void Port::onPicture(const AVFrame& frame, std::int64_t tag)
@@ -178,8 +177,8 @@ bool Port::waitUntilDue()
             return true;
         }
         m_waitSerial = m_controlSerial;
-        if (!clock.waitUntil(lock, m_wake, *due,
-                             [this] { return m_stopRequested || m_controlSerial != m_waitSerial; })) {
+        if (!clock.waitUntil(
+                lock, m_wake, *due, [this] { return m_stopRequested || m_controlSerial != m_waitSerial; })) {
             m_pacer.shown(*due);
             return true;
         }
@@ -197,10 +196,9 @@ void Port::show(const Picture& picture)
     }
     m_shownStampMs.store(picture.stampMs, std::memory_order_relaxed);
     if (display.function != nullptr) {
-        display.function(m_number,
-                         reinterpret_cast<char*>(const_cast<std::uint8_t*>(picture.bytes.data())),
-                         static_cast<long>(picture.size()), picture.width, picture.height,
-                         static_cast<long>(picture.stampMs), TALVO_PICTURE_YUV420, display.user);
+        display.function(m_number, reinterpret_cast<char*>(const_cast<std::uint8_t*>(picture.bytes.data())),
+            static_cast<long>(picture.size()), picture.width, picture.height,
+            static_cast<long>(picture.stampMs), TALVO_PICTURE_YUV420, display.user);
     }
     if (draw.function != nullptr)
         draw.function(m_number, nullptr, draw.user);

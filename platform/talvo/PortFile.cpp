@@ -35,7 +35,8 @@ bool Port::setPosition(float fraction)
     if (!(fraction >= 0.0f && fraction <= 1.0f))
         return fail(TALVO_ERR_PARAM);
     std::lock_guard lock(m_mutex);
-    const auto index = static_cast<std::size_t>(std::floor(fraction * static_cast<float>(m_file->videoFrames())));
+    const auto index
+        = static_cast<std::size_t>(std::floor(fraction * static_cast<float>(m_file->videoFrames())));
     return seekToFrameLocked(index);
 }
 

@@ -22,7 +22,8 @@ bool Port::input(const std::uint8_t* data, std::size_t length)
     std::size_t taken = 0;
     while (taken < length) {
         // Feed in steps the splitter always has room for, taking frames between.
-        const std::size_t step = std::min(length - taken, tarn::stream::FrameSplitter::kDefaultMaxPending / 2);
+        const std::size_t step
+            = std::min(length - taken, tarn::stream::FrameSplitter::kDefaultMaxPending / 2);
         if (!m_splitter.append(data + taken, step)) {
             m_splitter.reset(); // only a frame in progress can fill it: drop it and resync
             continue;

@@ -69,15 +69,9 @@ std::size_t PortTable::errorSlot(long number)
     return inRange(number) ? static_cast<std::size_t>(number) : std::size_t{TALVO_MAX_PORTS};
 }
 
-void PortTable::setLastError(long number, int error)
-{
-    m_errors[errorSlot(number)].store(error);
-}
+void PortTable::setLastError(long number, int error) { m_errors[errorSlot(number)].store(error); }
 
-int PortTable::lastError(long number) const
-{
-    return m_errors[errorSlot(number)].load();
-}
+int PortTable::lastError(long number) const { return m_errors[errorSlot(number)].load(); }
 
 std::array<std::shared_ptr<Port>, TALVO_MAX_PORTS> PortTable::openPorts() const
 {

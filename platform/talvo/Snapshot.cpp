@@ -32,7 +32,7 @@ bool endsWithNoCase(const std::string& text, const std::string& suffix)
     if (text.size() < suffix.size())
         return false;
     return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(),
-                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
 bool isJpegName(const std::string& path)
@@ -63,7 +63,7 @@ std::unique_ptr<AVFrame, FrameFree> inputFrame(const Picture& picture, AVPixelFo
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         return nullptr;
     SwsContext* scaler = sws_getContext(picture.width, picture.height, AV_PIX_FMT_YUV420P, picture.width,
-                                        picture.height, format, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        picture.height, format, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (scaler == nullptr)
         return nullptr;
     const int cw = static_cast<int>(Picture::chromaWidth(picture.width));

@@ -67,9 +67,9 @@ enum TalvoConvertType {
 /* TALVO_GetLastError */
 enum TalvoError {
     TALVO_OK = 0,
-    TALVO_ERR_PORT = 1,          /* port out of range, or not open */
-    TALVO_ERR_ORDER = 2,         /* the call does not fit the port's state */
-    TALVO_ERR_PARAM = 3,         /* a bad argument */
+    TALVO_ERR_PORT = 1,  /* port out of range, or not open */
+    TALVO_ERR_ORDER = 2, /* the call does not fit the port's state */
+    TALVO_ERR_PARAM = 3, /* a bad argument */
     TALVO_ERR_NO_MEMORY = 4,
     TALVO_ERR_OPEN_FILE = 5,     /* a file cannot be opened or created */
     TALVO_ERR_FORMAT = 6,        /* a file's content is not one the player reads */
@@ -82,8 +82,8 @@ enum TalvoError {
 /* A decoded picture: planar YUV 4:2:0, tightly packed, Y then U then V, so
  * `size` is width * height * 3 / 2. `stamp` is the picture's time in
  * milliseconds since 1970. The bytes are valid until the callback returns. */
-typedef void (*TALVO_DisplayCallback)(long port, char* picture, long size, long width, long height, long stamp,
-                                      long type, void* user);
+typedef void (*TALVO_DisplayCallback)(
+    long port, char* picture, long size, long width, long height, long stamp, long type, void* user);
 /* File end, play end. */
 typedef void (*TALVO_PortCallback)(long port, void* user);
 /* Called once per shown picture, after the display callback. `context` is
@@ -97,8 +97,8 @@ typedef void (*TALVO_ProgressCallback)(unsigned long current, unsigned long tota
 /* Opens `port` for a stream fed by TALVO_InputData. `header` and
  * `headerSize` are reserved (null, 0). `bufferBytes` bounds the queue of a
  * live stream (at least 64 KiB are used). Fails on an open port. */
-TALVO_API int TALVO_OpenStream(long port, const unsigned char* header, unsigned long headerSize,
-                               unsigned long bufferBytes);
+TALVO_API int TALVO_OpenStream(
+    long port, const unsigned char* header, unsigned long headerSize, unsigned long bufferBytes);
 /* Stops the port (see TALVO_Stop), ends a data recording and closes the
  * stream; the port's callbacks and settings are cleared. */
 TALVO_API int TALVO_CloseStream(long port);
@@ -200,10 +200,10 @@ TALVO_API int TALVO_SetPlayedTimeEx(long port, unsigned long milliseconds);
 TALVO_API int TALVO_CatchPic(long port, const char* path, int reserved);
 /* `region` is 0. Values TALVO_COLOR_MIN to TALVO_COLOR_MAX; all four at
  * TALVO_COLOR_NEUTRAL cost nothing. */
-TALVO_API int TALVO_SetColor(long port, unsigned long region, int brightness, int contrast, int saturation,
-                             int hue);
-TALVO_API int TALVO_GetColor(long port, unsigned long region, int* brightness, int* contrast, int* saturation,
-                             int* hue);
+TALVO_API int TALVO_SetColor(
+    long port, unsigned long region, int brightness, int contrast, int saturation, int hue);
+TALVO_API int TALVO_GetColor(
+    long port, unsigned long region, int* brightness, int* contrast, int* saturation, int* hue);
 
 /* ---- Sound ------------------------------------------------------------------------- */
 
@@ -232,8 +232,8 @@ TALVO_API int TALVO_StopDataRecord(long port);
 /* Converts a recorded file (any the player opens) into `target` without
  * re-encoding the video. Returns when the target is complete; on failure
  * returns 0 and leaves no target. */
-TALVO_API int TALVO_ConvertFile(const char* source, const char* target, int type,
-                                TALVO_ProgressCallback progress, void* user);
+TALVO_API int TALVO_ConvertFile(
+    const char* source, const char* target, int type, TALVO_ProgressCallback progress, void* user);
 
 /* enum TalvoError of the last failed call on the port (any port number;
  * out-of-range numbers share one slot). */

@@ -13,10 +13,7 @@ using talvo::PortTable;
 
 namespace {
 
-PortTable& table()
-{
-    return PortTable::instance();
-}
+PortTable& table() { return PortTable::instance(); }
 
 int failWith(long number, int error)
 {
@@ -31,8 +28,7 @@ int succeed(long number)
 }
 
 // Runs `call` on an open port; a closed or unknown port fails harmlessly.
-template <class Call>
-int onPort(long number, Call&& call)
+template <class Call> int onPort(long number, Call&& call)
 {
     const auto port = table().find(number);
     if (!port)
@@ -65,10 +61,7 @@ int TALVO_OpenStream(long port, const unsigned char*, unsigned long, unsigned lo
     return succeed(port);
 }
 
-int TALVO_CloseStream(long port)
-{
-    return closePort(port, false);
-}
+int TALVO_CloseStream(long port) { return closePort(port, false); }
 
 int TALVO_SetStreamOpenMode(long port, unsigned long mode)
 {
@@ -234,10 +227,7 @@ int TALVO_OpenFile(long port, const char* path)
     return succeed(port);
 }
 
-int TALVO_CloseFile(long port)
-{
-    return closePort(port, true);
-}
+int TALVO_CloseFile(long port) { return closePort(port, true); }
 
 int TALVO_SetFileRefCallBack(long port, TALVO_PortCallback, void*)
 {
@@ -277,7 +267,9 @@ int TALVO_CatchPic(long port, const char* path, int)
 
 int TALVO_SetColor(long port, unsigned long, int brightness, int contrast, int saturation, int hue)
 {
-    return onPort(port, [&](Port& p) { return p.setColour(ColourValues{brightness, contrast, saturation, hue}); });
+    return onPort(port, [&](Port& p) {
+        return p.setColour(ColourValues{brightness, contrast, saturation, hue});
+    });
 }
 
 int TALVO_GetColor(long port, unsigned long, int* brightness, int* contrast, int* saturation, int* hue)
@@ -334,27 +326,15 @@ unsigned short TALVO_GetVolume(long port)
     return open ? open->volume() : 0;
 }
 
-int TALVO_StopAudioCapture(void)
-{
-    return 1;
-}
+int TALVO_StopAudioCapture(void) { return 1; }
 
-int TALVO_StartDataRecord(long port, const char*, int)
-{
-    return failWith(port, TALVO_ERR_NOT_SUPPORTED);
-}
+int TALVO_StartDataRecord(long port, const char*, int) { return failWith(port, TALVO_ERR_NOT_SUPPORTED); }
 
-int TALVO_StopDataRecord(long port)
-{
-    return failWith(port, TALVO_ERR_NOT_SUPPORTED);
-}
+int TALVO_StopDataRecord(long port) { return failWith(port, TALVO_ERR_NOT_SUPPORTED); }
 
 int TALVO_ConvertFile(const char*, const char*, int, TALVO_ProgressCallback, void*)
 {
     return failWith(-1, TALVO_ERR_NOT_SUPPORTED);
 }
 
-int TALVO_GetLastError(long port)
-{
-    return table().lastError(port);
-}
+int TALVO_GetLastError(long port) { return table().lastError(port); }

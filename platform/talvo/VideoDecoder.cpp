@@ -21,7 +21,9 @@ void quietenLibav()
 }
 } // namespace
 
-VideoDecoder::VideoDecoder() : m_packet(av_packet_alloc()), m_frame(av_frame_alloc())
+VideoDecoder::VideoDecoder()
+    : m_packet(av_packet_alloc())
+    , m_frame(av_frame_alloc())
 {
     quietenLibav();
 }
@@ -36,7 +38,8 @@ VideoDecoder::~VideoDecoder()
 bool VideoDecoder::open(std::uint8_t encodeType)
 {
     close();
-    const AVCodec* codec = avcodec_find_decoder(encodeType == TSF_ENCODE_H265 ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
+    const AVCodec* codec
+        = avcodec_find_decoder(encodeType == TSF_ENCODE_H265 ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264);
     if (codec == nullptr)
         return false;
     m_context = avcodec_alloc_context3(codec);
@@ -58,8 +61,8 @@ void VideoDecoder::close()
     m_needKeyFrame = true;
 }
 
-bool VideoDecoder::decode(std::uint8_t encodeType, bool keyFrame, const std::uint8_t* data, std::size_t length,
-                          std::int64_t stampMs, PictureSink& sink)
+bool VideoDecoder::decode(std::uint8_t encodeType, bool keyFrame, const std::uint8_t* data,
+    std::size_t length, std::int64_t stampMs, PictureSink& sink)
 {
     if (encodeType != m_encodeType || m_context == nullptr) {
         if (!keyFrame || !open(encodeType))
@@ -85,8 +88,9 @@ bool VideoDecoder::decode(std::uint8_t encodeType, bool keyFrame, const std::uin
 void VideoDecoder::receive(PictureSink& sink)
 {
     while (avcodec_receive_frame(m_context, m_frame) >= 0) {
-        const std::int64_t stamp = m_frame->best_effort_timestamp != AV_NOPTS_VALUE ? m_frame->best_effort_timestamp
-                                                                                    : m_frame->pts;
+        const std::int64_t stamp = m_frame->best_effort_timestamp != AV_NOPTS_VALUE
+            ? m_frame->best_effort_timestamp
+            : m_frame->pts;
         sink.onPicture(*m_frame, stamp);
         av_frame_unref(m_frame);
     }
@@ -109,9 +113,6 @@ void VideoDecoder::reset()
     m_needKeyFrame = true;
 }
 
-bool VideoDecoder::holdsPictures() const
-{
-    return m_context != nullptr && m_context->has_b_frames > 0;
-}
+bool VideoDecoder::holdsPictures() const { return m_context != nullptr && m_context->has_b_frames > 0; }
 
 } // namespace talvo

@@ -29,7 +29,7 @@ public:
 
     // Decodes one frame's payload; false when it was dropped or refused.
     bool decode(std::uint8_t encodeType, bool keyFrame, const std::uint8_t* data, std::size_t length,
-                std::int64_t stampMs, PictureSink& sink);
+        std::int64_t stampMs, PictureSink& sink);
     // Gives out the pictures the decoder still holds (reordering delay); the
     // next picture then needs a key frame.
     void drain(PictureSink& sink);

@@ -31,7 +31,8 @@ std::vector<AccessUnit> readAccessUnits(const QString& path)
     avformat_find_stream_info(input, nullptr);
     AVPacket* packet = av_packet_alloc();
     while (av_read_frame(input, packet) >= 0) {
-        units.push_back({Bytes(packet->data, packet->data + packet->size), (packet->flags & AV_PKT_FLAG_KEY) != 0});
+        units.push_back(
+            {Bytes(packet->data, packet->data + packet->size), (packet->flags & AV_PKT_FLAG_KEY) != 0});
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
@@ -53,10 +54,10 @@ QStringList encoderArguments(const ClipSpec& spec)
     const QString gop = QString::number(spec.keyInterval);
     if (spec.encodeType == TSF_ENCODE_H265)
         return {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
-                QString("keyint=%1:min-keyint=%1:bframes=0:repeat-headers=1:log-level=error").arg(gop), "-f",
-                "hevc"};
+            QString("keyint=%1:min-keyint=%1:bframes=0:repeat-headers=1:log-level=error").arg(gop), "-f",
+            "hevc"};
     return {"-c:v", "libx264", "-preset", "ultrafast", "-bf", "0", "-g", gop, "-keyint_min", gop,
-            "-x264-params", "repeat-headers=1:scenecut=0", "-f", "h264"};
+        "-x264-params", "repeat-headers=1:scenecut=0", "-f", "h264"};
 }
 
 } // namespace
@@ -84,18 +85,20 @@ Clip makeClip(const ClipSpec& spec, const QString& folder)
                               .arg(spec.height)
                               .arg(spec.frames)
                               .arg(suffix);
-    const QString source = QString("testsrc2=size=%1x%2:rate=%3").arg(spec.width).arg(spec.height).arg(spec.frameRate);
-    QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i", source, "-frames:v", QString::number(spec.frames),
-                     "-pix_fmt", "yuv420p"};
+    const QString source
+        = QString("testsrc2=size=%1x%2:rate=%3").arg(spec.width).arg(spec.height).arg(spec.frameRate);
+    QStringList args{"-v", "error", "-y", "-f", "lavfi", "-i", source, "-frames:v",
+        QString::number(spec.frames), "-pix_fmt", "yuv420p"};
     args += encoderArguments(spec);
     args += clip.elementaryPath;
     EXPECT_EQ(runTool("ffmpeg", args), 0) << "ffmpeg could not make the clip";
 
     QByteArray yuv;
     const QString yuvPath = clip.elementaryPath + ".yuv";
-    EXPECT_EQ(runTool("ffmpeg", {"-v", "error", "-y", "-i", clip.elementaryPath, "-f", "rawvideo", "-pix_fmt",
-                                 "yuv420p", yuvPath}),
-              0);
+    EXPECT_EQ(runTool("ffmpeg",
+                  {"-v", "error", "-y", "-i", clip.elementaryPath, "-f", "rawvideo", "-pix_fmt", "yuv420p",
+                      yuvPath}),
+        0);
     QFile yuvFile(yuvPath);
     if (yuvFile.open(QIODevice::ReadOnly))
         yuv = yuvFile.readAll();
@@ -105,10 +108,11 @@ Clip makeClip(const ClipSpec& spec, const QString& folder)
     if (spec.audio) {
         clip.audioPath = clip.elementaryPath + ".alaw";
         const double seconds = static_cast<double>(spec.frames) / spec.frameRate;
-        EXPECT_EQ(runTool("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i",
-                                     QString("sine=frequency=440:sample_rate=%1").arg(kAudioRate), "-t",
-                                     QString::number(seconds), "-c:a", "pcm_alaw", "-f", "alaw", clip.audioPath}),
-                  0);
+        EXPECT_EQ(runTool("ffmpeg",
+                      {"-v", "error", "-y", "-f", "lavfi", "-i",
+                          QString("sine=frequency=440:sample_rate=%1").arg(kAudioRate), "-t",
+                          QString::number(seconds), "-c:a", "pcm_alaw", "-f", "alaw", clip.audioPath}),
+            0);
         QFile audioFile(clip.audioPath);
         if (audioFile.open(QIODevice::ReadOnly)) {
             const QByteArray bytes = audioFile.readAll();
@@ -117,13 +121,14 @@ Clip makeClip(const ClipSpec& spec, const QString& folder)
     }
 
     const VideoShape shape{spec.encodeType, static_cast<std::uint32_t>(spec.width),
-                           static_cast<std::uint32_t>(spec.height), static_cast<std::uint32_t>(spec.frameRate)};
+        static_cast<std::uint32_t>(spec.height), static_cast<std::uint32_t>(spec.frameRate)};
     const auto units = readAccessUnits(clip.elementaryPath);
     std::size_t audioAt = 0;
     for (std::size_t i = 0; i < units.size(); ++i) {
         const auto& unit = units[i];
         const std::uint32_t second = spec.startTime + static_cast<std::uint32_t>(i / spec.frameRate);
-        const Bytes frame = unit.key ? keyFrame(shape, second, unit.data) : videoFrame(spec.encodeType, unit.data);
+        const Bytes frame
+            = unit.key ? keyFrame(shape, second, unit.data) : videoFrame(spec.encodeType, unit.data);
         appendBytes(clip.stream, frame.data(), frame.size());
         clip.keyFrames.push_back(unit.key);
         clip.videoFrameEnds.push_back(clip.stream.size());
@@ -131,7 +136,7 @@ Clip makeClip(const ClipSpec& spec, const QString& folder)
         const std::size_t audioUntil = (i + 1) * kAudioRate / static_cast<std::size_t>(spec.frameRate);
         while (audioAt + kAudioFrameBytes <= std::min(audioUntil, audio.size())) {
             const Bytes a = audioFrame(Bytes(audio.begin() + static_cast<std::ptrdiff_t>(audioAt),
-                                             audio.begin() + static_cast<std::ptrdiff_t>(audioAt + kAudioFrameBytes)));
+                audio.begin() + static_cast<std::ptrdiff_t>(audioAt + kAudioFrameBytes)));
             appendBytes(clip.stream, a.data(), a.size());
             audioAt += kAudioFrameBytes;
         }

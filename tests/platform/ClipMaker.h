@@ -26,12 +26,12 @@ struct ClipSpec {
 
 struct Clip {
     ClipSpec spec;
-    Bytes stream;                 // the framed stream, video and audio interleaved
-    std::vector<Bytes> reference; // ffmpeg's pictures, planar YUV 4:2:0, in order
-    std::vector<bool> keyFrames;  // per video frame
+    Bytes stream;                            // the framed stream, video and audio interleaved
+    std::vector<Bytes> reference;            // ffmpeg's pictures, planar YUV 4:2:0, in order
+    std::vector<bool> keyFrames;             // per video frame
     std::vector<std::size_t> videoFrameEnds; // offset in `stream` after each video frame
-    QString elementaryPath;       // the Annex B file ffmpeg made
-    QString audioPath;            // the G.711 A-law file, when spec.audio
+    QString elementaryPath;                  // the Annex B file ffmpeg made
+    QString audioPath;                       // the G.711 A-law file, when spec.audio
 };
 
 // Makes the clip in `folder`; fails the current test when ffmpeg fails.

@@ -4,8 +4,8 @@
 
 namespace tarn::test {
 
-void PortLog::onPicture(long port, char* picture, long size, long width, long height, long stamp, long type,
-                        void* user)
+void PortLog::onPicture(
+    long port, char* picture, long size, long width, long height, long stamp, long type, void* user)
 {
     auto* log = static_cast<PortLog*>(user);
     if (type != TALVO_PICTURE_YUV420 || size != width * height * 3 / 2)
@@ -36,6 +36,7 @@ void PortLog::onFileEnd(long, void* user)
 void PortLog::notify()
 {
     std::lock_guard lock(m_mutex);
+    ++m_changes;
     m_changed.notify_all();
 }
 
@@ -51,14 +52,25 @@ std::size_t PortLog::pictureCount() const
     return m_pictures.size();
 }
 
-bool PortLog::waitFor(const std::function<bool(const PortLog&)>& condition, std::chrono::milliseconds limit) const
+bool PortLog::waitFor(
+    const std::function<bool(const PortLog&)>& condition, std::chrono::milliseconds limit) const
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
+        std::uint64_t seen = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            seen = m_changes;
+        }
         if (condition(*this))
             return true;
         std::unique_lock lock(m_mutex);
-        if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout) {
+        // Conditions may also depend on the player, which tells nobody: look
+        // again now and then.
+        const auto until
+            = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+        m_changed.wait_until(lock, until, [&] { return m_changes != seen; });
+        if (std::chrono::steady_clock::now() >= deadline) {
             lock.unlock();
             return condition(*this);
         }

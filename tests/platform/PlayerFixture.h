@@ -26,8 +26,8 @@ struct ShownPicture {
 // Collects what a port's callbacks deliver. Registered as their user pointer.
 class PortLog {
 public:
-    static void onPicture(long port, char* picture, long size, long width, long height, long stamp, long type,
-                          void* user);
+    static void onPicture(
+        long port, char* picture, long size, long width, long height, long stamp, long type, void* user);
     static void onPlayEnd(long port, void* user);
     static void onFileEnd(long port, void* user);
 
@@ -37,7 +37,7 @@ public:
     int fileEnds() const { return m_fileEnds.load(); }
     // Waits (up to the limit) until the condition on this log holds.
     bool waitFor(const std::function<bool(const PortLog&)>& condition,
-                 std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+        std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
 
     // Called inside the display callback, on the player's thread.
     std::function<void(long port)> duringPicture;
@@ -49,6 +49,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_changed;
     std::vector<ShownPicture> m_pictures;
+    std::uint64_t m_changes = 0;
     std::atomic<int> m_playEnds{0};
     std::atomic<int> m_fileEnds{0};
 };

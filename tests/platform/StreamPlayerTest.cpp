@@ -47,7 +47,8 @@ TEST_F(PlayerTest, PlayedBackStreamInRandomPiecesGivesFfmpegsPicturesThenOneEnd)
         ASSERT_EQ(TALVO_Fast(kPort), 1);
         // The first half, an end mark that later data cancels, the rest.
         const std::size_t half = clip->stream.size() / 2;
-        feedInPieces(Bytes(clip->stream.begin(), clip->stream.begin() + static_cast<std::ptrdiff_t>(half)), 3);
+        feedInPieces(
+            Bytes(clip->stream.begin(), clip->stream.begin() + static_cast<std::ptrdiff_t>(half)), 3);
         ASSERT_EQ(TALVO_Pause(kPort, 1), 1);
         ASSERT_EQ(TALVO_InputData(kPort, nullptr, 1024), 1);
         feedInPieces(Bytes(clip->stream.begin() + static_cast<std::ptrdiff_t>(half), clip->stream.end()), 4);
@@ -132,8 +133,9 @@ TEST_F(PlayerTest, PictureSizeAndTimeFollowTheShownPicture)
     constexpr int kShown = 45;
     constexpr int kKey = 40;
     ASSERT_TRUE(clip.keyFrames[kKey]);
-    feedInPieces(Bytes(clip.stream.begin(), clip.stream.begin() + static_cast<std::ptrdiff_t>(clip.videoFrameEnds[kShown])),
-                 1);
+    feedInPieces(Bytes(clip.stream.begin(),
+                     clip.stream.begin() + static_cast<std::ptrdiff_t>(clip.videoFrameEnds[kShown])),
+        1);
     ASSERT_TRUE(m_log.waitFor([&](const PortLog& l) {
         const auto p = l.pictures();
         return !p.empty() && referenceIndex(clip, p.back()) == kShown;
@@ -143,7 +145,9 @@ TEST_F(PlayerTest, PictureSizeAndTimeFollowTheShownPicture)
     EXPECT_EQ(h, 240);
     const long keySecond = clip.spec.startTime + kKey / clip.spec.frameRate;
     EXPECT_EQ(TALVO_GetCurTimeStamp(kPort), static_cast<unsigned long>(keySecond));
-    EXPECT_EQ(m_log.pictures().back().stampMs, keySecond * 1000 + (kShown - kKey) * 1000 / clip.spec.frameRate);
+    // Below the second the time counts on from the first key frame.
+    EXPECT_EQ(m_log.pictures().back().stampMs,
+        long{clip.spec.startTime} * 1000 + kShown * 1000 / clip.spec.frameRate);
 }
 
 TEST_F(PlayerTest, StopReturnsOnlyWhenNoCallbackRuns)
@@ -210,12 +214,16 @@ TEST_F(PlayerTest, ClosedPortFailsHarmlesslyButKeepsTheSettingsForItsOpen)
     EXPECT_EQ(TALVO_OpenStream(kPort, nullptr, 0, 2048000), 0) << "already open";
     ASSERT_EQ(TALVO_Play(kPort, nullptr), 1);
     ASSERT_EQ(TALVO_Fast(kPort), 1);
+    ASSERT_EQ(TALVO_Fast(kPort), 1);
     feedInPieces(h264Clip().stream, 8);
-    ASSERT_TRUE(m_log.waitFor([&](const PortLog& l) { return l.pictureCount() == h264Clip().reference.size(); }));
+    ASSERT_TRUE(
+        m_log.waitFor([&](const PortLog& l) { return l.pictureCount() == h264Clip().reference.size(); }));
     // Closing clears the callbacks: a new open shows nothing until one is set.
     ASSERT_EQ(TALVO_CloseStream(kPort), 1);
     ASSERT_EQ(TALVO_OpenStream(kPort, nullptr, 0, 2048000), 1);
     ASSERT_EQ(TALVO_Play(kPort, nullptr), 1);
+    ASSERT_EQ(TALVO_Fast(kPort), 1);
+    ASSERT_EQ(TALVO_Fast(kPort), 1);
     feedInPieces(h264Clip().stream, 9);
     ASSERT_EQ(TALVO_InputData(kPort, nullptr, 0), 1);
     ASSERT_EQ(TALVO_PlayEndCallBack(kPort, &PortLog::onPlayEnd, &m_log), 1);
@@ -244,7 +252,8 @@ TEST_F(PlayerTest, DamagedInputNeverStopsThePlayerAndPicturesResumeAtTheNextKeyF
         const char* name;
         Bytes damage;
     };
-    const std::vector<Case> cases = {{"random bytes", random}, {"flipped bits", flipped}, {"cut in mid-frame", truncated}};
+    const std::vector<Case> cases
+        = {{"random bytes", random}, {"flipped bits", flipped}, {"cut in mid-frame", truncated}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PortLog log;
@@ -264,7 +273,8 @@ TEST_F(PlayerTest, DamagedInputNeverStopsThePlayerAndPicturesResumeAtTheNextKeyF
         const auto pictures = log.pictures();
         const std::size_t after = clip.reference.size() - exactFrom;
         ASSERT_GE(pictures.size(), after);
-        const std::vector<ShownPicture> last(pictures.end() - static_cast<std::ptrdiff_t>(after), pictures.end());
+        const std::vector<ShownPicture> last(
+            pictures.end() - static_cast<std::ptrdiff_t>(after), pictures.end());
         EXPECT_EQ(indicesOf(clip, last), allIndices(after, static_cast<int>(exactFrom)));
         ASSERT_EQ(TALVO_CloseStream(kPort), 1);
     }
