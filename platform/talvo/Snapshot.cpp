@@ -32,7 +32,7 @@ bool endsWithNoCase(const std::string& text, const std::string& suffix)
     if (text.size() < suffix.size())
         return false;
     return std::equal(suffix.rbegin(), suffix.rend(), text.rbegin(),
-        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+        [](char lower, char c) { return std::tolower(static_cast<unsigned char>(c)) == lower; });
 }
 
 bool isJpegName(const std::string& path)
@@ -40,8 +40,8 @@ bool isJpegName(const std::string& path)
     return endsWithNoCase(path, ".jpg") || endsWithNoCase(path, ".jpeg");
 }
 
-// The picture as an encoder input of `format`: the planes themselves for
-// 4:2:0, a converted copy for BMP's BGR.
+// The picture converted for the encoder: BGR for BMP, and full-range 4:2:0
+// for JPEG, whose readers take the levels of JFIF.
 std::unique_ptr<AVFrame, FrameFree> inputFrame(const Picture& picture, AVPixelFormat format)
 {
     std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
@@ -50,16 +50,6 @@ std::unique_ptr<AVFrame, FrameFree> inputFrame(const Picture& picture, AVPixelFo
     frame->width = picture.width;
     frame->height = picture.height;
     frame->format = format;
-    if (format == AV_PIX_FMT_YUVJ420P) {
-        const int cw = static_cast<int>(Picture::chromaWidth(picture.width));
-        frame->data[0] = const_cast<std::uint8_t*>(picture.y());
-        frame->data[1] = const_cast<std::uint8_t*>(picture.u());
-        frame->data[2] = const_cast<std::uint8_t*>(picture.v());
-        frame->linesize[0] = picture.width;
-        frame->linesize[1] = cw;
-        frame->linesize[2] = cw;
-        return frame;
-    }
     if (av_frame_get_buffer(frame.get(), 0) < 0)
         return nullptr;
     SwsContext* scaler = sws_getContext(picture.width, picture.height, AV_PIX_FMT_YUV420P, picture.width,
@@ -90,9 +80,7 @@ bool encode(const Picture& picture, bool jpeg, std::unique_ptr<AVPacket, PacketF
     if (jpeg) {
         context->flags |= AV_CODEC_FLAG_QSCALE;
         context->global_quality = FF_QP2LAMBDA * 3;
-        // The picture keeps the video range; saying so keeps the levels right.
-        context->color_range = AVCOL_RANGE_MPEG;
-        context->strict_std_compliance = FF_COMPLIANCE_UNOFFICIAL;
+        context->color_range = AVCOL_RANGE_JPEG;
     }
     if (avcodec_open2(context.get(), codec, nullptr) < 0)
         return false;

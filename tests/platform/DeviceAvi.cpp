@@ -11,15 +11,9 @@ namespace {
 constexpr std::size_t kHeaderBytes = 2048;
 constexpr std::size_t kMoviListAt = 2036;
 
-void put32(Bytes& b, std::size_t at, std::uint32_t v)
-{
-    tsf_put_le32(b.data() + at, v);
-}
+void put32(Bytes& b, std::size_t at, std::uint32_t v) { tsf_put_le32(b.data() + at, v); }
 
-void putTag(Bytes& b, std::size_t at, const char* tag)
-{
-    std::memcpy(b.data() + at, tag, 4);
-}
+void putTag(Bytes& b, std::size_t at, const char* tag) { std::memcpy(b.data() + at, tag, 4); }
 
 struct IndexEntry {
     char id[5];
@@ -94,13 +88,14 @@ bool writeDeviceAvi(const Clip& clip, const QString& path, bool complete)
         appendBytes(chunks, chunk.data(), chunk.size());
         appendBytes(chunks, data.data(), data.size()); // no padding
         index.push_back({"00dc", h.kind == TSF_KIND_KEY_FRAME ? 0x10u : 0u, offset,
-                         static_cast<std::uint32_t>(data.size())});
+            static_cast<std::uint32_t>(data.size())});
         offset += static_cast<std::uint32_t>(data.size()) + 8;
         // Skip the audio frames that follow in the stream.
         from = clip.videoFrameEnds[i];
         TsfHeader next{};
-        while (from < clip.stream.size() && tsf_read_header(clip.stream.data() + from, clip.stream.size() - from, &next) == 1
-               && next.kind != TSF_KIND_KEY_FRAME && next.kind != TSF_KIND_VIDEO)
+        while (from < clip.stream.size()
+            && tsf_read_header(clip.stream.data() + from, clip.stream.size() - from, &next) == 1
+            && next.kind != TSF_KIND_KEY_FRAME && next.kind != TSF_KIND_VIDEO)
             from += next.headerLength + next.payloadLength;
     }
     Bytes file;
@@ -110,7 +105,8 @@ bool writeDeviceAvi(const Clip& clip, const QString& path, bool complete)
         ++end;
     }
     const auto indexSize = static_cast<std::uint32_t>(16 * index.size());
-    file = complete ? header(clip, static_cast<std::uint32_t>(index.size()), end, indexSize) : Bytes(kHeaderBytes, 0);
+    file = complete ? header(clip, static_cast<std::uint32_t>(index.size()), end, indexSize)
+                    : Bytes(kHeaderBytes, 0);
     appendBytes(file, chunks.data(), chunks.size());
     if (complete) {
         Bytes idx(8 + indexSize, 0);

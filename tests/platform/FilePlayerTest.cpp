@@ -20,8 +20,8 @@ public:
         std::lock_guard lock(m_mutex);
         return m_now;
     }
-    bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, talvo::SteadyTime deadline,
-                   const std::function<bool()>& wake) override
+    bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+        talvo::SteadyTime deadline, const std::function<bool()>& wake) override
     {
         if (wake())
             return true;
@@ -51,7 +51,8 @@ protected:
         const QString path = tempPath("recording.dat"); // the suffix says nothing
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(h264Clip().stream.data()), static_cast<qint64>(h264Clip().stream.size()));
+        f.write(reinterpret_cast<const char*>(h264Clip().stream.data()),
+            static_cast<qint64>(h264Clip().stream.size()));
         return path;
     }
 
@@ -95,16 +96,15 @@ TEST_F(FilePlayerTest, OpensRecordingsByContentAndPlaysThemToTheirEnd)
     {
         QFile f(cutStream);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(clip.stream.data()), static_cast<qint64>(clip.videoFrameEnds[39] + 100));
+        f.write(reinterpret_cast<const char*>(clip.stream.data()),
+            static_cast<qint64>(clip.videoFrameEnds[39] + 100));
     }
     struct Case {
         QString path;
         std::size_t pictures;
     };
     const std::vector<Case> cases = {{streamFile(), clip.reference.size()},
-                                     {deviceAvi, clip.reference.size()},
-                                     {cutAvi, clip.reference.size()},
-                                     {cutStream, 40}};
+        {deviceAvi, clip.reference.size()}, {cutAvi, clip.reference.size()}, {cutStream, 40}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         PortLog log;
