@@ -43,7 +43,7 @@ enum TsfKind {
 /* Video encode types, the numbers the device SDK reports. */
 enum TsfEncodeType { TSF_ENCODE_H264 = 2, TSF_ENCODE_H265 = 5 };
 
-/* Audio codecs (byte 4 of an audio header). */
+/* Audio codecs (byte 4 of an audio header); PCM is 16-bit little-endian. */
 enum TsfAudioCodec { TSF_AUDIO_PCM = 7, TSF_AUDIO_G711U = 10, TSF_AUDIO_G711A = 14 };
 
 /* Audio sample-rate codes (byte 5 of an audio header). */

@@ -3,6 +3,7 @@
 #include "FileIndex.h"
 #include "Talvo.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace talvo {
@@ -40,6 +41,11 @@ public:
     }
 
     std::size_t videoFrames() const override { return m_index.video.size(); }
+    bool hasAudio() const override
+    {
+        return std::any_of(m_index.entries.begin(), m_index.entries.end(),
+            [](const IndexEntry& e) { return tsf_is_audio_kind(e.header.kind) != 0; });
+    }
 
     std::size_t seekKeyFrameBefore(std::size_t index) override
     {

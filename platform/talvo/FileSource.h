@@ -19,6 +19,8 @@ public:
     virtual bool next(QueuedFrame& out) = 0;
     // Video frames in the file.
     virtual std::size_t videoFrames() const = 0;
+    // Whether the file holds sound.
+    virtual bool hasAudio() const = 0;
     // Makes next() start at the key frame at or before video frame `index`.
     // Returns the index of that key frame.
     virtual std::size_t seekKeyFrameBefore(std::size_t index) = 0;

@@ -1,5 +1,6 @@
 #include "Port.h"
 
+#include "DataRecorder.h"
 #include "FileSource.h"
 #include "Snapshot.h"
 
@@ -240,6 +241,8 @@ bool Port::catchPicture(const std::string& path)
 void Port::shutdown()
 {
     stop();
+    if (!m_file)
+        stopRecording();
     std::lock_guard lock(m_mutex);
     m_display = {};
     m_draw = {};

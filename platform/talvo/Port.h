@@ -19,6 +19,7 @@
 
 namespace talvo {
 
+class DataRecorder;
 class FileSource;
 
 template <class Function> struct Callback {
@@ -78,6 +79,10 @@ public:
     bool setPositionMs(std::int64_t milliseconds);
     float position() const;
 
+    // Data recording of the stream fed to the port.
+    bool startRecording(const std::string& path);
+    bool stopRecording();
+
     // What is shown.
     bool pictureSize(int& width, int& height) const;
     unsigned long currentTimeSec() const;
@@ -121,6 +126,7 @@ private:
     std::mutex m_inputMutex;
     tarn::stream::FrameSplitter m_splitter;
     StreamTimeline m_timeline;
+    std::unique_ptr<DataRecorder> m_recorder;
 
     // Shared state, under m_mutex.
     mutable std::mutex m_mutex;

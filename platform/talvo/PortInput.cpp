@@ -1,6 +1,8 @@
 // The input side of a stream port: InputData, the end mark and the buffers.
 #include "Port.h"
 
+#include "DataRecorder.h"
+
 namespace talvo {
 
 namespace {
@@ -32,6 +34,8 @@ bool Port::input(const std::uint8_t* data, std::size_t length)
         std::lock_guard lock(m_mutex);
         while (auto frame = m_splitter.next()) {
             const std::int64_t stamp = m_timeline.stamp(frame->header);
+            if (m_recorder)
+                m_recorder->take(*frame, stamp);
             refused |= m_queue.push(*frame, stamp, m_timeline.frameRate()) == FrameQueue::Push::Refused;
         }
         m_endMarked = false;
@@ -39,6 +43,30 @@ bool Port::input(const std::uint8_t* data, std::size_t length)
         m_wake.notify_all();
     }
     return refused ? fail(TALVO_ERR_BUFFER_FULL) : true;
+}
+
+bool Port::startRecording(const std::string& path)
+{
+    if (m_file)
+        return fail(TALVO_ERR_ORDER);
+    std::lock_guard input(m_inputMutex);
+    if (m_recorder)
+        return fail(TALVO_ERR_ORDER);
+    int error = TALVO_OK;
+    m_recorder = DataRecorder::start(path, error);
+    return m_recorder ? true : fail(error);
+}
+
+bool Port::stopRecording()
+{
+    std::unique_ptr<DataRecorder> recorder;
+    {
+        std::lock_guard input(m_inputMutex);
+        recorder = std::move(m_recorder);
+    }
+    if (!recorder)
+        return fail(TALVO_ERR_ORDER);
+    return recorder->stop() ? true : fail(TALVO_ERR_WRITE);
 }
 
 bool Port::resetSource()

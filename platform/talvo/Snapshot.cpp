@@ -1,5 +1,6 @@
 #include "Snapshot.h"
 
+#include "FileRemoval.h"
 #include "Picture.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ bool writeSnapshot(const Picture& picture, const std::string& path)
     const bool written = std::fwrite(packet->data, 1, static_cast<std::size_t>(packet->size), file)
         == static_cast<std::size_t>(packet->size);
     if (std::fclose(file) != 0 || !written) {
-        std::remove(path.c_str());
+        removeWrittenFile(path);
         return false;
     }
     return true;

@@ -221,22 +221,30 @@ TALVO_API int TALVO_StopAudioCapture(void);
 
 /* ---- Recording and conversion ------------------------------------------------------- */
 
-/* Writes the port's stream into an AVI file from the next key frame on,
- * video as it comes and audio as 16-bit PCM, with the wall-clock time of
- * each key frame. The file plays even when the process dies while it is
- * written. `type` is reserved (0). */
+/* Writes the port's stream into an AVI file from the next key frame on:
+ * video as it comes (H.264 or H.265, one codec per file), 8 kHz G.711 sound
+ * as 16-bit PCM when the stream has sound right after that key frame. Each
+ * picture keeps its time: the file's creation date (INFO ICRD) is the first
+ * picture's wall-clock time, gaps stay gaps. Written data is flushed at every
+ * key frame, so the file plays even when the process dies, up to the last
+ * key frame at least. The frames are written on the thread of
+ * TALVO_InputData. Fails on a file port or while recording. `type` is
+ * reserved (0). */
 TALVO_API int TALVO_StartDataRecord(long port, const char* path, int type);
 /* Completes the file. Fails when a write error ended the recording early
  * (the file then holds what was written before). */
 TALVO_API int TALVO_StopDataRecord(long port);
 /* Converts a recorded file (any the player opens) into `target` without
- * re-encoding the video. Returns when the target is complete; on failure
- * returns 0 and leaves no target. */
+ * re-encoding the video: TALVO_CONVERT_AVI with 16-bit PCM sound,
+ * TALVO_CONVERT_MP4 with AAC sound. `progress` (may be null) is called after
+ * every video frame on the caller's thread. Returns when the target is
+ * complete; on failure returns 0 and leaves no target. */
 TALVO_API int TALVO_ConvertFile(
     const char* source, const char* target, int type, TALVO_ProgressCallback progress, void* user);
 
-/* enum TalvoError of the last failed call on the port (any port number;
- * out-of-range numbers share one slot). */
+/* enum TalvoError of the last call on the port (any port number;
+ * out-of-range numbers share one slot, and TALVO_ConvertFile reports under
+ * port -1). */
 TALVO_API int TALVO_GetLastError(long port);
 
 #ifdef __cplusplus

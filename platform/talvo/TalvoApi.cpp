@@ -1,5 +1,6 @@
 // The exported functions: each finds its port, makes its call and records
 // the error of a failure.
+#include "Converter.h"
 #include "FileSource.h"
 #include "PortTable.h"
 #include "Talvo.h"
@@ -328,13 +329,29 @@ unsigned short TALVO_GetVolume(long port)
 
 int TALVO_StopAudioCapture(void) { return 1; }
 
-int TALVO_StartDataRecord(long port, const char*, int) { return failWith(port, TALVO_ERR_NOT_SUPPORTED); }
-
-int TALVO_StopDataRecord(long port) { return failWith(port, TALVO_ERR_NOT_SUPPORTED); }
-
-int TALVO_ConvertFile(const char*, const char*, int, TALVO_ProgressCallback, void*)
+int TALVO_StartDataRecord(long port, const char* path, int)
 {
-    return failWith(-1, TALVO_ERR_NOT_SUPPORTED);
+    if (path == nullptr || *path == '\0')
+        return failWith(port, TALVO_ERR_PARAM);
+    return onPort(port, [&](Port& p) { return p.startRecording(path); });
+}
+
+int TALVO_StopDataRecord(long port)
+{
+    return onPort(port, [](Port& p) { return p.stopRecording(); });
+}
+
+int TALVO_ConvertFile(
+    const char* source, const char* target, int type, TALVO_ProgressCallback progress, void* user)
+{
+    constexpr long kNoPort = -1;
+    if (source == nullptr || target == nullptr || (type != TALVO_CONVERT_AVI && type != TALVO_CONVERT_MP4))
+        return failWith(kNoPort, TALVO_ERR_PARAM);
+    int error = TALVO_OK;
+    const auto container = type == TALVO_CONVERT_MP4 ? talvo::Container::Mp4 : talvo::Container::Avi;
+    if (!talvo::convertFile(source, target, container, progress, user, error))
+        return failWith(kNoPort, error);
+    return succeed(kNoPort);
 }
 
 int TALVO_GetLastError(long port) { return table().lastError(port); }

@@ -113,6 +113,33 @@ void VideoDecoder::reset()
     m_needKeyFrame = true;
 }
 
+namespace {
+class SizeSink final : public PictureSink {
+public:
+    void onPicture(const AVFrame& frame, std::int64_t) override
+    {
+        width = frame.width;
+        height = frame.height;
+    }
+    int width = 0;
+    int height = 0;
+};
+} // namespace
+
+bool probePictureSize(
+    std::uint8_t encodeType, const std::uint8_t* data, std::size_t length, int& width, int& height)
+{
+    VideoDecoder decoder;
+    SizeSink sink;
+    decoder.decode(encodeType, true, data, length, 0, sink);
+    decoder.drain(sink);
+    if (sink.width <= 0 || sink.height <= 0)
+        return false;
+    width = sink.width;
+    height = sink.height;
+    return true;
+}
+
 bool VideoDecoder::holdsPictures() const { return m_context != nullptr && m_context->has_b_frames > 0; }
 
 } // namespace talvo

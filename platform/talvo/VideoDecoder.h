@@ -50,4 +50,9 @@ private:
     bool m_needKeyFrame = true;
 };
 
+// The size of the picture a key frame decodes to; false when it does not
+// decode. Recorders take the size from the stream itself this way.
+bool probePictureSize(
+    std::uint8_t encodeType, const std::uint8_t* data, std::size_t length, int& width, int& height);
+
 } // namespace talvo

@@ -26,7 +26,9 @@ void playClipWithoutDisplay(long port, const Clip& clip, PortLog& log)
 Bytes decodeImage(const QString& path)
 {
     const QString yuv = path + ".yuv";
-    EXPECT_EQ(runTool("ffmpeg", {"-v", "error", "-y", "-i", path, "-f", "rawvideo", "-pix_fmt", "yuv420p", yuv}), 0);
+    EXPECT_EQ(
+        runTool("ffmpeg", {"-v", "error", "-y", "-i", path, "-f", "rawvideo", "-pix_fmt", "yuv420p", yuv}),
+        0);
     QFile f(yuv);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -66,15 +68,17 @@ TEST_F(PlayerTest, SnapshotsAreWrittenByTheirSuffixAlsoWithoutDisplayCallback)
         const char* codec;
         double tolerance; // mean difference per byte: BMP is exact but for the colour conversion
     };
-    for (const Case& c : {Case{"snap.bmp", "bmp", 2.5}, Case{"snap.JPG", "mjpeg", 4.0}, Case{"other.jpeg", "mjpeg", 4.0}}) {
+    for (const Case& c :
+        {Case{"snap.bmp", "bmp", 2.5}, Case{"snap.JPG", "mjpeg", 4.0}, Case{"other.jpeg", "mjpeg", 4.0}}) {
         SCOPED_TRACE(c.name);
         const QString path = tempPath(c.name);
         ASSERT_EQ(TALVO_CatchPic(kPort, path.toUtf8().constData(), 0), 1) << TALVO_GetLastError(kPort);
         QByteArray probe;
-        ASSERT_EQ(runTool("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,width,height", "-of",
-                                      "compact=p=0:nk=1", path},
-                          &probe),
-                  0);
+        ASSERT_EQ(runTool("ffprobe",
+                      {"-v", "error", "-show_entries", "stream=codec_name,width,height", "-of",
+                          "compact=p=0:nk=1", path},
+                      &probe),
+            0);
         EXPECT_EQ(probe.trimmed().toStdString(), std::string(c.codec) + "|320|240");
         const Bytes picture = decodeImage(path);
         ASSERT_EQ(picture.size(), clip.reference.back().size());
@@ -109,7 +113,7 @@ TEST_F(PlayerTest, ColourValuesChangeThePictureAndSixtyFourLeavesItAlone)
     const Bytes& adjusted = pictures[10].bytes;
     EXPECT_GT(meanLuma(adjusted, luma), meanLuma(clip.reference[10], luma) + 30);
     EXPECT_TRUE(std::all_of(adjusted.begin() + static_cast<std::ptrdiff_t>(luma), adjusted.end(),
-                            [](std::uint8_t v) { return v == 128; }))
+        [](std::uint8_t v) { return v == 128; }))
         << "saturation 0 leaves grey";
     EXPECT_EQ(pictures[40].bytes, clip.reference[40]) << "neutral values leave the picture as decoded";
 }
