@@ -81,9 +81,6 @@ bool AacEncoder::encodeFrame(const AVFrame* frame, const PacketSink& sink)
     return true;
 }
 
-bool AacEncoder::finish(const PacketSink& sink)
-{
-    return encodeFrame(nullptr, sink);
-}
+bool AacEncoder::finish(const PacketSink& sink) { return encodeFrame(nullptr, sink); }
 
 } // namespace talvo

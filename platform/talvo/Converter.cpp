@@ -11,32 +11,14 @@ namespace talvo {
 
 namespace {
 
-// Sound of a frame as 16-bit samples: G.711 is decoded, PCM taken as it is.
-bool samplesOf(const QueuedFrame& frame, std::vector<std::int16_t>& out)
-{
-    const TsfHeader& h = frame.header;
-    if (tsf_sample_rate(h.audioRate) != 8000)
-        return false;
-    switch (h.audioCodec) {
-    case TSF_AUDIO_G711A:
-    case TSF_AUDIO_G711U:
-        out.resize(h.payloadLength);
-        (h.audioCodec == TSF_AUDIO_G711A ? decodeAlaw : decodeUlaw)(frame.payload(), h.payloadLength, out.data());
-        return true;
-    case TSF_AUDIO_PCM:
-        out.resize(h.payloadLength / 2);
-        for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = static_cast<std::int16_t>(frame.payload()[2 * i] | (frame.payload()[2 * i + 1] << 8));
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr std::uint32_t kRecordedRate = 8000; // the files' sound is 8 kHz
 
 class Conversion {
 public:
     Conversion(FileSource& source, const std::string& target, Container container)
-        : m_source(source), m_target(target), m_container(container)
+        : m_source(source)
+        , m_target(target)
+        , m_container(container)
     {
     }
 
@@ -52,8 +34,10 @@ public:
                 ++done;
                 if (progress != nullptr)
                     progress(done, total, user);
-            } else if (m_writer && tsf_is_audio_kind(frame.header.kind) && samplesOf(frame, m_samples)
-                       && !m_writer->writeAudio(m_samples.data(), m_samples.size())) {
+            } else if (m_writer && tsf_is_audio_kind(frame.header.kind)
+                && tsf_sample_rate(frame.header.audioRate) == kRecordedRate
+                && audioSamples(frame.header, frame.payload(), m_samples)
+                && !m_writer->writeAudio(m_samples.data(), m_samples.size())) {
                 error = TALVO_ERR_WRITE;
                 return false;
             }
@@ -84,13 +68,15 @@ private:
             options.audio = m_source.hasAudio();
             options.startMs = frame.stampMs;
             m_encodeType = frame.header.encodeType;
-            m_writer = MediaWriter::open(m_target, options, frame.payload(), frame.header.payloadLength, error);
+            m_writer
+                = MediaWriter::open(m_target, options, frame.payload(), frame.header.payloadLength, error);
             if (!m_writer)
                 return false;
         }
         if (frame.header.encodeType != m_encodeType)
             return true; // one file holds one codec
-        if (!m_writer->writeVideo(frame.payload(), frame.header.payloadLength, frame.isKeyFrame(), frame.stampMs)) {
+        if (!m_writer->writeVideo(
+                frame.payload(), frame.header.payloadLength, frame.isKeyFrame(), frame.stampMs)) {
             error = TALVO_ERR_WRITE;
             return false;
         }
@@ -108,7 +94,7 @@ private:
 } // namespace
 
 bool convertFile(const std::string& source, const std::string& target, Container container,
-                 TALVO_ProgressCallback progress, void* user, int& error)
+    TALVO_ProgressCallback progress, void* user, int& error)
 {
     auto file = openFileSource(source, error);
     if (!file)

@@ -12,6 +12,6 @@ namespace talvo {
 // video frames. On failure returns false with `error` set, and no target is
 // left.
 bool convertFile(const std::string& source, const std::string& target, Container container,
-                 TALVO_ProgressCallback progress, void* user, int& error);
+    TALVO_ProgressCallback progress, void* user, int& error);
 
 } // namespace talvo

@@ -23,12 +23,9 @@ std::unique_ptr<DataRecorder> DataRecorder::start(const std::string& path, int& 
 
 bool DataRecorder::decodeAudio(const tarn::stream::Frame& frame)
 {
-    const TsfHeader& h = frame.header;
-    if (tsf_sample_rate(h.audioRate) != 8000 || (h.audioCodec != TSF_AUDIO_G711A && h.audioCodec != TSF_AUDIO_G711U))
-        return false;
-    m_samples.resize(h.payloadLength);
-    (h.audioCodec == TSF_AUDIO_G711A ? decodeAlaw : decodeUlaw)(frame.payload(), h.payloadLength, m_samples.data());
-    return true;
+    constexpr std::uint32_t kRecordedRate = 8000; // the file's sound is 8 kHz
+    return tsf_sample_rate(frame.header.audioRate) == kRecordedRate
+        && audioSamples(frame.header, frame.payload(), m_samples);
 }
 
 void DataRecorder::check(bool ok)
@@ -50,13 +47,13 @@ void DataRecorder::openWriter()
     options.audio = !m_heldAudio.empty();
     options.startMs = m_keyStampMs;
     int error = TALVO_OK;
-    m_writer = MediaWriter::open(m_path, options, m_keyFrame.data() + m_keyHeader.headerLength,
-                                 m_keyHeader.payloadLength, error);
+    m_writer = MediaWriter::open(
+        m_path, options, m_keyFrame.data() + m_keyHeader.headerLength, m_keyHeader.payloadLength, error);
     m_state = m_writer ? State::Writing : State::Failed;
     if (!m_writer)
         return;
-    check(m_writer->writeVideo(m_keyFrame.data() + m_keyHeader.headerLength, m_keyHeader.payloadLength, true,
-                               m_keyStampMs));
+    check(m_writer->writeVideo(
+        m_keyFrame.data() + m_keyHeader.headerLength, m_keyHeader.payloadLength, true, m_keyStampMs));
     if (m_state == State::Writing)
         check(m_writer->writeAudio(m_heldAudio.data(), m_heldAudio.size()));
     m_keyFrame.clear();

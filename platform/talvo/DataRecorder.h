@@ -27,7 +27,10 @@ public:
 private:
     enum class State { WaitingForKeyFrame, HoldingKeyFrame, Writing, Failed };
 
-    explicit DataRecorder(std::string path) : m_path(std::move(path)) {}
+    explicit DataRecorder(std::string path)
+        : m_path(std::move(path))
+    {
+    }
     bool decodeAudio(const tarn::stream::Frame& frame);
     void openWriter();
     void writeVideo(const tarn::stream::Frame& frame, std::int64_t stampMs);

@@ -7,7 +7,7 @@ namespace talvo {
 
 void removeWrittenFile(const std::string& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
         std::remove(path.c_str());
 }

@@ -1,7 +1,7 @@
 #include "MediaWriter.h"
 
-#include "FileRemoval.h"
 #include "AacEncoder.h"
+#include "FileRemoval.h"
 #include "StreamFormat.h"
 #include "Talvo.h"
 #include "VideoDecoder.h"
@@ -34,7 +34,11 @@ std::string isoDate(std::int64_t ms)
 
 } // namespace
 
-MediaWriter::MediaWriter(const WriterOptions& options) : m_options(options), m_packet(av_packet_alloc()) {}
+MediaWriter::MediaWriter(const WriterOptions& options)
+    : m_options(options)
+    , m_packet(av_packet_alloc())
+{
+}
 
 MediaWriter::~MediaWriter()
 {
@@ -43,7 +47,7 @@ MediaWriter::~MediaWriter()
 }
 
 std::unique_ptr<MediaWriter> MediaWriter::open(const std::string& path, WriterOptions options,
-                                               const std::uint8_t* keyFrame, std::size_t keyLength, int& error)
+    const std::uint8_t* keyFrame, std::size_t keyLength, int& error)
 {
     probePictureSize(options.encodeType, keyFrame, keyLength, options.width, options.height);
     std::unique_ptr<MediaWriter> writer(new MediaWriter(options));
@@ -71,7 +75,8 @@ bool MediaWriter::start(const std::string& path)
     v->width = m_options.width;
     v->height = m_options.height;
     if (!mp4) // AVI names the codec by a tag of its own
-        v->codec_tag = v->codec_id == AV_CODEC_ID_HEVC ? MKTAG('H', 'E', 'V', 'C') : MKTAG('H', '2', '6', '4');
+        v->codec_tag
+            = v->codec_id == AV_CODEC_ID_HEVC ? MKTAG('H', 'E', 'V', 'C') : MKTAG('H', '2', '6', '4');
     const int rate = m_options.frameRate > 0 ? m_options.frameRate : 25;
     // AVI counts frames at a constant rate; MP4 keeps each picture's time.
     m_video->time_base = mp4 ? kMp4VideoTimeBase : AVRational{1, rate};
@@ -115,7 +120,8 @@ bool MediaWriter::writePacket(AVPacket* packet, AVStream* stream, AVRational tim
     return !m_failed;
 }
 
-bool MediaWriter::writeVideo(const std::uint8_t* data, std::size_t length, bool keyFrame, std::int64_t stampMs)
+bool MediaWriter::writeVideo(
+    const std::uint8_t* data, std::size_t length, bool keyFrame, std::int64_t stampMs)
 {
     const std::int64_t elapsed = std::max<std::int64_t>(0, stampMs - m_options.startMs);
     std::int64_t pts = av_rescale_q(elapsed, AVRational{1, kMillisecondsPerSecond}, m_video->time_base);
@@ -139,7 +145,8 @@ bool MediaWriter::writeAudio(const std::int16_t* samples, std::size_t count)
     if (m_audio == nullptr || count == 0)
         return true;
     if (m_aac) {
-        return m_aac->encode(samples, count, [this](AVPacket* packet) { return writePacket(packet, m_audio, kAudioTimeBase); });
+        return m_aac->encode(samples, count,
+            [this](AVPacket* packet) { return writePacket(packet, m_audio, kAudioTimeBase); });
     }
     av_packet_unref(m_packet);
     m_packet->data = reinterpret_cast<std::uint8_t*>(const_cast<std::int16_t*>(samples));

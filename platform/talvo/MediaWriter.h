@@ -19,11 +19,11 @@ enum class Container { Avi, Mp4 };
 struct WriterOptions {
     Container container = Container::Avi;
     std::uint8_t encodeType = 0; // enum TsfEncodeType
-    int width = 0; // 0: taken from the first key frame
+    int width = 0;               // 0: taken from the first key frame
     int height = 0;
     int frameRate = 25;
-    bool audio = false;         // 8 kHz mono: 16-bit PCM in AVI, AAC in MP4
-    std::int64_t startMs = 0;   // wall-clock time of the first picture, ms since 1970
+    bool audio = false;       // 8 kHz mono: 16-bit PCM in AVI, AAC in MP4
+    std::int64_t startMs = 0; // wall-clock time of the first picture, ms since 1970
 };
 
 // Writes video as it comes (Annex B H.264 or H.265, no re-encoding) and 8 kHz
@@ -36,7 +36,7 @@ public:
     // `keyFrame` is the first picture's Annex B data; the picture size comes
     // from it, as the stream headers may round it or lack it.
     static std::unique_ptr<MediaWriter> open(const std::string& path, WriterOptions options,
-                                             const std::uint8_t* keyFrame, std::size_t keyLength, int& error);
+        const std::uint8_t* keyFrame, std::size_t keyLength, int& error);
     ~MediaWriter();
     MediaWriter(const MediaWriter&) = delete;
     MediaWriter& operator=(const MediaWriter&) = delete;

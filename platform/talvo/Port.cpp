@@ -3,6 +3,7 @@
 #include "DataRecorder.h"
 #include "FileSource.h"
 #include "Snapshot.h"
+#include "Sound.h"
 
 #include <algorithm>
 
@@ -238,9 +239,16 @@ bool Port::catchPicture(const std::string& path)
     return true;
 }
 
+void Port::setSound(bool on)
+{
+    if (m_soundOn.exchange(on) && !on)
+        soundOutput().stop(m_number);
+}
+
 void Port::shutdown()
 {
     stop();
+    setSound(false);
     if (!m_file)
         stopRecording();
     std::lock_guard lock(m_mutex);

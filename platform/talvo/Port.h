@@ -91,7 +91,7 @@ public:
     bool catchPicture(const std::string& path);
 
     // Sound: the flag and the volume; samples go to the sound output.
-    void setSound(bool on) { m_soundOn = on; }
+    void setSound(bool on);
     bool soundOn() const { return m_soundOn; }
     void setVolume(unsigned short volume) { m_volume = volume; }
     unsigned short volume() const { return m_volume; }
@@ -112,6 +112,7 @@ private:
     bool endPendingLocked() const;
     bool takeFrame(QueuedFrame& frame);
     void handleFrame(QueuedFrame& frame);
+    void playSound(const QueuedFrame& frame);
     void onPicture(const AVFrame& frame, std::int64_t stampMs) override;
     bool waitUntilDue();
     void show(const Picture& picture);
@@ -161,6 +162,7 @@ private:
     // under m_pictureMutex, snapshots read it under the same lock.
     VideoDecoder m_decoder;
     PictureCopier m_copier;
+    std::vector<std::int16_t> m_sound;
     mutable std::mutex m_pictureMutex;
     Picture m_picture;
     ColourAdjuster m_colour;

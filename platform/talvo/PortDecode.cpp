@@ -1,7 +1,9 @@
 // The decode thread of a port: takes frames, decodes them, paces and shows
 // the pictures, and reports the ends of streams and files.
 #include "FileSource.h"
+#include "G711.h"
 #include "Port.h"
+#include "Sound.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -119,6 +121,10 @@ bool Port::takeFrame(QueuedFrame& frame)
 
 void Port::handleFrame(QueuedFrame& frame)
 {
+    if (tsf_is_audio_kind(frame.header.kind)) {
+        playSound(frame);
+        return;
+    }
     if (!frame.isVideo())
         return;
     if (frame.isKeyFrame() && frame.frameRate != 0)
@@ -126,6 +132,14 @@ void Port::handleFrame(QueuedFrame& frame)
     const std::int64_t tag = m_file ? frame.fileIndex : frame.stampMs;
     m_decoder.decode(
         frame.header.encodeType, frame.isKeyFrame(), frame.payload(), frame.header.payloadLength, tag, *this);
+}
+
+void Port::playSound(const QueuedFrame& frame)
+{
+    if (!m_soundOn.load(std::memory_order_relaxed) || !audioSamples(frame.header, frame.payload(), m_sound))
+        return;
+    soundOutput().write(m_number, m_sound.data(), m_sound.size(),
+        static_cast<int>(tsf_sample_rate(frame.header.audioRate)), m_volume.load());
 }
 
 void Port::onPicture(const AVFrame& frame, std::int64_t tag)

@@ -17,8 +17,8 @@ int main(int argc, char** argv)
     const std::size_t length = std::fread(stream.data(), 1, stream.size(), in);
     std::fclose(in);
     constexpr long kPort = 1;
-    if (TALVO_SetStreamOpenMode(kPort, TALVO_STREAM_PLAYBACK) == 0 || TALVO_OpenStream(kPort, nullptr, 0, 2048000) == 0
-        || TALVO_StartDataRecord(kPort, argv[2], 0) == 0)
+    if (TALVO_SetStreamOpenMode(kPort, TALVO_STREAM_PLAYBACK) == 0
+        || TALVO_OpenStream(kPort, nullptr, 0, 2048000) == 0 || TALVO_StartDataRecord(kPort, argv[2], 0) == 0)
         return 3;
     TALVO_InputData(kPort, stream.data(), static_cast<unsigned long>(length));
     std::raise(SIGKILL);

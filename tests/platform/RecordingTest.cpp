@@ -25,7 +25,8 @@ QString probe(const QString& path, const QString& entries, const QString& select
     QStringList args{"-v", "error"};
     if (!select.isEmpty())
         args << "-select_streams" << select;
-    args << "-show_entries" << entries << "-of" << "compact=p=0:nk=1" << path;
+    args << "-show_entries" << entries << "-of"
+         << "compact=p=0:nk=1" << path;
     QByteArray out;
     runTool("ffprobe", args, &out);
     return QString::fromUtf8(out).trimmed();
@@ -34,7 +35,9 @@ QString probe(const QString& path, const QString& entries, const QString& select
 std::vector<Bytes> decodedPictures(const QString& path, int width, int height)
 {
     const QString yuv = path + ".yuv";
-    EXPECT_EQ(runTool("ffmpeg", {"-v", "error", "-y", "-i", path, "-f", "rawvideo", "-pix_fmt", "yuv420p", yuv}), 0);
+    EXPECT_EQ(
+        runTool("ffmpeg", {"-v", "error", "-y", "-i", path, "-f", "rawvideo", "-pix_fmt", "yuv420p", yuv}),
+        0);
     QFile f(yuv);
     std::vector<Bytes> out;
     if (!f.open(QIODevice::ReadOnly))
@@ -48,7 +51,8 @@ std::vector<Bytes> decodedPictures(const QString& path, int width, int height)
 
 std::vector<Bytes> referenceFrom(const Clip& clip, std::size_t first)
 {
-    return std::vector<Bytes>(clip.reference.begin() + static_cast<std::ptrdiff_t>(first), clip.reference.end());
+    return std::vector<Bytes>(
+        clip.reference.begin() + static_cast<std::ptrdiff_t>(first), clip.reference.end());
 }
 
 // Makes writes past `bytes` fail, as on a full disk, while it lives.
@@ -128,9 +132,10 @@ TEST_F(PlayerTest, RecordedSoundIsTheStreamsG711Decoded)
     const QString ours = tempPath("sound_ours.raw");
     const QString theirs = tempPath("sound_theirs.raw");
     ASSERT_EQ(runTool("ffmpeg", {"-v", "error", "-y", "-i", path, "-map", "0:a", "-f", "s16le", ours}), 0);
-    ASSERT_EQ(runTool("ffmpeg", {"-v", "error", "-y", "-f", "alaw", "-ar", "8000", "-ac", "1", "-i", clip.audioPath,
-                                 "-f", "s16le", theirs}),
-              0);
+    ASSERT_EQ(runTool("ffmpeg",
+                  {"-v", "error", "-y", "-f", "alaw", "-ar", "8000", "-ac", "1", "-i", clip.audioPath, "-f",
+                      "s16le", theirs}),
+        0);
     QFile a(ours), b(theirs);
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     const QByteArray recorded = a.readAll();
@@ -186,7 +191,8 @@ TEST_F(PlayerTest, ARecordingOfAKilledProcessStillPlays)
     const std::size_t lastKey = 40;
     ASSERT_GE(pictures.size(), lastKey);
     EXPECT_EQ(std::vector<Bytes>(pictures.begin(), pictures.begin() + static_cast<std::ptrdiff_t>(lastKey)),
-              std::vector<Bytes>(clip.reference.begin(), clip.reference.begin() + static_cast<std::ptrdiff_t>(lastKey)));
+        std::vector<Bytes>(
+            clip.reference.begin(), clip.reference.begin() + static_cast<std::ptrdiff_t>(lastKey)));
     // And the player opens it as it is.
     ASSERT_EQ(TALVO_SetDisplayCallBack(kPort, &PortLog::onPicture, &m_log), 1);
     ASSERT_EQ(TALVO_OpenFile(kPort, path.toUtf8().constData()), 1);
@@ -217,16 +223,15 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
         const char* codecs;
     };
     const std::vector<Case> cases = {{stream, TALVO_CONVERT_AVI, "avi", "h264\npcm_s16le"},
-                                     {stream, TALVO_CONVERT_MP4, "mp4", "h264\naac"},
-                                     {deviceAvi, TALVO_CONVERT_MP4, "mp4", "h264"}};
+        {stream, TALVO_CONVERT_MP4, "mp4", "h264\naac"}, {deviceAvi, TALVO_CONVERT_MP4, "mp4", "h264"}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source.toStdString() + " to " + c.suffix);
         const QString target = tempPath(QString("converted_%1.%2").arg(n++).arg(c.suffix));
         Progress progress;
         ASSERT_EQ(TALVO_ConvertFile(c.source.toUtf8().constData(), target.toUtf8().constData(), c.type,
-                                    &Progress::onProgress, &progress),
-                  1)
+                      &Progress::onProgress, &progress),
+            1)
             << TALVO_GetLastError(-1);
         EXPECT_EQ(progress.calls, clip.reference.size());
         EXPECT_EQ(progress.current, progress.total);
@@ -258,9 +263,9 @@ TEST_F(PlayerTest, AFailedConversionLeavesNoTarget)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target.toStdString());
-        EXPECT_EQ(TALVO_ConvertFile(c.source.toUtf8().constData(), c.target.toUtf8().constData(), c.type, nullptr,
-                                    nullptr),
-                  0);
+        EXPECT_EQ(TALVO_ConvertFile(
+                      c.source.toUtf8().constData(), c.target.toUtf8().constData(), c.type, nullptr, nullptr),
+            0);
         EXPECT_EQ(TALVO_GetLastError(-1), c.error);
         EXPECT_FALSE(QFile::exists(c.target));
     }

@@ -184,11 +184,12 @@ TEST_F(PlayerTest, StopAndCloseFromInsideACallbackDoNotWaitForThemselves)
     openStream(TALVO_STREAM_LIVE);
     feedInPieces(h264Clip().stream, 5);
     ASSERT_TRUE(m_log.waitFor([&](const PortLog&) { return calls >= 2; }));
+    ASSERT_EQ(TALVO_Stop(kPort), 1); // waits for the callback that stopped it
     // Played again, then closed from its own callback.
     m_log.duringPicture = [&](long port) { TALVO_CloseStream(port); };
     ASSERT_EQ(TALVO_Play(kPort, nullptr), 1);
-    feedInPieces(h264Clip().stream, 6);
-    ASSERT_TRUE(m_log.waitFor([](const PortLog& l) { return l.pictureCount() >= 3; }));
+    // One piece: the port may be gone by the time a second would come.
+    ASSERT_EQ(TALVO_InputData(kPort, h264Clip().stream.data(), h264Clip().stream.size()), 1);
     EXPECT_TRUE(m_log.waitFor([](const PortLog&) { return TALVO_InputData(kPort, nullptr, 0) == 0; }));
     EXPECT_EQ(TALVO_GetLastError(kPort), TALVO_ERR_PORT);
 }
