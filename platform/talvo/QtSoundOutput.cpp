@@ -37,7 +37,8 @@ public:
     }
     ~Worker() override
     {
-        QMetaObject::invokeMethod(this, [this] { m_outputs.clear(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { m_outputs.clear(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -84,24 +85,29 @@ private:
     std::map<long, Output> m_outputs;
 };
 
-QtSoundOutput::QtSoundOutput() : m_worker(std::make_unique<Worker>()) {}
+QtSoundOutput::QtSoundOutput()
+    : m_worker(std::make_unique<Worker>())
+{
+}
 
 QtSoundOutput::~QtSoundOutput() = default;
 
-void QtSoundOutput::write(long port, const std::int16_t* samples, std::size_t count, int sampleRate,
-                          unsigned short volume)
+void QtSoundOutput::write(
+    long port, const std::int16_t* samples, std::size_t count, int sampleRate, unsigned short volume)
 {
     QByteArray bytes(reinterpret_cast<const char*>(samples), static_cast<int>(count * sizeof(std::int16_t)));
     Worker* worker = m_worker.get();
     QMetaObject::invokeMethod(
-        worker, [worker, port, bytes, sampleRate, volume] { worker->deliver(port, bytes, sampleRate, volume); },
+        worker,
+        [worker, port, bytes, sampleRate, volume] { worker->deliver(port, bytes, sampleRate, volume); },
         Qt::QueuedConnection);
 }
 
 void QtSoundOutput::stop(long port)
 {
     Worker* worker = m_worker.get();
-    QMetaObject::invokeMethod(worker, [worker, port] { worker->stop(port); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        worker, [worker, port] { worker->stop(port); }, Qt::QueuedConnection);
 }
 
 } // namespace talvo

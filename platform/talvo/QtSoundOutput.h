@@ -14,7 +14,7 @@ public:
     ~QtSoundOutput() override;
 
     void write(long port, const std::int16_t* samples, std::size_t count, int sampleRate,
-               unsigned short volume) override;
+        unsigned short volume) override;
     void stop(long port) override;
 
 private:

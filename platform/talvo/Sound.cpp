@@ -26,9 +26,6 @@ SoundOutput& soundOutput()
     return chosen != nullptr ? *chosen : qtOutput();
 }
 
-void setSoundOutput(SoundOutput* output)
-{
-    g_override.store(output, std::memory_order_release);
-}
+void setSoundOutput(SoundOutput* output) { g_override.store(output, std::memory_order_release); }
 
 } // namespace talvo

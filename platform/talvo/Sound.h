@@ -13,8 +13,8 @@ class SoundOutput {
 public:
     virtual ~SoundOutput() = default;
     // `volume` 0 to 65535. Never blocks; samples that do not fit are dropped.
-    virtual void write(long port, const std::int16_t* samples, std::size_t count, int sampleRate,
-                       unsigned short volume)
+    virtual void write(
+        long port, const std::int16_t* samples, std::size_t count, int sampleRate, unsigned short volume)
         = 0;
     // The port falls silent; its output is released.
     virtual void stop(long port) = 0;

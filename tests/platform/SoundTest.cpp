@@ -1,5 +1,5 @@
-#include "PlayerFixture.h"
 #include "Sound.h"
+#include "PlayerFixture.h"
 
 #include <QFile>
 
@@ -14,7 +14,7 @@ namespace {
 class FakeSound final : public talvo::SoundOutput {
 public:
     void write(long port, const std::int16_t* samples, std::size_t count, int sampleRate,
-               unsigned short volume) override
+        unsigned short volume) override
     {
         std::lock_guard lock(m_mutex);
         auto& heard = m_ports[port];
@@ -47,9 +47,10 @@ private:
 
 std::vector<std::int16_t> ffmpegAlaw(const QString& alawPath, const QString& out)
 {
-    EXPECT_EQ(runTool("ffmpeg", {"-v", "error", "-y", "-f", "alaw", "-ar", "8000", "-ac", "1", "-i", alawPath, "-f",
-                                 "s16le", out}),
-              0);
+    EXPECT_EQ(runTool("ffmpeg",
+                  {"-v", "error", "-y", "-f", "alaw", "-ar", "8000", "-ac", "1", "-i", alawPath, "-f",
+                      "s16le", out}),
+        0);
     QFile f(out);
     if (!f.open(QIODevice::ReadOnly))
         return {};
@@ -100,9 +101,26 @@ protected:
         ASSERT_EQ(TALVO_InputData(port, nullptr, 0), 1);
     }
 
+    void openBoth()
+    {
+        openPlayed(kPort, m_first);
+        openPlayed(kSecondPort, m_second);
+    }
+
+    // Feeds the clip to both ports and waits for both ends.
+    void playBothToTheEnd()
+    {
+        feedAll(kPort, h264Clip().stream);
+        feedAll(kSecondPort, h264Clip().stream);
+        ASSERT_TRUE(m_first.waitFor([](const PortLog& l) { return l.playEnds() == 1; }));
+        ASSERT_TRUE(m_second.waitFor([](const PortLog& l) { return l.playEnds() == 1; }));
+    }
+
     static constexpr long kSecondPort = 8;
     static constexpr long kTalkPort = 490;
     FakeSound m_sound;
+    PortLog m_first;
+    PortLog m_second;
 };
 
 } // namespace
@@ -110,24 +128,21 @@ protected:
 TEST_F(SoundTest, SeveralPortsSoundAtOnceWithTheirOwnVolume)
 {
     const Clip& clip = h264Clip();
-    PortLog first, second;
-    openPlayed(kPort, first);
-    openPlayed(kSecondPort, second);
+    openBoth();
     ASSERT_EQ(TALVO_PlaySoundShare(kPort), 1);
     ASSERT_EQ(TALVO_PlaySoundShare(kSecondPort), 1);
     ASSERT_EQ(TALVO_SetVolume(kSecondPort, 1000), 1);
     EXPECT_EQ(TALVO_GetVolume(kSecondPort), 1000);
-    feedAll(kPort, clip.stream);
-    feedAll(kSecondPort, clip.stream);
-    ASSERT_TRUE(first.waitFor([](const PortLog& l) { return l.playEnds() == 1; }));
-    ASSERT_TRUE(second.waitFor([](const PortLog& l) { return l.playEnds() == 1; }));
+    playBothToTheEnd();
 
     const auto expected = ffmpegAlaw(clip.audioPath, tempPath("sound.s16"));
     for (long port : {kPort, kSecondPort}) {
         const auto heard = m_sound.heard(port);
         EXPECT_EQ(heard.sampleRate, 8000);
         ASSERT_FALSE(heard.samples.empty());
-        EXPECT_EQ(heard.samples, std::vector<std::int16_t>(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(heard.samples.size())));
+        EXPECT_EQ(heard.samples,
+            std::vector<std::int16_t>(
+                expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(heard.samples.size())));
     }
     EXPECT_EQ(m_sound.heard(kSecondPort).volume, 1000);
     EXPECT_EQ(m_sound.heard(kPort).volume, TALVO_VOLUME_MAX / 2);
@@ -135,20 +150,14 @@ TEST_F(SoundTest, SeveralPortsSoundAtOnceWithTheirOwnVolume)
 
 TEST_F(SoundTest, SoundStopsPerPortAndEverywhere)
 {
-    const Clip& clip = h264Clip();
-    PortLog first, second;
-    openPlayed(kPort, first);
-    openPlayed(kSecondPort, second);
+    openBoth();
     ASSERT_EQ(TALVO_PlaySoundShare(kPort), 1);
     ASSERT_EQ(TALVO_StopSoundShare(kPort), 1);
     EXPECT_EQ(m_sound.heard(kPort).stops, 1);
     ASSERT_EQ(TALVO_PlaySoundShare(kSecondPort), 1);
     ASSERT_EQ(TALVO_StopSound(), 1);
     EXPECT_EQ(m_sound.heard(kSecondPort).stops, 1);
-    feedAll(kPort, clip.stream);
-    feedAll(kSecondPort, clip.stream);
-    ASSERT_TRUE(first.waitFor([](const PortLog& l) { return l.playEnds() == 1; }));
-    ASSERT_TRUE(second.waitFor([](const PortLog& l) { return l.playEnds() == 1; }));
+    playBothToTheEnd();
     EXPECT_TRUE(m_sound.heard(kPort).samples.empty());
     EXPECT_TRUE(m_sound.heard(kSecondPort).samples.empty());
 }
