@@ -37,7 +37,7 @@ std::vector<Unit> readUnits(const char* path, AVCodecID& codec)
     AVPacket* packet = av_packet_alloc();
     while (av_read_frame(input, packet) >= 0) {
         units.push_back({std::vector<std::uint8_t>(packet->data, packet->data + packet->size),
-                         (packet->flags & AV_PKT_FLAG_KEY) != 0});
+            (packet->flags & AV_PKT_FLAG_KEY) != 0});
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
@@ -98,8 +98,7 @@ std::vector<std::uint8_t> framed(const std::vector<Unit>& units, std::uint8_t en
         const auto& u = units[i];
         const auto length = static_cast<std::uint32_t>(u.data.size());
         const std::uint32_t n = u.key ? tsf_write_key_frame_header(header, encodeType, 1280, 720, 25,
-                                                                   1700000000 + static_cast<std::uint32_t>(i / 25),
-                                                                   length)
+                                    1700000000 + static_cast<std::uint32_t>(i / 25), length)
                                       : tsf_write_video_header(header, encodeType, length);
         out.insert(out.end(), header, header + n);
         out.insert(out.end(), u.data.begin(), u.data.end());
@@ -151,7 +150,8 @@ int main(int argc, char** argv)
     const std::uint8_t encodeType = codec == AV_CODEC_ID_HEVC ? TSF_ENCODE_H265 : TSF_ENCODE_H264;
     const double alone = decodeAlone(units, codec, repeats);
     const double player = decodeThroughPlayer(units, encodeType, repeats);
-    std::printf("frames %zu x %d\nlibavcodec alone  %.3f s CPU\nplayer live path  %.3f s CPU\nratio             %.3f\n",
-                units.size(), repeats, alone, player, player / alone);
+    std::printf("frames %zu x %d\nlibavcodec alone  %.3f s CPU\nplayer live path  %.3f s CPU\nratio          "
+                "   %.3f\n",
+        units.size(), repeats, alone, player, player / alone);
     return 0;
 }

@@ -232,3 +232,46 @@ TEST_F(FilePlayerTest, FastAndSlowChangeTheRhythm)
     EXPECT_EQ(shownAt[15] - shownAt[14], 20ms);
     EXPECT_EQ(shownAt[30] - shownAt[29], 80ms);
 }
+
+TEST_F(FilePlayerTest, LiveFluencyPacesPicturesWhileFewFramesWait)
+{
+    VirtualClock clock;
+    talvo::setPacingClock(&clock);
+    std::vector<talvo::SteadyTime> shownAt;
+    std::mutex mutex;
+    m_log.duringPicture = [&](long) {
+        std::lock_guard lock(mutex);
+        shownAt.push_back(clock.now());
+    };
+    const Clip& clip = h264Clip();
+    openStream(TALVO_STREAM_LIVE);
+    ASSERT_EQ(TALVO_AdjustFluency(kPort, 4), 1);
+    // Two frames at a time: fewer than the fluency wait, so they follow the
+    // frame rate.
+    for (std::size_t i = 1; i < 10; i += 2) {
+        const std::size_t from = i == 1 ? 0 : clip.videoFrameEnds[i - 2];
+        ASSERT_EQ(TALVO_InputData(kPort, clip.stream.data() + from, clip.videoFrameEnds[i] - from), 1);
+        ASSERT_TRUE(m_log.waitFor([&](const PortLog& l) { return l.pictureCount() == i + 1; }));
+    }
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(shownAt[3] - shownAt[2], 40ms);
+    EXPECT_EQ(shownAt[7] - shownAt[6], 40ms);
+}
+
+TEST_F(FilePlayerTest, LiveFluencyOneShowsPicturesAtOnce)
+{
+    VirtualClock clock;
+    talvo::setPacingClock(&clock);
+    std::vector<talvo::SteadyTime> shownAt;
+    std::mutex mutex;
+    m_log.duringPicture = [&](long) {
+        std::lock_guard lock(mutex);
+        shownAt.push_back(clock.now());
+    };
+    const Clip& clip = h264Clip();
+    openStream(TALVO_STREAM_LIVE);
+    ASSERT_EQ(TALVO_InputData(kPort, clip.stream.data(), clip.videoFrameEnds[5]), 1);
+    ASSERT_TRUE(m_log.waitFor([](const PortLog& l) { return l.pictureCount() == 6; }));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(shownAt.back(), shownAt.front()) << "no picture waited";
+}

@@ -120,6 +120,18 @@ TEST_F(PlayerTest, DataRecordingIsAStandardAviFromTheFirstKeyFrameWithSound)
     }
 }
 
+TEST_F(PlayerTest, ClosingThePortCompletesItsRecording)
+{
+    const Clip& clip = h264Clip();
+    const QString path = tempPath("closed.avi");
+    openStream(TALVO_STREAM_LIVE);
+    ASSERT_EQ(TALVO_StartDataRecord(kPort, path.toUtf8().constData(), 0), 1);
+    feedInPieces(clip.stream, 6);
+    ASSERT_EQ(TALVO_CloseStream(kPort), 1);
+    EXPECT_EQ(ffmpegComplaints(path).toStdString(), "");
+    EXPECT_EQ(probe(path, "stream=nb_frames", "v").toStdString(), std::to_string(clip.reference.size()));
+}
+
 TEST_F(PlayerTest, RecordedSoundIsTheStreamsG711Decoded)
 {
     const Clip& clip = h264Clip();
