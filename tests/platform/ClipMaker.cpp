@@ -62,6 +62,19 @@ QStringList encoderArguments(const ClipSpec& spec)
 
 } // namespace
 
+bool writeFile(const QString& path, const char* data, std::size_t length)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && f.write(data, static_cast<qint64>(length)) == static_cast<qint64>(length);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 int runTool(const QString& program, const QStringList& arguments, QByteArray* output)
 {
     QProcess process;
@@ -93,16 +106,12 @@ Clip makeClip(const ClipSpec& spec, const QString& folder)
     args += clip.elementaryPath;
     EXPECT_EQ(runTool("ffmpeg", args), 0) << "ffmpeg could not make the clip";
 
-    QByteArray yuv;
     const QString yuvPath = clip.elementaryPath + ".yuv";
     EXPECT_EQ(runTool("ffmpeg",
                   {"-v", "error", "-y", "-i", clip.elementaryPath, "-f", "rawvideo", "-pix_fmt", "yuv420p",
                       yuvPath}),
         0);
-    QFile yuvFile(yuvPath);
-    if (yuvFile.open(QIODevice::ReadOnly))
-        yuv = yuvFile.readAll();
-    clip.reference = splitPictures(yuv, spec.width, spec.height);
+    clip.reference = splitPictures(readFile(yuvPath), spec.width, spec.height);
 
     Bytes audio;
     if (spec.audio) {
@@ -113,11 +122,8 @@ Clip makeClip(const ClipSpec& spec, const QString& folder)
                           QString("sine=frequency=440:sample_rate=%1").arg(kAudioRate), "-t",
                           QString::number(seconds), "-c:a", "pcm_alaw", "-f", "alaw", clip.audioPath}),
             0);
-        QFile audioFile(clip.audioPath);
-        if (audioFile.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = audioFile.readAll();
-            audio.assign(bytes.begin(), bytes.end());
-        }
+        const QByteArray bytes = readFile(clip.audioPath);
+        audio.assign(bytes.begin(), bytes.end());
     }
 
     const VideoShape shape{spec.encodeType, static_cast<std::uint32_t>(spec.width),

@@ -37,6 +37,15 @@ struct Clip {
 // Makes the clip in `folder`; fails the current test when ffmpeg fails.
 Clip makeClip(const ClipSpec& spec, const QString& folder);
 
+// Writes bytes to a file, replacing it; false when that fails.
+bool writeFile(const QString& path, const char* data, std::size_t length);
+inline bool writeFile(const QString& path, const Bytes& bytes)
+{
+    return writeFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+// The whole file; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+
 // Runs a program and waits for it; returns its exit code (-1 when it did not
 // run). Its output is returned in `output` when given.
 int runTool(const QString& program, const QStringList& arguments, QByteArray* output = nullptr);

@@ -45,14 +45,34 @@ protected:
         talvo::setPacingClock(nullptr);
     }
 
+    // Paces pictures by the virtual clock and notes when each is shown;
+    // `more` runs after, inside the display callback.
+    void useVirtualClock(std::function<void(long port, std::size_t shown)> more = {})
+    {
+        talvo::setPacingClock(&m_clock);
+        m_log.duringPicture = [this, more](long port) {
+            std::size_t shown = 0;
+            {
+                std::lock_guard lock(m_shownMutex);
+                m_shownAt.push_back(m_clock.now());
+                shown = m_shownAt.size();
+            }
+            if (more)
+                more(port, shown);
+        };
+    }
+
+    std::vector<talvo::SteadyTime> shownAt()
+    {
+        std::lock_guard lock(m_shownMutex);
+        return m_shownAt;
+    }
+
     // The three forms a recording reaches the player in.
     QString streamFile() const
     {
         const QString path = tempPath("recording.dat"); // the suffix says nothing
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(h264Clip().stream.data()),
-            static_cast<qint64>(h264Clip().stream.size()));
+        EXPECT_TRUE(writeFile(path, h264Clip().stream));
         return path;
     }
 
@@ -61,6 +81,10 @@ protected:
         ASSERT_EQ(TALVO_SetDisplayCallBack(kPort, &PortLog::onPicture, &m_log), 1);
         ASSERT_EQ(TALVO_OpenFile(kPort, path.toUtf8().constData()), 1) << TALVO_GetLastError(kPort);
     }
+
+    VirtualClock m_clock;
+    std::mutex m_shownMutex;
+    std::vector<talvo::SteadyTime> m_shownAt;
 
     int lastShown() const
     {
@@ -93,12 +117,8 @@ TEST_F(FilePlayerTest, OpensRecordingsByContentAndPlaysThemToTheirEnd)
     ASSERT_TRUE(writeDeviceAvi(clip, cutAvi, false));
     // A framed stream cut off in mid-frame plays as far as it goes.
     const QString cutStream = tempPath("cut.h264");
-    {
-        QFile f(cutStream);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(clip.stream.data()),
-            static_cast<qint64>(clip.videoFrameEnds[39] + 100));
-    }
+    ASSERT_TRUE(writeFile(
+        cutStream, reinterpret_cast<const char*>(clip.stream.data()), clip.videoFrameEnds[39] + 100));
     struct Case {
         QString path;
         std::size_t pictures;
@@ -128,11 +148,8 @@ TEST_F(FilePlayerTest, OpensRecordingsByContentAndPlaysThemToTheirEnd)
 TEST_F(FilePlayerTest, FilesThatAreNoRecordingAreRefused)
 {
     const QString text = tempPath("notes.avi");
-    {
-        QFile f(text);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("RIFF\x10\0\0\0AVI just text, no chunks at all");
-    }
+    const char notAvi[] = "RIFF\x10\0\0\0AVI just text, no chunks at all";
+    ASSERT_TRUE(writeFile(text, notAvi, sizeof notAvi - 1));
     EXPECT_EQ(TALVO_OpenFile(kPort, text.toUtf8().constData()), 0);
     EXPECT_EQ(TALVO_GetLastError(kPort), TALVO_ERR_FORMAT);
     EXPECT_EQ(TALVO_OpenFile(kPort, tempPath("missing.avi").toUtf8().constData()), 0);
@@ -191,58 +208,38 @@ TEST_F(FilePlayerTest, FileEndIsReportedAlsoWhenTheCallbackComesLate)
 
 TEST_F(FilePlayerTest, SpeedDoublesAndHalvesBetweenOneEighthAndEight)
 {
-    VirtualClock clock;
-    talvo::setPacingClock(&clock);
-    std::vector<talvo::SteadyTime> shownAt;
-    std::mutex mutex;
-    m_log.duringPicture = [&](long) {
-        std::lock_guard lock(mutex);
-        shownAt.push_back(clock.now());
-    };
+    useVirtualClock();
     openFile(streamFile());
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(TALVO_Slow(kPort), 1);
     EXPECT_EQ(TALVO_Slow(kPort), 0) << "1/8 is the limit";
     ASSERT_EQ(TALVO_Play(kPort, nullptr), 1); // back to normal speed
     ASSERT_TRUE(waitShown(49));
-    std::lock_guard lock(mutex);
-    ASSERT_EQ(shownAt.size(), 50u);
-    EXPECT_EQ(shownAt[10] - shownAt[9], 40ms) << "25 frames per second";
+    const auto at = shownAt();
+    ASSERT_EQ(at.size(), 50u);
+    EXPECT_EQ(at[10] - at[9], 40ms) << "25 frames per second";
 }
 
 TEST_F(FilePlayerTest, FastAndSlowChangeTheRhythm)
 {
-    VirtualClock clock;
-    talvo::setPacingClock(&clock);
-    std::vector<talvo::SteadyTime> shownAt;
-    std::mutex mutex;
-    m_log.duringPicture = [&](long port) {
-        std::lock_guard lock(mutex);
-        shownAt.push_back(clock.now());
-        if (shownAt.size() == 10)
+    useVirtualClock([](long port, std::size_t shown) {
+        if (shown == 10)
             TALVO_Fast(port); // 2x
-        if (shownAt.size() == 20)
+        if (shown == 20)
             TALVO_Slow(port), TALVO_Slow(port); // 1/2x
-    };
+    });
     openFile(streamFile());
     ASSERT_EQ(TALVO_Play(kPort, nullptr), 1);
     ASSERT_TRUE(waitShown(49));
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(shownAt[5] - shownAt[4], 40ms);
-    EXPECT_EQ(shownAt[15] - shownAt[14], 20ms);
-    EXPECT_EQ(shownAt[30] - shownAt[29], 80ms);
+    const auto at = shownAt();
+    EXPECT_EQ(at[5] - at[4], 40ms);
+    EXPECT_EQ(at[15] - at[14], 20ms);
+    EXPECT_EQ(at[30] - at[29], 80ms);
 }
 
 TEST_F(FilePlayerTest, LiveFluencyPacesPicturesWhileFewFramesWait)
 {
-    VirtualClock clock;
-    talvo::setPacingClock(&clock);
-    std::vector<talvo::SteadyTime> shownAt;
-    std::mutex mutex;
-    m_log.duringPicture = [&](long) {
-        std::lock_guard lock(mutex);
-        shownAt.push_back(clock.now());
-    };
+    useVirtualClock();
     const Clip& clip = h264Clip();
     openStream(TALVO_STREAM_LIVE);
     ASSERT_EQ(TALVO_AdjustFluency(kPort, 4), 1);
@@ -253,25 +250,18 @@ TEST_F(FilePlayerTest, LiveFluencyPacesPicturesWhileFewFramesWait)
         ASSERT_EQ(TALVO_InputData(kPort, clip.stream.data() + from, clip.videoFrameEnds[i] - from), 1);
         ASSERT_TRUE(m_log.waitFor([&](const PortLog& l) { return l.pictureCount() == i + 1; }));
     }
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(shownAt[3] - shownAt[2], 40ms);
-    EXPECT_EQ(shownAt[7] - shownAt[6], 40ms);
+    const auto at = shownAt();
+    EXPECT_EQ(at[3] - at[2], 40ms);
+    EXPECT_EQ(at[7] - at[6], 40ms);
 }
 
 TEST_F(FilePlayerTest, LiveFluencyOneShowsPicturesAtOnce)
 {
-    VirtualClock clock;
-    talvo::setPacingClock(&clock);
-    std::vector<talvo::SteadyTime> shownAt;
-    std::mutex mutex;
-    m_log.duringPicture = [&](long) {
-        std::lock_guard lock(mutex);
-        shownAt.push_back(clock.now());
-    };
+    useVirtualClock();
     const Clip& clip = h264Clip();
     openStream(TALVO_STREAM_LIVE);
     ASSERT_EQ(TALVO_InputData(kPort, clip.stream.data(), clip.videoFrameEnds[5]), 1);
     ASSERT_TRUE(m_log.waitFor([](const PortLog& l) { return l.pictureCount() == 6; }));
-    std::lock_guard lock(mutex);
-    EXPECT_EQ(shownAt.back(), shownAt.front()) << "no picture waited";
+    const auto at = shownAt();
+    EXPECT_EQ(at.back(), at.front()) << "no picture waited";
 }

@@ -29,10 +29,7 @@ Bytes decodeImage(const QString& path)
     EXPECT_EQ(
         runTool("ffmpeg", {"-v", "error", "-y", "-i", path, "-f", "rawvideo", "-pix_fmt", "yuv420p", yuv}),
         0);
-    QFile f(yuv);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = readFile(yuv);
     return Bytes(bytes.begin(), bytes.end());
 }
 

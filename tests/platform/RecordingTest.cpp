@@ -38,11 +38,8 @@ std::vector<Bytes> decodedPictures(const QString& path, int width, int height)
     EXPECT_EQ(
         runTool("ffmpeg", {"-v", "error", "-y", "-i", path, "-f", "rawvideo", "-pix_fmt", "yuv420p", yuv}),
         0);
-    QFile f(yuv);
     std::vector<Bytes> out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    const QByteArray all = f.readAll();
+    const QByteArray all = readFile(yuv);
     const int size = width * height * 3 / 2;
     for (int at = 0; at + size <= all.size(); at += size)
         out.emplace_back(all.constData() + at, all.constData() + at + size);
@@ -127,7 +124,7 @@ TEST_F(PlayerTest, ClosingThePortCompletesItsRecording)
     openStream(TALVO_STREAM_LIVE);
     ASSERT_EQ(TALVO_StartDataRecord(kPort, path.toUtf8().constData(), 0), 1);
     feedInPieces(clip.stream, 6);
-    ASSERT_EQ(TALVO_CloseStream(kPort), 1);
+    ASSERT_EQ(TALVO_CloseStream(kPort), 1); // no StopDataRecord
     EXPECT_EQ(ffmpegComplaints(path).toStdString(), "");
     EXPECT_EQ(probe(path, "stream=nb_frames", "v").toStdString(), std::to_string(clip.reference.size()));
 }
@@ -148,11 +145,10 @@ TEST_F(PlayerTest, RecordedSoundIsTheStreamsG711Decoded)
                   {"-v", "error", "-y", "-f", "alaw", "-ar", "8000", "-ac", "1", "-i", clip.audioPath, "-f",
                       "s16le", theirs}),
         0);
-    QFile a(ours), b(theirs);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
-    const QByteArray recorded = a.readAll();
+    const QByteArray recorded = readFile(ours);
     ASSERT_GT(recorded.size(), 0);
-    EXPECT_EQ(recorded, b.readAll().left(recorded.size())) << "ffmpeg's G.711 decoding, sample for sample";
+    EXPECT_EQ(recorded, readFile(theirs).left(recorded.size()))
+        << "ffmpeg's G.711 decoding, sample for sample";
 }
 
 TEST_F(PlayerTest, AWriteErrorEndsTheRecordingButNotThePictures)
@@ -188,11 +184,7 @@ TEST_F(PlayerTest, ARecordingOfAKilledProcessStillPlays)
     const Clip& clip = h264Clip();
     const QString stream = tempPath("to_record.h264");
     const QString path = tempPath("killed.avi");
-    {
-        QFile f(stream);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(clip.stream.data()), static_cast<qint64>(clip.stream.size()));
-    }
+    ASSERT_TRUE(writeFile(stream, clip.stream));
     QProcess tool;
     tool.start(QString::fromUtf8(TALVO_RECORD_TOOL), {stream, path});
     ASSERT_TRUE(tool.waitForFinished(60000));
@@ -221,11 +213,7 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
 {
     const Clip& clip = h264Clip();
     const QString stream = tempPath("convert_me.bin");
-    {
-        QFile f(stream);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(reinterpret_cast<const char*>(clip.stream.data()), static_cast<qint64>(clip.stream.size()));
-    }
+    ASSERT_TRUE(writeFile(stream, clip.stream));
     const QString deviceAvi = tempPath("convert_device.avi");
     ASSERT_TRUE(writeDeviceAvi(clip, deviceAvi, false));
     struct Case {
@@ -256,11 +244,7 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
 TEST_F(PlayerTest, AFailedConversionLeavesNoTarget)
 {
     const QString garbage = tempPath("garbage.avi");
-    {
-        QFile f(garbage);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(100000, 'x'));
-    }
+    ASSERT_TRUE(writeFile(garbage, Bytes(100000, 'x')));
     struct Case {
         QString source;
         QString target;

@@ -51,10 +51,7 @@ std::vector<std::int16_t> ffmpegAlaw(const QString& alawPath, const QString& out
                   {"-v", "error", "-y", "-f", "alaw", "-ar", "8000", "-ac", "1", "-i", alawPath, "-f",
                       "s16le", out}),
         0);
-    QFile f(out);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = readFile(out);
     std::vector<std::int16_t> samples(static_cast<std::size_t>(bytes.size()) / 2);
     std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
     return samples;
