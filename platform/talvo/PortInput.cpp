@@ -20,6 +20,11 @@ bool Port::input(const std::uint8_t* data, std::size_t length)
         return true;
     }
     std::lock_guard input(m_inputMutex);
+    {
+        std::lock_guard lock(m_mutex); // data after an end mark cancels it
+        m_endMarked = false;
+        m_endReported = false;
+    }
     bool refused = false;
     std::size_t taken = 0;
     while (taken < length) {
@@ -31,16 +36,16 @@ bool Port::input(const std::uint8_t* data, std::size_t length)
             continue;
         }
         taken += step;
-        std::lock_guard lock(m_mutex);
         while (auto frame = m_splitter.next()) {
             const std::int64_t stamp = m_timeline.stamp(frame->header);
+            // The recorder writes to disk: not while the decode thread waits
+            // for the queue.
             if (m_recorder)
                 m_recorder->take(*frame, stamp);
+            std::lock_guard lock(m_mutex);
             refused |= m_queue.push(*frame, stamp, m_timeline.frameRate()) == FrameQueue::Push::Refused;
+            m_wake.notify_all();
         }
-        m_endMarked = false;
-        m_endReported = false;
-        m_wake.notify_all();
     }
     return refused ? fail(TALVO_ERR_BUFFER_FULL) : true;
 }
