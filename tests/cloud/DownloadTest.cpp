@@ -86,8 +86,9 @@ TEST_F(DownloadTest, LargeFileIsStreamedToDiskWithProgress)
     const long before = peakResidentKiB();
     const Reports reports = download(url("/file/clip.bin/" + QString::number(kBytes)), savePath());
     EXPECT_EQ(reports.finals(), std::vector<int>{kWritten});
-#ifndef __SANITIZE_ADDRESS__
-    // (AddressSanitizer's quarantine keeps freed blocks resident, so the
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // (AddressSanitizer's quarantine keeps freed blocks resident and
+    // ThreadSanitizer's shadow memory multiplies every touched byte, so the
     // resident size says nothing about buffering there.)
     EXPECT_LT(peakResidentKiB() - before, kMemoryBoundKiB) << "the file went through memory";
 #else
@@ -112,6 +113,7 @@ TEST_F(DownloadTest, FinalCodeFollowsTheRepliesAndNothingElseIsWritten)
         const char* what;
         QString path;
         int code;
+        bool stalls = false;
     };
     const Case cases[] = {
         {"announced name differs", "/file/other.bin/64", -3},
@@ -120,11 +122,13 @@ TEST_F(DownloadTest, FinalCodeFollowsTheRepliesAndNothingElseIsWritten)
         {"empty body", "/file/clip.bin/0", -2},
         {"not found", "/status/404/" + hex("gone"), -4},
         {"forbidden", "/status/403/" + hex("no"), -5},
-        {"silent for the stall limit", "/stall/100000", -4},
+        {"silent for the stall limit", "/stall/100000", -4, true},
     };
-    client->setDownloadStallLimit(std::chrono::milliseconds(300));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Only the silent server meets a short stall limit; a loaded machine
+        // must not turn a slow answer into a stall.
+        client->setDownloadStallLimit(c.stalls ? std::chrono::milliseconds(300) : std::chrono::seconds(30));
         writeFile(savePath(), "earlier");
         EXPECT_EQ(download(url(c.path), savePath()).finals(), std::vector<int>{c.code});
         EXPECT_EQ(readFile(savePath()), "earlier");

@@ -148,11 +148,13 @@ TEST_F(CloudClientTest, ReplyBodiesComeBackDecodedWhateverTheirStatus)
 
 TEST_F(CloudClientTest, SilentServerGivesAnEmptyTextAfterTheTimeOut)
 {
-    constexpr int kShortTimeoutMs = 300;
+    // Long enough for the handshake on a loaded machine under a sanitizer.
+    constexpr int kShortTimeoutMs = 3000;
     QElapsedTimer elapsed;
     elapsed.start();
     EXPECT_TRUE(client->PostByHttp(sim->httpsHost() + "/silent", "x", kShortTimeoutMs).isEmpty());
     EXPECT_GE(elapsed.elapsed(), kShortTimeoutMs);
+    EXPECT_TRUE(sim->waitForEvent("request"));
     EXPECT_EQ(sim->events("request").size(), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "PlayerFixture.h"
 
 #include <random>
+#include <thread>
 
 namespace tarn::test {
 
@@ -8,6 +9,7 @@ void PortLog::onPicture(
     long port, char* picture, long size, long width, long height, long stamp, long type, void* user)
 {
     auto* log = static_cast<PortLog*>(user);
+    ++log->m_inFlight;
     if (type != TALVO_PICTURE_YUV420 || size != width * height * 3 / 2)
         log->badPictureType = type;
     {
@@ -17,6 +19,16 @@ void PortLog::onPicture(
     if (log->duringPicture)
         log->duringPicture(port);
     log->notify();
+    --log->m_inFlight; // the last touch of the log
+}
+
+PortLog::~PortLog()
+{
+    // A port closed from inside its own callback returns from that callback
+    // after the close; the log must outlive it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (m_inFlight.load() != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void PortLog::onPlayEnd(long, void* user)

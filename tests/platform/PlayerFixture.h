@@ -26,6 +26,11 @@ struct ShownPicture {
 // Collects what a port's callbacks deliver. Registered as their user pointer.
 class PortLog {
 public:
+    PortLog() = default;
+    PortLog(const PortLog&) = delete;
+    PortLog& operator=(const PortLog&) = delete;
+    ~PortLog();
+
     static void onPicture(
         long port, char* picture, long size, long width, long height, long stamp, long type, void* user);
     static void onPlayEnd(long port, void* user);
@@ -52,6 +57,7 @@ private:
     std::uint64_t m_changes = 0;
     std::atomic<int> m_playEnds{0};
     std::atomic<int> m_fileEnds{0};
+    std::atomic<int> m_inFlight{0}; // display callbacks running now
 };
 
 class PlayerTest : public ::testing::Test {
