@@ -47,23 +47,23 @@ extern "C" {
 
 enum {
     PRAXEN_OK = 1,
-    PRAXEN_ERROR_DECLINED = -1,            /* a callback answered 0 */
-    PRAXEN_ERROR_PARAM = -10002,           /* a null record or name, an unknown selector */
-    PRAXEN_ERROR_NOT_REGISTERED = -10007,  /* no callbacks for the device */
-    PRAXEN_ERROR_NOT_SUPPORTED = -11000,   /* the operation has no such direction */
+    PRAXEN_ERROR_DECLINED = -1,           /* a callback answered 0 */
+    PRAXEN_ERROR_PARAM = -10002,          /* a null record or name, an unknown selector */
+    PRAXEN_ERROR_NOT_REGISTERED = -10007, /* no callbacks for the device */
+    PRAXEN_ERROR_NOT_SUPPORTED = -11000,  /* the operation has no such direction */
 };
 
 /* Fills `buffer` (`size` bytes) with device configuration `config` of a
  * channel (-1 for the device); a result above 0 is success. */
-typedef int (*Praxen_FetchCallback)(unsigned long config, int channel, char* buffer, unsigned long size,
-                                    void* user, unsigned long* returned);
+typedef int (*Praxen_FetchCallback)(
+    unsigned long config, int channel, char* buffer, unsigned long size, void* user, unsigned long* returned);
 /* Stores `buffer` as device configuration `config`; `size` carries the
  * byte count as an integer. A result above 0 is success. */
-typedef int (*Praxen_StoreCallback)(unsigned long config, int channel, char* buffer, void* size, void* user,
-                                    unsigned long* reserved);
+typedef int (*Praxen_StoreCallback)(
+    unsigned long config, int channel, char* buffer, void* size, void* user, unsigned long* reserved);
 /* Fills (or, for the store types, sends) the ability record of a type. */
-typedef int (*Praxen_AbilityCallback)(unsigned long type, int channel, char* record, unsigned long size,
-                                      void* user, unsigned long* length);
+typedef int (*Praxen_AbilityCallback)(
+    unsigned long type, int channel, char* record, unsigned long size, void* user, unsigned long* length);
 
 /* The device configurations the records are made of. The device keeps each
  * as bytes of the part's size per channel (-1 for a device-wide part). */
@@ -120,20 +120,20 @@ enum {
     PRAXEN_CFG_CHANNEL_NAME = 1148,
     PRAXEN_CFG_DECODER_STATE = 1149,
     PRAXEN_CFG_WIFI_SEARCH = 1150,
-    PRAXEN_CFG_LOCAL_DEVICE_SEARCH = 1151, /* the channel carries the protocol, -1 for all */
-    PRAXEN_CFG_DEVICE_SEARCH = 1152,       /* the channel carries the protocol */
-    PRAXEN_CFG_CODE_STREAM_VALUE = 1153,   /* + the stream (0 or 1) */
-    PRAXEN_CFG_FRAME_CHANGE = 1155,        /* + the stream (0 or 1) */
-    PRAXEN_CFG_ALARM_IN_FIRST = 1200,      /* + the alarm input, 0 to PRAXEN_ALARM_INPUTS - 1 */
-    PRAXEN_CFG_NET_SERVICE_BASE = 2000,    /* + the net service number */
-    PRAXEN_CFG_CAR_SHAPE_STORE = 65540,    /* the car-shape detection document */
-    PRAXEN_CFG_JSON_GENERAL = 66541,       /* "General.General" */
-    PRAXEN_CFG_JSON_LOCATION = 66542,      /* "General.Location" */
-    PRAXEN_CFG_JSON_MAX_PREVIEW = 66543,   /* "fVideo.MaxPreviewNum" */
-    PRAXEN_CFG_JSON_DEVICE_DESC = 66544,   /* "Ability.DeviceDesc" */
+    PRAXEN_CFG_LOCAL_DEVICE_SEARCH = 1151,   /* the channel carries the protocol, -1 for all */
+    PRAXEN_CFG_DEVICE_SEARCH = 1152,         /* the channel carries the protocol */
+    PRAXEN_CFG_CODE_STREAM_VALUE = 1153,     /* + the stream (0 or 1) */
+    PRAXEN_CFG_FRAME_CHANGE = 1155,          /* + the stream (0 or 1) */
+    PRAXEN_CFG_ALARM_IN_FIRST = 1200,        /* + the alarm input, 0 to PRAXEN_ALARM_INPUTS - 1 */
+    PRAXEN_CFG_NET_SERVICE_BASE = 2000,      /* + the net service number */
+    PRAXEN_CFG_CAR_SHAPE_STORE = 65540,      /* the car-shape detection document */
+    PRAXEN_CFG_JSON_GENERAL = 66541,         /* "General.General" */
+    PRAXEN_CFG_JSON_LOCATION = 66542,        /* "General.Location" */
+    PRAXEN_CFG_JSON_MAX_PREVIEW = 66543,     /* "fVideo.MaxPreviewNum" */
+    PRAXEN_CFG_JSON_DEVICE_DESC = 66544,     /* "Ability.DeviceDesc" */
     PRAXEN_CFG_JSON_FUNCTION_ENABLE = 66545, /* "Ability.FunctionEnable" */
-    PRAXEN_CFG_JSON_SPV_SIP = 66546,       /* "NetWork.SPVSIP" */
-    PRAXEN_CFG_JSON_TIME_QUERY = 66547,    /* "OPTimeQuery", fetch only */
+    PRAXEN_CFG_JSON_SPV_SIP = 66546,         /* "NetWork.SPVSIP" */
+    PRAXEN_CFG_JSON_TIME_QUERY = 66547,      /* "OPTimeQuery", fetch only */
 };
 
 /* Ability types the library asks for. */
@@ -155,25 +155,41 @@ enum {
     PRAXEN_DIGIT_CHANNEL_CONFIG_SIZE = 1239336,
 };
 
-typedef struct { unsigned char bytes[PRAXEN_GENERAL_CONFIG_SIZE]; } GENERAL_CONFIG_INFO;
-typedef struct { unsigned char bytes[PRAXEN_DIGIT_CHANNEL_CONFIG_SIZE]; } DIGIT_CHANNEL_CONFIG_INFO;
-typedef struct { unsigned char bytes[6632]; } PRAXEN_USER_INFO;
-typedef struct { unsigned char bytes[6468]; } PRAXEN_GROUP_INFO;
-typedef struct { unsigned char bytes[6664]; } PRAXEN_MODIFY_USER;
-typedef struct { unsigned char bytes[6500]; } PRAXEN_MODIFY_GROUP;
-typedef struct { unsigned char bytes[288]; } PRAXEN_MODIFY_PASSWORD;
-typedef struct { unsigned char bytes[PRAXEN_VIDEO_FORMAT_SIZE]; } PRAXEN_VIDEO_FORMAT;
+typedef struct {
+    unsigned char bytes[PRAXEN_GENERAL_CONFIG_SIZE];
+} GENERAL_CONFIG_INFO;
+typedef struct {
+    unsigned char bytes[PRAXEN_DIGIT_CHANNEL_CONFIG_SIZE];
+} DIGIT_CHANNEL_CONFIG_INFO;
+typedef struct {
+    unsigned char bytes[6632];
+} PRAXEN_USER_INFO;
+typedef struct {
+    unsigned char bytes[6468];
+} PRAXEN_GROUP_INFO;
+typedef struct {
+    unsigned char bytes[6664];
+} PRAXEN_MODIFY_USER;
+typedef struct {
+    unsigned char bytes[6500];
+} PRAXEN_MODIFY_GROUP;
+typedef struct {
+    unsigned char bytes[288];
+} PRAXEN_MODIFY_PASSWORD;
+typedef struct {
+    unsigned char bytes[PRAXEN_VIDEO_FORMAT_SIZE];
+} PRAXEN_VIDEO_FORMAT;
 
 PRAXEN_EXPORT int Praxen_init(Praxen_FetchCallback fetch, Praxen_StoreCallback store,
-                              Praxen_AbilityCallback ability, void* user, unsigned long devId);
+    Praxen_AbilityCallback ability, void* user, unsigned long devId);
 PRAXEN_EXPORT int Praxen_UnInit(unsigned long devId);
 
 /* The 243 capability flags of the device (channel -1) or of a channel. */
 PRAXEN_EXPORT int Praxen_GetSystemFunction(void* record, unsigned long devId, int channel);
 
 /* Records of the whole device. */
-#define PRAXEN_DEVICE_RECORD(get, save)                                                                   \
-    PRAXEN_EXPORT int get(void* record, unsigned long devId);                                            \
+#define PRAXEN_DEVICE_RECORD(get, save)                                                                      \
+    PRAXEN_EXPORT int get(void* record, unsigned long devId);                                                \
     PRAXEN_EXPORT int save(void* record, unsigned long devId);
 PRAXEN_DEVICE_RECORD(Praxen_GetNetCommonConfigInfo, Praxen_SaveNetCommonConfigInfo)
 PRAXEN_DEVICE_RECORD(Praxen_GetSystemVirsionInfo, Praxen_SetSystemVirsionInfo)
@@ -206,8 +222,8 @@ PRAXEN_EXPORT int Praxen_GetPTZConfigInfo(void* record, unsigned long devId);
 PRAXEN_EXPORT int Praxen_SavePTZConfigInfo(void* record, int channel, unsigned long devId);
 
 /* Records of one channel. */
-#define PRAXEN_CHANNEL_RECORD(get, save)                                                                  \
-    PRAXEN_EXPORT int get(void* record, int channel, unsigned long devId);                               \
+#define PRAXEN_CHANNEL_RECORD(get, save)                                                                     \
+    PRAXEN_EXPORT int get(void* record, int channel, unsigned long devId);                                   \
     PRAXEN_EXPORT int save(void* record, int channel, unsigned long devId);
 PRAXEN_CHANNEL_RECORD(Praxen_GetEncodeConfigInfo, Praxen_SaveEncodeConfigInfo)
 PRAXEN_CHANNEL_RECORD(Praxen_GetDisplayConfigInfo, Praxen_SaveDisplayConfigInfo)
@@ -231,8 +247,10 @@ PRAXEN_CHANNEL_RECORD(Praxen_GetBlurCheckAlarmConfigInfo, Praxen_SaveBlurCheckAl
 #undef PRAXEN_CHANNEL_RECORD
 
 /* An alarm input (0 to PRAXEN_ALARM_INPUTS - 1) of a channel. */
-PRAXEN_EXPORT int Praxen_GetAlarmInConfigInfo(void* record, unsigned short input, int channel, unsigned long devId);
-PRAXEN_EXPORT int Praxen_SaveAlarmInConfigInfo(void* record, unsigned short input, int channel, unsigned long devId);
+PRAXEN_EXPORT int Praxen_GetAlarmInConfigInfo(
+    void* record, unsigned short input, int channel, unsigned long devId);
+PRAXEN_EXPORT int Praxen_SaveAlarmInConfigInfo(
+    void* record, unsigned short input, int channel, unsigned long devId);
 
 /* A net service (its number is the index of its capability flag after the
  * first net-service flag; 1001 the DDNS server list, 1005 clears the PMS
@@ -249,9 +267,10 @@ PRAXEN_EXPORT int Praxen_SearchDeviceList(void* list, int protocol, unsigned lon
 /* The bit-rate table (PRAXEN_BIT_RATE_VALUES ints, in and out) of a
  * channel's stream (0 main, 1 extra), as the device computes it for its
  * encode settings; Praxen_FrameChange after a change of the video format. */
-PRAXEN_EXPORT int Praxen_GetCodeStreamValue(void* encode, int channel, int stream, int* table, unsigned long devId);
-PRAXEN_EXPORT int Praxen_FrameChange(void* encode, int channel, PRAXEN_VIDEO_FORMAT format, int stream, int* table,
-                                     unsigned long devId);
+PRAXEN_EXPORT int Praxen_GetCodeStreamValue(
+    void* encode, int channel, int stream, int* table, unsigned long devId);
+PRAXEN_EXPORT int Praxen_FrameChange(
+    void* encode, int channel, PRAXEN_VIDEO_FORMAT format, int stream, int* table, unsigned long devId);
 
 /* Users and groups of the device. */
 PRAXEN_EXPORT int Praxen_AddUserInfo(PRAXEN_USER_INFO user, unsigned long devId);

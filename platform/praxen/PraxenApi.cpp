@@ -11,20 +11,17 @@ namespace {
 
 using namespace praxen;
 
-template <std::size_t Size, unsigned long Id>
-const RecordLayout& plain()
+template <std::size_t Size, unsigned long Id> const RecordLayout& plain()
 {
     static const RecordLayout layout = plainRecord(Size, Id);
     return layout;
 }
-template <std::size_t Size, unsigned long Id>
-const RecordLayout& fetched()
+template <std::size_t Size, unsigned long Id> const RecordLayout& fetched()
 {
     static const RecordLayout layout = fetchedRecord(Size, Id);
     return layout;
 }
-template <std::size_t Size, unsigned long Id>
-const RecordLayout& action()
+template <std::size_t Size, unsigned long Id> const RecordLayout& action()
 {
     static const RecordLayout layout = actionRecord(Size, Id);
     return layout;
@@ -66,12 +63,12 @@ int exchangeTable(unsigned long id, int channel, void* question, std::size_t siz
 
 extern "C" {
 
-int Praxen_init(Praxen_FetchCallback fetch, Praxen_StoreCallback store, Praxen_AbilityCallback ability, void* user,
-                unsigned long devId)
+int Praxen_init(Praxen_FetchCallback fetch, Praxen_StoreCallback store, Praxen_AbilityCallback ability,
+    void* user, unsigned long devId)
 {
     if (fetch == nullptr || store == nullptr || ability == nullptr)
         return PRAXEN_ERROR_PARAM;
-    registerDevice(devId, { fetch, store, ability, user });
+    registerDevice(devId, {fetch, store, ability, user});
     return PRAXEN_OK;
 }
 
@@ -87,22 +84,23 @@ int Praxen_GetSystemFunction(void* record, unsigned long devId, int channel)
 }
 
 #define PRAXEN_DEVICE_PAIR(get, save, layout)                                                                \
-    int get(void* record, unsigned long devId) { return readDevice(layout, record, devId); }                \
+    int get(void* record, unsigned long devId) { return readDevice(layout, record, devId); }                 \
     int save(void* record, unsigned long devId) { return writeDevice(layout, record, devId); }
 PRAXEN_DEVICE_PAIR(Praxen_GetNetCommonConfigInfo, Praxen_SaveNetCommonConfigInfo, netCommonLayout())
 PRAXEN_DEVICE_PAIR(Praxen_GetSystemVirsionInfo, Praxen_SetSystemVirsionInfo, systemVersionLayout())
 PRAXEN_DEVICE_PAIR(Praxen_GetDiskInfo, Praxen_SetDiskCtlInfo, diskLayout())
 PRAXEN_DEVICE_PAIR(Praxen_GetAbnormalAlarmConfigInfo, Praxen_SaveAbnormalAlarmConfigInfo,
-                   (plain<28496, PRAXEN_CFG_ABNORMAL_ALARM>()))
-PRAXEN_DEVICE_PAIR(Praxen_GetAlarmOutConfigInfo, Praxen_SaveAlarmOutConfigInfo, (plain<528, PRAXEN_CFG_ALARM_OUT>()))
+    (plain<28496, PRAXEN_CFG_ABNORMAL_ALARM>()))
+PRAXEN_DEVICE_PAIR(
+    Praxen_GetAlarmOutConfigInfo, Praxen_SaveAlarmOutConfigInfo, (plain<528, PRAXEN_CFG_ALARM_OUT>()))
 PRAXEN_DEVICE_PAIR(Praxen_GetDefaultSetInfo, Praxen_ResumeDefault, defaultSetLayout())
 PRAXEN_DEVICE_PAIR(Praxen_GetUserManagerSafeQuestion, Praxen_SaveUserManagerSafeQuestion,
-                   (plain<4016, PRAXEN_CFG_SAFE_QUESTION>()))
+    (plain<4016, PRAXEN_CFG_SAFE_QUESTION>()))
 PRAXEN_DEVICE_PAIR(Praxen_GetUartConfigInfo, Praxen_SaveUartConfigInfo, (plain<3308, PRAXEN_CFG_UART>()))
 PRAXEN_DEVICE_PAIR(Praxen_GetAutoMaintainConfigInfo, Praxen_SaveAutoMaintainConfigInfo, autoMaintainLayout())
 PRAXEN_DEVICE_PAIR(Praxen_GetExportConfigInfo, Praxen_SaveImportConfigInfo, exportImportLayout())
 PRAXEN_DEVICE_PAIR(Praxen_GetChannelModeConfigInfo, Praxen_SaveChannelModeConfigInfo,
-                   (plain<4832, PRAXEN_CFG_CHANNEL_MODE>()))
+    (plain<4832, PRAXEN_CFG_CHANNEL_MODE>()))
 #undef PRAXEN_DEVICE_PAIR
 
 int Praxen_GetGeneralConfigInfo(GENERAL_CONFIG_INFO* record, unsigned long devId)
@@ -144,39 +142,49 @@ int Praxen_SavePTZConfigInfo(void* record, int channel, unsigned long devId)
 }
 
 #define PRAXEN_CHANNEL_PAIR(get, save, layout)                                                               \
-    int get(void* record, int channel, unsigned long devId) { return readRecord(layout, record, channel, devId); } \
-    int save(void* record, int channel, unsigned long devId) { return writeRecord(layout, record, channel, devId); }
-PRAXEN_CHANNEL_PAIR(Praxen_GetEncodeConfigInfo, Praxen_SaveEncodeConfigInfo, (plain<3917676, PRAXEN_CFG_ENCODE>()))
+    int get(void* record, int channel, unsigned long devId)                                                  \
+    {                                                                                                        \
+        return readRecord(layout, record, channel, devId);                                                   \
+    }                                                                                                        \
+    int save(void* record, int channel, unsigned long devId)                                                 \
+    {                                                                                                        \
+        return writeRecord(layout, record, channel, devId);                                                  \
+    }
+PRAXEN_CHANNEL_PAIR(
+    Praxen_GetEncodeConfigInfo, Praxen_SaveEncodeConfigInfo, (plain<3917676, PRAXEN_CFG_ENCODE>()))
 PRAXEN_CHANNEL_PAIR(Praxen_GetDisplayConfigInfo, Praxen_SaveDisplayConfigInfo, displayLayout())
-PRAXEN_CHANNEL_PAIR(Praxen_GetCameraParamInfo, Praxen_SaveCameraParamInfo, (plain<103788, PRAXEN_CFG_CAMERA_PARAM>()))
-PRAXEN_CHANNEL_PAIR(Praxen_GetCameraVersionInfo, Praxen_SaveCameraVersionInfo,
-                    (plain<18432, PRAXEN_CFG_CAMERA_VERSION>()))
+PRAXEN_CHANNEL_PAIR(
+    Praxen_GetCameraParamInfo, Praxen_SaveCameraParamInfo, (plain<103788, PRAXEN_CFG_CAMERA_PARAM>()))
+PRAXEN_CHANNEL_PAIR(
+    Praxen_GetCameraVersionInfo, Praxen_SaveCameraVersionInfo, (plain<18432, PRAXEN_CFG_CAMERA_VERSION>()))
 PRAXEN_CHANNEL_PAIR(Praxen_GetCameraLightInfo, Praxen_SaveCameraLightInfo, cameraLightLayout())
 PRAXEN_CHANNEL_PAIR(Praxen_GetMotionAlarmConfigInfo, Praxen_SaveMotionAlarmConfigInfo,
-                    (plain<322768, PRAXEN_CFG_MOTION_ALARM>()))
+    (plain<322768, PRAXEN_CFG_MOTION_ALARM>()))
 PRAXEN_CHANNEL_PAIR(Praxen_GetVideoAnalyseAlarmConfigInfo, Praxen_SaveVideoAnalyseAlarmConfigInfo,
-                    (plain<48224, PRAXEN_CFG_VIDEO_ANALYSE_ALARM>()))
+    (plain<48224, PRAXEN_CFG_VIDEO_ANALYSE_ALARM>()))
 PRAXEN_CHANNEL_PAIR(Praxen_GetHumanMotionAlarmConfigInfo, Praxen_SaveHumanMotionAlarmConfigInfo,
-                    (plain<196092, PRAXEN_CFG_HUMAN_MOTION_ALARM>()))
+    (plain<196092, PRAXEN_CFG_HUMAN_MOTION_ALARM>()))
 PRAXEN_CHANNEL_PAIR(Praxen_GetCarShapeAlarmConfigInfo, Praxen_SaveCarShapeAlarmConfigInfo, carShapeLayout())
 PRAXEN_CHANNEL_PAIR(Praxen_GetShelterAlarmConfigInfo, Praxen_SaveShelterAlarmConfigInfo,
-                    (plain<33800, PRAXEN_CFG_SHELTER_ALARM>()))
+    (plain<33800, PRAXEN_CFG_SHELTER_ALARM>()))
 PRAXEN_CHANNEL_PAIR(Praxen_GetVideoLossAlarmConfigInfo, Praxen_SaveVideoLossAlarmConfigInfo,
-                    (plain<33796, PRAXEN_CFG_VIDEO_LOSS_ALARM>()))
-PRAXEN_CHANNEL_PAIR(Praxen_GetRecordConfigInfo, Praxen_SaveRecordConfigInfo, (plain<2736, PRAXEN_CFG_RECORD>()))
-PRAXEN_CHANNEL_PAIR(Praxen_GetRecordControlInfo, Praxen_SaveRecordControlInfo,
-                    (plain<174084, PRAXEN_CFG_RECORD_CONTROL>()))
-PRAXEN_CHANNEL_PAIR(Praxen_GetSnapshotConfigInfo, Praxen_SaveSnapshotConfigInfo, (plain<1356, PRAXEN_CFG_SNAPSHOT>()))
+    (plain<33796, PRAXEN_CFG_VIDEO_LOSS_ALARM>()))
+PRAXEN_CHANNEL_PAIR(
+    Praxen_GetRecordConfigInfo, Praxen_SaveRecordConfigInfo, (plain<2736, PRAXEN_CFG_RECORD>()))
+PRAXEN_CHANNEL_PAIR(
+    Praxen_GetRecordControlInfo, Praxen_SaveRecordControlInfo, (plain<174084, PRAXEN_CFG_RECORD_CONTROL>()))
+PRAXEN_CHANNEL_PAIR(
+    Praxen_GetSnapshotConfigInfo, Praxen_SaveSnapshotConfigInfo, (plain<1356, PRAXEN_CFG_SNAPSHOT>()))
 PRAXEN_CHANNEL_PAIR(Praxen_GetSnapScheduleConfigInfo, Praxen_SaveSnapScheduleConfigInfo,
-                    (plain<591112, PRAXEN_CFG_SNAP_SCHEDULE>()))
+    (plain<591112, PRAXEN_CFG_SNAP_SCHEDULE>()))
 PRAXEN_CHANNEL_PAIR(Praxen_GetPlateCheckAlarmConfigInfo, Praxen_SavePlateCheckAlarmConfigInfo,
-                    (plain<2744, PRAXEN_CFG_PLATE_CHECK_ALARM>()))
+    (plain<2744, PRAXEN_CFG_PLATE_CHECK_ALARM>()))
 PRAXEN_CHANNEL_PAIR(Praxen_GetFaceCheckAlarmConfigInfo, Praxen_SaveFaceCheckAlarmConfigInfo,
-                    (plain<18208, PRAXEN_CFG_FACE_CHECK_ALARM>()))
+    (plain<18208, PRAXEN_CFG_FACE_CHECK_ALARM>()))
 PRAXEN_CHANNEL_PAIR(Praxen_GetFaceMotionCheckAlarmConfigInfo, Praxen_SaveFaceMotionCheckAlarmConfigInfo,
-                    (plain<33844, PRAXEN_CFG_FACE_MOTION_ALARM>()))
+    (plain<33844, PRAXEN_CFG_FACE_MOTION_ALARM>()))
 PRAXEN_CHANNEL_PAIR(Praxen_GetBlurCheckAlarmConfigInfo, Praxen_SaveBlurCheckAlarmConfigInfo,
-                    (plain<2596, PRAXEN_CFG_BLUR_CHECK_ALARM>()))
+    (plain<2596, PRAXEN_CFG_BLUR_CHECK_ALARM>()))
 #undef PRAXEN_CHANNEL_PAIR
 
 namespace {
@@ -187,14 +195,16 @@ int Praxen_GetAlarmInConfigInfo(void* record, unsigned short input, int channel,
 {
     if (input >= PRAXEN_ALARM_INPUTS)
         return PRAXEN_ERROR_PARAM;
-    return readRecord(plainRecord(kAlarmInputSize, PRAXEN_CFG_ALARM_IN_FIRST + input), record, channel, devId);
+    return readRecord(
+        plainRecord(kAlarmInputSize, PRAXEN_CFG_ALARM_IN_FIRST + input), record, channel, devId);
 }
 
 int Praxen_SaveAlarmInConfigInfo(void* record, unsigned short input, int channel, unsigned long devId)
 {
     if (input >= PRAXEN_ALARM_INPUTS)
         return PRAXEN_ERROR_PARAM;
-    return writeRecord(plainRecord(kAlarmInputSize, PRAXEN_CFG_ALARM_IN_FIRST + input), record, channel, devId);
+    return writeRecord(
+        plainRecord(kAlarmInputSize, PRAXEN_CFG_ALARM_IN_FIRST + input), record, channel, devId);
 }
 
 int Praxen_GetNetServiceConfigInfo(void* record, int service, unsigned long devId)
@@ -224,22 +234,22 @@ int Praxen_GetCodeStreamValue(void* encode, int channel, int stream, int* table,
     if (encode == nullptr || table == nullptr || !validStream(stream))
         return PRAXEN_ERROR_PARAM;
     return exchangeTable(PRAXEN_CFG_CODE_STREAM_VALUE + static_cast<unsigned long>(stream), channel, table,
-                         PRAXEN_BIT_RATE_VALUES * sizeof(int), devId);
+        PRAXEN_BIT_RATE_VALUES * sizeof(int), devId);
 }
 
-int Praxen_FrameChange(void* encode, int channel, PRAXEN_VIDEO_FORMAT format, int stream, int* table,
-                       unsigned long devId)
+int Praxen_FrameChange(
+    void* encode, int channel, PRAXEN_VIDEO_FORMAT format, int stream, int* table, unsigned long devId)
 {
     if (encode == nullptr || table == nullptr || !validStream(stream))
         return PRAXEN_ERROR_PARAM;
     struct {
         PRAXEN_VIDEO_FORMAT format;
         int table[PRAXEN_BIT_RATE_VALUES];
-    } question {};
+    } question{};
     question.format = format;
     std::memcpy(question.table, table, sizeof question.table);
-    const int result = exchangeTable(PRAXEN_CFG_FRAME_CHANGE + static_cast<unsigned long>(stream), channel, &question,
-                                     sizeof question, devId);
+    const int result = exchangeTable(PRAXEN_CFG_FRAME_CHANGE + static_cast<unsigned long>(stream), channel,
+        &question, sizeof question, devId);
     if (result == PRAXEN_OK)
         std::memcpy(table, question.table, sizeof question.table);
     return result;

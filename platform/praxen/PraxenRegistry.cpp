@@ -33,7 +33,10 @@ Registry& registry()
 // its own device must not wait for the call it runs in.
 thread_local std::vector<unsigned long> t_held;
 
-int heldHere(unsigned long devId) { return static_cast<int>(std::count(t_held.begin(), t_held.end(), devId)); }
+int heldHere(unsigned long devId)
+{
+    return static_cast<int>(std::count(t_held.begin(), t_held.end(), devId));
+}
 
 } // namespace
 

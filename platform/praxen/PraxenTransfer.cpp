@@ -44,8 +44,8 @@ int travel(const Callbacks& cb, const Part& part, const Route& route, int channe
         return outcome(cb.fetch(route.id, ch, bytes, part.size, cb.user, &returned));
     }
     case Via::Store:
-        return outcome(cb.store(route.id, ch, bytes, reinterpret_cast<void*>(static_cast<std::uintptr_t>(part.size)),
-                                cb.user, nullptr));
+        return outcome(cb.store(route.id, ch, bytes,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(part.size)), cb.user, nullptr));
     case Via::Ability:
         return askAbility(cb, part, route, ch, bytes);
     case Via::None:
@@ -57,15 +57,16 @@ int travel(const Callbacks& cb, const Part& part, const Route& route, int channe
 template <class RouteOf>
 int transfer(const RecordLayout& layout, Bytes& bytes, int channel, unsigned long devId, RouteOf routeOf)
 {
-    const bool offered = std::any_of(layout.parts.begin(), layout.parts.end(),
-                                     [&](const Part& p) { return routeOf(p).via != Via::None; });
+    const bool offered = std::any_of(
+        layout.parts.begin(), layout.parts.end(), [&](const Part& p) { return routeOf(p).via != Via::None; });
     if (!offered)
         return PRAXEN_ERROR_NOT_SUPPORTED;
     auto lease = Lease::acquire(devId);
     if (!lease)
         return PRAXEN_ERROR_NOT_REGISTERED;
     for (const Part& part : layout.parts) {
-        const int result = travel(lease->callbacks(), part, routeOf(part), channel, bytes.data() + part.offset);
+        const int result
+            = travel(lease->callbacks(), part, routeOf(part), channel, bytes.data() + part.offset);
         if (result != PRAXEN_OK)
             return result;
     }

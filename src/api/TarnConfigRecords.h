@@ -28,82 +28,89 @@
 #include <cstdint>
 #include <memory>
 
-template <std::size_t Size>
-struct Tarn_OpaqueRecord {
+template <std::size_t Size> struct Tarn_OpaqueRecord {
     std::uint8_t bytes[Size];
 };
 
 // A zeroed record on the heap.
-template <class Record>
-std::unique_ptr<Record> Tarn_NewConfigRecord()
-{
-    return std::make_unique<Record>();
-}
+template <class Record> std::unique_ptr<Record> Tarn_NewConfigRecord() { return std::make_unique<Record>(); }
 
 // Opaque records.
-struct tagTarn_NetRTSPConfig : Tarn_OpaqueRecord<412> {}; // RTSP settings (net service 19)
-struct tagTarn_DASSerConfig : Tarn_OpaqueRecord<264> {}; // DAS settings (net service 22)
-struct tagTarn_NetEmailConfig : Tarn_OpaqueRecord<716> {}; // e-mail settings (net service 3; 1006 sends a test mail)
-struct tagTarn_FtpServerConfig : Tarn_OpaqueRecord<472> {}; // FTP settings (net service 12; 1007 tests the server)
-struct tagTarn_NetPPPoEConfig : Tarn_OpaqueRecord<212> {}; // PPPoE settings (net service 6)
-struct tagTarn_NetIPFiliterConfig : Tarn_OpaqueRecord<516> {}; // IP filter (net service 0)
-struct tagTarn_NetNTPConfig : Tarn_OpaqueRecord<216> {}; // NTP settings (net service 5)
-struct tagTarn_NetARSPConfigAll : Tarn_OpaqueRecord<1720> {}; // ARSP settings (net service 8)
-struct tagTarn_Net3GConfig : Tarn_OpaqueRecord<472> {}; // 3G settings (net service 9)
-struct tagTarn_NetMoblieConfig : Tarn_OpaqueRecord<208> {}; // mobile monitoring (net service 10)
-struct tagTarn_DHCP_WIFI_CONFIG_INFO : Tarn_OpaqueRecord<452> {}; // Wi-Fi settings (net service 13)
-struct tagTarn_NetWifiDeviceAll : Tarn_OpaqueRecord<4484> {}; // the Wi-Fi networks a device sees
-struct tagTarn_NetAlarmServerConfigAll : Tarn_OpaqueRecord<1380> {}; // alarm centre (net service 14)
-struct tagTarn_NetPMSConfig : Tarn_OpaqueRecord<232> {}; // PMS settings (net service 29)
-struct tagTarn_NetMultiMediaMsgConfig : Tarn_OpaqueRecord<140> {}; // phone multimedia messages (net service 21)
-struct tagTarn_NetVeskHeartbeatConfig : Tarn_OpaqueRecord<228> {}; // the maker's heartbeat service (net service 32)
-struct tagTarn_NetGodEyeConfig : Tarn_OpaqueRecord<140> {}; // GodEye alarm platform (net service 24)
-struct tagTarn_NetKeyBoardConfig : Tarn_OpaqueRecord<2104> {}; // network keyboard (net service 27)
-struct tagTarn_NetLocalSdkNetPlatformConfig : Tarn_OpaqueRecord<144> {}; // local SDK net platform (net service 23)
-struct tagTarn_NetVPNConfig : Tarn_OpaqueRecord<212> {}; // VPN settings (net service 26)
-struct tagTarn_IPAddressV6 : Tarn_OpaqueRecord<168> {}; // IPv6 settings (net service 45)
-struct tagTarn_NetPlatformCommonCfg : Tarn_OpaqueRecord<392> {}; // TUTK UID platform (net service 35)
-struct tagTarn_DeviceStorageInfo : Tarn_OpaqueRecord<5608> {}; // disks; a write runs a disk control operation
-struct tagTarn_RecordSetting_Config : Tarn_OpaqueRecord<2736> {}; // record settings of a channel
-struct tagTarn_RecordControl_Config : Tarn_OpaqueRecord<174084> {}; // record control of a channel
-struct tagTarn_SnapshotConfig : Tarn_OpaqueRecord<1356> {}; // snapshot settings of a channel
-struct tagTarn_EncodeMediaConfig : Tarn_OpaqueRecord<3917676> {}; // encode settings of a channel
-struct tagTarn_PTZConfig : Tarn_OpaqueRecord<17428> {}; // PTZ settings
-struct tagTarn_CoaxialCtrlInfo : Tarn_OpaqueRecord<80> {}; // coaxial control of a channel (device configuration 339)
-struct tagTarn_CameraParamConfig : Tarn_OpaqueRecord<103788> {}; // camera image parameters of a channel
-struct tagTarn_ExceptionHandling : Tarn_OpaqueRecord<28496> {}; // exception (abnormal event) alarms
-struct tagTarn_MotionDetectConfig : Tarn_OpaqueRecord<322768> {}; // motion detection of a channel
-struct tagTarn_BlindDetectConfig : Tarn_OpaqueRecord<33800> {}; // blind detection of a channel
-struct tagTarn_VideoLossDetectConfig : Tarn_OpaqueRecord<33796> {}; // video loss of a channel
-struct tagTarn_AlarmInputConfig : Tarn_OpaqueRecord<198420> {}; // an alarm input of a channel
-struct tagTarn_UserManageInfo : Tarn_OpaqueRecord<727732> {}; // the device's users, groups and rights
-struct tagTarn_ConfigModifyUser : Tarn_OpaqueRecord<6664> {}; // a change of a device user
-struct tagTarn_ConfigModifyGroup : Tarn_OpaqueRecord<6500> {}; // a change of a device user group
-struct tagTarn_ConfigModifyPassword : Tarn_OpaqueRecord<288> {}; // a password change of a device user
-struct tagTarn_DigitalChannelConfig : Tarn_OpaqueRecord<1239336> {}; // digital (IP) channels
-struct tagTarn_Digital_RemoteChannelConfig : Tarn_OpaqueRecord<216> {}; // remote channels of the digital channels
-struct tagTarn_NetDevList : Tarn_OpaqueRecord<137220> {}; // devices of one protocol found for the digital channels
-struct tagTarn_NetworkCommon : Tarn_OpaqueRecord<400> {}; // one device found for the digital channels, any protocol
+struct tagTarn_NetRTSPConfig : Tarn_OpaqueRecord<412> { }; // RTSP settings (net service 19)
+struct tagTarn_DASSerConfig : Tarn_OpaqueRecord<264> { };  // DAS settings (net service 22)
+struct tagTarn_NetEmailConfig : Tarn_OpaqueRecord<716> {
+}; // e-mail settings (net service 3; 1006 sends a test mail)
+struct tagTarn_FtpServerConfig : Tarn_OpaqueRecord<472> {
+}; // FTP settings (net service 12; 1007 tests the server)
+struct tagTarn_NetPPPoEConfig : Tarn_OpaqueRecord<212> { };           // PPPoE settings (net service 6)
+struct tagTarn_NetIPFiliterConfig : Tarn_OpaqueRecord<516> { };       // IP filter (net service 0)
+struct tagTarn_NetNTPConfig : Tarn_OpaqueRecord<216> { };             // NTP settings (net service 5)
+struct tagTarn_NetARSPConfigAll : Tarn_OpaqueRecord<1720> { };        // ARSP settings (net service 8)
+struct tagTarn_Net3GConfig : Tarn_OpaqueRecord<472> { };              // 3G settings (net service 9)
+struct tagTarn_NetMoblieConfig : Tarn_OpaqueRecord<208> { };          // mobile monitoring (net service 10)
+struct tagTarn_DHCP_WIFI_CONFIG_INFO : Tarn_OpaqueRecord<452> { };    // Wi-Fi settings (net service 13)
+struct tagTarn_NetWifiDeviceAll : Tarn_OpaqueRecord<4484> { };        // the Wi-Fi networks a device sees
+struct tagTarn_NetAlarmServerConfigAll : Tarn_OpaqueRecord<1380> { }; // alarm centre (net service 14)
+struct tagTarn_NetPMSConfig : Tarn_OpaqueRecord<232> { };             // PMS settings (net service 29)
+struct tagTarn_NetMultiMediaMsgConfig : Tarn_OpaqueRecord<140> {
+}; // phone multimedia messages (net service 21)
+struct tagTarn_NetVeskHeartbeatConfig : Tarn_OpaqueRecord<228> {
+};                                                           // the maker's heartbeat service (net service 32)
+struct tagTarn_NetGodEyeConfig : Tarn_OpaqueRecord<140> { }; // GodEye alarm platform (net service 24)
+struct tagTarn_NetKeyBoardConfig : Tarn_OpaqueRecord<2104> { }; // network keyboard (net service 27)
+struct tagTarn_NetLocalSdkNetPlatformConfig : Tarn_OpaqueRecord<144> {
+};                                                                // local SDK net platform (net service 23)
+struct tagTarn_NetVPNConfig : Tarn_OpaqueRecord<212> { };         // VPN settings (net service 26)
+struct tagTarn_IPAddressV6 : Tarn_OpaqueRecord<168> { };          // IPv6 settings (net service 45)
+struct tagTarn_NetPlatformCommonCfg : Tarn_OpaqueRecord<392> { }; // TUTK UID platform (net service 35)
+struct tagTarn_DeviceStorageInfo : Tarn_OpaqueRecord<5608> {
+}; // disks; a write runs a disk control operation
+struct tagTarn_RecordSetting_Config : Tarn_OpaqueRecord<2736> { };   // record settings of a channel
+struct tagTarn_RecordControl_Config : Tarn_OpaqueRecord<174084> { }; // record control of a channel
+struct tagTarn_SnapshotConfig : Tarn_OpaqueRecord<1356> { };         // snapshot settings of a channel
+struct tagTarn_EncodeMediaConfig : Tarn_OpaqueRecord<3917676> { };   // encode settings of a channel
+struct tagTarn_PTZConfig : Tarn_OpaqueRecord<17428> { };             // PTZ settings
+struct tagTarn_CoaxialCtrlInfo : Tarn_OpaqueRecord<80> {
+}; // coaxial control of a channel (device configuration 339)
+struct tagTarn_CameraParamConfig : Tarn_OpaqueRecord<103788> { };     // camera image parameters of a channel
+struct tagTarn_ExceptionHandling : Tarn_OpaqueRecord<28496> { };      // exception (abnormal event) alarms
+struct tagTarn_MotionDetectConfig : Tarn_OpaqueRecord<322768> { };    // motion detection of a channel
+struct tagTarn_BlindDetectConfig : Tarn_OpaqueRecord<33800> { };      // blind detection of a channel
+struct tagTarn_VideoLossDetectConfig : Tarn_OpaqueRecord<33796> { };  // video loss of a channel
+struct tagTarn_AlarmInputConfig : Tarn_OpaqueRecord<198420> { };      // an alarm input of a channel
+struct tagTarn_UserManageInfo : Tarn_OpaqueRecord<727732> { };        // the device's users, groups and rights
+struct tagTarn_ConfigModifyUser : Tarn_OpaqueRecord<6664> { };        // a change of a device user
+struct tagTarn_ConfigModifyGroup : Tarn_OpaqueRecord<6500> { };       // a change of a device user group
+struct tagTarn_ConfigModifyPassword : Tarn_OpaqueRecord<288> { };     // a password change of a device user
+struct tagTarn_DigitalChannelConfig : Tarn_OpaqueRecord<1239336> { }; // digital (IP) channels
+struct tagTarn_Digital_RemoteChannelConfig : Tarn_OpaqueRecord<216> {
+}; // remote channels of the digital channels
+struct tagTarn_NetDevList : Tarn_OpaqueRecord<137220> {
+}; // devices of one protocol found for the digital channels
+struct tagTarn_NetworkCommon : Tarn_OpaqueRecord<400> {
+}; // one device found for the digital channels, any protocol
 inline constexpr std::size_t kTarnNetworkCommonCount = 180; // entries of an all-protocol search (72000 bytes)
-struct tagTarn_IPSetConfig : Tarn_OpaqueRecord<400> {}; // a new address for a device behind a digital channel
-struct tagTarn_UARTConfig : Tarn_OpaqueRecord<3308> {}; // serial ports
-struct tagTarn_UpgradeConfig : Tarn_OpaqueRecord<2988> {}; // upgrade settings
-struct tagTarn_NetDecorderChnStatusAll : Tarn_OpaqueRecord<13696> {}; // a decoder's channel states
-struct tagTarn_ChannelModeConfig : Tarn_OpaqueRecord<4832> {}; // channel modes
-struct tagTarn_PlateDetectConfig : Tarn_OpaqueRecord<2744> {}; // number-plate detection of a channel
-struct tagTarn_BlurCheckAlarm_Config : Tarn_OpaqueRecord<2596> {}; // blur check of a channel
-struct tagTarn_FaceDetectConfig : Tarn_OpaqueRecord<18208> {}; // face detection of a channel
-struct tagTarn_SafeQustion : Tarn_OpaqueRecord<4016> {}; // password safety questions
-struct tagTarn_VideoAnalyseConfig : Tarn_OpaqueRecord<48224> {}; // intelligent video analysis of a channel
-struct tagTarn_NetTransCommData : Tarn_OpaqueRecord<84> {}; // transparent serial link (device configuration 188)
-struct tagTarn_SnapScheduleConfig : Tarn_OpaqueRecord<591112> {}; // snapshot schedule of a channel
-struct tagTarn_DVRMotionDetectConfig : Tarn_OpaqueRecord<196092> {}; // human detection of a channel
-struct Tarn_LogStorage : Tarn_OpaqueRecord<2> {}; // log storage control (device configuration 340)
-struct tagTarn_FaceMotionDetectConfig : Tarn_OpaqueRecord<33844> {}; // face-motion detection of a channel
-struct tagTarn_PgsDetectAll : Tarn_OpaqueRecord<9216> {}; // parking guidance (device configuration 328)
-struct tagTarn_CameraVersionAll : Tarn_OpaqueRecord<18432> {}; // camera versions of a channel
-struct tarTarn_ChannelNames : Tarn_OpaqueRecord<4096> {}; // the device's channel names
-struct Tarn_EBMSensorInfo : Tarn_OpaqueRecord<168> {}; // ballast sensor (device configuration 309)
+struct tagTarn_IPSetConfig : Tarn_OpaqueRecord<400> {
+}; // a new address for a device behind a digital channel
+struct tagTarn_UARTConfig : Tarn_OpaqueRecord<3308> { };               // serial ports
+struct tagTarn_UpgradeConfig : Tarn_OpaqueRecord<2988> { };            // upgrade settings
+struct tagTarn_NetDecorderChnStatusAll : Tarn_OpaqueRecord<13696> { }; // a decoder's channel states
+struct tagTarn_ChannelModeConfig : Tarn_OpaqueRecord<4832> { };        // channel modes
+struct tagTarn_PlateDetectConfig : Tarn_OpaqueRecord<2744> { };        // number-plate detection of a channel
+struct tagTarn_BlurCheckAlarm_Config : Tarn_OpaqueRecord<2596> { };    // blur check of a channel
+struct tagTarn_FaceDetectConfig : Tarn_OpaqueRecord<18208> { };        // face detection of a channel
+struct tagTarn_SafeQustion : Tarn_OpaqueRecord<4016> { };              // password safety questions
+struct tagTarn_VideoAnalyseConfig : Tarn_OpaqueRecord<48224> { }; // intelligent video analysis of a channel
+struct tagTarn_NetTransCommData : Tarn_OpaqueRecord<84> {
+}; // transparent serial link (device configuration 188)
+struct tagTarn_SnapScheduleConfig : Tarn_OpaqueRecord<591112> { };    // snapshot schedule of a channel
+struct tagTarn_DVRMotionDetectConfig : Tarn_OpaqueRecord<196092> { }; // human detection of a channel
+struct Tarn_LogStorage : Tarn_OpaqueRecord<2> { }; // log storage control (device configuration 340)
+struct tagTarn_FaceMotionDetectConfig : Tarn_OpaqueRecord<33844> { }; // face-motion detection of a channel
+struct tagTarn_PgsDetectAll : Tarn_OpaqueRecord<9216> { };      // parking guidance (device configuration 328)
+struct tagTarn_CameraVersionAll : Tarn_OpaqueRecord<18432> { }; // camera versions of a channel
+struct tarTarn_ChannelNames : Tarn_OpaqueRecord<4096> { };      // the device's channel names
+struct Tarn_EBMSensorInfo : Tarn_OpaqueRecord<168> { };         // ballast sensor (device configuration 309)
 
 // The device's capabilities: 243 flags, 0 or 1 (configuration type 0). A
 // flag is named by a key of the device's capability list; the indices the

@@ -21,7 +21,7 @@ std::string_view operationName(ConfigOp op);
 
 // How a direction treats the caller's buffer and its declared size.
 enum class SizeRule : std::uint8_t {
-    Record,     // exactly the record: a read needs the declared size to match, a write copies the record's size
+    Record, // exactly the record: a read needs the declared size to match, a write copies the record's size
     Unchecked,  // the record, but a read takes whatever size is declared
     CallerSize, // the caller's buffer of the caller's size; the type has no record of its own
     NoRecord,   // no buffer is needed at all

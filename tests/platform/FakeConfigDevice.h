@@ -29,14 +29,15 @@ public:
 
     int registerAs(unsigned long devId) { return Praxen_init(&fetch, &store, &ability, this, devId); }
 
-    static int fetch(unsigned long id, int channel, char* buffer, unsigned long size, void* user, unsigned long* out)
+    static int fetch(
+        unsigned long id, int channel, char* buffer, unsigned long size, void* user, unsigned long* out)
     {
         auto* self = static_cast<FakeConfigDevice*>(user);
         std::lock_guard lock(self->mutex);
         self->fetched.emplace_back(id, channel);
         if (auto r = self->refusal.find(id); r != self->refusal.end())
             return r->second;
-        self->copyOut({ id, channel }, buffer, size);
+        self->copyOut({id, channel}, buffer, size);
         *out = size;
         return 1;
     }
@@ -49,15 +50,15 @@ public:
         if (auto r = self->refusal.find(id); r != self->refusal.end())
             return r->second;
         const auto bytes = reinterpret_cast<std::uintptr_t>(size);
-        self->stored[{ id, channel }].assign(buffer, buffer + bytes);
+        self->stored[{id, channel}].assign(buffer, buffer + bytes);
         return 1;
     }
 
     // Ability types: 22 answers the flags kept under (22, channel) after a
     // 144-byte header with result 100; 21 stores what 20 reads; 23 reads
     // what the car-shape store (65540) keeps.
-    static int ability(unsigned long type, int channel, char* record, unsigned long size, void* user,
-                       unsigned long*)
+    static int ability(
+        unsigned long type, int channel, char* record, unsigned long size, void* user, unsigned long*)
     {
         auto* self = static_cast<FakeConfigDevice*>(user);
         std::lock_guard lock(self->mutex);
@@ -66,16 +67,17 @@ public:
             return r->second;
         switch (type) {
         case PRAXEN_ABILITY_SYSTEM_FUNCTION:
-            self->copyOut({ type, channel }, record + PRAXEN_ABILITY_HEADER_SIZE, size - PRAXEN_ABILITY_HEADER_SIZE);
+            self->copyOut(
+                {type, channel}, record + PRAXEN_ABILITY_HEADER_SIZE, size - PRAXEN_ABILITY_HEADER_SIZE);
             return 100;
         case PRAXEN_ABILITY_WHITE_LIGHT_STORE:
-            self->stored[{ PRAXEN_ABILITY_WHITE_LIGHT, channel }].assign(record, record + size);
+            self->stored[{PRAXEN_ABILITY_WHITE_LIGHT, channel}].assign(record, record + size);
             return 1;
         case PRAXEN_ABILITY_WHITE_LIGHT:
-            self->copyOut({ type, channel }, record, size);
+            self->copyOut({type, channel}, record, size);
             return 1;
         case PRAXEN_ABILITY_CAR_SHAPE:
-            self->copyOut({ PRAXEN_CFG_CAR_SHAPE_STORE, channel }, record, size);
+            self->copyOut({PRAXEN_CFG_CAR_SHAPE_STORE, channel}, record, size);
             return 1;
         default:
             return 1;

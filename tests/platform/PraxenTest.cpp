@@ -2,8 +2,8 @@
 // came through the callbacks from the device, and whatever a write changes
 // went to it.
 
-#include "FakeConfigDevice.h"
 #include "Praxen.h"
+#include "FakeConfigDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,8 @@
 #include <mutex>
 #include <random>
 #include <string>
-#include <tuple>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -54,49 +54,60 @@ struct RoundTrip {
 };
 
 #define DEVICE_CALL(fn) [](void* r, int, unsigned long d) { return fn(static_cast<decltype(r)>(r), d); }
-#define GENERAL_CALL(fn) [](void* r, int, unsigned long d) { return fn(static_cast<GENERAL_CONFIG_INFO*>(r), d); }
-#define DIGIT_CALL(fn) [](void* r, int, unsigned long d) { return fn(static_cast<DIGIT_CHANNEL_CONFIG_INFO*>(r), d); }
+#define GENERAL_CALL(fn)                                                                                     \
+    [](void* r, int, unsigned long d) { return fn(static_cast<GENERAL_CONFIG_INFO*>(r), d); }
+#define DIGIT_CALL(fn)                                                                                       \
+    [](void* r, int, unsigned long d) { return fn(static_cast<DIGIT_CHANNEL_CONFIG_INFO*>(r), d); }
 #define DEVICE_PAIR(get, save) DEVICE_CALL(get), DEVICE_CALL(save), false
 #define CHANNEL_PAIR(get, save) get, save, true
 
 const RoundTrip kRoundTrips[] = {
-    { "net common", 3024, DEVICE_PAIR(Praxen_GetNetCommonConfigInfo, Praxen_SaveNetCommonConfigInfo) },
-    { "system version", 3532, DEVICE_PAIR(Praxen_GetSystemVirsionInfo, Praxen_SetSystemVirsionInfo), 3504, 28 },
-    { "general", 8956, GENERAL_CALL(Praxen_GetGeneralConfigInfo), GENERAL_CALL(Praxen_SaveGeneralConfigInfo), false },
-    { "digital channels", 1239336, DIGIT_CALL(Praxen_GetDigChannelInfo), DIGIT_CALL(Praxen_SaveDigChannelInfo), false },
-    { "abnormal alarm", 28496, DEVICE_PAIR(Praxen_GetAbnormalAlarmConfigInfo, Praxen_SaveAbnormalAlarmConfigInfo) },
-    { "alarm out", 528, DEVICE_PAIR(Praxen_GetAlarmOutConfigInfo, Praxen_SaveAlarmOutConfigInfo) },
-    { "safety questions", 4016,
-      DEVICE_PAIR(Praxen_GetUserManagerSafeQuestion, Praxen_SaveUserManagerSafeQuestion) },
-    { "uart", 3308, DEVICE_PAIR(Praxen_GetUartConfigInfo, Praxen_SaveUartConfigInfo) },
-    { "auto maintain", 3084, DEVICE_PAIR(Praxen_GetAutoMaintainConfigInfo, Praxen_SaveAutoMaintainConfigInfo) },
-    { "channel mode", 4832, DEVICE_PAIR(Praxen_GetChannelModeConfigInfo, Praxen_SaveChannelModeConfigInfo) },
-    { "ptz", 17428, DEVICE_CALL(Praxen_GetPTZConfigInfo), Praxen_SavePTZConfigInfo, false },
-    { "encode", 3917676, CHANNEL_PAIR(Praxen_GetEncodeConfigInfo, Praxen_SaveEncodeConfigInfo) },
-    { "display", 1413672, CHANNEL_PAIR(Praxen_GetDisplayConfigInfo, Praxen_SaveDisplayConfigInfo) },
-    { "camera param", 103788, CHANNEL_PAIR(Praxen_GetCameraParamInfo, Praxen_SaveCameraParamInfo) },
-    { "camera version", 18432, CHANNEL_PAIR(Praxen_GetCameraVersionInfo, Praxen_SaveCameraVersionInfo) },
-    { "camera light", 104, CHANNEL_PAIR(Praxen_GetCameraLightInfo, Praxen_SaveCameraLightInfo) },
-    { "motion", 322768, CHANNEL_PAIR(Praxen_GetMotionAlarmConfigInfo, Praxen_SaveMotionAlarmConfigInfo) },
-    { "video analyse", 48224,
-      CHANNEL_PAIR(Praxen_GetVideoAnalyseAlarmConfigInfo, Praxen_SaveVideoAnalyseAlarmConfigInfo) },
-    { "human motion", 196092,
-      CHANNEL_PAIR(Praxen_GetHumanMotionAlarmConfigInfo, Praxen_SaveHumanMotionAlarmConfigInfo) },
-    { "car shape", 196156, CHANNEL_PAIR(Praxen_GetCarShapeAlarmConfigInfo, Praxen_SaveCarShapeAlarmConfigInfo) },
-    { "shelter", 33800, CHANNEL_PAIR(Praxen_GetShelterAlarmConfigInfo, Praxen_SaveShelterAlarmConfigInfo) },
-    { "video loss", 33796, CHANNEL_PAIR(Praxen_GetVideoLossAlarmConfigInfo, Praxen_SaveVideoLossAlarmConfigInfo) },
-    { "record", 2736, CHANNEL_PAIR(Praxen_GetRecordConfigInfo, Praxen_SaveRecordConfigInfo) },
-    { "record control", 174084, CHANNEL_PAIR(Praxen_GetRecordControlInfo, Praxen_SaveRecordControlInfo) },
-    { "snapshot", 1356, CHANNEL_PAIR(Praxen_GetSnapshotConfigInfo, Praxen_SaveSnapshotConfigInfo) },
-    { "snap schedule", 591112, CHANNEL_PAIR(Praxen_GetSnapScheduleConfigInfo, Praxen_SaveSnapScheduleConfigInfo) },
-    { "plate check", 2744, CHANNEL_PAIR(Praxen_GetPlateCheckAlarmConfigInfo, Praxen_SavePlateCheckAlarmConfigInfo) },
-    { "face check", 18208, CHANNEL_PAIR(Praxen_GetFaceCheckAlarmConfigInfo, Praxen_SaveFaceCheckAlarmConfigInfo) },
-    { "face motion", 33844,
-      CHANNEL_PAIR(Praxen_GetFaceMotionCheckAlarmConfigInfo, Praxen_SaveFaceMotionCheckAlarmConfigInfo) },
-    { "blur check", 2596, CHANNEL_PAIR(Praxen_GetBlurCheckAlarmConfigInfo, Praxen_SaveBlurCheckAlarmConfigInfo) },
-    { "alarm input 5", 198420,
-      [](void* r, int ch, unsigned long d) { return Praxen_GetAlarmInConfigInfo(r, 5, ch, d); },
-      [](void* r, int ch, unsigned long d) { return Praxen_SaveAlarmInConfigInfo(r, 5, ch, d); }, true },
+    {"net common", 3024, DEVICE_PAIR(Praxen_GetNetCommonConfigInfo, Praxen_SaveNetCommonConfigInfo)},
+    {"system version", 3532, DEVICE_PAIR(Praxen_GetSystemVirsionInfo, Praxen_SetSystemVirsionInfo), 3504, 28},
+    {"general", 8956, GENERAL_CALL(Praxen_GetGeneralConfigInfo), GENERAL_CALL(Praxen_SaveGeneralConfigInfo),
+        false},
+    {"digital channels", 1239336, DIGIT_CALL(Praxen_GetDigChannelInfo), DIGIT_CALL(Praxen_SaveDigChannelInfo),
+        false},
+    {"abnormal alarm", 28496,
+        DEVICE_PAIR(Praxen_GetAbnormalAlarmConfigInfo, Praxen_SaveAbnormalAlarmConfigInfo)},
+    {"alarm out", 528, DEVICE_PAIR(Praxen_GetAlarmOutConfigInfo, Praxen_SaveAlarmOutConfigInfo)},
+    {"safety questions", 4016,
+        DEVICE_PAIR(Praxen_GetUserManagerSafeQuestion, Praxen_SaveUserManagerSafeQuestion)},
+    {"uart", 3308, DEVICE_PAIR(Praxen_GetUartConfigInfo, Praxen_SaveUartConfigInfo)},
+    {"auto maintain", 3084, DEVICE_PAIR(Praxen_GetAutoMaintainConfigInfo, Praxen_SaveAutoMaintainConfigInfo)},
+    {"channel mode", 4832, DEVICE_PAIR(Praxen_GetChannelModeConfigInfo, Praxen_SaveChannelModeConfigInfo)},
+    {"ptz", 17428, DEVICE_CALL(Praxen_GetPTZConfigInfo), Praxen_SavePTZConfigInfo, false},
+    {"encode", 3917676, CHANNEL_PAIR(Praxen_GetEncodeConfigInfo, Praxen_SaveEncodeConfigInfo)},
+    {"display", 1413672, CHANNEL_PAIR(Praxen_GetDisplayConfigInfo, Praxen_SaveDisplayConfigInfo)},
+    {"camera param", 103788, CHANNEL_PAIR(Praxen_GetCameraParamInfo, Praxen_SaveCameraParamInfo)},
+    {"camera version", 18432, CHANNEL_PAIR(Praxen_GetCameraVersionInfo, Praxen_SaveCameraVersionInfo)},
+    {"camera light", 104, CHANNEL_PAIR(Praxen_GetCameraLightInfo, Praxen_SaveCameraLightInfo)},
+    {"motion", 322768, CHANNEL_PAIR(Praxen_GetMotionAlarmConfigInfo, Praxen_SaveMotionAlarmConfigInfo)},
+    {"video analyse", 48224,
+        CHANNEL_PAIR(Praxen_GetVideoAnalyseAlarmConfigInfo, Praxen_SaveVideoAnalyseAlarmConfigInfo)},
+    {"human motion", 196092,
+        CHANNEL_PAIR(Praxen_GetHumanMotionAlarmConfigInfo, Praxen_SaveHumanMotionAlarmConfigInfo)},
+    {"car shape", 196156,
+        CHANNEL_PAIR(Praxen_GetCarShapeAlarmConfigInfo, Praxen_SaveCarShapeAlarmConfigInfo)},
+    {"shelter", 33800, CHANNEL_PAIR(Praxen_GetShelterAlarmConfigInfo, Praxen_SaveShelterAlarmConfigInfo)},
+    {"video loss", 33796,
+        CHANNEL_PAIR(Praxen_GetVideoLossAlarmConfigInfo, Praxen_SaveVideoLossAlarmConfigInfo)},
+    {"record", 2736, CHANNEL_PAIR(Praxen_GetRecordConfigInfo, Praxen_SaveRecordConfigInfo)},
+    {"record control", 174084, CHANNEL_PAIR(Praxen_GetRecordControlInfo, Praxen_SaveRecordControlInfo)},
+    {"snapshot", 1356, CHANNEL_PAIR(Praxen_GetSnapshotConfigInfo, Praxen_SaveSnapshotConfigInfo)},
+    {"snap schedule", 591112,
+        CHANNEL_PAIR(Praxen_GetSnapScheduleConfigInfo, Praxen_SaveSnapScheduleConfigInfo)},
+    {"plate check", 2744,
+        CHANNEL_PAIR(Praxen_GetPlateCheckAlarmConfigInfo, Praxen_SavePlateCheckAlarmConfigInfo)},
+    {"face check", 18208,
+        CHANNEL_PAIR(Praxen_GetFaceCheckAlarmConfigInfo, Praxen_SaveFaceCheckAlarmConfigInfo)},
+    {"face motion", 33844,
+        CHANNEL_PAIR(Praxen_GetFaceMotionCheckAlarmConfigInfo, Praxen_SaveFaceMotionCheckAlarmConfigInfo)},
+    {"blur check", 2596,
+        CHANNEL_PAIR(Praxen_GetBlurCheckAlarmConfigInfo, Praxen_SaveBlurCheckAlarmConfigInfo)},
+    {"alarm input 5", 198420,
+        [](void* r, int ch, unsigned long d) { return Praxen_GetAlarmInConfigInfo(r, 5, ch, d); },
+        [](void* r, int ch, unsigned long d) { return Praxen_SaveAlarmInConfigInfo(r, 5, ch, d); }, true},
 };
 
 TEST_F(PraxenTest, EveryRecordReadsBackWhatTheDeviceWasGivenForItsChannel)
@@ -125,11 +136,10 @@ struct Service {
     int number;
     std::size_t size;
 };
-const Service kStoredServices[] = { { 0, 516 },  { 2, 1680 }, { 3, 716 },  { 5, 216 },   { 6, 212 },   { 8, 1720 },
-                                    { 9, 472 },  { 10, 208 }, { 11, 16 },  { 12, 472 },  { 13, 452 },  { 14, 1380 },
-                                    { 19, 412 }, { 20, 56 },  { 21, 140 }, { 22, 264 },  { 23, 144 },  { 24, 140 },
-                                    { 25, 84 },  { 26, 212 }, { 27, 2104 }, { 28, 9136 }, { 29, 232 }, { 32, 228 },
-                                    { 35, 392 }, { 45, 168 } };
+const Service kStoredServices[]
+    = {{0, 516}, {2, 1680}, {3, 716}, {5, 216}, {6, 212}, {8, 1720}, {9, 472}, {10, 208}, {11, 16}, {12, 472},
+        {13, 452}, {14, 1380}, {19, 412}, {20, 56}, {21, 140}, {22, 264}, {23, 144}, {24, 140}, {25, 84},
+        {26, 212}, {27, 2104}, {28, 9136}, {29, 232}, {32, 228}, {35, 392}, {45, 168}};
 
 TEST_F(PraxenTest, NetServicesReadBackAndTestsStoreNothing)
 {
@@ -144,7 +154,7 @@ TEST_F(PraxenTest, NetServicesReadBackAndTestsStoreNothing)
 
     // A test mail and an FTP test go to the device as actions: what the
     // stored settings read stays as it was.
-    for (auto [test, stored, size] : { std::tuple { 1006, 3, 716 }, std::tuple { 1007, 12, 472 } }) {
+    for (auto [test, stored, size] : {std::tuple{1006, 3, 716}, std::tuple{1007, 12, 472}}) {
         Bytes before(static_cast<std::size_t>(size), 0);
         ASSERT_EQ(Praxen_GetNetServiceConfigInfo(before.data(), stored, kDevice), PRAXEN_OK);
         Bytes probe = pattern(static_cast<std::size_t>(size), 99);
@@ -166,7 +176,7 @@ TEST_F(PraxenTest, ViewsOfOneConfigurationAgree)
     EXPECT_TRUE(Bytes(network.begin() + 2608, network.begin() + 3020) == rtsp);
 
     // A channel's display settings end with the device's general settings.
-    GENERAL_CONFIG_INFO general {};
+    GENERAL_CONFIG_INFO general{};
     Bytes generalBytes = pattern(sizeof general, 2);
     std::memcpy(&general, generalBytes.data(), sizeof general);
     ASSERT_EQ(Praxen_SaveGeneralConfigInfo(&general, kDevice), PRAXEN_OK);
@@ -186,23 +196,23 @@ TEST_F(PraxenTest, ActionsReachTheDeviceAsTheirOwnConfigurations)
 {
     Bytes disk(5608, 'd');
     ASSERT_EQ(Praxen_SetDiskCtlInfo(disk.data(), kDevice), PRAXEN_OK);
-    EXPECT_EQ(device.stores.back(), (FakeConfigDevice::Key { PRAXEN_CFG_DISK_CONTROL, -1 }));
+    EXPECT_EQ(device.stores.back(), (FakeConfigDevice::Key{PRAXEN_CFG_DISK_CONTROL, -1}));
 
     Bytes restore(14, 1);
     ASSERT_EQ(Praxen_ResumeDefault(restore.data(), kDevice), PRAXEN_OK);
-    EXPECT_EQ(device.stores.back(), (FakeConfigDevice::Key { PRAXEN_CFG_RESUME_DEFAULT, -1 }));
+    EXPECT_EQ(device.stores.back(), (FakeConfigDevice::Key{PRAXEN_CFG_RESUME_DEFAULT, -1}));
 
-    PRAXEN_USER_INFO user {};
+    PRAXEN_USER_INFO user{};
     ASSERT_EQ(Praxen_AddUserInfo(user, kDevice), PRAXEN_OK);
     ASSERT_EQ(Praxen_DeleteUserInfo("guest", kDevice), PRAXEN_OK);
-    const Bytes& name = device.stored.at({ PRAXEN_CFG_USER_DELETE, -1 });
-    ASSERT_EQ(name.size(), std::size_t { PRAXEN_NAME_SIZE });
+    const Bytes& name = device.stored.at({PRAXEN_CFG_USER_DELETE, -1});
+    ASSERT_EQ(name.size(), std::size_t{PRAXEN_NAME_SIZE});
     EXPECT_STREQ(name.data(), "guest");
 
     // A search asks with the protocol in the channel.
     Bytes found(137220, 0);
     ASSERT_EQ(Praxen_SearchDeviceList(found.data(), 3, kDevice), PRAXEN_OK);
-    EXPECT_EQ(device.fetched.back(), (FakeConfigDevice::Key { PRAXEN_CFG_DEVICE_SEARCH, 3 }));
+    EXPECT_EQ(device.fetched.back(), (FakeConfigDevice::Key{PRAXEN_CFG_DEVICE_SEARCH, 3}));
 }
 
 TEST_F(PraxenTest, SystemFunctionIsTheAbilityPayloadAfterItsHeader)
@@ -210,7 +220,7 @@ TEST_F(PraxenTest, SystemFunctionIsTheAbilityPayloadAfterItsHeader)
     Bytes flags(PRAXEN_SYSTEM_FUNCTION_SIZE, 0);
     flags[16] = 1;
     flags[242] = 1;
-    device.stored[{ PRAXEN_ABILITY_SYSTEM_FUNCTION, 1 }] = flags;
+    device.stored[{PRAXEN_ABILITY_SYSTEM_FUNCTION, 1}] = flags;
 
     Bytes record(PRAXEN_SYSTEM_FUNCTION_SIZE, 0);
     ASSERT_EQ(Praxen_GetSystemFunction(record.data(), kDevice, 1), PRAXEN_OK);
@@ -224,9 +234,9 @@ TEST_F(PraxenTest, AFailedPartLeavesTheRecordAndStopsTheWrite)
         int answer;
         int result;
     };
-    for (Case c : { Case { 0, PRAXEN_ERROR_DECLINED }, Case { -11307, -11307 } }) {
+    for (Case c : {Case{0, PRAXEN_ERROR_DECLINED}, Case{-11307, -11307}}) {
         device.refusal[PRAXEN_CFG_JSON_LOCATION] = c.answer;
-        GENERAL_CONFIG_INFO record {};
+        GENERAL_CONFIG_INFO record{};
         std::memset(&record, 'x', sizeof record);
         EXPECT_EQ(Praxen_GetGeneralConfigInfo(&record, kDevice), c.result);
         EXPECT_EQ(record.bytes[0], 'x');
@@ -245,12 +255,13 @@ TEST_F(PraxenTest, BadArgumentsAreRefusedWithoutACall)
     EXPECT_EQ(Praxen_GetNetCommonConfigInfo(nullptr, kDevice), PRAXEN_ERROR_PARAM);
     EXPECT_EQ(Praxen_GetNetServiceConfigInfo(buffer, 4, kDevice), PRAXEN_ERROR_PARAM);
     EXPECT_EQ(Praxen_GetAlarmInConfigInfo(buffer, PRAXEN_ALARM_INPUTS, 0, kDevice), PRAXEN_ERROR_PARAM);
-    EXPECT_EQ(Praxen_GetCodeStreamValue(buffer, 0, 2, reinterpret_cast<int*>(buffer), kDevice), PRAXEN_ERROR_PARAM);
+    EXPECT_EQ(
+        Praxen_GetCodeStreamValue(buffer, 0, 2, reinterpret_cast<int*>(buffer), kDevice), PRAXEN_ERROR_PARAM);
     EXPECT_EQ(Praxen_DeleteUserInfo(nullptr, kDevice), PRAXEN_ERROR_PARAM);
     std::string longName(PRAXEN_NAME_SIZE, 'n');
     EXPECT_EQ(Praxen_DeleteGroupInfo(longName.c_str(), kDevice), PRAXEN_ERROR_PARAM);
     EXPECT_EQ(Praxen_init(nullptr, &FakeConfigDevice::store, &FakeConfigDevice::ability, nullptr, 9),
-              PRAXEN_ERROR_PARAM);
+        PRAXEN_ERROR_PARAM);
     EXPECT_TRUE(device.fetched.empty() && device.stores.empty());
 
     EXPECT_EQ(Praxen_GetUartConfigInfo(buffer, kDevice + 1), PRAXEN_ERROR_NOT_REGISTERED);
@@ -262,7 +273,7 @@ struct Gate {
     std::condition_variable changed;
     bool entered = false;
     bool open = false;
-    std::atomic<int> calls { 0 };
+    std::atomic<int> calls{0};
 
     static int fetch(unsigned long, int, char*, unsigned long, void* user, unsigned long*)
     {
@@ -284,14 +295,15 @@ TEST(PraxenRegistry, UnInitReturnsOnlyAfterRunningCallsAndNoCallFollows)
 {
     Gate gate;
     constexpr unsigned long id = kDevice + 1;
-    ASSERT_EQ(Praxen_init(&Gate::fetch, &FakeConfigDevice::store, &FakeConfigDevice::ability, &gate, id), PRAXEN_OK);
+    ASSERT_EQ(Praxen_init(&Gate::fetch, &FakeConfigDevice::store, &FakeConfigDevice::ability, &gate, id),
+        PRAXEN_OK);
     char record[3308];
     std::thread call([&] { EXPECT_EQ(Praxen_GetUartConfigInfo(record, id), PRAXEN_OK); });
     {
         std::unique_lock lock(gate.mutex);
         gate.changed.wait(lock, [&] { return gate.entered; });
     }
-    std::atomic<bool> uninitDone { false };
+    std::atomic<bool> uninitDone{false};
     std::thread uninit([&] {
         Praxen_UnInit(id);
         uninitDone = true;
@@ -313,8 +325,9 @@ TEST(PraxenRegistry, UnInitReturnsOnlyAfterRunningCallsAndNoCallFollows)
 TEST(PraxenRegistry, ACallbackMayUnregisterItsOwnDevice)
 {
     constexpr unsigned long id = kDevice + 2;
-    ASSERT_EQ(Praxen_init(&Gate::unregisterInside, &FakeConfigDevice::store, &FakeConfigDevice::ability, nullptr, id),
-              PRAXEN_OK);
+    ASSERT_EQ(Praxen_init(
+                  &Gate::unregisterInside, &FakeConfigDevice::store, &FakeConfigDevice::ability, nullptr, id),
+        PRAXEN_OK);
     char record[3308];
     EXPECT_EQ(Praxen_GetUartConfigInfo(record, id), PRAXEN_OK);
     EXPECT_EQ(Praxen_GetUartConfigInfo(record, id), PRAXEN_ERROR_NOT_REGISTERED);
@@ -325,7 +338,7 @@ TEST(PraxenRegistry, CallsAndRegistrationsOfManyThreadsDoNotRace)
     constexpr int kDevices = 4;
     constexpr int kRounds = 200;
     FakeConfigDevice devices[kDevices];
-    std::atomic<bool> stop { false };
+    std::atomic<bool> stop{false};
     std::vector<std::thread> callers;
     for (int t = 0; t < 6; ++t) {
         callers.emplace_back([&, t] {

@@ -1,0 +1,1 @@
+tarn_add_test(test_config_types ConfigTypeTableTest.cpp ConfigRecordLayoutTest.cpp LIBS tarn_core praxen)
