@@ -42,7 +42,8 @@ static_assert(sizeof(AbilityVoiceTip) == 156);
 inline constexpr std::size_t kVoiceTipsOffset = kAbilityPayload + sizeof(std::int32_t);
 // The local voice tips (type 24) name the detection they are for here.
 inline constexpr std::size_t kVoiceTipSelectorOffset = 15748;
-inline constexpr std::size_t kVoiceTipCapacity = (kVoiceTipSelectorOffset - kVoiceTipsOffset) / sizeof(AbilityVoiceTip);
+inline constexpr std::size_t kVoiceTipCapacity
+    = (kVoiceTipSelectorOffset - kVoiceTipsOffset) / sizeof(AbilityVoiceTip);
 static_assert(kVoiceTipCapacity == 100);
 
 // Limits of the human-detection rules (types 7, 8).

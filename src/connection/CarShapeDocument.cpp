@@ -18,47 +18,60 @@ struct FlagField {
     std::uint8_t Block::*field;
 };
 constexpr FlagField kHandlerFlags[] = {
-    { "RecordEnable", &Block::RecordEnable },     { "TourEnable", &Block::TourEnable },
-    { "SnapEnable", &Block::SnapEnable },         { "AlarmOutEnable", &Block::AlarmOutEnable },
-    { "PtzEnable", &Block::PtzEnable },           { "TipEnable", &Block::TipEnable },
-    { "MailEnable", &Block::MailEnable },         { "MessageEnable", &Block::MessageEnable },
-    { "BeepEnable", &Block::BeepEnable },         { "VoiceEnable", &Block::VoiceEnable },
-    { "FTPEnable", &Block::FTPEnable },           { "MatrixEnable", &Block::MatrixEnable },
-    { "LogEnable", &Block::LogEnable },           { "MsgtoNetEnable", &Block::MsgtoNetEnable },
-    { "ShowInfo", &Block::ShowInfo },             { "ShortMsgEnable", &Block::ShortMsgEnable },
-    { "MultimediaMsgEnable", &Block::MultimediaMsgEnable },
+    {"RecordEnable", &Block::RecordEnable},
+    {"TourEnable", &Block::TourEnable},
+    {"SnapEnable", &Block::SnapEnable},
+    {"AlarmOutEnable", &Block::AlarmOutEnable},
+    {"PtzEnable", &Block::PtzEnable},
+    {"TipEnable", &Block::TipEnable},
+    {"MailEnable", &Block::MailEnable},
+    {"MessageEnable", &Block::MessageEnable},
+    {"BeepEnable", &Block::BeepEnable},
+    {"VoiceEnable", &Block::VoiceEnable},
+    {"FTPEnable", &Block::FTPEnable},
+    {"MatrixEnable", &Block::MatrixEnable},
+    {"LogEnable", &Block::LogEnable},
+    {"MsgtoNetEnable", &Block::MsgtoNetEnable},
+    {"ShowInfo", &Block::ShowInfo},
+    {"ShortMsgEnable", &Block::ShortMsgEnable},
+    {"MultimediaMsgEnable", &Block::MultimediaMsgEnable},
 };
 struct MaskField {
     const char* key;
     tagTarn_LinkMask Block::*field;
 };
 constexpr MaskField kHandlerMasks[] = {
-    { "AlarmOutMask", &Block::AlarmOutMask }, { "MatrixMask", &Block::MatrixMask },
-    { "RecordMask", &Block::RecordMask },     { "ShowInfoMask", &Block::ShowInfoMask },
-    { "SnapShotMask", &Block::SnapShotMask }, { "TourMask", &Block::TourMask },
+    {"AlarmOutMask", &Block::AlarmOutMask},
+    {"MatrixMask", &Block::MatrixMask},
+    {"RecordMask", &Block::RecordMask},
+    {"ShowInfoMask", &Block::ShowInfoMask},
+    {"SnapShotMask", &Block::SnapShotMask},
+    {"TourMask", &Block::TourMask},
 };
 struct IntField {
     const char* key;
     std::int32_t Block::*field;
 };
 constexpr IntField kHandlerInts[] = {
-    { "AlarmOutLatch", &Block::AlarmOutLatch }, { "EventLatch", &Block::EventLatch },
-    { "RecordLatch", &Block::RecordLatch },     { "VoiceTipInterval", &Block::VoiceTipInterval },
-    { "VoiceType", &Block::VoiceType },
+    {"AlarmOutLatch", &Block::AlarmOutLatch},
+    {"EventLatch", &Block::EventLatch},
+    {"RecordLatch", &Block::RecordLatch},
+    {"VoiceTipInterval", &Block::VoiceTipInterval},
+    {"VoiceType", &Block::VoiceType},
 };
-constexpr IntField kRootInts[] = { { "Level", &Block::Level }, { "LoiterLatch", &Block::LoiterLatch } };
+constexpr IntField kRootInts[] = {{"Level", &Block::Level}, {"LoiterLatch", &Block::LoiterLatch}};
 
 // Link types by their value (kTarnPtzLink*).
-constexpr std::array<const char*, 4> kPtzLinkTypes { "None", "Preset", "Tour", "Pattern" };
+constexpr std::array<const char*, 4> kPtzLinkTypes{"None", "Preset", "Tour", "Pattern"};
 
 constexpr const char* kSectionFormat = "%d %02d:%02d:%02d-%02d:%02d:%02d";
 constexpr int kSectionParts = 7;
 
 std::string sectionText(const tagTarn_TimeSection& s)
 {
-    std::array<char, 64> text {};
-    std::snprintf(text.data(), text.size(), kSectionFormat, s.enable, s.startHour, s.startMinute, s.startSecond,
-                  s.endHour, s.endMinute, s.endSecond);
+    std::array<char, 64> text{};
+    std::snprintf(text.data(), text.size(), kSectionFormat, s.enable, s.startHour, s.startMinute,
+        s.startSecond, s.endHour, s.endMinute, s.endSecond);
     return text.data();
 }
 
@@ -66,9 +79,9 @@ bool readSection(const Json::Value& value, tagTarn_TimeSection& s)
 {
     if (!value.isString())
         return false;
-    tagTarn_TimeSection read {};
+    tagTarn_TimeSection read{};
     if (std::sscanf(value.asCString(), kSectionFormat, &read.enable, &read.startHour, &read.startMinute,
-                    &read.startSecond, &read.endHour, &read.endMinute, &read.endSecond)
+            &read.startSecond, &read.endHour, &read.endMinute, &read.endSecond)
         != kSectionParts)
         return false;
     s = read;
@@ -92,7 +105,7 @@ bool readPtzLinks(const Json::Value& list, Block& block)
         const Json::Value& pair = list[i];
         if (!pair.isArray() || pair.size() < 2 || !pair[1].isInt())
             return false;
-        block.PtzLink[i] = { ptzLinkType(pair[0]), pair[1].asInt() };
+        block.PtzLink[i] = {ptzLinkType(pair[0]), pair[1].asInt()};
     }
     return true;
 }
@@ -165,13 +178,16 @@ bool readCarShapeDocument(const Json::Value& document, Block& block)
     for (const IntField& f : kHandlerInts)
         handler.integer(f.key, block.*f.field);
     handler.text("AlarmInfo", block.AlarmInfo, sizeof block.AlarmInfo);
-    const Json::Value& handlerValue = document.isObject() ? document["EventHandler"] : Json::Value::nullSingleton();
+    const Json::Value& handlerValue
+        = document.isObject() ? document["EventHandler"] : Json::Value::nullSingleton();
     for (const MaskField& f : kHandlerMasks)
         if (handler.member(f.key) != nullptr && !readMask(handlerValue, f.key, (block.*f.field).flag))
             handler.fail();
-    if (const Json::Value* links = handler.member("PtzLink"); links != nullptr && !readPtzLinks(*links, block))
+    if (const Json::Value* links = handler.member("PtzLink");
+        links != nullptr && !readPtzLinks(*links, block))
         handler.fail();
-    if (const Json::Value* days = handler.member("TimeSection"); days != nullptr && !readSchedule(*days, block))
+    if (const Json::Value* days = handler.member("TimeSection");
+        days != nullptr && !readSchedule(*days, block))
         handler.fail();
     return root.ok();
 }

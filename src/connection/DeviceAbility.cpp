@@ -27,20 +27,21 @@ public:
     {
     }
 
-    bool fits(std::size_t offset, std::size_t length) const { return offset <= m_size && length <= m_size - offset; }
+    bool fits(std::size_t offset, std::size_t length) const
+    {
+        return offset <= m_size && length <= m_size - offset;
+    }
 
-    template <class T>
-    bool put(std::size_t offset, const T& value)
+    template <class T> bool put(std::size_t offset, const T& value)
     {
         if (!fits(offset, sizeof value))
             return false;
         std::memcpy(m_data + offset, &value, sizeof value);
         return true;
     }
-    template <class T>
-    T get(std::size_t offset) const
+    template <class T> T get(std::size_t offset) const
     {
-        T value {};
+        T value{};
         if (fits(offset, sizeof value))
             std::memcpy(&value, m_data + offset, sizeof value);
         return value;
@@ -133,7 +134,7 @@ bool readCameraAbility(const Json::Value& value, int channel, Record& record)
 // A voice tip list: entry i at 156 bytes each after the count.
 bool putVoiceTip(Record& record, std::size_t index, std::int32_t number, std::string_view text)
 {
-    AbilityVoiceTip tip {};
+    AbilityVoiceTip tip{};
     tip.VoiceEnum = number;
     copyText(tip.VoiceText, sizeof tip.VoiceText, text);
     return index < kVoiceTipCapacity && record.put(kVoiceTipsOffset + index * sizeof tip, tip);
@@ -150,7 +151,7 @@ bool voiceTips(const Json::Value& list, std::vector<VoiceTip>& tips)
         return false;
     for (const Json::Value& entry : list) {
         MemberReader r(entry);
-        VoiceTip tip { 0, {} };
+        VoiceTip tip{0, {}};
         r.integer("VoiceEnum", tip.number);
         tip.text = r.text("VoiceText").value_or("");
         if (!r.ok())
@@ -173,9 +174,15 @@ bool readVoiceTips(const Json::Value& value, int, Record& record)
     return record.put(payload(0), written);
 }
 
-constexpr std::array<std::string_view, 9> kVoiceTipConfigNames {
-    "Detect.BlindDetect", "Detect.FaceDetection", "Detect.HumanDetectionDVR", "Detect.LossDetect",
-    "Detect.MotionDetect", "Alarm.LocalAlarm", "Storage.StorageNotExist", "DefaultAlarmAudio",
+constexpr std::array<std::string_view, 9> kVoiceTipConfigNames{
+    "Detect.BlindDetect",
+    "Detect.FaceDetection",
+    "Detect.HumanDetectionDVR",
+    "Detect.LossDetect",
+    "Detect.MotionDetect",
+    "Alarm.LocalAlarm",
+    "Storage.StorageNotExist",
+    "DefaultAlarmAudio",
     "Detect.CarShapeDetection",
 };
 constexpr std::int32_t kDefaultVoice = -2;
@@ -201,7 +208,8 @@ bool readLocalVoiceTips(const Json::Value& value, int, Record& record)
             return false;
         const std::int32_t n = number.asInt();
         listsDefault = listsDefault || n == kDefaultVoice;
-        const auto tip = std::find_if(tips.begin(), tips.end(), [n](const VoiceTip& t) { return t.number == n; });
+        const auto tip
+            = std::find_if(tips.begin(), tips.end(), [n](const VoiceTip& t) { return t.number == n; });
         if (putVoiceTip(record, static_cast<std::size_t>(written), n, tip != tips.end() ? tip->text : ""))
             ++written;
     }
@@ -226,11 +234,11 @@ bool readRuleLimits(const Json::Value& value, int, Record& record)
         const char* key;
         std::uint64_t AbilityRuleLimits::*field;
     };
-    for (const Hex& h : { Hex { "dwLowObjectType", &AbilityRuleLimits::dwLowObjectType },
-                          Hex { "dwHighObjectType", &AbilityRuleLimits::dwHighObjectType },
-                          Hex { "dwAreaLine", &AbilityRuleLimits::dwAreaLine },
-                          Hex { "dwLineDirect", &AbilityRuleLimits::dwLineDirect },
-                          Hex { "dwAreaDirect", &AbilityRuleLimits::dwAreaDirect } }) {
+    for (const Hex& h : {Hex{"dwLowObjectType", &AbilityRuleLimits::dwLowObjectType},
+             Hex{"dwHighObjectType", &AbilityRuleLimits::dwHighObjectType},
+             Hex{"dwAreaLine", &AbilityRuleLimits::dwAreaLine},
+             Hex{"dwLineDirect", &AbilityRuleLimits::dwLineDirect},
+             Hex{"dwAreaDirect", &AbilityRuleLimits::dwAreaDirect}}) {
         if (const Json::Value* text = r.member(h.key); text != nullptr && !hexValue(*text, limits.*h.field))
             r.fail();
     }
@@ -248,7 +256,7 @@ bool readSafetyQuestions(const Json::Value& value, int, Record& record)
         if (!value[i].isString())
             return false;
         record.putText(payload(sizeof(std::int32_t) + i * kSafetyQuestionSize), kSafetyQuestionSize,
-                       value[i].asString());
+            value[i].asString());
     }
     return true;
 }
@@ -268,7 +276,7 @@ bool readVolume(const Json::Value& value, int channel, Record& record)
         if (!r.ok() || !record.put(slot, volume))
             return false;
     }
-    return record.put(offsetof(tagTarn_ALL_Volume, outputValid), std::uint8_t { 1 });
+    return record.put(offsetof(tagTarn_ALL_Volume, outputValid), std::uint8_t{1});
 }
 
 bool readWhiteLight(const Json::Value& value, int, Record& record)
@@ -311,7 +319,7 @@ bool readCarShape(const Json::Value& value, int, Record& record)
 bool readDayLightModes(const Json::Value& value, int, Record& record)
 {
     for (std::size_t mode = 0; mode < kDayLightModes; ++mode)
-        record.put(payload(mode), std::uint8_t { 0 });
+        record.put(payload(mode), std::uint8_t{0});
     if (!value.isArray())
         return false;
     for (const Json::Value& entry : value) {
@@ -321,7 +329,7 @@ bool readDayLightModes(const Json::Value& value, int, Record& record)
         if (!r.ok())
             return false;
         if (mode >= 0 && static_cast<std::size_t>(mode) < kDayLightModes)
-            record.put(payload(static_cast<std::size_t>(mode)), std::uint8_t { 1 });
+            record.put(payload(static_cast<std::size_t>(mode)), std::uint8_t{1});
     }
     return true;
 }
@@ -329,7 +337,7 @@ bool readDayLightModes(const Json::Value& value, int, Record& record)
 bool readListModesFlag(const Json::Value& value, int, Record& record)
 {
     for (std::size_t mode = 0; mode < kDayLightModes; ++mode)
-        record.put(payload(mode), std::uint8_t { 0 });
+        record.put(payload(mode), std::uint8_t{0});
     MemberReader r(value);
     std::uint8_t flag = 0;
     r.object("OtherFunction").flag("SupportListCameraDayLightModes", flag);
@@ -350,7 +358,7 @@ bool readOsdLines(const Json::Value& value, int, Record& record)
 
 bool readResolutions(const Json::Value& value, int, Record& record)
 {
-    constexpr std::array<const char*, kResolutionArrays> kArrays { "res_pw", "res_ph", "res_nw", "res_nh" };
+    constexpr std::array<const char*, kResolutionArrays> kArrays{"res_pw", "res_ph", "res_nw", "res_nh"};
     if (!value.isObject() || !value["res_pw"].isArray())
         return false;
     const Json::ArrayIndex count = std::min<Json::ArrayIndex>(value["res_pw"].size(), kResolutionValues);
@@ -389,48 +397,49 @@ constexpr bool kChannel = false;
 constexpr bool kDevice = true;
 
 const AbilityRow kAbilities[] = {
-    { { 0, "ChannelCameraAbility", ChannelAbility, 0, kChannel, 20000, false }, readCameraAbility, true },
-    { { 1, "ChannelSystemFunction@SoftPhotoSensitiveMask", ChannelAbility, 0, kChannel, 20000, false },
-      readFlagList, true },
-    { { 2, "ChannelSystemFunction@SmartH264", ChannelAbility, 0, kChannel, 5000, false }, readFlagList, true },
-    { { 3, "ChannelSystemFunction@SmartH264V2", ChannelAbility, 0, kChannel, 5000, false }, readFlagList, true },
-    { { 4, "ChannelSystemFunction@SupportPeaInHumanPed", ChannelAbility, 0, kChannel, 5000, false }, readFlagList,
-      true },
-    { { 5, "NetUse.DigitalHumanAbility", None, 0, kChannel, 0, false }, nullptr, false },
-    { { 6, "Ability.VoiceTipType", Json, 1042, kChannel, 20000, false }, readVoiceTips, true },
-    { { 7, "HumanRuleLimit", Json, 1360, kDevice, 20000, false }, readRuleLimits, true },
-    { { 8, "ChannelHumanRuleLimit", ChannelAbility, 0, kChannel, 20000, false }, readRuleLimits, true },
-    { { 9, "ChannelSystemFunction@SupportFaceDetectV2", ChannelAbility, 0, kChannel, 5000, false }, readFlagList,
-      true },
-    { { 10, "QuestionDelivery", Json, 1360, kChannel, 20000, false }, readSafetyQuestions, true },
-    { { 11, "General.General", None, 0, kChannel, 0, false }, nullptr, false },
-    { { 12, "fVideo.Volume", Json, 1042, kChannel, 8000, false }, readVolume, false },
-    { { 13, "ChannelSystemFunction@CorridorMode", ChannelAbility, 0, kChannel, 5000, false }, readFlagList, true },
-    { { 14, "ChannelSystemFunction@BroadTrends", ChannelAbility, 0, kChannel, 5000, false }, readFlagList, true },
-    { { 15, "ChannelSystemFunction@SupportDoubleLightBoxCamera", ChannelAbility, 0, kChannel, 5000, false },
-      readFlagList, true },
-    { { 16, "ChannelSystemFunction@SupportCameraWhiteLight", ChannelAbility, 0, kChannel, 5000, false },
-      readFlagList, true },
-    { { 17, "ChannelSystemFunction@SupportDoubleLightBulb", ChannelAbility, 0, kChannel, 5000, false },
-      readFlagList, true },
-    { { 18, "ChannelSystemFunction@SupportMusicLightBulb", ChannelAbility, 0, kChannel, 5000, false },
-      readFlagList, true },
-    { { 19, "ChannelSystemFunction@SupportSetVolume", ChannelAbility, 0, kChannel, 5000, false }, readFlagList,
-      true },
-    { { 20, "Camera.WhiteLight", Json, 1042, kChannel, 8000, false }, readWhiteLight, false },
-    { { 21, "Camera.WhiteLight", Store, 1040, kChannel, 5000, false }, nullptr, false },
-    { { 22, "SystemFunction", Json, 1360, kChannel, 20000, false }, readSystemFunctionPayload, true },
-    { { 23, "Detect.CarShapeDetection", Json, 1042, kChannel, 20000, false }, readCarShape, false },
-    { { 24, "Ability.LocalVoiceTipType", Json, 1042, kChannel, 20000, false }, readLocalVoiceTips, true },
-    { { 25, "fVideo.Volume", Store, 1040, kChannel, 5000, false }, nullptr, false },
-    { { 26, "ChannelSystemFunction@CarShapeDetection", ChannelAbility, 0, kChannel, 5000, false }, readFlagList,
-      true },
-    { { 27, "CameraDayLightModes", Json, 1360, kChannel, 20000, false }, readDayLightModes, true },
-    { { 28, "bypass@CameraDayLightModes", Json, 1362, kChannel, 20000, false }, readDayLightModes, true },
-    { { 29, "bypass@SystemFunction", Json, 1362, kChannel, 20000, false }, readListModesFlag, true },
-    { { 30, "Ability.OSDShow", Json, 1042, kChannel, 20000, true }, readOsdLines, false },
-    { { 31, "EncodeCapability", Json, 1360, kChannel, 20000, false }, readResolutions, false },
-    { { 32, "fVideo.AudioAcquisitionMode", Json, 1042, kDevice, 20000, true }, readAcquisitionMode, false },
+    {{0, "ChannelCameraAbility", ChannelAbility, 0, kChannel, 20000, false}, readCameraAbility, true},
+    {{1, "ChannelSystemFunction@SoftPhotoSensitiveMask", ChannelAbility, 0, kChannel, 20000, false},
+        readFlagList, true},
+    {{2, "ChannelSystemFunction@SmartH264", ChannelAbility, 0, kChannel, 5000, false}, readFlagList, true},
+    {{3, "ChannelSystemFunction@SmartH264V2", ChannelAbility, 0, kChannel, 5000, false}, readFlagList, true},
+    {{4, "ChannelSystemFunction@SupportPeaInHumanPed", ChannelAbility, 0, kChannel, 5000, false},
+        readFlagList, true},
+    {{5, "NetUse.DigitalHumanAbility", None, 0, kChannel, 0, false}, nullptr, false},
+    {{6, "Ability.VoiceTipType", Json, 1042, kChannel, 20000, false}, readVoiceTips, true},
+    {{7, "HumanRuleLimit", Json, 1360, kDevice, 20000, false}, readRuleLimits, true},
+    {{8, "ChannelHumanRuleLimit", ChannelAbility, 0, kChannel, 20000, false}, readRuleLimits, true},
+    {{9, "ChannelSystemFunction@SupportFaceDetectV2", ChannelAbility, 0, kChannel, 5000, false}, readFlagList,
+        true},
+    {{10, "QuestionDelivery", Json, 1360, kChannel, 20000, false}, readSafetyQuestions, true},
+    {{11, "General.General", None, 0, kChannel, 0, false}, nullptr, false},
+    {{12, "fVideo.Volume", Json, 1042, kChannel, 8000, false}, readVolume, false},
+    {{13, "ChannelSystemFunction@CorridorMode", ChannelAbility, 0, kChannel, 5000, false}, readFlagList,
+        true},
+    {{14, "ChannelSystemFunction@BroadTrends", ChannelAbility, 0, kChannel, 5000, false}, readFlagList, true},
+    {{15, "ChannelSystemFunction@SupportDoubleLightBoxCamera", ChannelAbility, 0, kChannel, 5000, false},
+        readFlagList, true},
+    {{16, "ChannelSystemFunction@SupportCameraWhiteLight", ChannelAbility, 0, kChannel, 5000, false},
+        readFlagList, true},
+    {{17, "ChannelSystemFunction@SupportDoubleLightBulb", ChannelAbility, 0, kChannel, 5000, false},
+        readFlagList, true},
+    {{18, "ChannelSystemFunction@SupportMusicLightBulb", ChannelAbility, 0, kChannel, 5000, false},
+        readFlagList, true},
+    {{19, "ChannelSystemFunction@SupportSetVolume", ChannelAbility, 0, kChannel, 5000, false}, readFlagList,
+        true},
+    {{20, "Camera.WhiteLight", Json, 1042, kChannel, 8000, false}, readWhiteLight, false},
+    {{21, "Camera.WhiteLight", Store, 1040, kChannel, 5000, false}, nullptr, false},
+    {{22, "SystemFunction", Json, 1360, kChannel, 20000, false}, readSystemFunctionPayload, true},
+    {{23, "Detect.CarShapeDetection", Json, 1042, kChannel, 20000, false}, readCarShape, false},
+    {{24, "Ability.LocalVoiceTipType", Json, 1042, kChannel, 20000, false}, readLocalVoiceTips, true},
+    {{25, "fVideo.Volume", Store, 1040, kChannel, 5000, false}, nullptr, false},
+    {{26, "ChannelSystemFunction@CarShapeDetection", ChannelAbility, 0, kChannel, 5000, false}, readFlagList,
+        true},
+    {{27, "CameraDayLightModes", Json, 1360, kChannel, 20000, false}, readDayLightModes, true},
+    {{28, "bypass@CameraDayLightModes", Json, 1362, kChannel, 20000, false}, readDayLightModes, true},
+    {{29, "bypass@SystemFunction", Json, 1362, kChannel, 20000, false}, readListModesFlag, true},
+    {{30, "Ability.OSDShow", Json, 1042, kChannel, 20000, true}, readOsdLines, false},
+    {{31, "EncodeCapability", Json, 1360, kChannel, 20000, false}, readResolutions, false},
+    {{32, "fVideo.AudioAcquisitionMode", Json, 1042, kDevice, 20000, true}, readAcquisitionMode, false},
 };
 
 constexpr int kSystemFunctionOk = 100;
@@ -442,7 +451,7 @@ const AbilityRow* rowOf(unsigned long type)
 
 std::array<AbilityRequest, std::size(kAbilities)> makeRequests()
 {
-    std::array<AbilityRequest, std::size(kAbilities)> requests {};
+    std::array<AbilityRequest, std::size(kAbilities)> requests{};
     for (std::size_t i = 0; i < requests.size(); ++i)
         requests[i] = kAbilities[i].request;
     return requests;

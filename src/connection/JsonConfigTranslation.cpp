@@ -13,26 +13,22 @@ namespace tarn::config {
 namespace {
 
 // Blocks are copied in and out: a record's bytes need not be aligned.
-template <class Block>
-Block load(const char* bytes)
+template <class Block> Block load(const char* bytes)
 {
     Block block;
     std::memcpy(&block, bytes, sizeof block);
     return block;
 }
-template <class Block>
-void save(char* bytes, const Block& block)
+template <class Block> void save(char* bytes, const Block& block)
 {
     std::memcpy(bytes, &block, sizeof block);
 }
 
-template <class Block>
-struct IntField {
+template <class Block> struct IntField {
     const char* key;
     std::int32_t Block::*field;
 };
-template <class Block>
-struct ByteField {
+template <class Block> struct ByteField {
     const char* key;
     std::uint8_t Block::*field;
 };
@@ -42,48 +38,58 @@ using Location = tagTarn_GeneralLocation;
 using Desc = tagTarn_DeviceDesc;
 
 constexpr IntField<General> kGeneralInts[] = {
-    { "LocalNo", &General::LocalNo },
-    { "AutoLogout", &General::AutoLogout },
-    { "ScreenSaveTime", &General::ScreenSaveTime },
+    {"LocalNo", &General::LocalNo},
+    {"AutoLogout", &General::AutoLogout},
+    {"ScreenSaveTime", &General::ScreenSaveTime},
 };
 constexpr ByteField<General> kGeneralBytes[] = {
-    { "IranCalendarEnable", &General::IranCalendarEnable },
-    { "FontSize", &General::FontSize },
+    {"IranCalendarEnable", &General::IranCalendarEnable},
+    {"FontSize", &General::FontSize},
 };
 // Devices spell the key both ways; both are read, the second is written.
-constexpr const char* kShutdownKeys[] = { "ScreenAutoShutDown", "ScreenAutoShutdown" };
+constexpr const char* kShutdownKeys[] = {"ScreenAutoShutDown", "ScreenAutoShutdown"};
 constexpr const char* kShutdownWriteKey = "ScreenAutoShutdown";
 
 constexpr IntField<tagTarn_DstPoint> kDstInts[] = {
-    { "Day", &tagTarn_DstPoint::Day },       { "Hour", &tagTarn_DstPoint::Hour },
-    { "Minute", &tagTarn_DstPoint::Minute }, { "Month", &tagTarn_DstPoint::Month },
-    { "Week", &tagTarn_DstPoint::Week },     { "Year", &tagTarn_DstPoint::Year },
+    {"Day", &tagTarn_DstPoint::Day},
+    {"Hour", &tagTarn_DstPoint::Hour},
+    {"Minute", &tagTarn_DstPoint::Minute},
+    {"Month", &tagTarn_DstPoint::Month},
+    {"Week", &tagTarn_DstPoint::Week},
+    {"Year", &tagTarn_DstPoint::Year},
 };
 constexpr IntField<Location> kLocationInts[] = {
-    { "IranCalendar", &Location::IranCalendar },
-    { "WorkDay", &Location::WorkDay },
+    {"IranCalendar", &Location::IranCalendar},
+    {"WorkDay", &Location::WorkDay},
 };
 
 constexpr ByteField<Desc> kDescFlags[] = {
-    { "EnableComm", &Desc::EnableComm },           { "EnableDebugMode", &Desc::EnableDebugMode },
-    { "EnableNetCommon", &Desc::EnableNetCommon }, { "EnablePlayDefault", &Desc::EnablePlayDefault },
-    { "EnablePtz", &Desc::EnablePtz },
+    {"EnableComm", &Desc::EnableComm},
+    {"EnableDebugMode", &Desc::EnableDebugMode},
+    {"EnableNetCommon", &Desc::EnableNetCommon},
+    {"EnablePlayDefault", &Desc::EnablePlayDefault},
+    {"EnablePtz", &Desc::EnablePtz},
 };
 constexpr IntField<Desc> kDescInts[] = {
-    { "AlarmInChannel", &Desc::AlarmInChannel },     { "AlarmOutChannel", &Desc::AlarmOutChannel },
-    { "AudioInChannel", &Desc::AudioInChannel },     { "CaptureInChannel", &Desc::CaptureInChannel },
-    { "PadType", &Desc::PadType },                   { "PenaltyPaDay", &Desc::PenaltyPaDay },
-    { "RemoteType", &Desc::RemoteType },             { "TrailDay", &Desc::TrailDay },
-    { "localPalyDefault", &Desc::localPalyDefault }, { "localPalyMax", &Desc::localPalyMax },
+    {"AlarmInChannel", &Desc::AlarmInChannel},
+    {"AlarmOutChannel", &Desc::AlarmOutChannel},
+    {"AudioInChannel", &Desc::AudioInChannel},
+    {"CaptureInChannel", &Desc::CaptureInChannel},
+    {"PadType", &Desc::PadType},
+    {"PenaltyPaDay", &Desc::PenaltyPaDay},
+    {"RemoteType", &Desc::RemoteType},
+    {"TrailDay", &Desc::TrailDay},
+    {"localPalyDefault", &Desc::localPalyDefault},
+    {"localPalyMax", &Desc::localPalyMax},
 };
 struct DescText {
     const char* key;
     char (Desc::*field)[64];
 };
 constexpr DescText kDescTexts[] = {
-    { "GUITheme", &Desc::GUITheme },
-    { "PadName", &Desc::PadName },
-    { "RemoteName", &Desc::RemoteName },
+    {"GUITheme", &Desc::GUITheme},
+    {"PadName", &Desc::PadName},
+    {"RemoteName", &Desc::RemoteName},
 };
 
 // Enumerations that devices spell as texts: the value a text gives when it
@@ -93,12 +99,11 @@ struct Spelling {
     std::int32_t value;
     const char* text;
 };
-constexpr Spelling kVideoOutputs[] = { { 0, "Auto" }, { 1, "VGA" }, { 2, "TV" } };
-constexpr Spelling kDateFormats[] = { { 0, "YYMMDD" }, { 1, "MMDDYY" }, { 2, "DDMMYY" } };
-constexpr Spelling kDateSeparators[] = { { 0, "." }, { 1, "-" }, { 2, "/" } };
+constexpr Spelling kVideoOutputs[] = {{0, "Auto"}, {1, "VGA"}, {2, "TV"}};
+constexpr Spelling kDateFormats[] = {{0, "YYMMDD"}, {1, "MMDDYY"}, {2, "DDMMYY"}};
+constexpr Spelling kDateSeparators[] = {{0, "."}, {1, "-"}, {2, "/"}};
 
-template <std::size_t N>
-const char* spell(const Spelling (&table)[N], std::int32_t value)
+template <std::size_t N> const char* spell(const Spelling (&table)[N], std::int32_t value)
 {
     for (const Spelling& row : table)
         if (row.value == value)
@@ -242,7 +247,7 @@ bool readTimeQuery(const Json::Value& payload, char* bytes)
     auto c = load<tagTarn_DeviceClock>(bytes);
     constexpr int kParts = 6;
     if (std::sscanf(payload.asCString(), "%04d-%02d-%02d %02d:%02d:%02d", &c.year, &c.month, &c.day, &c.hour,
-                    &c.minute, &c.second)
+            &c.minute, &c.second)
         != kParts)
         return false;
     save(bytes, c);
@@ -367,16 +372,17 @@ struct PrivateDocument {
 };
 
 constexpr PrivateDocument kDocuments[] = {
-    { JsonGeneral, "General.General", sizeof(General), readGeneral, writeGeneral, true },
-    { JsonLocation, "General.Location", sizeof(Location), readLocation, writeLocation, true },
-    { JsonMaxPreview, "fVideo.MaxPreviewNum", sizeof(tagTarn_MaxPreviewNum), readMaxPreview, writeMaxPreview, true },
-    { JsonDeviceDesc, "Ability.DeviceDesc", sizeof(Desc), readDeviceDesc, writeDeviceDesc, true },
-    { JsonFunctionEnable, "Ability.FunctionEnable", sizeof(tagTarn_FunctionEnable), readFunctionEnable, nullptr,
-      true },
-    { JsonSpvSip, "NetWork.SPVSIP", sizeof(tagTarn_SpvSip), readSpvSip, writeSpvSip, false },
-    { JsonTimeQuery, "OPTimeQuery", sizeof(tagTarn_DeviceClock), readTimeQuery, nullptr, true },
-    { kWhiteLightStore, "Camera.WhiteLight", sizeof(tagTarn_WhiteLight), nullptr, writeWhiteLight, false },
-    { kVolumeStore, "fVideo.Volume", sizeof(tagTarn_VolumeEntry), nullptr, writeVolume, false },
+    {JsonGeneral, "General.General", sizeof(General), readGeneral, writeGeneral, true},
+    {JsonLocation, "General.Location", sizeof(Location), readLocation, writeLocation, true},
+    {JsonMaxPreview, "fVideo.MaxPreviewNum", sizeof(tagTarn_MaxPreviewNum), readMaxPreview, writeMaxPreview,
+        true},
+    {JsonDeviceDesc, "Ability.DeviceDesc", sizeof(Desc), readDeviceDesc, writeDeviceDesc, true},
+    {JsonFunctionEnable, "Ability.FunctionEnable", sizeof(tagTarn_FunctionEnable), readFunctionEnable,
+        nullptr, true},
+    {JsonSpvSip, "NetWork.SPVSIP", sizeof(tagTarn_SpvSip), readSpvSip, writeSpvSip, false},
+    {JsonTimeQuery, "OPTimeQuery", sizeof(tagTarn_DeviceClock), readTimeQuery, nullptr, true},
+    {kWhiteLightStore, "Camera.WhiteLight", sizeof(tagTarn_WhiteLight), nullptr, writeWhiteLight, false},
+    {kVolumeStore, "fVideo.Volume", sizeof(tagTarn_VolumeEntry), nullptr, writeVolume, false},
 };
 
 const PrivateDocument* documentOf(unsigned long id)
@@ -394,7 +400,7 @@ bool isPrivate(unsigned long id) { return id >= JsonGeneral && id <= JsonTimeQue
 std::string_view privateJsonName(unsigned long id)
 {
     const PrivateDocument* doc = isPrivate(id) ? documentOf(id) : nullptr;
-    return doc != nullptr ? doc->name : std::string_view {};
+    return doc != nullptr ? doc->name : std::string_view{};
 }
 
 std::size_t privateJsonBlockSize(unsigned long id)
@@ -425,7 +431,7 @@ int GetCfgFromJson(std::string_view reply, unsigned long id, char* record)
 }
 
 bool GetJsonFromCfg(std::string& text, unsigned long id, const char* record, char* name, std::size_t nameSize,
-                    const CurrentDocument& current)
+    const CurrentDocument& current)
 {
     const PrivateDocument* doc = documentOf(id);
     if (doc == nullptr || record == nullptr || name == nullptr)
@@ -462,7 +468,7 @@ void writeMask(Json::Value& object, const char* key, const unsigned char* flags)
     for (std::size_t i = 0; i < kMaskFlags; ++i)
         if (flags[i] != 0)
             mask |= 1u << i;
-    std::array<char, 16> text {};
+    std::array<char, 16> text{};
     std::snprintf(text.data(), text.size(), "0x%08X", mask);
     object[key] = text.data();
 }

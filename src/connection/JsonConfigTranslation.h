@@ -51,7 +51,7 @@ using CurrentDocument = std::function<std::optional<std::string>(std::string_vie
 // record or name, another id, and a "Ability.FunctionEnable" whose current
 // document could not be had.
 bool GetJsonFromCfg(std::string& text, unsigned long id, const char* record, char* name, std::size_t nameSize,
-                    const CurrentDocument& current);
+    const CurrentDocument& current);
 
 // 32 one-byte flags as the mask text "0x%08X" of member `key` (bit i is
 // flag i). Direction 1 writes the member; 0 reads it, setting the flag of

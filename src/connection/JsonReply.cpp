@@ -44,7 +44,7 @@ std::string renderJson(const Json::Value& document)
 
 ReplyHeader readHeader(const Json::Value& reply)
 {
-    ReplyHeader header {};
+    ReplyHeader header{};
     if (auto name = textMember(reply, "Name"))
         copyText(header.name, sizeof header.name, *name);
     if (auto ret = intMember(reply, "Ret"))
@@ -73,7 +73,7 @@ void copyText(char* field, std::size_t size, std::string_view text, bool fill)
         field[length] = '\0';
 }
 
-std::string_view fieldText(const char* field, std::size_t size) { return { field, strnlen(field, size) }; }
+std::string_view fieldText(const char* field, std::size_t size) { return {field, strnlen(field, size)}; }
 
 std::optional<std::int32_t> intMember(const Json::Value& object, const char* key)
 {

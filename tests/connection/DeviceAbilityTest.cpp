@@ -1,9 +1,9 @@
 // Ability replies into the library's records, within their sizes.
 
-#include "connection/AbilityRecords.h"
 #include "connection/DeviceAbility.h"
-#include "connection/SystemFunctionTable.h"
 #include "TarnConfigRecords.h"
+#include "connection/AbilityRecords.h"
+#include "connection/SystemFunctionTable.h"
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,7 @@ struct GuardedRecord {
     {
         return fillAbility(type, channel, text, bytes.data(), size);
     }
-    template <class T>
-    T at(std::size_t offset) const
+    template <class T> T at(std::size_t offset) const
     {
         T value;
         std::memcpy(&value, bytes.data() + offset, sizeof value);
@@ -72,8 +71,10 @@ TEST(DeviceAbility, SystemFunctionFlagsFollowTheirKeys)
     EXPECT_STREQ(record.data(), "SystemFunction");
     EXPECT_TRUE(record.guardIntact());
 
-    EXPECT_EQ(record.fill(kSystemFunctionAbility, -1, reply("SystemFunction", R"({"AlarmFunction":[]})")), -1);
-    EXPECT_EQ(record.fill(kSystemFunctionAbility, -1, "<html>"), -1) << "a reply that does not parse is an error";
+    EXPECT_EQ(
+        record.fill(kSystemFunctionAbility, -1, reply("SystemFunction", R"({"AlarmFunction":[]})")), -1);
+    EXPECT_EQ(record.fill(kSystemFunctionAbility, -1, "<html>"), -1)
+        << "a reply that does not parse is an error";
 }
 
 TEST(DeviceAbility, SystemFunctionKeysSitAtTheirFlags)
@@ -135,7 +136,9 @@ TEST(DeviceAbility, ListsStopAtTheRecordsEnd)
 
     const std::string camera = R"({"Count":1,"Speeds":["0x1F"],"Version":"v2"})";
     GuardedRecord cameras(2 * kCameraAbilityBlock);
-    EXPECT_EQ(cameras.fill(0, -1, reply("ChannelCameraAbility", "[" + camera + "," + camera + "," + camera + "]")), 1);
+    EXPECT_EQ(
+        cameras.fill(0, -1, reply("ChannelCameraAbility", "[" + camera + "," + camera + "," + camera + "]")),
+        1);
     EXPECT_EQ(cameras.at<AbilityCamera>(kCameraAbilityBlock + kAbilityPayload).Speeds[0], 0x1F);
     EXPECT_TRUE(cameras.guardIntact());
 }
@@ -179,31 +182,33 @@ TEST(DeviceAbility, VolumeGoesIntoTheChannelsSlotOnly)
     const std::string entries = R"([{"AudioMode":"Single","LeftVolume":10,"RightVolume":20},
                                     {"AudioMode":"Stereo","LeftVolume":70,"RightVolume":80}])";
     EXPECT_EQ(fillAbility(12, 2, reply("fVideo.Volume", entries), reinterpret_cast<char*>(volume.get()),
-                          sizeof *volume),
-              1);
+                  sizeof *volume),
+        1);
     EXPECT_EQ(volume->output[2].LeftVolume, 70) << "the last entry wins";
     EXPECT_STREQ(volume->output[2].AudioMode, "Stereo");
     EXPECT_EQ(volume->outputValid, 1);
     EXPECT_EQ(volume->output[0].LeftVolume, 0);
     EXPECT_EQ(fillAbility(12, 64, reply("fVideo.Volume", entries), reinterpret_cast<char*>(volume.get()),
-                          sizeof *volume),
-              -1);
+                  sizeof *volume),
+        -1);
 }
 
 TEST(DeviceAbility, WhiteLightAndCarShapeFillTheirBlocksFromByteZero)
 {
-    tagTarn_CameraLightConfig light {};
+    tagTarn_CameraLightConfig light{};
     const std::string doc = R"({"WorkMode":"Auto","MoveTrigLight":{"Duration":30,"Level":2},
                                 "WorkPeriod":{"Enable":1,"SHour":18,"SMinute":0,"EHour":6,"EMinute":30}})";
-    EXPECT_EQ(fillAbility(20, 1, reply("Camera.WhiteLight", doc), reinterpret_cast<char*>(&light), sizeof light), 1);
+    EXPECT_EQ(
+        fillAbility(20, 1, reply("Camera.WhiteLight", doc), reinterpret_cast<char*>(&light), sizeof light),
+        1);
     EXPECT_STREQ(light.WhiteLight.WorkMode, "Auto");
     EXPECT_EQ(light.WhiteLight.EMinute, 30);
     EXPECT_EQ(fillAbility(20, 1, "nonsense", reinterpret_cast<char*>(&light), sizeof light), -1);
 
     auto car = Tarn_NewConfigRecord<tagTarn_CarShapeDetectConfig>();
     EXPECT_EQ(fillAbility(23, 1, reply("Detect.CarShapeDetection", R"({"Enable":true,"Level":4})"),
-                          reinterpret_cast<char*>(car.get()), sizeof *car),
-              1);
+                  reinterpret_cast<char*>(car.get()), sizeof *car),
+        1);
     EXPECT_EQ(car->CarShape.Enable, 1);
     EXPECT_EQ(car->CarShape.Level, 4);
 }

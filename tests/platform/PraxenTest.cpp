@@ -251,7 +251,7 @@ TEST_F(PraxenTest, AFailedPartLeavesTheRecordAndStopsTheWrite)
 
 TEST_F(PraxenTest, BadArgumentsAreRefusedWithoutACall)
 {
-    char buffer[1024] = {};
+    char buffer[4096] = {};
     EXPECT_EQ(Praxen_GetNetCommonConfigInfo(nullptr, kDevice), PRAXEN_ERROR_PARAM);
     EXPECT_EQ(Praxen_GetNetServiceConfigInfo(buffer, 4, kDevice), PRAXEN_ERROR_PARAM);
     EXPECT_EQ(Praxen_GetAlarmInConfigInfo(buffer, PRAXEN_ALARM_INPUTS, 0, kDevice), PRAXEN_ERROR_PARAM);
