@@ -14,9 +14,10 @@ namespace tarn::config {
 
 inline constexpr std::size_t kAbilityPayload = sizeof(ReplyHeader);
 
-// The camera ability of a channel (type 0); for the whole device, one block
-// of kCameraAbilityBlock bytes per channel, each with these fields at the
-// same offset from the block's start as from the record's.
+// The camera ability of a channel (type 0) at the payload; for the whole
+// device, one block of kCameraAbilityBlock bytes per channel from the
+// payload on, each laid out like a record of its own (these fields after
+// kAbilityPayload bytes of the block).
 struct AbilityCamera {
     std::int32_t Count;
     std::int32_t ElecLevel;

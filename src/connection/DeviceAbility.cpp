@@ -122,7 +122,7 @@ bool readCameraAbility(const Json::Value& value, int channel, Record& record)
     if (!value.isArray())
         return false;
     for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
-        const std::size_t block = kCameraAbilityBlock * i;
+        const std::size_t block = kAbilityPayload + kCameraAbilityBlock * i;
         if (!record.fits(block, kCameraAbilityBlock))
             break;
         if (!readCameraBlock(value[i], block, record))

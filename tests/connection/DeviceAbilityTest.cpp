@@ -135,11 +135,14 @@ TEST(DeviceAbility, ListsStopAtTheRecordsEnd)
     EXPECT_TRUE(voice.guardIntact());
 
     const std::string camera = R"({"Count":1,"Speeds":["0x1F"],"Version":"v2"})";
-    GuardedRecord cameras(2 * kCameraAbilityBlock);
+    GuardedRecord cameras(kAbilityPayload + 2 * kCameraAbilityBlock);
     EXPECT_EQ(
         cameras.fill(0, -1, reply("ChannelCameraAbility", "[" + camera + "," + camera + "," + camera + "]")),
         1);
-    EXPECT_EQ(cameras.at<AbilityCamera>(kCameraAbilityBlock + kAbilityPayload).Speeds[0], 0x1F);
+    const AbilityCamera second
+        = cameras.at<AbilityCamera>(kAbilityPayload + kCameraAbilityBlock + kAbilityPayload);
+    EXPECT_EQ(second.Speeds[0], 0x1F);
+    EXPECT_STREQ(second.Version, "v2");
     EXPECT_TRUE(cameras.guardIntact());
 }
 
