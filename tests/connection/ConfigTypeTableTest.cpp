@@ -2,6 +2,7 @@
 // use: each type's record size, and which directions take the channel.
 
 #include "connection/ConfigTypeTable.h"
+#include "connection/ConfigRequestPlan.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,51 @@ TEST(ConfigTypeTable, OneWayTypesAndReleasedRecords)
         EXPECT_FALSE(operationName(row.read.op).empty() && operationName(row.write.op).empty()) << row.first;
     }
     EXPECT_EQ(operationName(findConfigType(12)->write.op), "SetNetRTSPConfig");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ConfigRequestPlan, RefusalsComeBeforeAnyDeviceCall)
+{
+    struct Case {
+        const char* why;
+        Direction direction;
+        int type;
+        bool hasRecord;
+        int declared;
+        Outcome outcome;
+        int result;
+        std::size_t bytes;
+    };
+    using enum Direction;
+    using enum Outcome;
+    const Case cases[] = {
+        {"read of the network record", Read, 2, true, 3024, Run, 0, 3024},
+        {"read with a wrong size", Read, 2, true, 3000, Report, -1, 0},
+        {"read without a buffer", Read, 2, false, 3024, Answer, -1, 0},
+        {"PTZ flip needs no buffer", Read, 369, false, 0, Run, 0, 0},
+        {"unchecked size", Read, 3, true, 10, Run, 0, 264},
+        {"caller's size", Read, 9, true, 77, Run, 0, 77},
+        {"unknown type", Read, 15, true, 4, Report, 0, 0},
+        {"write-only type read", Read, 6, true, 716, Report, 0, 0},
+        {"write copies the record's size", Write, 2, true, 9999, Run, 0, 3024},
+        {"write with no size declared", Write, 2, true, 0, Run, 0, 3024},
+        {"write from a smaller buffer", Write, 40, true, 100, Report, -1, 0},
+        {"write without a buffer", Write, 40, false, 8956, Answer, -1, 0},
+        {"read-only type written", Write, 0, true, 243, Report, -25, 0},
+        {"unknown type written", Write, 15, true, 4, Report, -25, 0},
+        {"raw device configuration", Write, 348, true, 12, Run, 0, 12},
+        {"a volume write", Write, 505, true, 5124, Run, 0, 5124},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const RequestPlan plan = planRequest(c.direction, c.type, c.hasRecord, c.declared);
+        EXPECT_EQ(plan.outcome, c.outcome);
+        EXPECT_EQ(plan.result, c.result);
+        EXPECT_EQ(plan.bytes, c.bytes);
+    }
 }
 
 } // namespace
