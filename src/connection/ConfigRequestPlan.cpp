@@ -6,10 +6,10 @@ namespace tarn::config {
 
 namespace {
 
-RequestPlan answered(int result) { return { Outcome::Answer, result }; }
+RequestPlan answered(int result) { return {Outcome::Answer, result}; }
 RequestPlan reported(int result, const ConfigTypeDescriptor* row = nullptr)
 {
-    return { Outcome::Report, result, row };
+    return {Outcome::Report, result, row};
 }
 
 std::size_t declared(int size) { return size > 0 ? static_cast<std::size_t>(size) : 0; }
@@ -25,15 +25,15 @@ RequestPlan planRead(const ConfigTypeDescriptor* row, bool hasRecord, int declar
     case SizeRule::Record:
         if (declaredSize < 0 || static_cast<std::size_t>(declaredSize) != row->size)
             return reported(TARN_CLIENT_ERROR_PARAM, row);
-        return { Outcome::Run, 0, row, row->size };
+        return {Outcome::Run, 0, row, row->size};
     case SizeRule::Unchecked:
-        return { Outcome::Run, 0, row, row->size };
+        return {Outcome::Run, 0, row, row->size};
     case SizeRule::CallerSize:
-        return { Outcome::Run, 0, row, declared(declaredSize) };
+        return {Outcome::Run, 0, row, declared(declaredSize)};
     case SizeRule::NoRecord:
         break;
     }
-    return { Outcome::Run, 0, row, 0 };
+    return {Outcome::Run, 0, row, 0};
 }
 
 RequestPlan planWrite(const ConfigTypeDescriptor* row, bool hasRecord, int declaredSize)
@@ -43,10 +43,10 @@ RequestPlan planWrite(const ConfigTypeDescriptor* row, bool hasRecord, int decla
     if (row == nullptr || !row->write.offered())
         return reported(TARN_CLIENT_ERROR_NOT_SUPPORT, row);
     if (row->write.size == SizeRule::CallerSize)
-        return { Outcome::Run, 0, row, declared(declaredSize) };
+        return {Outcome::Run, 0, row, declared(declaredSize)};
     if (declaredSize > 0 && static_cast<std::size_t>(declaredSize) < row->size)
         return reported(TARN_CLIENT_ERROR_PARAM, row);
-    return { Outcome::Run, 0, row, row->size };
+    return {Outcome::Run, 0, row, row->size};
 }
 
 } // namespace

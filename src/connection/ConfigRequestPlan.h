@@ -13,9 +13,9 @@ namespace tarn::config {
 enum class Direction { Read, Write };
 
 enum class Outcome {
-    Run,       // carry the operation out
-    Answer,    // answer the request with `result` only: no device call, no notification
-    Report,    // report `result` in the direction's notification, with no device call
+    Run,    // carry the operation out
+    Answer, // answer the request with `result` only: no device call, no notification
+    Report, // report `result` in the direction's notification, with no device call
 };
 
 struct RequestPlan {
