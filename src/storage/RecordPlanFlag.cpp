@@ -1,6 +1,9 @@
 #include "storage/RecordPlanFlag.h"
 
+#include "Global/Log.h"
+
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 
 namespace tarn::storage {
@@ -8,6 +11,12 @@ namespace {
 
 constexpr const char* kSection = "RecordPlan";
 constexpr const char* kName = "RecordPlanType";
+// A file saved by an editor may begin with one.
+constexpr QChar kByteOrderMark(0xFEFF);
+// Held only for one read and one write; a client that waits longer skips
+// the exchange, and its next check tries again.
+constexpr int kLockWaitMs = 5000;
+constexpr const char* kLockSuffix = ".recordplan.lock";
 
 } // namespace
 
@@ -23,7 +32,9 @@ int readRecordPlanFlag(const QString& configPath)
     const QString section = QStringLiteral("[%1]").arg(QLatin1String(kSection));
     bool inSection = false;
     while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(kByteOrderMark))
+            line.remove(0, 1);
         if (line.startsWith(QLatin1Char('['))) {
             inSection = line == section;
             continue;
@@ -42,6 +53,19 @@ void writeRecordPlanFlag(const QString& configPath, int value)
     QSettings file(configPath, QSettings::IniFormat);
     file.setValue(QStringLiteral("%1/%2").arg(QLatin1String(kSection), QLatin1String(kName)), value);
     file.sync();
+}
+
+bool exchangeRecordPlanFlag(const QString& configPath, int expected, int desired)
+{
+    QLockFile lock(configPath + QLatin1String(kLockSuffix));
+    if (!lock.tryLock(kLockWaitMs)) {
+        qCWarning(lcStore) << "record plan flag is locked; not changed from" << expected;
+        return false;
+    }
+    if (readRecordPlanFlag(configPath) != expected)
+        return false;
+    writeRecordPlanFlag(configPath, desired);
+    return true;
 }
 
 } // namespace tarn::storage

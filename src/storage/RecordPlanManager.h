@@ -100,7 +100,8 @@ public:
     // not touched. False for null or a failed statement (nothing written).
     bool insertRecordPlanTime(tagTarn_RecordPlanTime* record);
     // Rewrites the existing row of one day (0 to 6), or of all seven for -1
-    // in one transaction. False for another day, null or a failed statement.
+    // in one transaction; a day without a row is left without one. False for
+    // another day, null or a failed statement (nothing written).
     bool updateRecordPlanTime(tagTarn_RecordPlanTime* record, int day);
     // Deletes the rows of the record's device channel. False for null or a
     // failed statement.

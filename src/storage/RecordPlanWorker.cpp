@@ -110,27 +110,37 @@ unsigned long CRecordPlanManager::CheckRecordChangeTypeThread(void* store)
     return 1;
 }
 
-// Each value has one writing side, so no lock spans a read and the write
-// after it: 1 and 3 only the management worker, and only while the flag is
-// 0; 4 only the recording client; 0 either, and only in place of 4 (the
-// management client: of any value it does not know).
+namespace {
+
+// Moves the flag on from the value the check read (see exchangeRecordPlanFlag).
+void handOver(int from, int to)
+{
+    tarn::storage::exchangeRecordPlanFlag(tarn::applicationConfigPath(), from, to);
+}
+
+} // namespace
+
+// 1 and 3 have one writing side, the management worker, and only while the
+// flag is 0; 4 only the recording client. 0 is written by both checks in
+// place of 4 (the management client: of any value it does not know), so
+// those writes happen only while the flag still holds what the check read.
 void CRecordPlanManager::CheckRecordChangeType()
 {
     const int flag = GetRecordPlanType();
     switch (CDataCenter::Instance()->GetClientType()) {
     case TarnClientType_Arden:
         if (static_cast<unsigned>(flag) >= Tarn_RecordPlanTakenOver)
-            SetRecordPlanType(Tarn_RecordPlanIdle);
+            handOver(flag, Tarn_RecordPlanIdle);
         break;
     case TarnClientType_RecordPlan:
         if (flag == Tarn_RecordPlanTakenOver) {
-            SetRecordPlanType(Tarn_RecordPlanIdle);
+            handOver(flag, Tarn_RecordPlanIdle);
         } else if (flag == Tarn_RecordPlanTimesChanged) {
             readAllRecordPlanTime();
-            SetRecordPlanType(Tarn_RecordPlanTakenOver);
+            handOver(flag, Tarn_RecordPlanTakenOver);
         } else if (flag == Tarn_RecordPlanSlotsChanged) {
             readAllDevices();
-            SetRecordPlanType(Tarn_RecordPlanTakenOver);
+            handOver(flag, Tarn_RecordPlanTakenOver);
         }
         break;
     default:

@@ -150,6 +150,28 @@ TEST_F(RecordPlanStoreTest, FailedReadsAndWritesAreReportedAndKeepWhatWasThere)
     EXPECT_EQ(store().isDeviceChannelNeedRecordByDeviceIDandChannel(5, 0, Tarn_RecordPlanFromDatabase), 0);
 }
 
+TEST_F(RecordPlanStoreTest, WriteOfSeveralRowsThatFailsMidwayLeavesNoneOfThem)
+{
+    std::array slots{planSlot(0, 5, 0), planSlot(0, 5, 1)};
+    for (tagTarn_RecordPlanDevice& slot : slots)
+        ASSERT_TRUE(store().insertDevice(&slot));
+    tagTarn_RecordPlanTime kept = planTime(5, 1);
+    ASSERT_TRUE(store().insertRecordPlanTime(&kept));
+    ASSERT_TRUE(store().readAllDevices());
+    const QString before = sql("SELECT * FROM Devices; SELECT * FROM Time;");
+
+    // Day 3 of any week, and the times of channel 1, cannot be written.
+    sql("CREATE TRIGGER no_day_3 BEFORE INSERT ON Time WHEN NEW.WeekDay = 3 BEGIN SELECT RAISE(ABORT, 'x'); "
+        "END;"
+        "CREATE TRIGGER keep_1 BEFORE DELETE ON Time WHEN OLD.Channel = 1 BEGIN SELECT RAISE(ABORT, 'x'); "
+        "END;");
+    tagTarn_RecordPlanTime week = planTime(6, 0);
+    EXPECT_FALSE(store().insertRecordPlanTime(&week));
+    EXPECT_FALSE(store().removeRecordPlanTimeByID(5)) << "channel 1's times cannot go";
+    EXPECT_EQ(sql("SELECT * FROM Devices; SELECT * FROM Time;"), before);
+    EXPECT_EQ(store().getAllRecordPlanDevices(std::vector<tagTarn_RecordPlanDevice>(36).data(), 0), 2);
+}
+
 TEST_F(RecordPlanStoreTest, ReloadForAnotherClientTypeLeavesNoSlots)
 {
     tagTarn_RecordPlanDevice slot = planSlot(0, 5, 0);

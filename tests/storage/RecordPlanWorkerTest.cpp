@@ -1,6 +1,8 @@
 #include "RecordPlanTestSupport.h"
+#include "storage/RecordPlanFlag.h"
 #include "storage/RecordPlanWindows.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <chrono>
@@ -93,6 +95,38 @@ TEST_F(RecordPlanWorkerTest, StoreIsReleasedWhileItsThreadsRun)
     store().StartCheckRecordChangeTypeThread();
     CRecordPlanManager::Uninstance();
     SUCCEED() << "the release stopped and joined both threads";
+}
+
+TEST_F(RecordPlanWorkerTest, FlagIsReadFromTheFileAsAnyWriterLeftIt)
+{
+    const QString config = appDir() + "/config.ini";
+    const std::pair<const char*, int> files[] = {
+        {"[RecordPlan]\nRecordPlanType=3\n", 3},
+        {"\xEF\xBB\xBF[RecordPlan]\r\nRecordPlanType = 4\r\n", 4},
+        {"[Other]\nRecordPlanType=3\n[RecordPlan]\nRecordPlanType=1\n", 1},
+        {"[RecordPlan]\nRecordPlanTypes=3\n", 0},
+        {"[RecordPlan]\nRecordPlanType=x\n", 0},
+    };
+    EXPECT_EQ(store().GetRecordPlanType(), 0) << "no file";
+    for (const auto& [text, value] : files) {
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        EXPECT_EQ(store().GetRecordPlanType(), value) << text;
+    }
+    store().SetRecordPlanType(Tarn_RecordPlanTimesChanged);
+    EXPECT_FALSE(tarn::storage::exchangeRecordPlanFlag(config, Tarn_RecordPlanTakenOver, Tarn_RecordPlanIdle))
+        << "a change raised since the flag was read stays";
+    EXPECT_EQ(store().GetRecordPlanType(), Tarn_RecordPlanTimesChanged);
+    EXPECT_TRUE(
+        tarn::storage::exchangeRecordPlanFlag(config, Tarn_RecordPlanTimesChanged, Tarn_RecordPlanTakenOver));
+    EXPECT_EQ(store().GetRecordPlanType(), Tarn_RecordPlanTakenOver);
+
+    QSettings(config, QSettings::IniFormat).setValue("Local/language", "English");
+    store().SetRecordPlanType(Tarn_RecordPlanTimesChanged);
+    EXPECT_EQ(store().GetRecordPlanType(), Tarn_RecordPlanTimesChanged);
+    EXPECT_EQ(QSettings(config, QSettings::IniFormat).value("Local/language").toString(), "English");
 }
 
 struct CheckCase {
