@@ -167,8 +167,9 @@ public:
     void DealDevicesAboutLoginAndLogout();
 
 protected:
-    // The worker loop: writes one queued record whenever the change flag is
-    // 0 and raises the flag after it; otherwise looks again every 200 ms.
+    // The worker loop: sleeps until a record is queued, writes it once the
+    // change flag is 0 (looking again every 200 ms while it is not) and
+    // raises the flag after slot 36 and after each time record.
     void run() override;
 
 private:

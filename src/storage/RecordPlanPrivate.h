@@ -19,8 +19,8 @@
 #include <utility>
 
 struct CRecordPlanManager::Private {
-    // The worker looks at the change flag this often while it cannot write;
-    // a queued record or a stop wakes it at once.
+    // While records wait and the change flag is raised, the worker looks at
+    // the flag this often; a stop ends the pause at once.
     static constexpr std::chrono::milliseconds kWorkerPace{200};
     static constexpr unsigned long kStopWaitMs = 2000;
     static constexpr unsigned long kCheckWaitMs = 1000;
@@ -59,15 +59,12 @@ struct CRecordPlanManager::Private {
         {
             std::lock_guard lock(queueMutex);
             queue.push_back(record);
-            newWork = true;
         }
         queueChanged.notify_all();
     }
-    bool stopping();
-    // Waits one pace of the worker; a stop or a newly queued record ends it early.
-    void pause();
+    // Waits until a record is queued: true, or false once a stop is asked for.
+    bool waitForWork();
+    // Waits one pace of the worker: true, or false at once on a stop.
+    bool pause();
     void requestStop();
-
-private:
-    bool newWork = false; // under queueMutex
 };

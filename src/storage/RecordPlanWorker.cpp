@@ -21,17 +21,18 @@ template <typename Record> std::optional<Record> takeFront(std::deque<Record>& q
 
 } // namespace
 
-bool CRecordPlanManager::Private::stopping()
-{
-    std::lock_guard lock(queueMutex);
-    return stopRequested;
-}
-
-void CRecordPlanManager::Private::pause()
+bool CRecordPlanManager::Private::waitForWork()
 {
     std::unique_lock lock(queueMutex);
-    queueChanged.wait_for(lock, kWorkerPace, [this] { return stopRequested || newWork; });
-    newWork = false;
+    queueChanged.wait(
+        lock, [this] { return stopRequested || !pendingDevices.empty() || !pendingTimes.empty(); });
+    return !stopRequested;
+}
+
+bool CRecordPlanManager::Private::pause()
+{
+    std::unique_lock lock(queueMutex);
+    return !queueChanged.wait_for(lock, kWorkerPace, [this] { return stopRequested; });
 }
 
 void CRecordPlanManager::Private::requestStop()
@@ -61,9 +62,12 @@ bool CRecordPlanManager::AddPendingTime(const tagTarn_RecordPlanTime* record)
 
 void CRecordPlanManager::run()
 {
-    while (!d->stopping()) {
+    while (d->waitForWork()) {
+        // Until the recording client has taken the last change over, only the
+        // file tells when it has: look again at the worker's pace.
         if (GetRecordPlanType() != Tarn_RecordPlanIdle) {
-            d->pause(); // the recording client has not yet taken the last change over
+            if (!d->pause())
+                break;
             continue;
         }
         std::optional<tagTarn_RecordPlanDevice> device;
@@ -83,8 +87,6 @@ void CRecordPlanManager::run()
         } else if (time) {
             insertRecordPlanTime(&*time);
             SetRecordPlanType(Tarn_RecordPlanTimesChanged);
-        } else {
-            d->pause();
         }
     }
     d->db.close();
