@@ -4,7 +4,7 @@
 // recording client of the same installation records by. Both processes load
 // this library (the client type given to Tarn_Client_Init tells them apart:
 // TarnClientType_Arden manages, TarnClientType_RecordPlan records) and share
-// two things in the application folder (docs/record-plans.md):
+// two files (docs/record-plans.md):
 //
 //   recordplan.db   the plan: table Devices, up to 36 slots (slot n is
 //                   recorded in window n - 1), and table Time, the weekly
@@ -22,6 +22,9 @@
 // thread (QThread::start) is the worker that writes what the host queued;
 // the check thread runs one change check per StartCheckRecordChangeTypeThread.
 // Deleting the store (Uninstance) stops and joins both first.
+//
+// Blocking: the operations run their statements on the caller's thread; a
+// statement waits up to 5 s while the other client holds the database.
 //
 // Sources: the lookups with a `source` argument answer from the in-memory
 // copy for 1 (the recording client's view, as of its last reload) and from

@@ -47,6 +47,14 @@ TEST_F(RecordPlanStoreTest, NewSlotTakesTheDatabaseIdAndAnExistingIdIsRewritten)
     EXPECT_FALSE(store().updateDevice(&missing)) << "no row 9 to rewrite";
     EXPECT_EQ(store().isExistingDeviceOnRecordPlanByID(7, Tarn_RecordPlanFromMemory), false);
     EXPECT_FALSE(store().insertDevice(nullptr));
+
+    // Removal goes by device channel in the table, by all three in memory.
+    tagTarn_RecordPlanDevice other = planSlot(2, 5, 3);
+    ASSERT_TRUE(store().removeDevice(&other));
+    EXPECT_EQ(sql("SELECT ID FROM Devices;"), "2");
+    EXPECT_EQ(store().isDeviceChannelNeedRecordByDeviceIDandChannel(5, 3, Tarn_RecordPlanFromMemory), 1);
+    ASSERT_TRUE(store().removeDevice(&slot));
+    EXPECT_EQ(store().isDeviceChannelNeedRecordByDeviceIDandChannel(5, 3, Tarn_RecordPlanFromMemory), 0);
 }
 
 TEST_F(RecordPlanStoreTest, PasswordIsStoredEncipheredAndAHandedOutFormIsKept)
