@@ -76,7 +76,7 @@ void changeThread(
     QHostAddress sender;
     const auto answered = [&outcome] { return outcome.answered(); };
     while (timer.waitForDatagram(socket, QDeadlineTimer(QDeadlineTimer::Forever), answered)) {
-        while (socket.takeDatagram(datagram, sender)) {
+        while (!timer.expired() && !answered() && socket.takeDatagram(datagram, sender)) {
             if (const std::optional<int> answer = readChangeAnswer(datagram.constData(), datagram.size())) {
                 outcome.reach(ChangeOutcome::Stage::Answered, *answer);
                 return;

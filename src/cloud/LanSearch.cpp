@@ -111,7 +111,8 @@ void searchThread(
         const QDeadlineTimer wake = requestsLeft > 0 ? nextRequest : QDeadlineTimer(QDeadlineTimer::Forever);
         if (!timer.waitForDatagram(socket, wake))
             continue;
-        while (socket.takeDatagram(datagram, sender)) {
+        // A flood must not hold the thread past its wait time.
+        while (!timer.expired() && socket.takeDatagram(datagram, sender)) {
             if (delivery.full())
                 return;
             if (std::optional<Record> record = readSearchAnswer(datagram.constData(), datagram.size()))
