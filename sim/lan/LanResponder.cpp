@@ -135,9 +135,11 @@ void LanResponder::handle(const std::string& datagram)
     }
     if (!outcome)
         return;
-    broadcastDatagram(m_socket, outcome->answer);
+    // Serving at the new address before answering, so that a caller may log
+    // in there as soon as it has the answer.
     const bool listening
         = outcome->settingsTaken && m_moveService && m_moveService(changed.address, changed.tcpPort);
+    broadcastDatagram(m_socket, outcome->answer);
     emit("change",
         ",\"result\":" + std::to_string(outcome->result) + ",\"address\":" + quoted(changed.address)
             + ",\"port\":" + std::to_string(changed.tcpPort)

@@ -25,9 +25,9 @@ int openLanSocket(std::string& error);
 
 class LanResponder {
 public:
-    // Called on the responder's thread after a change was taken: the device
-    // now serves at `address` and `port` when the machine has that address.
-    // Returns whether it listens there.
+    // Called on the responder's thread when a change was taken, before the
+    // answer goes out: the device now serves at `address` and `port` when
+    // the machine has that address. Returns whether it listens there.
     using MoveService = std::function<bool(const std::string& address, int port)>;
     // One JSON line without its line end per event: "ready", "search",
     // "change" (with "result" and "listening").

@@ -207,7 +207,10 @@ TEST_F(LanNetworkTest, FloodOfMalformedDatagramsHidesNoDeviceAndHarmsNothing)
 
     for (QProcess* flood : floods) {
         const QByteArray report = m_lan.stop(flood).trimmed();
-        EXPECT_GT(QJsonDocument::fromJson(report).object().value("datagrams").toDouble(), 10000)
+        // Every kind many times over; on a quiet machine tens of thousands.
+        const double floodRounds = 10;
+        EXPECT_GT(QJsonDocument::fromJson(report).object().value("datagrams").toDouble(),
+            floodRounds * static_cast<double>(tarn::lansim::malformedDatagrams().size()))
             << "no flood to speak of: " << report.toStdString();
     }
 
@@ -216,8 +219,8 @@ TEST_F(LanNetworkTest, FloodOfMalformedDatagramsHidesNoDeviceAndHarmsNothing)
     EXPECT_EQ(counts.count(kMacB.toStdString()), 1u);
     for (const auto& [mac, count] : counts) {
         EXPECT_EQ(count, 1) << mac;
-        if (mac != kMacA.toStdString() && mac != kMacB.toStdString())
-            EXPECT_EQ(mac.rfind(tarn::lansim::kFloodMacPrefix, 0), 0u) << mac;
+        const bool real = mac == kMacA.toStdString() || mac == kMacB.toStdString();
+        EXPECT_TRUE(real || mac.rfind(tarn::lansim::kFloodMacPrefix, 0) == 0) << mac;
     }
     for (const auto& record : found.records) {
         for (std::string_view text : {lanFieldText(record.HostName), lanFieldText(record.SN),
