@@ -26,6 +26,10 @@ constexpr std::array kSettings{
     SettingRow{AppSetting::CloudAppKey, "Identity/CloudAppKey", "7c2e9b41d05a36f8e1b4c97a20d653ef"},
     SettingRow{AppSetting::CloudAppSecret, "Identity/CloudAppSecret", "b93f06a1e4c82d57f0a6193be8c4d25a"},
     SettingRow{AppSetting::SqlCredential, "Database/Credential", "pradu"},
+    SettingRow{AppSetting::InitialAdminPassword, "Security/InitialAdminPassword", "qorvu"},
+    SettingRow{AppSetting::CloudLoginServer, "Cloud/LoginServer", ""},
+    SettingRow{AppSetting::CloudUpdateServer, "Cloud/UpdateServer", ""},
+    SettingRow{AppSetting::CloudAddAddress, "Cloud/AddDeviceAddress", "192.168.1.10"},
 };
 
 const SettingRow& row(AppSetting setting)

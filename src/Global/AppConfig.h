@@ -8,15 +8,19 @@ namespace tarn {
 // than in the code. Each has a default so that files written by earlier
 // installations stay readable; docs/settings.md lists them.
 enum class AppSetting {
-    DevicePasswordKey, // Blowfish key of stored device passwords (16 hex digits)
-    SecondPasswordKey, // Blowfish key of the key flag "false" and of security codes
-    UserPasswordKey,   // Blowfish key of local user passwords
-    SdkIdentity1,      // AccountInfo, first identity value
-    SdkIdentity2,      // AccountInfo, second identity value
-    SdkIdentity3,      // AccountInfo, third identity value
-    CloudAppKey,       // AccountVipInfo, application key
-    CloudAppSecret,    // AccountVipInfo, application secret
-    SqlCredential,     // user name and password set on SQLite connections for the host
+    DevicePasswordKey,    // Blowfish key of stored device passwords (16 hex digits)
+    SecondPasswordKey,    // Blowfish key of the key flag "false" and of security codes
+    UserPasswordKey,      // Blowfish key of local user passwords
+    SdkIdentity1,         // AccountInfo, first identity value
+    SdkIdentity2,         // AccountInfo, second identity value
+    SdkIdentity3,         // AccountInfo, third identity value
+    CloudAppKey,          // AccountVipInfo, application key
+    CloudAppSecret,       // AccountVipInfo, application secret
+    SqlCredential,        // user name and password set on SQLite connections for the host
+    InitialAdminPassword, // password of the administrator that a new user database gets
+    CloudLoginServer,     // host[:port] of the cloud's token endpoint; empty: no token request
+    CloudUpdateServer,    // address of the cloud-device client's update check; empty: no check
+    CloudAddAddress,      // device address text sent when a device is added to a cloud account
 };
 
 // The setting's value: the key in <application folder>/config.ini when it is

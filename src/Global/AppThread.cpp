@@ -1,5 +1,6 @@
 #include "Global/AppThread.h"
 
+#include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Logic/LogicMdl.h"
@@ -101,6 +102,7 @@ struct ReleaseStep {
 // What the pump's destructor releases, in this order.
 const ReleaseStep kReleaseOrder[] = {
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
+    {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
 };
 
 } // namespace

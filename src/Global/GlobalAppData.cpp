@@ -1,6 +1,7 @@
 #include "Global/GlobalAppData.h"
 
 #include "Logic/LogicMdl.h"
+#include "xml/XMLAlarmType.h"
 
 namespace {
 
@@ -83,6 +84,28 @@ void CGlobalAppData::PushRequestMsg(Inner_Msg& msg)
 }
 
 int CGlobalAppData::PopRequestMsg(uint32_t seq, Inner_Msg& out) { return m_requests.take(seq, out); }
+
+Alarm_Link_Info::Alarm_Link_Info() = default;
+Alarm_Link_Info::Alarm_Link_Info(Alarm_Link_Info&&) noexcept = default;
+Alarm_Link_Info& Alarm_Link_Info::operator=(Alarm_Link_Info&&) noexcept = default;
+Alarm_Link_Info::~Alarm_Link_Info() = default;
+
+uint32_t CGlobalAppData::PushAlarmLinkInfo(Alarm_Link_Info& info)
+{
+    info.id = m_alarmLinks.nextNumber();
+    Alarm_Link_Info kept;
+    kept.id = info.id;
+    kept.deviceId = info.deviceId;
+    kept.channel = info.channel;
+    kept.alarmType = info.alarmType;
+    kept.settings = std::move(info.settings);
+    m_alarmLinks.keep(info.id, std::move(kept));
+    return info.id;
+}
+
+int CGlobalAppData::PopAlarmLinkInfo(uint32_t id, Alarm_Link_Info& out) { return m_alarmLinks.take(id, out); }
+
+void CGlobalAppData::ClearAlarmLinkInfos() { m_alarmLinks.clear(); }
 
 void CGlobalAppData::SetCallback(ClientMsgCallBack callback, void* user)
 {

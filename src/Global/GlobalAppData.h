@@ -16,6 +16,22 @@
 #include <mutex>
 
 class CLogicMdl;
+class XMLAlarmType;
+
+// One alarm-linkage item on its way from the alarm handler to the live-view
+// handler. The item owns its copy of the alarm type's linkage settings.
+struct Alarm_Link_Info {
+    uint32_t id = 0; // written by PushAlarmLinkInfo
+    long deviceId = 0;
+    int channel = 0;
+    int alarmType = 0;
+    std::unique_ptr<XMLAlarmType> settings;
+
+    Alarm_Link_Info();
+    Alarm_Link_Info(Alarm_Link_Info&&) noexcept;
+    Alarm_Link_Info& operator=(Alarm_Link_Info&&) noexcept;
+    ~Alarm_Link_Info();
+};
 
 // The process-wide run-time state of the application side: the inner queue
 // through which the modules' answers reach the pump, the requests kept until
@@ -76,6 +92,13 @@ public:
     // local 8-bit encoding, s1 that text.
     void sendAppMessage(const QString& text);
 
+    // Alarm-linkage items: Push writes the new id into `info` and takes its
+    // settings over; Pop hands an item and its settings to the caller; 0, or
+    // -1 when no item has that id. Clear frees every item's settings.
+    uint32_t PushAlarmLinkInfo(Alarm_Link_Info& info);
+    int PopAlarmLinkInfo(uint32_t id, Alarm_Link_Info& out);
+    void ClearAlarmLinkInfos();
+
     // 1 while a tour runs; set and read by the live-view handler.
     std::atomic<int> m_tourRunning{0};
     // The device of the running talk, 0 when none.
@@ -121,6 +144,7 @@ private:
     KeptMap<Inner_Msg> m_innerQueue;
     std::condition_variable m_innerReady;
     KeptMap<Inner_Msg> m_requests;
+    KeptMap<Alarm_Link_Info> m_alarmLinks;
 
     std::mutex m_logicMutex;
     std::atomic<CLogicMdl*> m_logicMdl{nullptr};

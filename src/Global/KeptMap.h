@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <utility>
 
 template <typename Value> struct KeptMap {
     std::mutex mutex;
@@ -17,18 +18,18 @@ template <typename Value> struct KeptMap {
 
     uint32_t nextNumber() { return counter.fetch_add(1) + 1; }
 
-    // Keeps a copy under `number`, replacing one kept there.
-    void keep(uint32_t number, const Value& value)
+    // Keeps `value` under `number`, replacing one kept there.
+    void keep(uint32_t number, Value value)
     {
         std::lock_guard lock(mutex);
-        entries.insert_or_assign(number, value);
+        entries.insert_or_assign(number, std::move(value));
     }
 
-    // Keeps a copy under a new number and returns it.
-    uint32_t keepNew(const Value& value)
+    // Keeps `value` under a new number and returns it.
+    uint32_t keepNew(Value value)
     {
         const uint32_t number = nextNumber();
-        keep(number, value);
+        keep(number, std::move(value));
         return number;
     }
 
@@ -39,7 +40,7 @@ template <typename Value> struct KeptMap {
         auto it = entries.find(number);
         if (it == entries.end())
             return -1;
-        out = it->second;
+        out = std::move(it->second);
         entries.erase(it);
         return 0;
     }
@@ -50,8 +51,14 @@ template <typename Value> struct KeptMap {
         std::lock_guard lock(mutex);
         if (entries.empty())
             return -1;
-        out = entries.begin()->second;
+        out = std::move(entries.begin()->second);
         entries.erase(entries.begin());
         return 0;
+    }
+
+    void clear()
+    {
+        std::lock_guard lock(mutex);
+        entries.clear();
     }
 };

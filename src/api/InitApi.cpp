@@ -3,6 +3,7 @@
 #include "TarnInit.h"
 
 #include "Global/AppThread.h"
+#include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 
@@ -32,13 +33,14 @@ const CloudErrorRow kCloudErrors[] = {
 
 } // namespace
 
-TARN_API int Tarn_Client_Init(void*, ClientMsgCallBack callback, void* user, int)
+TARN_API int Tarn_Client_Init(void*, ClientMsgCallBack callback, void* user, int clientType)
 {
     CGlobalAppData::Instance()->SetCallback(callback, user);
     if (!g_mainDlg.load()) {
         qCDebug(lcApi) << "Tarn_Client_Init";
         g_mainDlg = new CAppThread;
     }
+    CDataCenter::Instance()->SetClientType(clientType);
     return 0;
 }
 
@@ -61,7 +63,10 @@ TARN_API int Tarn_Client_UnInit(void)
     return 0;
 }
 
-TARN_API void Tarn_Client_SetVideoDataEndCallback(void*) { }
+TARN_API void Tarn_Client_SetVideoDataEndCallback(void* callback)
+{
+    CDataCenter::Instance()->SetVideoDataEndCallback(callback);
+}
 
 TARN_API int Tarn_Client_GetVendorCap(void) { return kVendorCap; }
 

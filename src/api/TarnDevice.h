@@ -109,6 +109,19 @@ static_assert(offsetof(Tarn_DeviceInfo, SupportCoaxialParamCtrl) == 819);
 static_assert(offsetof(Tarn_DeviceInfo, UseCount) == 820);
 static_assert(offsetof(Tarn_DeviceInfo, Removed) == 824);
 
+// A new device record: port 34567, user "admin", device type 2, use counter
+// 1, every other byte 0.
+inline Tarn_DeviceInfo Tarn_NewDeviceInfo()
+{
+    Tarn_DeviceInfo device{};
+    device.Port = kTarnDefaultDevicePort;
+    for (std::size_t i = 0; kTarnDefaultDeviceUser[i] != '\0'; ++i)
+        device.UserName[i] = kTarnDefaultDeviceUser[i];
+    device.DeviceType = kTarnDefaultDeviceType;
+    device.UseCount = 1;
+    return device;
+}
+
 // A device group. Group 0, "Default Group", exists for every user and is
 // never stored.
 struct Tarn_DeviceGroupInfo {

@@ -1,5 +1,6 @@
 #include "Global/GlobalAppData.h"
 #include "HostRecorder.h"
+#include "xml/XMLAlarmType.h"
 
 #include <gtest/gtest.h>
 
@@ -115,4 +116,32 @@ TEST_F(RuntimeStateTest, NewInstanceAfterUnInstanceStartsAfresh)
     EXPECT_EQ(app().PushInnerMsg(withParam(3)), 1u) << "counters start again";
     app().sendAppMessage(TARN_MSG_DEVICE, 1, 0, 0, 0, nullptr, nullptr, 0);
     EXPECT_EQ(host.count(), 0u) << "no callback survives";
+}
+
+TEST_F(RuntimeStateTest, AlarmLinkItemsCarryTheirSettingsThroughAndAreFreedOnClear)
+{
+    Alarm_Link_Info first;
+    first.deviceId = 7;
+    first.channel = 3;
+    first.alarmType = 2;
+    first.settings = std::make_unique<XMLAlarmType>(2);
+    first.settings->TimeAfter = 90;
+    EXPECT_EQ(app().PushAlarmLinkInfo(first), 1u);
+    EXPECT_EQ(first.id, 1u);
+    EXPECT_EQ(first.settings, nullptr) << "the kept item owns the settings now";
+
+    Alarm_Link_Info second;
+    second.settings = std::make_unique<XMLAlarmType>(4);
+    EXPECT_EQ(app().PushAlarmLinkInfo(second), 2u);
+
+    Alarm_Link_Info out;
+    ASSERT_EQ(app().PopAlarmLinkInfo(1, out), 0);
+    EXPECT_EQ(out.deviceId, 7);
+    EXPECT_EQ(out.channel, 3);
+    ASSERT_NE(out.settings, nullptr);
+    EXPECT_EQ(out.settings->TimeAfter, 90);
+    EXPECT_EQ(app().PopAlarmLinkInfo(1, out), -1);
+
+    app().ClearAlarmLinkInfos(); // the sanitizer build sees a leak if the second item's settings stay
+    EXPECT_EQ(app().PopAlarmLinkInfo(2, out), -1);
 }

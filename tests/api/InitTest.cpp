@@ -1,4 +1,5 @@
 #include "Global/AppThread.h"
+#include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "HostRecorder.h"
 #include "TarnClient.h"
@@ -16,6 +17,7 @@ TEST(Init, SecondInitKeepsThePumpAndReplacesTheCallback)
     ASSERT_NE(pump, nullptr);
     ASSERT_EQ(Tarn_Client_Init(nullptr, &HostRecorder::callback, &second, TarnClientType_RecordPlan), 0);
     EXPECT_EQ(g_mainDlg.load(), pump);
+    EXPECT_EQ(CDataCenter::Instance()->GetClientType(), TarnClientType_RecordPlan);
 
     CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_DEVICE, 1, 0, 0, 0, nullptr, nullptr, 0);
     EXPECT_EQ(first.count(), 0u);
@@ -25,6 +27,9 @@ TEST(Init, SecondInitKeepsThePumpAndReplacesTheCallback)
     EXPECT_EQ(g_mainDlg.load(), nullptr);
     CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_DEVICE, 1, 0, 0, 0, nullptr, nullptr, 0);
     EXPECT_EQ(second.count(), 1u) << "no callback after the stop";
+    EXPECT_EQ(CDataCenter::Instance()->GetClientType(), TarnClientType_Arden)
+        << "the stop released the data store; a new one starts from its defaults";
+    CDataCenter::UnInstance();
 }
 
 TEST(Init, StopFromInsideTheCallbackIsRefusedAndTheLibraryRunsOn)

@@ -1,0 +1,221 @@
+#include "Link.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+
+namespace quendo::wire {
+namespace {
+
+constexpr std::size_t kReadChunkBytes = 64 * 1024;
+constexpr int kReadsPerWakeup = 16; // fairness between busy links
+
+Link::Clock::rep nowTicks() { return Link::Clock::now().time_since_epoch().count(); }
+
+} // namespace
+
+std::shared_ptr<Link> Link::open(
+    EventLoop& loop, int fd, std::weak_ptr<LinkListener> listener, FrameReader reader)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    std::shared_ptr<Link> link(new Link(loop, fd, listener, std::move(reader)));
+    std::lock_guard lock(link->m_mutex);
+    link->m_watchId = loop.watch(fd, EPOLLIN | EPOLLRDHUP, link);
+    if (link->m_watchId == 0) {
+        link->closeLocked();
+        return nullptr;
+    }
+    link->m_watching = true;
+    // Bytes that arrived with the handshake may already hold whole messages.
+    if (link->m_reader.hasBuffered())
+        loop.post([weak = std::weak_ptr<Link>(link)] {
+            if (const auto self = weak.lock())
+                self->dispatch();
+        });
+    return link;
+}
+
+Link::Link(EventLoop& loop, int fd, std::weak_ptr<LinkListener> listener, FrameReader reader)
+    : m_loop(loop)
+    , m_listener(std::move(listener))
+    , m_reader(std::move(reader))
+    , m_fd(fd)
+    , m_lastReceived(nowTicks())
+    , m_lastSent(nowTicks())
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0
+        && address.sin_family == AF_INET) {
+        std::array<char, INET_ADDRSTRLEN> text{};
+        ::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size());
+        m_peerAddress = text.data();
+        m_peerPort = ntohs(address.sin_port);
+    }
+}
+
+Link::~Link()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void Link::closeLocked()
+{
+    if (m_closed.exchange(true))
+        return;
+    if (m_watching)
+        m_loop.unwatch(m_watchId, m_fd);
+    m_watching = false;
+    ::close(m_fd);
+    m_fd = -1;
+    m_out.clear();
+}
+
+void Link::close()
+{
+    std::lock_guard lock(m_mutex);
+    closeLocked();
+}
+
+std::uint32_t Link::wantedEventsLocked() const
+{
+    return EPOLLIN | EPOLLRDHUP | (m_out.empty() ? 0u : EPOLLOUT);
+}
+
+bool Link::send(const Message& message)
+{
+    std::string bytes = encode(message);
+    std::lock_guard lock(m_mutex);
+    if (m_closed || m_out.size() + bytes.size() > kMaxQueuedBytes)
+        return false;
+    const bool wasIdle = m_out.empty();
+    m_out += bytes;
+    if (!m_paused && wasIdle) {
+        flushLocked();
+        if (!m_out.empty() && m_watching)
+            m_loop.modify(m_watchId, m_fd, wantedEventsLocked());
+    }
+    return true;
+}
+
+void Link::flushLocked()
+{
+    while (!m_out.empty()) {
+        const ssize_t sent = ::send(m_fd, m_out.data(), m_out.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent > 0) {
+            m_out.erase(0, static_cast<std::size_t>(sent));
+            m_lastSent = nowTicks();
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        // EAGAIN waits for EPOLLOUT; a broken socket is reported by epoll.
+        return;
+    }
+}
+
+void Link::setPaused(bool paused)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_closed || m_paused == paused)
+        return;
+    m_paused = paused;
+    // A paused socket leaves epoll altogether: a hang-up seen meanwhile must
+    // not wake the loop again and again.
+    if (paused) {
+        if (m_watching)
+            m_loop.unwatch(m_watchId, m_fd);
+        m_watching = false;
+        return;
+    }
+    m_watchId = m_loop.watch(m_fd, wantedEventsLocked(), shared_from_this());
+    m_watching = m_watchId != 0;
+}
+
+std::size_t Link::queuedBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_out.size();
+}
+
+void Link::failed()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_closed)
+            return;
+        closeLocked();
+    }
+    if (const auto listener = m_listener.lock())
+        listener->onClosed(*this);
+}
+
+void Link::onReady(std::uint32_t events)
+{
+    const auto self = shared_from_this();
+    if (events & EPOLLOUT) {
+        std::lock_guard lock(m_mutex);
+        if (m_closed || m_paused)
+            return;
+        flushLocked();
+        if (m_watching)
+            m_loop.modify(m_watchId, m_fd, wantedEventsLocked());
+    }
+    if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
+        std::array<char, kReadChunkBytes> chunk;
+        bool ended = false;
+        for (int i = 0; i < kReadsPerWakeup && !ended; ++i) {
+            ssize_t got;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_closed || m_paused)
+                    return;
+                got = ::recv(m_fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
+            }
+            if (got > 0) {
+                m_lastReceived = nowTicks();
+                m_reader.feed(chunk.data(), static_cast<std::size_t>(got));
+                if (static_cast<std::size_t>(got) < chunk.size())
+                    break;
+                continue;
+            }
+            if (got < 0 && (errno == EAGAIN || errno == EINTR))
+                break;
+            ended = true; // 0: the peer closed; other errors: the socket failed
+        }
+        dispatch();
+        if (ended)
+            failed();
+    }
+}
+
+void Link::dispatch()
+{
+    Message message;
+    for (;;) {
+        if (m_closed)
+            return;
+        const FrameReader::Result result = m_reader.next(message);
+        if (result == FrameReader::Result::NeedMore)
+            return;
+        if (result == FrameReader::Result::Error) {
+            failed();
+            return;
+        }
+        const auto listener = m_listener.lock();
+        if (!listener)
+            return;
+        listener->onMessage(*this, std::move(message));
+    }
+}
+
+} // namespace quendo::wire

@@ -1,0 +1,87 @@
+#pragma once
+
+// One TCP connection carrying protocol frames, driven by an EventLoop. Reads
+// and the listener's calls happen on the loop thread; send(), close() and
+// setPaused() may be called from any thread.
+
+#include "EventLoop.h"
+#include "Frame.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace quendo::wire {
+
+class Link;
+
+class LinkListener {
+public:
+    virtual ~LinkListener() = default;
+    virtual void onMessage(Link& link, Message&& message) = 0;
+    // The peer closed, the socket failed or the peer broke the protocol.
+    // Not called for a close() of our own.
+    virtual void onClosed(Link& link) = 0;
+};
+
+// Bytes a link may have waiting to be written before send() refuses more.
+inline constexpr std::size_t kMaxQueuedBytes = 64u << 20;
+
+class Link : public Watcher, public std::enable_shared_from_this<Link> {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Takes over a connected socket (made non-blocking here) and the bytes
+    // already read from it. Null when the loop cannot watch it (the socket is
+    // then closed).
+    static std::shared_ptr<Link> open(
+        EventLoop& loop, int fd, std::weak_ptr<LinkListener> listener, FrameReader reader = {});
+    ~Link() override;
+
+    // False when the link is closed or its queue is over kMaxQueuedBytes.
+    bool send(const Message& message);
+    void close();
+    // A paused link neither reads nor writes; what is sent meanwhile waits.
+    void setPaused(bool paused);
+
+    bool isClosed() const { return m_closed.load(); }
+    std::size_t queuedBytes() const;
+    Clock::time_point lastReceived() const
+    {
+        return Clock::time_point(Clock::duration(m_lastReceived.load()));
+    }
+    Clock::time_point lastSent() const { return Clock::time_point(Clock::duration(m_lastSent.load())); }
+    const std::string& peerAddress() const { return m_peerAddress; }
+    int peerPort() const { return m_peerPort; }
+
+    void onReady(std::uint32_t events) override;
+
+private:
+    Link(EventLoop& loop, int fd, std::weak_ptr<LinkListener> listener, FrameReader reader);
+    void closeLocked();
+    void flushLocked();
+    std::uint32_t wantedEventsLocked() const;
+    void dispatch();
+    void failed();
+
+    EventLoop& m_loop;
+    // Weak: the owner of the link may go while the loop is delivering to it.
+    std::weak_ptr<LinkListener> m_listener;
+    FrameReader m_reader; // loop thread only
+    EventLoop::WatchId m_watchId = 0;
+    std::string m_peerAddress;
+    int m_peerPort = 0;
+
+    mutable std::mutex m_mutex;
+    int m_fd;
+    std::string m_out;
+    bool m_paused = false;
+    bool m_watching = false;
+    std::atomic<bool> m_closed{false};
+    std::atomic<Clock::rep> m_lastReceived;
+    std::atomic<Clock::rep> m_lastSent;
+};
+
+} // namespace quendo::wire

@@ -1,0 +1,112 @@
+#include "ConfigStore.h"
+
+#include "wire/Auth.h"
+#include "wire/Frame.h"
+
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace tarn::devsim {
+namespace {
+
+constexpr std::size_t kGeneralBytes = 229;
+constexpr std::size_t kLocationBytes = 192;
+constexpr std::size_t kWordBytes = 4;
+constexpr std::size_t kTimeZoneBytes = 8;
+constexpr std::size_t kMaxFileBytes = 64u << 20;
+
+std::string word(std::int32_t value, std::size_t size)
+{
+    std::string bytes(size, '\0');
+    std::memcpy(bytes.data(), &value, sizeof value);
+    return bytes;
+}
+
+// Minutes to add to local time to get universal time (UTC+8 gives -480).
+std::int32_t localOffsetMinutes()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return static_cast<std::int32_t>(-local.tm_gmtoff / 60);
+}
+
+} // namespace
+
+ConfigStore::ConfigStore(std::string path)
+    : m_path(std::move(path))
+{
+    m_values[{kConfigGeneral, -1}] = std::string(kGeneralBytes, '\0');
+    m_values[{kConfigLocation, -1}] = std::string(kLocationBytes, '\0');
+    m_values[{kConfigLanguage, -1}] = word(0, kWordBytes);
+    m_values[{kConfigTimeZone, -1}] = word(localOffsetMinutes(), kTimeZoneBytes);
+    m_values[{kConfigStorage, -1}] = word(0, kWordBytes);
+    load();
+}
+
+std::optional<std::string> ConfigStore::get(std::int64_t command, int channel) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_values.find({command, channel});
+    if (it == m_values.end())
+        return std::nullopt;
+    return it->second;
+}
+
+bool ConfigStore::set(std::int64_t command, int channel, std::string value)
+{
+    std::lock_guard lock(m_mutex);
+    m_values[{command, channel}] = std::move(value);
+    return save();
+}
+
+void ConfigStore::load()
+{
+    if (m_path.empty())
+        return;
+    std::ifstream file(m_path, std::ios::binary);
+    if (!file)
+        return;
+    std::ostringstream text;
+    text << file.rdbuf();
+    const std::string bytes = text.str();
+    Json::Value root;
+    if (bytes.size() > kMaxFileBytes
+        || !quendo::wire::parseJsonObject(bytes.data(), bytes.data() + bytes.size(), root))
+        return;
+    for (const auto& entry : root["config"]) {
+        std::string value;
+        const std::string hex = quendo::wire::textMember(entry, "value", kMaxFileBytes);
+        if (!entry["command"].isInt64() || !entry["channel"].isInt()
+            || !quendo::wire::fromHex(hex, hex.size() / 2, value))
+            continue;
+        m_values[{entry["command"].asInt64(), entry["channel"].asInt()}] = std::move(value);
+    }
+}
+
+bool ConfigStore::save() const
+{
+    if (m_path.empty())
+        return true;
+    Json::Value root(Json::objectValue);
+    for (const auto& [key, value] : m_values) {
+        Json::Value entry(Json::objectValue);
+        entry["command"] = static_cast<Json::Int64>(key.first);
+        entry["channel"] = key.second;
+        entry["value"] = quendo::wire::toHex(value);
+        root["config"].append(entry);
+    }
+    // Written aside and renamed, so a crash leaves the old file or the new one.
+    const std::string temporary = m_path + ".new";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file << quendo::wire::writeJson(root);
+        if (!file.flush())
+            return false;
+    }
+    return std::rename(temporary.c_str(), m_path.c_str()) == 0;
+}
+
+} // namespace tarn::devsim

@@ -1,0 +1,44 @@
+#pragma once
+
+// A device's binary settings by command number and channel, kept in a file
+// of the state folder when there is one, so they survive a restart.
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace tarn::devsim {
+
+class ConfigStore {
+public:
+    // The settings a fresh device has; `path` empty keeps them in memory only.
+    explicit ConfigStore(std::string path);
+
+    std::optional<std::string> get(std::int64_t command, int channel) const;
+    // False when the file could not be written (the value is kept in memory).
+    bool set(std::int64_t command, int channel, std::string value);
+
+private:
+    void load();
+    bool save() const;
+
+    using Key = std::pair<std::int64_t, int>;
+    std::string m_path;
+    mutable std::mutex m_mutex;
+    std::map<Key, std::string> m_values;
+};
+
+// Command numbers the device gives meaning to.
+enum ConfigCommand : std::int64_t {
+    kConfigGeneral = 9,    // 229 bytes
+    kConfigLocation = 18,  // 192 bytes, the first 32 the device's clock
+    kConfigLanguage = 164, // 4 bytes
+    kConfigTimeZone = 165, // 8 bytes, the first word the offset in minutes
+    kConfigStorage = 184,  // 4 bytes
+    kConfigUtcClock = 244  // 32 bytes written: set the clock to this universal time
+};
+
+} // namespace tarn::devsim

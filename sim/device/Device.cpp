@@ -1,0 +1,275 @@
+#include "Device.h"
+
+#include "MediaSource.h"
+#include "Simulator.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace tarn::devsim {
+namespace {
+
+constexpr auto kLoginWithin = std::chrono::seconds(10);
+constexpr auto kIdleLimit = std::chrono::seconds(60);
+constexpr std::size_t kMaxLinks = 4096;
+constexpr int kBacklog = 1024;
+constexpr int kMainWidth = 640;
+constexpr int kMainHeight = 360;
+constexpr int kSubWidth = 320;
+constexpr int kSubHeight = 180;
+
+} // namespace
+
+class Device::Acceptor : public quendo::wire::Watcher {
+public:
+    explicit Acceptor(Device& device)
+        : m_device(device)
+    {
+    }
+    void onReady(std::uint32_t) override
+    {
+        for (;;) {
+            const int fd = ::accept4(m_device.m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0)
+                return;
+            m_device.accepted(fd);
+        }
+    }
+
+private:
+    Device& m_device;
+};
+
+class Device::PeerListener : public quendo::wire::LinkListener {
+public:
+    explicit PeerListener(Device& device)
+        : m_device(device)
+    {
+    }
+    void onMessage(quendo::wire::Link& link, quendo::wire::Message&& message) override
+    {
+        std::shared_ptr<Peer> peer;
+        {
+            std::lock_guard lock(m_device.m_mutex);
+            const auto it = m_device.m_peers.find(&link);
+            if (it == m_device.m_peers.end())
+                return;
+            peer = it->second;
+        }
+        m_device.handle(*peer, message);
+    }
+    void onClosed(quendo::wire::Link& link) override { m_device.closed(link); }
+
+private:
+    Device& m_device;
+};
+
+Device::Device(Simulator& simulator, int index, Identity identity, MediaInputs inputs, std::string statePath)
+    : m_simulator(simulator)
+    , m_index(index)
+    , m_identity(std::move(identity))
+    , m_config(std::move(statePath))
+    , m_inputs(std::move(inputs))
+    , m_listener(std::make_shared<PeerListener>(*this))
+{
+}
+
+Device::~Device()
+{
+    if (m_acceptId != 0)
+        m_simulator.loop().unwatch(m_acceptId, m_listenFd);
+    if (m_listenFd >= 0)
+        ::close(m_listenFd);
+    dropAll();
+    std::lock_guard lock(m_sourcesMutex);
+    m_sources.clear();
+}
+
+std::shared_ptr<MediaSource> Device::source(int channel, int stream, std::string& error)
+{
+    std::lock_guard lock(m_sourcesMutex);
+    auto& source = m_sources[{channel, stream}];
+    if (source)
+        return source;
+    const std::string& input = stream == 0 ? m_inputs.main : m_inputs.sub;
+    const bool main = stream == 0;
+    auto feed = input.empty()
+        ? makeTestPatternFeed(main ? kMainWidth : kSubWidth, main ? kMainHeight : kSubHeight, error)
+        : makeFileFeed(input, error);
+    if (!feed) {
+        m_sources.erase({channel, stream});
+        return nullptr;
+    }
+    source = std::make_shared<MediaSource>(std::move(feed), [this] { return now(); });
+    return source;
+}
+
+void Device::stopStreams(Peer& peer)
+{
+    for (auto& [id, choice] : peer.streams) {
+        if (!choice.started)
+            continue;
+        std::shared_ptr<MediaSource> source;
+        {
+            std::lock_guard lock(m_sourcesMutex);
+            const auto it = m_sources.find({choice.channel, choice.stream});
+            if (it != m_sources.end())
+                source = it->second;
+        }
+        if (source)
+            source->unsubscribe(peer.link.get(), id);
+        choice.started = false;
+    }
+}
+
+bool Device::listen(const std::string& address, int port, std::string& error)
+{
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(static_cast<std::uint16_t>(port));
+    ::inet_pton(AF_INET, address.c_str(), &local.sin_addr);
+    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int on = 1;
+    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (m_listenFd < 0 || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
+        || ::listen(m_listenFd, kBacklog) != 0) {
+        error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+        return false;
+    }
+    socklen_t length = sizeof local;
+    ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&local), &length);
+    m_port = ntohs(local.sin_port);
+    m_acceptor = std::make_shared<Acceptor>(*this);
+    m_acceptId = m_simulator.loop().watch(m_listenFd, EPOLLIN, m_acceptor);
+    return m_acceptId != 0;
+}
+
+void Device::accepted(int fd)
+{
+    if (linkCount() >= kMaxLinks) {
+        ::close(fd);
+        return;
+    }
+    const int on = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    auto link = quendo::wire::Link::open(m_simulator.loop(), fd, m_listener);
+    if (!link)
+        return;
+    auto peer = std::make_shared<Peer>();
+    peer->link = link;
+    {
+        std::lock_guard lock(m_mutex);
+        m_peers.emplace(link.get(), peer);
+    }
+    if (m_simulator.silent())
+        link->setPaused(true);
+}
+
+void Device::closed(quendo::wire::Link& link)
+{
+    std::shared_ptr<Peer> peer;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_peers.find(&link);
+        if (it == m_peers.end())
+            return;
+        peer = std::move(it->second);
+        m_peers.erase(it);
+    }
+    if (peer->loggedIn) {
+        Json::Value event(Json::objectValue);
+        event["event"] = "link-closed";
+        event["device"] = m_index;
+        event["user"] = peer->user;
+        m_simulator.emit(event);
+    }
+}
+
+std::size_t Device::linkCount() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_peers.size();
+}
+
+std::time_t Device::now() const { return std::time(nullptr) + m_clockOffset.load(); }
+
+void Device::setClock(std::time_t utc) { m_clockOffset = utc - std::time(nullptr); }
+
+void Device::raiseAlarm(int channel, int event, int status)
+{
+    const std::time_t clock = now();
+    std::tm local{};
+    ::localtime_r(&clock, &local);
+    Json::Value alarm(Json::objectValue);
+    alarm["channel"] = channel;
+    alarm["event"] = event;
+    alarm["status"] = status;
+    alarm["year"] = local.tm_year + 1900;
+    alarm["month"] = local.tm_mon + 1;
+    alarm["day"] = local.tm_mday;
+    alarm["weekday"] = local.tm_wday;
+    alarm["hour"] = local.tm_hour;
+    alarm["minute"] = local.tm_min;
+    alarm["second"] = local.tm_sec;
+    const quendo::wire::Message message{"alarm", alarm, {}};
+    std::lock_guard lock(m_mutex);
+    for (const auto& [link, peer] : m_peers)
+        if (peer->loggedIn && peer->alarms)
+            peer->link->send(message);
+}
+
+void Device::dropAll()
+{
+    std::map<quendo::wire::Link*, std::shared_ptr<Peer>> peers;
+    {
+        std::lock_guard lock(m_mutex);
+        peers.swap(m_peers);
+    }
+    for (const auto& [link, peer] : peers)
+        peer->link->close();
+}
+
+void Device::setSilent(bool silent)
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& [link, peer] : m_peers)
+        peer->link->setPaused(silent);
+}
+
+void Device::reboot()
+{
+    m_simulator.loop().post([weak = weak_from_this()] {
+        if (const auto device = weak.lock())
+            device->dropAll();
+    });
+}
+
+void Device::sweep()
+{
+    if (m_simulator.silent())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<std::shared_ptr<Peer>> stale;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [link, peer] : m_peers) {
+            const bool neverLoggedIn = !peer->loggedIn && now - peer->connectedAt > kLoginWithin;
+            if (neverLoggedIn || now - link->lastReceived() > kIdleLimit)
+                stale.push_back(peer);
+        }
+        for (const auto& peer : stale)
+            m_peers.erase(peer->link.get());
+    }
+    for (const auto& peer : stale)
+        peer->link->close();
+}
+
+} // namespace tarn::devsim

@@ -1,0 +1,122 @@
+#pragma once
+
+// One simulated device: its listening socket, its identity, its settings and
+// the links of the clients connected to it. Runs on the simulator's loop.
+
+#include "ConfigStore.h"
+#include "Options.h"
+#include "wire/Link.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace tarn::devsim {
+
+class MediaSource;
+class Simulator;
+
+struct Identity {
+    std::string serial;
+    std::string mac;
+    std::string user;
+    std::string passwordKey; // SHA-256 of the password; the password itself is not kept
+    DeviceKind kind = DeviceKind::Camera;
+    int channels = 1;
+};
+
+// A live stream a client opened: which channel and which of its two streams.
+struct StreamChoice {
+    int channel = 0;
+    int stream = 0;
+    bool started = false;
+};
+
+// Inputs of the main and sub streams; empty: the test picture.
+struct MediaInputs {
+    std::string main;
+    std::string sub;
+};
+
+// The state of one client link. Only the loop thread changes it; commands
+// read the two flags from another thread.
+struct Peer {
+    std::shared_ptr<quendo::wire::Link> link;
+    std::string nonce; // of the last hello
+    std::string user;  // set once logged in
+    std::atomic<bool> loggedIn{false};
+    std::atomic<bool> alarms{false};
+    std::map<std::int64_t, StreamChoice> streams; // by the client's stream id
+    std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
+};
+
+struct Reply {
+    int ret = 0;
+    Json::Value json{Json::objectValue};
+    std::string body;
+};
+
+class Device : public std::enable_shared_from_this<Device> {
+public:
+    Device(Simulator& simulator, int index, Identity identity, MediaInputs inputs, std::string statePath);
+    ~Device();
+
+    // Binds and starts accepting; the port actually bound when `port` is 0.
+    bool listen(const std::string& address, int port, std::string& error);
+    int port() const { return m_port; }
+    const Identity& identity() const { return m_identity; }
+    int index() const { return m_index; }
+    Simulator& simulator() { return m_simulator; }
+    ConfigStore& config() { return m_config; }
+
+    // Device clock: the host clock plus an offset that time settings change.
+    std::time_t now() const;
+    void setClock(std::time_t utc);
+
+    void raiseAlarm(int channel, int event, int status);
+    // The shared source of a channel's stream, made on first use; null with
+    // the reason when its feed cannot be made.
+    std::shared_ptr<MediaSource> source(int channel, int stream, std::string& error);
+    // Takes the peer's started streams off their sources.
+    void stopStreams(Peer& peer);
+    void dropAll();
+    void setSilent(bool silent);
+    // Closes every link a little later, as a rebooting device does.
+    void reboot();
+    // Loop thread: closes links that never logged in or fell idle.
+    void sweep();
+    std::size_t linkCount() const;
+
+    // Loop thread: a request of a peer, answered through the handler table.
+    void handle(Peer& peer, const quendo::wire::Message& request);
+    void accepted(int fd);
+    void closed(quendo::wire::Link& link);
+
+private:
+    class Acceptor;
+    class PeerListener;
+
+    Simulator& m_simulator;
+    const int m_index;
+    const Identity m_identity;
+    ConfigStore m_config;
+    int m_listenFd = -1;
+    int m_port = 0;
+    std::shared_ptr<Acceptor> m_acceptor;
+    quendo::wire::EventLoop::WatchId m_acceptId = 0;
+    std::atomic<std::int64_t> m_clockOffset{0};
+    const MediaInputs m_inputs;
+    std::mutex m_sourcesMutex;
+    std::map<std::pair<int, int>, std::shared_ptr<MediaSource>> m_sources;
+
+    mutable std::mutex m_mutex;
+    std::map<quendo::wire::Link*, std::shared_ptr<Peer>> m_peers;
+    std::shared_ptr<PeerListener> m_listener;
+};
+
+} // namespace tarn::devsim

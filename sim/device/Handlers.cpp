@@ -1,0 +1,375 @@
+// The device's table of operations: one row per request name, whether it
+// needs a login, and the function that answers it.
+
+#include "Device.h"
+#include "MediaSource.h"
+#include "Simulator.h"
+#include "kostra.h"
+#include "wire/Auth.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace tarn::devsim {
+namespace {
+
+using quendo::wire::intMember;
+using quendo::wire::Message;
+using quendo::wire::textMember;
+
+using Handler = void (*)(Device&, Peer&, const Message&, Reply&);
+
+constexpr std::size_t kClockBytes = 32;
+constexpr Json::ArrayIndex kMaxResolve = 1024;
+constexpr std::size_t kMaxStreamsPerLink = 64;
+
+Json::Value describe(const Device& device)
+{
+    const Identity& id = device.identity();
+    const bool camera = id.kind == DeviceKind::Camera;
+    Json::Value info(Json::objectValue);
+    info["type"] = camera ? KOSTRA_DEVICE_CAMERA : KOSTRA_DEVICE_RECORDER;
+    info["analog"] = camera ? 1 : 0;
+    info["digital"] = camera ? 0 : id.channels;
+    info["alarmIn"] = camera ? 1 : 4;
+    info["alarmOut"] = 1;
+    info["talk"] = 1;
+    info["audioIn"] = 1;
+    info["serial"] = id.serial;
+    info["mac"] = id.mac;
+    info["version"] = "V1.0.0.sim";
+    info["hardware"] = camera ? "SIM-IPC" : "SIM-NVR";
+    info["model"] = camera ? "SimCam" : "SimRecorder";
+    info["built"] = "2026-01-01";
+    return info;
+}
+
+Json::Value eventOf(const Device& device, const char* name)
+{
+    Json::Value event(Json::objectValue);
+    event["event"] = name;
+    event["device"] = device.index();
+    return event;
+}
+
+void hello(Device&, Peer& peer, const Message&, Reply& reply)
+{
+    peer.nonce = quendo::wire::randomBytes(quendo::wire::kNonceBytes);
+    reply.json["nonce"] = quendo::wire::toHex(peer.nonce);
+    reply.json["version"] = 1;
+}
+
+void login(Device& device, Peer& peer, const Message& request, Reply& reply)
+{
+    const std::string user = textMember(request.json, "user", 64);
+    std::string clientNonce;
+    std::string proof;
+    const bool wellFormed = !peer.nonce.empty()
+        && quendo::wire::fromHex(
+            textMember(request.json, "clientNonce"), quendo::wire::kNonceBytes, clientNonce)
+        && quendo::wire::fromHex(textMember(request.json, "proof"), quendo::wire::kProofBytes, proof);
+    const Identity& id = device.identity();
+    if (!wellFormed)
+        reply.ret = KOSTRA_ERR_PROTOCOL;
+    else if (user != id.user)
+        reply.ret = KOSTRA_ERR_NO_USER;
+    else if (!quendo::wire::equalInConstantTime(
+                 proof, quendo::wire::loginProof(id.passwordKey, user, peer.nonce, clientNonce)))
+        reply.ret = KOSTRA_ERR_PASSWORD;
+    // A nonce answers one login only.
+    peer.nonce.clear();
+    Json::Value event = eventOf(device, "login");
+    event["user"] = user;
+    event["ok"] = reply.ret == 0;
+    if (reply.ret != 0) {
+        event["ret"] = reply.ret;
+        device.simulator().emit(event);
+        return;
+    }
+    peer.loggedIn = true;
+    peer.user = user;
+    reply.json["device"] = describe(device);
+    device.simulator().emit(event);
+}
+
+void logout(Device& device, Peer& peer, const Message&, Reply&)
+{
+    Json::Value event = eventOf(device, "logout");
+    event["user"] = peer.user;
+    peer.loggedIn = false;
+    peer.alarms = false;
+    device.simulator().emit(event);
+    peer.link->close();
+    device.closed(*peer.link);
+}
+
+void ping(Device&, Peer&, const Message&, Reply&) { }
+
+void resolve(Device& device, Peer&, const Message& request, Reply& reply)
+{
+    const Json::Value& serials = request.json["serials"];
+    if (!serials.isArray() || serials.size() > kMaxResolve) {
+        reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
+        return;
+    }
+    reply.json["devices"] = Json::Value(Json::arrayValue);
+    for (const auto& serial : serials) {
+        Json::Value entry(Json::objectValue);
+        std::string address;
+        int port = 0;
+        entry["online"] = serial.isString() && device.simulator().locate(serial.asString(), address, port);
+        if (entry["online"].asBool()) {
+            entry["address"] = address;
+            entry["port"] = port;
+        }
+        reply.json["devices"].append(entry);
+    }
+}
+
+void subscribeAlarms(Device&, Peer& peer, const Message&, Reply&) { peer.alarms = true; }
+void unsubscribeAlarms(Device&, Peer& peer, const Message&, Reply&) { peer.alarms = false; }
+
+void fillClock(std::time_t clock, std::string& record)
+{
+    std::tm local{};
+    ::localtime_r(&clock, &local);
+    const std::int32_t fields[] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday,
+        local.tm_hour, local.tm_min, local.tm_sec, local.tm_isdst > 0 ? 1 : 0};
+    static_assert(sizeof fields == kClockBytes);
+    if (record.size() >= kClockBytes)
+        std::memcpy(record.data(), fields, sizeof fields);
+}
+
+void configGet(Device& device, Peer&, const Message& request, Reply& reply)
+{
+    const std::int64_t command = intMember(request.json, "command", -1);
+    const int channel = static_cast<int>(intMember(request.json, "channel", -1));
+    auto value = device.config().get(command, channel);
+    if (!value) {
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
+        return;
+    }
+    if (command == kConfigLocation)
+        fillClock(device.now(), *value);
+    reply.body = std::move(*value);
+}
+
+void configSet(Device& device, Peer&, const Message& request, Reply& reply)
+{
+    const std::int64_t command = intMember(request.json, "command", -1);
+    const int channel = static_cast<int>(intMember(request.json, "channel", -1));
+    Json::Value event = eventOf(device, "config");
+    event["command"] = static_cast<Json::Int64>(command);
+    event["channel"] = channel;
+    event["bytes"] = static_cast<Json::UInt64>(request.body.size());
+    if (command == kConfigUtcClock) {
+        std::int32_t fields[kClockBytes / 4] = {};
+        if (request.body.size() != kClockBytes) {
+            reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
+            return;
+        }
+        std::memcpy(fields, request.body.data(), kClockBytes);
+        std::tm utc{};
+        utc.tm_year = fields[0] - 1900;
+        utc.tm_mon = fields[1] - 1;
+        utc.tm_mday = fields[2];
+        utc.tm_hour = fields[4];
+        utc.tm_min = fields[5];
+        utc.tm_sec = fields[6];
+        device.setClock(::timegm(&utc));
+        event["event"] = "time";
+        event["utc"] = true;
+    } else if (command < 0 || !device.config().set(command, channel, request.body)) {
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
+        return;
+    }
+    if (command == kConfigLanguage && request.body.size() >= 4) {
+        std::int32_t language = 0;
+        std::memcpy(&language, request.body.data(), sizeof language);
+        event["event"] = "language";
+        event["language"] = language;
+    }
+    device.simulator().emit(event);
+}
+
+Json::Value systemFunction(const Device& device)
+{
+    Json::Value other(Json::objectValue);
+    other["SupportNetDetect"] = true;
+    other["SupportSysRemoteCtrl"] = true;
+    other["SupportCoaxialParamCtrl"] = false;
+    other["SupportAcrossIPCTalk"] = false;
+    other["SupportScaleTwoLens"] = false;
+    other["SupportMultiLensJoin"] = false;
+    other["SupportGunBallTwoSensorCamera"] = false;
+    other["SupportMultiLensLinkageSplitScreen"] = false;
+    other["SupportMultiLensSplicingWfsRecordStream"] = false;
+    other["SupportAPPGetCameraVersion"] = device.identity().kind == DeviceKind::Recorder;
+    Json::Value function(Json::objectValue);
+    function["OtherFunction"] = other;
+    return function;
+}
+
+void jsonGet(Device& device, Peer&, const Message& request, Reply& reply)
+{
+    const std::string name = textMember(request.json, "name", 128);
+    if (name != "SystemFunction") {
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
+        return;
+    }
+    Json::Value document(Json::objectValue);
+    document["Name"] = name;
+    document["Ret"] = 100;
+    document[name] = systemFunction(device);
+    reply.body = quendo::wire::writeJson(document);
+}
+
+void abilityGet(Device&, Peer&, const Message&, Reply& reply) { reply.ret = KOSTRA_ERR_NOT_SUPPORTED; }
+
+void timeSet(Device& device, Peer&, const Message& request, Reply&)
+{
+    std::tm local{};
+    local.tm_year = static_cast<int>(intMember(request.json, "year")) - 1900;
+    local.tm_mon = static_cast<int>(intMember(request.json, "month")) - 1;
+    local.tm_mday = static_cast<int>(intMember(request.json, "day"));
+    local.tm_hour = static_cast<int>(intMember(request.json, "hour"));
+    local.tm_min = static_cast<int>(intMember(request.json, "minute"));
+    local.tm_sec = static_cast<int>(intMember(request.json, "second"));
+    local.tm_isdst = -1;
+    device.setClock(std::mktime(&local));
+    Json::Value event = eventOf(device, "time");
+    event["utc"] = false;
+    device.simulator().emit(event);
+}
+
+void control(Device& device, Peer&, const Message& request, Reply& reply)
+{
+    const std::int64_t action = intMember(request.json, "action", -1);
+    if (action == KOSTRA_CONTROL_REBOOT) {
+        device.simulator().emit(eventOf(device, "reboot"));
+        device.reboot();
+    } else if (action == KOSTRA_CONTROL_CLEAR_LOG) {
+        device.simulator().emit(eventOf(device, "clear-log"));
+    } else {
+        reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
+    }
+}
+
+void streamOpen(Device& device, Peer& peer, const Message& request, Reply& reply)
+{
+    const std::int64_t id = intMember(request.json, "id");
+    const int channel = static_cast<int>(intMember(request.json, "channel", -1));
+    const int stream = static_cast<int>(intMember(request.json, "stream", -1));
+    if (id <= 0 || channel < 0 || channel >= device.identity().channels || (stream != 0 && stream != 1)
+        || peer.streams.count(id) != 0)
+        reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
+    else if (peer.streams.size() >= kMaxStreamsPerLink)
+        reply.ret = KOSTRA_ERR_TOO_MANY;
+    else
+        peer.streams[id] = {channel, stream, false};
+}
+
+// Nothing flows before the client asks, so that it never loses the first frames.
+void streamStart(Device& device, Peer& peer, const Message& request, Reply& reply)
+{
+    const std::int64_t id = intMember(request.json, "id");
+    const auto it = peer.streams.find(id);
+    if (it == peer.streams.end()) {
+        reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
+        return;
+    }
+    if (it->second.started)
+        return;
+    std::string error;
+    const auto source = device.source(it->second.channel, it->second.stream, error);
+    if (!source) {
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
+        Json::Value event = eventOf(device, "source-error");
+        event["error"] = error;
+        device.simulator().emit(event);
+        return;
+    }
+    it->second.started = true;
+    source->subscribe(peer.link, id);
+    Json::Value event = eventOf(device, "stream");
+    event["channel"] = it->second.channel;
+    event["stream"] = it->second.stream;
+    device.simulator().emit(event);
+}
+
+void streamClose(Device& device, Peer& peer, const Message& request, Reply&)
+{
+    const std::int64_t id = intMember(request.json, "id");
+    const auto it = peer.streams.find(id);
+    if (it == peer.streams.end())
+        return;
+    std::string error;
+    if (it->second.started)
+        if (const auto source = device.source(it->second.channel, it->second.stream, error))
+            source->unsubscribe(peer.link.get(), id);
+    peer.streams.erase(it);
+}
+
+void keyFrame(Device& device, Peer& peer, const Message& request, Reply&)
+{
+    const int channel = static_cast<int>(intMember(request.json, "channel", -1));
+    const int stream = static_cast<int>(intMember(request.json, "stream", -1));
+    std::string error;
+    for (const auto& [id, choice] : peer.streams)
+        if (choice.started && choice.channel == channel && choice.stream == stream)
+            if (const auto source = device.source(channel, stream, error))
+                source->skipToKeyFrame(peer.link.get());
+}
+
+struct Operation {
+    const char* name;
+    bool needsLogin;
+    Handler handler;
+};
+
+const Operation kOperations[] = {
+    {"hello", false, hello},
+    {"login", false, login},
+    {"resolve", false, resolve},
+    {"ping", true, ping},
+    {"logout", true, logout},
+    {"alarm.subscribe", true, subscribeAlarms},
+    {"alarm.unsubscribe", true, unsubscribeAlarms},
+    {"config.get", true, configGet},
+    {"config.set", true, configSet},
+    {"json.get", true, jsonGet},
+    {"ability.get", true, abilityGet},
+    {"time.set", true, timeSet},
+    {"control", true, control},
+    {"stream.open", true, streamOpen},
+    {"stream.start", true, streamStart},
+    {"stream.close", true, streamClose},
+    {"stream.keyframe", true, keyFrame},
+};
+
+} // namespace
+
+void Device::handle(Peer& peer, const Message& request)
+{
+    const Operation* operation = nullptr;
+    for (const auto& candidate : kOperations)
+        if (request.name == candidate.name)
+            operation = &candidate;
+    Reply reply;
+    if (operation == nullptr)
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
+    else if (operation->needsLogin && !peer.loggedIn)
+        reply.ret = KOSTRA_ERR_NOT_LOGGED_IN;
+    else if (const int failure = m_simulator.takeFailure(operation->name); failure != 0)
+        reply.ret = failure;
+    else
+        operation->handler(*this, peer, request, reply);
+    // Requests without a sequence number want no answer.
+    if (!request.json.isMember("seq") || peer.link->isClosed())
+        return;
+    reply.json["seq"] = request.json["seq"];
+    reply.json["ret"] = reply.ret;
+    peer.link->send({"reply", std::move(reply.json), std::move(reply.body)});
+}
+
+} // namespace tarn::devsim

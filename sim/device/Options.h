@@ -1,0 +1,32 @@
+#pragma once
+
+// Command-line options of tarn-devsim.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tarn::devsim {
+
+enum class DeviceKind { Camera, Recorder };
+
+struct Options {
+    std::string address = "127.0.0.1";
+    int port = 34567; // 0: any free port for each device
+    int count = 1;
+    int channels = 1;
+    DeviceKind kind = DeviceKind::Camera;
+    std::string user = "admin";
+    std::string password;
+    std::string serial;
+    std::string mac;
+    std::string stateDir;
+    std::string source;
+    std::string subSource;
+};
+
+// The options, or nothing with the reason in `error`; `help` is set for --help.
+std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error, bool& help);
+const char* usageText();
+
+} // namespace tarn::devsim

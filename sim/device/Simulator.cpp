@@ -1,0 +1,204 @@
+#include "Simulator.h"
+
+#include "Device.h"
+#include "wire/Auth.h"
+#include "wire/Frame.h"
+
+#include <charconv>
+#include <cstdio>
+#include <sstream>
+
+namespace tarn::devsim {
+namespace {
+
+constexpr auto kSweepEvery = std::chrono::seconds(1);
+
+std::vector<std::string> words(const std::string& line)
+{
+    std::istringstream stream(line);
+    std::vector<std::string> out;
+    for (std::string word; stream >> word;)
+        out.push_back(word);
+    return out;
+}
+
+bool toInt(const std::string& text, int& out)
+{
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+std::string hexByte(int value)
+{
+    char text[3];
+    std::snprintf(text, sizeof text, "%02x", value & 0xff);
+    return text;
+}
+
+Identity identityOf(const Options& options, int index, int port)
+{
+    Identity id;
+    id.user = options.user;
+    id.passwordKey = quendo::wire::passwordKey(options.password);
+    id.kind = options.kind;
+    id.channels = options.kind == DeviceKind::Camera ? 1 : options.channels;
+    // Without a fixed port the serial is told apart by the device's index alone.
+    const std::string suffix = options.count > 1 ? "-" + std::to_string(index) : "";
+    id.serial = options.serial.empty() ? "SIM" + std::to_string(port) + suffix : options.serial + suffix;
+    id.mac = !options.mac.empty() && options.count == 1
+        ? options.mac
+        : "02:5a:00:" + hexByte(index) + ":" + hexByte(port >> 8) + ":" + hexByte(port);
+    return id;
+}
+
+} // namespace
+
+Simulator::Simulator(Options options, EventSink sink)
+    : m_options(std::move(options))
+    , m_sink(std::move(sink))
+{
+}
+
+Simulator::~Simulator() { stop(); }
+
+bool Simulator::start(std::string& error)
+{
+    m_loop.setTick(kSweepEvery, [this] {
+        for (const auto& device : m_devices)
+            device->sweep();
+    });
+    Json::Value ready(Json::objectValue);
+    ready["event"] = "ready";
+    ready["devices"] = Json::Value(Json::arrayValue);
+    for (int i = 0; i < m_options.count; ++i) {
+        const int port = m_options.port == 0 ? 0 : m_options.port + i;
+        const Identity id = identityOf(m_options, i, port);
+        const std::string state
+            = m_options.stateDir.empty() ? "" : m_options.stateDir + "/device-" + id.serial + ".json";
+        auto device = std::make_shared<Device>(
+            *this, i, id, MediaInputs{m_options.source, m_options.subSource}, state);
+        if (!device->listen(m_options.address, port, error))
+            return false;
+        Json::Value entry(Json::objectValue);
+        entry["address"] = m_options.address;
+        entry["port"] = device->port();
+        entry["serial"] = id.serial;
+        ready["devices"].append(entry);
+        m_devices.push_back(std::move(device));
+    }
+    if (!m_loop.start()) {
+        error = "cannot start the event loop";
+        return false;
+    }
+    emit(ready);
+    return true;
+}
+
+void Simulator::stop()
+{
+    m_loop.stop();
+    m_devices.clear();
+}
+
+std::vector<int> Simulator::ports() const
+{
+    std::vector<int> out;
+    for (const auto& device : m_devices)
+        out.push_back(device->port());
+    return out;
+}
+
+void Simulator::emit(Json::Value event)
+{
+    // The event's name leads the line, so that a reader can tell events apart
+    // without parsing them; the other members follow in the writer's order.
+    const std::string name = event["event"].asString();
+    event.removeMember("event");
+    std::string line = "{\"event\":" + quendo::wire::writeJson(Json::Value(name));
+    const std::string rest = quendo::wire::writeJson(event);
+    if (rest.size() > 2)
+        line += "," + rest.substr(1);
+    else
+        line += "}";
+    std::lock_guard lock(m_sinkMutex);
+    if (m_sink)
+        m_sink(line);
+}
+
+int Simulator::takeFailure(const std::string& operation)
+{
+    std::lock_guard lock(m_failMutex);
+    const auto it = m_failures.find(operation);
+    if (it == m_failures.end())
+        return 0;
+    const int code = it->second;
+    m_failures.erase(it);
+    return code;
+}
+
+bool Simulator::locate(const std::string& serial, std::string& address, int& port) const
+{
+    for (const auto& device : m_devices) {
+        if (device->identity().serial != serial)
+            continue;
+        address = m_options.address == "0.0.0.0" ? "127.0.0.1" : m_options.address;
+        port = device->port();
+        return true;
+    }
+    return false;
+}
+
+bool Simulator::raiseAlarm(const std::vector<std::string>& args, Json::Value& event, std::string& error)
+{
+    int channel = 0;
+    int code = 0;
+    int status = 0;
+    if (args.size() != 4 || !toInt(args[1], channel) || !toInt(args[2], code) || !toInt(args[3], status)) {
+        error = "usage: alarm CHANNEL EVENT STATUS";
+        return false;
+    }
+    for (const auto& device : m_devices)
+        device->raiseAlarm(channel, code, status);
+    event["channel"] = channel;
+    event["code"] = code;
+    event["status"] = status;
+    return true;
+}
+
+bool Simulator::command(const std::string& line, std::string& error)
+{
+    const std::vector<std::string> args = words(line);
+    if (args.empty())
+        return true;
+    const std::string& verb = args[0];
+    Json::Value event(Json::objectValue);
+    event["event"] = verb;
+    if (verb == "alarm") {
+        if (!raiseAlarm(args, event, error))
+            return false;
+    } else if (verb == "drop" && args.size() == 1) {
+        for (const auto& device : m_devices)
+            device->dropAll();
+    } else if ((verb == "hang" || verb == "resume") && args.size() == 1) {
+        m_silent = verb == "hang";
+        for (const auto& device : m_devices)
+            device->setSilent(m_silent);
+    } else if (verb == "fail") {
+        int code = 0;
+        if (args.size() != 3 || !toInt(args[2], code) || code >= 0) {
+            error = "usage: fail OPERATION CODE (a negative code)";
+            return false;
+        }
+        std::lock_guard lock(m_failMutex);
+        m_failures[args[1]] = code;
+        event["operation"] = args[1];
+        event["code"] = code;
+    } else {
+        error = "unknown command: " + line;
+        return false;
+    }
+    emit(event);
+    return true;
+}
+
+} // namespace tarn::devsim

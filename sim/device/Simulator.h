@@ -1,0 +1,63 @@
+#pragma once
+
+// The simulated devices of one process: options, devices, the loop that
+// serves all their links, the commands of standard input and the JSON event
+// lines of standard output. Tests may link it and drive it directly.
+
+#include "Options.h"
+#include "wire/EventLoop.h"
+
+#include <json/value.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace tarn::devsim {
+
+class Device;
+
+class Simulator {
+public:
+    // Receives each event as one line of JSON text without the line end.
+    using EventSink = std::function<void(const std::string& line)>;
+
+    Simulator(Options options, EventSink sink);
+    ~Simulator();
+
+    // Listens with every device and writes the ready event; false with the reason.
+    bool start(std::string& error);
+    void stop();
+
+    // One command line of standard input; false with the reason.
+    bool command(const std::string& line, std::string& error);
+
+    std::vector<int> ports() const;
+    const Options& options() const { return m_options; }
+    quendo::wire::EventLoop& loop() { return m_loop; }
+    bool silent() const { return m_silent.load(); }
+
+    void emit(Json::Value event);
+    // The code the next `operation` must answer with, once; 0 when none.
+    int takeFailure(const std::string& operation);
+    // Where the device with this serial listens; false when none has it.
+    bool locate(const std::string& serial, std::string& address, int& port) const;
+
+private:
+    bool raiseAlarm(const std::vector<std::string>& args, Json::Value& event, std::string& error);
+
+    Options m_options;
+    EventSink m_sink;
+    quendo::wire::EventLoop m_loop;
+    std::vector<std::shared_ptr<Device>> m_devices;
+    std::atomic<bool> m_silent{false};
+    std::mutex m_sinkMutex;
+    std::mutex m_failMutex;
+    std::map<std::string, int> m_failures;
+};
+
+} // namespace tarn::devsim

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "TarnRecord.h"
+#include "storage/SqlStore.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The index of the recordings that the library wrote to local disks, and the
+// weekly record plan of each live window, in "storage.db" of the user's data
+// folder. Rows hold the whole path of a file; a record's FilePath holds it
+// only when it fits (107 bytes), else it stays empty.
+class CStorageManager : public tarn::storage::SqlStore {
+public:
+    static CStorageManager* Instance();
+    static void Uninstance();
+
+    CStorageManager();
+    ~CStorageManager() override;
+
+    // Kind 0 ManualRecord, 1 TimeRecord, 2 Plan; other kinds do nothing.
+    void CreateTable(int kind);
+
+    // Indexes one finished recording under its whole path (the record's
+    // FilePath when no path is given). Returns whether the row was written.
+    bool WriteRecordFile(const TQ_RECORD_INFO& record);
+    bool WriteRecordFile(const TQ_RECORD_INFO& record, const QString& fullPath);
+
+    // The indexed recordings of a device channel (of the type, unless 0) that
+    // overlap [begin, end] by at least one second and whose files exist.
+    // The list is cleared first; returns its size.
+    int QueryRecordByChannel(
+        long deviceId, int channel, long begin, long end, QList<TQ_RECORD_INFO>& out, int type);
+    int QueryRecordByWnd(int window, long begin, long end, QList<TQ_RECORD_INFO>& out);
+
+    // The recording of the channel that starts exactly at `start` and ends later.
+    bool GetTimes(long deviceId, int channel, int start, long& startOut, long& endOut);
+
+    // Appends the ten oldest rows whose file lies under one of the disks
+    // (every row when the list is empty); returns the list's size.
+    int QueryRecordTop10(QList<TQ_RECORD_INFO>& out, const QStringList& disks);
+
+    // Deletes the rows of one path. True.
+    bool RemoveRecordFile(const QString& path);
+
+    // Frees disk space: deletes the ten oldest recordings under the disks and
+    // their rows; a row whose file is already gone goes too. A file that
+    // cannot be deleted keeps its row and the next oldest is taken instead.
+    void RemoveFile(const QStringList& disks);
+
+    // The plan table. updatePlan inserts the plan when the window has no row.
+    bool insertPlan(const RecordPlanUnit& plan);
+    bool updatePlan(const RecordPlanUnit& plan);
+    bool selectPlan(int window, RecordPlanUnit* plan);
+    // Every stored plan in row order; false when the table cannot be read.
+    bool readAllPlan(QList<RecordPlanUnit>& plans);
+
+    // Rewrites the rows whose path lies below `oldFolder` to lie below
+    // `newFolder`, in one transaction; used when a user's folder moves.
+    bool rewritePathPrefix(const QString& oldFolder, const QString& newFolder);
+
+protected:
+    void createTables(tarn::storage::SqlSession& session) override;
+
+private:
+    struct IndexedFile {
+        qlonglong id;
+        QString path;
+    };
+    // Up to `limit` candidate rows oldest first, with ids above `afterId`.
+    QList<IndexedFile> oldestUnder(const QStringList& disks, qlonglong afterId, int limit);
+};

@@ -1,0 +1,1 @@
+tarn_add_test(test_device_store DeviceStoreTest.cpp DeviceListFileTest.cpp LIBS tarn_core)

@@ -1,0 +1,1 @@
+tarn_add_test(test_xml_monitorscheme MonitorSchemeTest.cpp XmlTestSupport.cpp LIBS tarn_core)
