@@ -177,8 +177,8 @@ std::optional<ChangeOutcome> applyChange(LanDeviceDescription& device, const std
             device.gateway = *gateway;
             device.tcpPort = *port;
             device.httpPort = intOf(*change, "HttpPort").value_or(device.httpPort);
-            device.hostName
-                = textOf(*change, "HostName").empty() ? device.hostName : textOf(*change, "HostName");
+            if (const std::string name = textOf(*change, "HostName"); !name.empty())
+                device.hostName = name;
             outcome.result = LAN_RET_OK;
             outcome.settingsTaken = true;
         }

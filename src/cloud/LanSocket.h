@@ -15,9 +15,10 @@ struct LanLocalAddress {
     int interfaceIndex = 0;
 };
 
+inline constexpr int kLanMaxAddresses = 21;
+
 // The host's IPv4 addresses, as the system lists them, without 127.0.0.1,
 // 0.0.0.0 and repeats; at most kLanMaxAddresses.
-inline constexpr int kLanMaxAddresses = 21;
 QList<LanLocalAddress> lanLocalAddresses();
 
 // The socket is bound to the protocol's port on every local address and

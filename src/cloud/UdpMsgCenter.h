@@ -68,9 +68,6 @@ public:
     // its wait time had passed; calls started later are not affected.
     void CancelRunning();
 
-    // Each call ends its waits at the latest when this changes.
-    std::uint64_t cancelGeneration() const { return m_cancelGeneration.load(); }
-
 private:
     CUdpMsgCenter() = default;
 
