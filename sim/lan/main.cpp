@@ -12,11 +12,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -29,6 +31,8 @@ const char* const kUsage
       "  [--version V] [--build-date \"YYYY-MM-DD hh:mm:ss\"] [--other-function F]\n";
 
 volatile sig_atomic_t g_stop = 0;
+
+constexpr std::chrono::microseconds kFloodRoundPause{1000};
 
 void onSignal(int) { g_stop = 1; }
 
@@ -119,6 +123,10 @@ int flood()
         for (const std::string& datagram : datagrams)
             tarn::lansim::broadcastDatagram(fd, datagram);
         sent += datagrams.size();
+        // Some thousand datagrams a second: a hostile host, not a saturated
+        // link, which would drop real answers in the kernel before anyone
+        // could read them.
+        std::this_thread::sleep_for(kFloodRoundPause);
     }
     ::close(fd);
     printLine("{\"event\":\"flooded\",\"datagrams\":" + std::to_string(sent) + "}");
