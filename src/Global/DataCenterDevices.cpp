@@ -4,6 +4,7 @@
 
 #include "Global/AlarmData.h"
 #include "Global/AppThread.h"
+#include "Global/DeviceKey.h"
 #include "Global/ErrorLogLine.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Ping.h"
@@ -22,8 +23,6 @@ namespace {
 constexpr int kPingWaitMs = 100;
 // A group id that asks for a P2P state query of an unchanged, offline device.
 constexpr std::int64_t kQueryStateGroup = 65535;
-// Each part of a key "<cloud serial>_<MAC>" is at most this long.
-constexpr int kKeyPartMax = 31;
 
 CDeviceInfoManager* store() { return CDeviceInfoManager::Instance(); }
 CLogicMdl* router() { return CGlobalAppData::Instance()->GetLogicMdl(); }
@@ -41,23 +40,6 @@ bool connectionChanged(const Tarn_DeviceInfo& before, const Tarn_DeviceInfo& aft
     return !sameField(before.UserName, after.UserName) || !sameField(before.Password, after.Password)
         || !sameField(before.Address, after.Address) || !sameField(before.CloudID, after.CloudID)
         || before.LoginType != after.LoginType || before.Port != after.Port;
-}
-
-// The serial and MAC of a key "<serial>_<MAC>", or nothing when a part is
-// missing or too long.
-std::optional<std::pair<QByteArray, QByteArray>> splitDeviceKey(const char* key)
-{
-    if (!key)
-        return std::nullopt;
-    const QByteArray text(key);
-    const int split = text.indexOf('_');
-    if (split < 1 || split == text.size() - 1)
-        return std::nullopt;
-    QByteArray serial = text.left(split);
-    QByteArray mac = text.mid(split + 1);
-    if (serial.size() > kKeyPartMax || mac.size() > kKeyPartMax)
-        return std::nullopt;
-    return std::pair{serial, mac};
 }
 
 std::optional<Tarn_DeviceInfo> copyOf(const Tarn_DeviceInfo* device)
@@ -225,11 +207,11 @@ int CDataCenter::RemoveDevice(long id)
 
 int CDataCenter::RemoveDeviceByID(const char* key)
 {
-    const auto parts = splitDeviceKey(key);
+    const auto parts = tarn::splitDeviceKey(key);
     if (!parts)
         return 0;
     for (const Tarn_DeviceInfo& device : devices()) {
-        if (fieldBytes(device.CloudID) != parts->first || fieldBytes(device.MAC) != parts->second)
+        if (fieldBytes(device.CloudID) != parts->serial || fieldBytes(device.MAC) != parts->mac)
             continue;
         const long id = static_cast<long>(device.ID);
         if (device.LoginID > 0 && !logoutDevices({device})[id])
