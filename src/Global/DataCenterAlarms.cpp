@@ -16,9 +16,8 @@ using tarn::storage::fieldBytes;
 namespace {
 
 // The default sound of each alarm type is "<name>.MP3" in the language's folder.
-constexpr std::array<const char*, kTarnAlarmTypeCount> kSoundNames{
-    "lost", "outAlarm", "motion", "videoAnalyse", "cover", "diskfull", "diskerror", "blurCheck",
-    "humanDetect", "facedetect", "", ""};
+constexpr std::array<const char*, kTarnAlarmTypeCount> kSoundNames{"lost", "outAlarm", "motion",
+    "videoAnalyse", "cover", "diskfull", "diskerror", "blurCheck", "humanDetect", "facedetect", "", ""};
 
 // What a channel that was never set hands out.
 constexpr std::int32_t kDefaultShowTime = 20;

@@ -21,13 +21,18 @@ using tarn::storage::fieldText;
 namespace {
 
 constexpr int kPingWaitMs = 100;
+// EditDevInfo's result when the device store did not take the change.
+constexpr int kStoreRefused = -3;
 // A group id that asks for a P2P state query of an unchanged, offline device.
 constexpr std::int64_t kQueryStateGroup = 65535;
 
 CDeviceInfoManager* store() { return CDeviceInfoManager::Instance(); }
 CLogicMdl* router() { return CGlobalAppData::Instance()->GetLogicMdl(); }
 
-void logAddFailure(const char* reason) { tarn::addErrorLogLine(QStringLiteral("Add device failed: ") + reason); }
+void logAddFailure(const char* reason)
+{
+    tarn::addErrorLogLine(QStringLiteral("Add device failed: ") + reason);
+}
 
 template <std::size_t N> bool sameField(const char (&a)[N], const char (&b)[N])
 {
@@ -149,12 +154,13 @@ int CDataCenter::saveDevice(long id, const Tarn_DeviceInfo& device, bool reconne
     Tarn_DeviceInfo record = device;
     record.ID = id;
     if (!store()->updateDevice(&record))
-        return -3;
+        return kStoreRefused;
     if (reconnectOnChange && connectionChanged(*before, record))
         router()->reconnectDevice(id);
     else if (record.GroupID == kQueryStateGroup && record.LoginID <= 0)
         router()->addDeviceToQueryP2PState(id);
-    CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_CHANGED, id, 0, 1, nullptr, nullptr, 0);
+    CGlobalAppData::Instance()->sendAppMessage(
+        TARN_MSG_DEVICE, TARN_DEVICE_CHANGED, id, 0, 1, nullptr, nullptr, 0);
     return 0;
 }
 
@@ -180,8 +186,7 @@ std::map<long, std::optional<int>> CDataCenter::logoutDevices(const std::vector<
         m_logoutWaits.expect(static_cast<long>(device.ID));
         requestLogout(device);
     }
-    const auto deadline
-        = DeviceLogoutWaits::Clock::now() + std::chrono::milliseconds(m_logoutLimitMs.load());
+    const auto deadline = DeviceLogoutWaits::Clock::now() + std::chrono::milliseconds(m_logoutLimitMs.load());
     for (const Tarn_DeviceInfo& device : devices) {
         const long id = static_cast<long>(device.ID);
         results[id] = m_logoutWaits.wait(id, deadline);
@@ -285,7 +290,10 @@ Tarn_DeviceInfo* CDataCenter::GetYuShiDevcInfobyLoginID(long loginId)
     return store()->getYuShiDeviceInfoByLoginID(loginId);
 }
 
-Tarn_DeviceInfo* CDataCenter::GetDevcInfobyLoginID(long loginId) { return store()->getDeviceInfoByLoginID(loginId); }
+Tarn_DeviceInfo* CDataCenter::GetDevcInfobyLoginID(long loginId)
+{
+    return store()->getDeviceInfoByLoginID(loginId);
+}
 
 Tarn_DeviceInfo* CDataCenter::GetDevcInfobyUpgradeLoginID(long loginId)
 {

@@ -31,6 +31,9 @@ long CDataCenter::AddGroupInfo(Tarn_DeviceGroupInfo* group)
     return static_cast<long>(group->ID);
 }
 
-bool CDataCenter::EditGroupInfo(long id, Tarn_DeviceGroupInfo* group) { return store()->updateGroup(id, group); }
+bool CDataCenter::EditGroupInfo(long id, Tarn_DeviceGroupInfo* group)
+{
+    return store()->updateGroup(id, group);
+}
 
 bool CDataCenter::DelGroupInfo(long id) { return store()->removeGroup(id); }

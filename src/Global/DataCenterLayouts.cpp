@@ -16,7 +16,10 @@ int asInt(bool value) { return value ? 1 : 0; }
 
 } // namespace
 
-int CDataCenter::ReadAllGroupInfoFormDB() { return asInt(CDeviceInfoManager::Instance()->readAllGroupsFromDB()); }
+int CDataCenter::ReadAllGroupInfoFormDB()
+{
+    return asInt(CDeviceInfoManager::Instance()->readAllGroupsFromDB());
+}
 
 int CDataCenter::ReadAllUserInfo() { return asInt(CUserInfoManager::Instance()->readAllUsers()); }
 
@@ -47,7 +50,10 @@ int CDataCenter::RemoveTourGroupInfo(int id)
 tagTarn_ProjectInfo* CDataCenter::GetProjectInfo(int id) { return tours()->getProjectInfo(id); }
 tagTarn_ProjectInfo* CDataCenter::GetFirstProjectInfo() { return tours()->GetFirstProjectInfo(); }
 tagTarn_ProjectInfo* CDataCenter::GetNextProjectInfo() { return tours()->GetNextProjectInfo(); }
-int CDataCenter::AddProjectInfo(tagTarn_ProjectInfo* project) { return asInt(tours()->appendProject(project)); }
+int CDataCenter::AddProjectInfo(tagTarn_ProjectInfo* project)
+{
+    return asInt(tours()->appendProject(project));
+}
 
 int CDataCenter::EditProjectInfo(int id, tagTarn_ProjectInfo* project)
 {
@@ -57,7 +63,10 @@ int CDataCenter::EditProjectInfo(int id, tagTarn_ProjectInfo* project)
 int CDataCenter::RemoveProjectInfo(int id) { return asInt(tours()->removeProject(id)); }
 int CDataCenter::GetTourGroupCount() { return tours()->groupCount(); }
 int CDataCenter::GetTourProjectsCount() { return tours()->projectCount(); }
-int CDataCenter::getTourProjectsCountByGroupID(int groupId) { return tours()->getProjectsCountByGroupID(groupId); }
+int CDataCenter::getTourProjectsCountByGroupID(int groupId)
+{
+    return tours()->getProjectsCountByGroupID(groupId);
+}
 
 int CDataCenter::ReadAllViewInfoFromDB() { return asInt(views()->readAllProjects()); }
 tagTarn_ViewProjectInfo* CDataCenter::GetViewProjectInfo(int id) { return views()->getProjectInfo(id); }

@@ -2,19 +2,19 @@
 // own thread, then tells the host. Also the documents it loads.
 #include "Global/DataCenter.h"
 
-#include "xml/CXmlBackUpManager.h"
-#include "xml/CXmlBackupPeriodTimeManager.h"
 #include "Global/AlarmData.h"
 #include "Global/GlobalAppData.h"
 #include "Global/MyThread.h"
 #include "Global/RecordData.h"
 #include "Logic/LogicMdl.h"
-#include "xml/XMLAlarmLink.h"
 #include "storage/AlarmStore.h"
 #include "storage/DeviceStore.h"
 #include "storage/RecordIndex.h"
 #include "storage/TourStore.h"
 #include "storage/ViewStore.h"
+#include "xml/CXmlBackUpManager.h"
+#include "xml/CXmlBackupPeriodTimeManager.h"
+#include "xml/XMLAlarmLink.h"
 
 namespace {
 

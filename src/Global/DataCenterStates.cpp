@@ -16,7 +16,8 @@ bool keyOfDevice(const std::string& key, long id)
         && key[prefix.size()] == ':';
 }
 
-template <typename Map, typename Value> int copyEntry(std::mutex& mutex, const Map& map, unsigned long id, Value& out)
+template <typename Map, typename Value>
+int copyEntry(std::mutex& mutex, const Map& map, unsigned long id, Value& out)
 {
     std::lock_guard lock(mutex);
     const auto it = map.find(id);
@@ -138,8 +139,8 @@ int CDataCenter::GetFirstLocalRecord(bool& on, std::string& key)
 {
     {
         std::lock_guard lock(m_windowOptionMutex);
-        m_windowOptionCursor = m_windowOptions.empty() ? std::nullopt
-                                                       : std::optional(m_windowOptions.begin()->first);
+        m_windowOptionCursor
+            = m_windowOptions.empty() ? std::nullopt : std::optional(m_windowOptions.begin()->first);
     }
     return GetNextLocalRecord(on, key);
 }

@@ -43,9 +43,9 @@ bool fitsUserField(const char* text) { return std::strlen(text) < sizeof(Tarn_Us
 // The stores of the user data folder, which follow it when it moves.
 tarn::storage::SqlStore* const* userFolderStores()
 {
-    static tarn::storage::SqlStore* const stores[] = {CDeviceInfoManager::Instance(),
-        CTourInfoManager::Instance(), CViewProjectInfoManager::Instance(), CAlarmManager::Instance(),
-        CStorageManager::Instance(), nullptr};
+    static tarn::storage::SqlStore* const stores[]
+        = {CDeviceInfoManager::Instance(), CTourInfoManager::Instance(), CViewProjectInfoManager::Instance(),
+            CAlarmManager::Instance(), CStorageManager::Instance(), nullptr};
     return stores;
 }
 

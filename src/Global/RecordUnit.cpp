@@ -14,8 +14,8 @@ constexpr int kSecondsPerMinute = 60;
 
 const std::uint8_t* dayFlag(const RecordPlanUnit& plan, int day)
 {
-    const std::uint8_t* flags[] = {&plan.bMon, &plan.bTue, &plan.bWedn, &plan.bThur, &plan.bFri, &plan.bSat,
-        &plan.bSun};
+    const std::uint8_t* flags[]
+        = {&plan.bMon, &plan.bTue, &plan.bWedn, &plan.bThur, &plan.bFri, &plan.bSat, &plan.bSun};
     return day >= 1 && day <= 7 ? flags[day - 1] : nullptr;
 }
 

@@ -122,8 +122,17 @@ TARN_API int Tarn_Client_GetNextDevice(Tarn_DeviceInfo* out)
     return out ? copyFound(dataStore()->GetNextDevInfo(), out) : 0;
 }
 
-TARN_API int Tarn_Client_IsFinishReadLocalDevInfo(void) { return dataStore()->isFinishReadAllDevInfo() ? 1 : 0; }
+TARN_API int Tarn_Client_IsFinishReadLocalDevInfo(void)
+{
+    return dataStore()->isFinishReadAllDevInfo() ? 1 : 0;
+}
 
-TARN_API int Tarn_Client_ExportDevicesDB(const QString& folder) { return dataStore()->ExportDevicesDB(folder); }
+TARN_API int Tarn_Client_ExportDevicesDB(const QString& folder)
+{
+    return dataStore()->ExportDevicesDB(folder);
+}
 
-TARN_API int Tarn_Client_ImportDevicesDB(const QString& folder) { return dataStore()->ImportDevicesDB(folder); }
+TARN_API int Tarn_Client_ImportDevicesDB(const QString& folder)
+{
+    return dataStore()->ImportDevicesDB(folder);
+}

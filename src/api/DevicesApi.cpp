@@ -52,8 +52,9 @@ TARN_API long Tarn_Client_AddDeviceByIP(const char* address, int port, const cha
     copyText(device.Address, address);
     device.GroupID = group;
     Tarn_LanDeviceInfo found{};
-    const int lan = mode != CDataCenter::AddUnchecked ? dataStore()->FindLocalDeviceByIP(address, &found)
-                                                      : dataStore()->FindLocalDeviceByIpEnableSameIp(address, &found);
+    const int lan = mode != CDataCenter::AddUnchecked
+        ? dataStore()->FindLocalDeviceByIP(address, &found)
+        : dataStore()->FindLocalDeviceByIpEnableSameIp(address, &found);
     if (lan == 1) {
         tarn::storage::setField(device.MAC, tarn::storage::fieldBytes(found.MAC));
         tarn::storage::setField(device.CloudID, tarn::storage::fieldBytes(found.SN));
@@ -130,7 +131,8 @@ TARN_API int Tarn_Client_EditDevice(long id, const Tarn_DeviceInfo* values)
     return dataStore()->EditDevInfo(id, &device);
 }
 
-TARN_API int Tarn_Client_EditDeviceByID(const char* key, const char* user, const char* password, const char* name)
+TARN_API int Tarn_Client_EditDeviceByID(
+    const char* key, const char* user, const char* password, const char* name)
 {
     if (!tarn::api::started() || !key || !user || !password || !name)
         return TARN_CLIENT_ERROR_PARAM;

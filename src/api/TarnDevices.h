@@ -9,8 +9,8 @@
 
 // How Tarn_Client_AddDeviceByIP checks a new device.
 typedef enum Tarn_AddDeviceMode {
-    Tarn_AddDevice_Unchecked = 0, // no name or address check; LAN records are handed out one each
-    Tarn_AddDevice_Checked = 1,   // a known name, or a known address and port, is refused
+    Tarn_AddDevice_Unchecked = 0,    // no name or address check; LAN records are handed out one each
+    Tarn_AddDevice_Checked = 1,      // a known name, or a known address and port, is refused
     Tarn_AddDevice_CheckedLogin = 2, // checked, and logged in even with Local/autoConnectDevice off
 } Tarn_AddDeviceMode;
 
@@ -23,9 +23,8 @@ typedef enum Tarn_AddDeviceMode {
 // live window. Returns the new device id; -100 the list is full; -12 the
 // name exists; -13 the address and port, or the cloud serial, exist; -6 no
 // such group; 0 the write failed; -1 a null address or the library not started.
-TARN_API long Tarn_Client_AddDeviceByIP(const char* address, int port, const char* user,
-    const char* password, int vendor, const char* name, long group, int analogChannels, int deviceType,
-    int mode);
+TARN_API long Tarn_Client_AddDeviceByIP(const char* address, int port, const char* user, const char* password,
+    int vendor, const char* name, long group, int analogChannels, int deviceType, int mode);
 
 // Adds a device by its cloud key "<serial>_<MAC>" (login type 2, or -1 when a
 // LAN search found it: then its address and port are taken). Results as
@@ -51,7 +50,8 @@ TARN_API int Tarn_Client_EditDevice(long id, const Tarn_DeviceInfo* values);
 // Changes the user, password and name of the device of the cloud key.
 // Returns 1 saved; 0 no such device; the refusal of Tarn_Client_EditDevice
 // otherwise; -1 for a null text or the library not started.
-TARN_API int Tarn_Client_EditDeviceByID(const char* key, const char* user, const char* password, const char* name);
+TARN_API int Tarn_Client_EditDeviceByID(
+    const char* key, const char* user, const char* password, const char* name);
 
 // Removes device `id` with everything kept for it. A logged-in device is
 // logged out first: this blocks until the login module has answered for that

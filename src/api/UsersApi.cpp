@@ -70,9 +70,15 @@ TARN_API int Tarn_Client_GetLoginedUser(Tarn_UserInfo* out)
     return TARN_CLIENT_OK;
 }
 
-TARN_API int Tarn_Client_GetFirstUser(Tarn_UserInfo* out) { return out ? handOut(dataStore()->GetFirstUser(), out) : 0; }
+TARN_API int Tarn_Client_GetFirstUser(Tarn_UserInfo* out)
+{
+    return out ? handOut(dataStore()->GetFirstUser(), out) : 0;
+}
 
-TARN_API int Tarn_Client_GetNextUser(Tarn_UserInfo* out) { return out ? handOut(dataStore()->GetNextUser(), out) : 0; }
+TARN_API int Tarn_Client_GetNextUser(Tarn_UserInfo* out)
+{
+    return out ? handOut(dataStore()->GetNextUser(), out) : 0;
+}
 
 TARN_API int Tarn_Client_AddUser(const char* name, const char* password, int right)
 {

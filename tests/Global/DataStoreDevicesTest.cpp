@@ -123,19 +123,19 @@ TEST_F(DataStoreTest, RemovalWaitsForItsOwnDevicesLogoutAnswer)
     store().setLogoutLimit(300ms);
 
     // An answer for another device is not taken for the removal's own.
-    answerLogout = [&](long) { store().OnDeviceLogoutAnswered(yard, 0); };
+    answerLogout([&](long) { store().OnDeviceLogoutAnswered(yard, 0); });
     EXPECT_EQ(store().RemoveDevice(gate), TARN_CLIENT_ERROR_PARAM);
     EXPECT_NE(store().GetDevcInfo(gate), nullptr) << "kept after the wait ran out";
 
-    answerLogout = [&](long id) { store().OnDeviceLogoutAnswered(id, TARN_CLIENT_ERROR_TIMEOUT); };
+    answerLogout([&](long id) { store().OnDeviceLogoutAnswered(id, TARN_CLIENT_ERROR_TIMEOUT); });
     EXPECT_EQ(store().RemoveDevice(gate), TARN_CLIENT_ERROR_TIMEOUT);
     EXPECT_NE(store().GetDevcInfo(gate), nullptr);
 
     const Tarn_DeviceInfo* kept = store().GetDevcInfo(gate);
-    answerLogout = [&](long id) {
+    answerLogout([&](long id) {
         std::this_thread::sleep_for(20ms);
         store().OnDeviceLogoutAnswered(id, 0);
-    };
+    });
     store().SetChnStatus(std::to_string(gate) + ":0:0", {1, 0});
     store().SetChnStatus(std::to_string(gate) + "0:3:1", {1, 0});
     EXPECT_EQ(store().RemoveDevice(gate), 0);
@@ -160,7 +160,7 @@ TEST_F(DataStoreTest, RemovalByCloudKeyNeedsAWellFormedKeyAndAnAnswer)
     setLoggedIn(id);
     store().setLogoutLimit(100ms);
     EXPECT_EQ(store().RemoveDeviceByID("SN1_aa:bb"), 0) << "no answer";
-    answerLogout = [&](long device) { store().OnDeviceLogoutAnswered(device, 0); };
+    answerLogout([&](long device) { store().OnDeviceLogoutAnswered(device, 0); });
     EXPECT_EQ(store().RemoveDeviceByID("SN1_aa:bb"), 1);
     EXPECT_EQ(store().GetDevCount(), 0);
 }
@@ -176,10 +176,10 @@ TEST_F(DataStoreTest, AChangeOfUserLogsTheOldDevicesOutAndOpensTheNewUsersStores
     AlarmSettings alarm{};
     ASSERT_EQ(store().setDeviceAlarmSettingConfig(gate, 0, &alarm), 1);
     std::vector<long> loggedOut;
-    answerLogout = [&](long id) {
+    answerLogout([&](long id) {
         loggedOut.push_back(id);
         store().OnDeviceLogoutAnswered(id, 0);
-    };
+    });
 
     loginAs("bob");
     EXPECT_EQ(loggedOut, std::vector<long>{gate});

@@ -59,10 +59,18 @@ protected:
         auto module = std::make_unique<StandInLogin>(CGlobalAppData::Instance()->GetLogicMdl());
         login = module.get();
         login->onNotify = [this](StandInModule&, Logic_Msg& msg) {
-            if (msg.nMsgID == LogicMsgId::LogoutDevice && answerLogout)
-                answerLogout(msg.lDeviceID);
+            if (msg.nMsgID != LogicMsgId::LogoutDevice)
+                return;
+            std::function<void(long)> answer;
+            {
+                std::lock_guard lock(m_answerMutex);
+                answer = m_answerLogout;
+            }
+            if (answer)
+                answer(static_cast<long>(msg.lDeviceID));
         };
-        ASSERT_TRUE(CGlobalAppData::Instance()->GetLogicMdl()->AttachModule(LogicModuleId::Login, std::move(module)));
+        ASSERT_TRUE(
+            CGlobalAppData::Instance()->GetLogicMdl()->AttachModule(LogicModuleId::Login, std::move(module)));
     }
 
     void TearDown() override
@@ -115,9 +123,19 @@ protected:
         ASSERT_EQ(store().EditDevInfo(id, &record), 0);
     }
 
+    // How the login module answers a logout; runs on the module's thread.
+    void answerLogout(std::function<void(long)> answer)
+    {
+        std::lock_guard lock(m_answerMutex);
+        m_answerLogout = std::move(answer);
+    }
+
     HostRecorder host;
     StandInLogin* login = nullptr;
-    std::function<void(long)> answerLogout; // set before a removal; runs on the module's thread
+
+private:
+    std::mutex m_answerMutex;
+    std::function<void(long)> m_answerLogout;
 };
 
 } // namespace tarn::test

@@ -21,7 +21,10 @@ RecordPlanUnit plan(int window, bool enable, long begin, long end)
 }
 
 // 2025-03-03 is a Monday.
-QDateTime monday(int hour, int minute, int second) { return {QDate(2025, 3, 3), QTime(hour, minute, second)}; }
+QDateTime monday(int hour, int minute, int second)
+{
+    return {QDate(2025, 3, 3), QTime(hour, minute, second)};
+}
 
 } // namespace
 

@@ -71,11 +71,20 @@ int main(int argc, char** argv)
 
     check(Tarn_Client_CheckUserExist("carol") == 1, "the renamed user");
     check(Tarn_Client_CheckUserExist("bob") == 0 && Tarn_Client_CheckUserExist("dave") == 0, "no old users");
-    check(Tarn_Client_UserLogin("carol", "c2", Tarn_Login_Local, nullptr) == 1, "the renamed user's password");
+    check(
+        Tarn_Client_UserLogin("carol", "c2", Tarn_Login_Local, nullptr) == 1, "the renamed user's password");
     check(waitForLoads(2), "(3, 21) after the change of user");
     Tarn_UserInfo user{};
     Tarn_Client_GetLoginedUser(&user);
     check(std::strcmp(user.Name, "carol") == 0, "carol logged in");
+    // Only an administrator or the user itself is handed a password.
+    Tarn_UserInfo listed{};
+    for (int found = Tarn_Client_GetFirstUser(&listed); found == 1;
+         found = Tarn_Client_GetNextUser(&listed)) {
+        const bool self = std::strcmp(listed.Name, "carol") == 0;
+        check(self ? std::strcmp(listed.Password, "c2") == 0 : listed.Password[0] == '\0',
+            self ? "carol's own password" : "another user's password withheld");
+    }
     Tarn_Client_UnInit();
     return g_failures == 0 ? 0 : 1;
 }

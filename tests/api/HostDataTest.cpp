@@ -57,7 +57,8 @@ TEST_F(HostData, WhatAHostStoresIsFoundAgainByAnotherProcess)
     ASSERT_EQ(Tarn_Client_RemoveGroup(Tarn_Client_AddGroup("Spare")), 1);
     EXPECT_EQ(Tarn_Client_RemoveGroup(0), 0) << "the default group stays";
 
-    const long front = Tarn_Client_AddDeviceByIP("10.1.0.1", 34567, nullptr, "pw", 0, "front", group, 0, 2, 1);
+    const long front
+        = Tarn_Client_AddDeviceByIP("10.1.0.1", 34567, nullptr, "pw", 0, "front", group, 0, 2, 1);
     const long yard = Tarn_Client_AddDeviceByIP("10.1.0.2", 34567, nullptr, "pw", 0, "yard", group, 0, 2, 1);
     const long spare = Tarn_Client_AddDeviceByIP("10.1.0.3", 34567, nullptr, "pw", 0, "spare", 0, 0, 2, 1);
     ASSERT_GT(front, 0);
