@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 
+#include <array>
 #include <cstring>
 
 using tarn::storage::fieldText;
@@ -40,13 +41,12 @@ QString dataFolderOf(const Tarn_UserInfo& user)
 // terminator; a longer one would be cut into another text.
 bool fitsUserField(const char* text) { return std::strlen(text) < sizeof(Tarn_UserInfo::Name); }
 
-// The stores of the user data folder, which follow it when it moves.
-tarn::storage::SqlStore* const* userFolderStores()
+// The stores of the user data folder, which follow it when it moves. Asked
+// afresh each time: a release of the data store releases them too.
+std::array<tarn::storage::SqlStore*, 5> userFolderStores()
 {
-    static tarn::storage::SqlStore* const stores[]
-        = {CDeviceInfoManager::Instance(), CTourInfoManager::Instance(), CViewProjectInfoManager::Instance(),
-            CAlarmManager::Instance(), CStorageManager::Instance(), nullptr};
-    return stores;
+    return {CDeviceInfoManager::Instance(), CTourInfoManager::Instance(), CViewProjectInfoManager::Instance(),
+        CAlarmManager::Instance(), CStorageManager::Instance()};
 }
 
 } // namespace
@@ -163,8 +163,8 @@ int CDataCenter::renameUserFolder(const Tarn_UserInfo& old, const Tarn_UserInfo&
     const bool loggedIn = isCurrentUser(old);
     if (loggedIn) {
         StopReadAllDataThread();
-        for (auto* const* store = userFolderStores(); *store; ++store)
-            (*store)->close();
+        for (tarn::storage::SqlStore* store : userFolderStores())
+            store->close();
     }
     // The folder moves first: when it cannot, nothing has changed yet.
     const bool hasFolder = QFileInfo(from).isDir();
@@ -183,8 +183,8 @@ int CDataCenter::renameUserFolder(const Tarn_UserInfo& old, const Tarn_UserInfo&
         }
         const QString folder = result >= 0 ? to : from;
         setUserDataDir(folder);
-        for (auto* const* store = userFolderStores(); *store; ++store)
-            (*store)->open(folder);
+        for (tarn::storage::SqlStore* store : userFolderStores())
+            store->open(folder);
         initSettings();
     }
     return result == -2 ? TARN_CLIENT_ERROR_USER_NAMEHASEXIST : result;
