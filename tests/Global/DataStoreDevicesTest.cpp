@@ -1,10 +1,13 @@
 #include "DataStoreFixture.h"
 
+#include "TarnDeviceList.h"
 #include "storage/AlarmStore.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -337,4 +340,35 @@ TEST_F(DataStoreTest, AWindowNamesItsDeviceFromTheList)
     window.SetDeviceID(static_cast<unsigned long>(id));
     EXPECT_TRUE(window.GetPlayDevname(name));
     EXPECT_EQ(name, "gate");
+}
+
+TEST_F(DataStoreTest, TheHostsListWalkWaitsForARunningLoad)
+{
+    loginAs("admin");
+    auto load = store().dataLoadLock(); // as the loader holds it
+    std::atomic<bool> returned{false};
+    std::thread host([&] {
+        Tarn_DeviceGroupInfo groups[2] = {};
+        int count = 2;
+        Tarn_Client_GetGroupList(groups, &count);
+        returned = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(returned.load());
+    load.unlock();
+    host.join();
+    EXPECT_TRUE(returned.load());
+}
+
+TEST_F(DataStoreTest, AStoreThatCannotOpenTellsTheHostAndTheLoadGoesOn)
+{
+    ASSERT_TRUE(QDir().mkpath(appDir() + "/data/users/admin/devices.db")); // a folder where the file goes
+    loginAs("admin");
+    const std::vector<HostMessage> messages = host.messages();
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const HostMessage& m) {
+        return m.type == TARN_MSG_ERROR_TEXT && m.code == TARN_ERROR_TEXT && m.s1.kind == TextArg::Text;
+    }));
+    Tarn_DeviceInfo record = device("gate", "10.0.0.5");
+    EXPECT_LE(store().AddDevInfo(&record, CDataCenter::AddChecked), 0) << "the closed store refuses";
+    EXPECT_EQ(store().GetDevCount(), 0);
 }

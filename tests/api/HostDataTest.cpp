@@ -75,6 +75,24 @@ TEST_F(HostData, WhatAHostStoresIsFoundAgainByAnotherProcess)
     ASSERT_EQ(Tarn_Client_RemoveDevice(spare), 0);
     EXPECT_EQ(Tarn_Client_RemoveDevice(spare), TARN_CLIENT_ERROR_DEVICE_NOTEXIST);
 
+    Tarn_DeviceInfo list[4] = {};
+    int count = 1;
+    EXPECT_EQ(Tarn_Client_GetLocalDeviceList(group, list, &count), 1) << "the capacity bounds the copy";
+    EXPECT_EQ(count, 1);
+    count = 0;
+    EXPECT_EQ(Tarn_Client_GetLocalDeviceList(group, list, &count), -1);
+    EXPECT_EQ(Tarn_Client_GetLocalDeviceList(group, nullptr, &count), -1);
+    Tarn_DeviceGroupInfo groups[4] = {};
+    count = 4;
+    EXPECT_EQ(Tarn_Client_GetGroupList(groups, &count), 2) << "the default group and Gates";
+    EXPECT_STREQ(groups[1].Name, "Gates");
+    int walked = 0;
+    for (int more = Tarn_Client_GetFirstDevice(&values); more == 1; more = Tarn_Client_GetNextDevice(&values))
+        ++walked;
+    EXPECT_EQ(walked, 2);
+    EXPECT_EQ(Tarn_Client_GetFirstDevice(nullptr), 0);
+    EXPECT_EQ(Tarn_Client_EditDeviceByID("SN_aa", "u", "p", "n"), 0) << "no such device";
+
     const QString backup = appDir() + "/backup";
     ASSERT_TRUE(QDir().mkpath(backup));
     ASSERT_EQ(Tarn_Client_ExportDevicesDB(backup), 0);
