@@ -1,7 +1,9 @@
 #include "DataStoreFixture.h"
 
+#include "Global/AppThread.h"
 #include "TarnDeviceList.h"
 #include "storage/AlarmStore.h"
+#include "storage/DeviceStore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -371,4 +373,20 @@ TEST_F(DataStoreTest, AStoreThatCannotOpenTellsTheHostAndTheLoadGoesOn)
     Tarn_DeviceInfo record = device("gate", "10.0.0.5");
     EXPECT_LE(store().AddDevInfo(&record, CDataCenter::AddChecked), 0) << "the closed store refuses";
     EXPECT_EQ(store().GetDevCount(), 0);
+}
+
+TEST_F(DataStoreTest, ThePumpRewritesADevicesRowWhenAModuleAsks)
+{
+    loginAs("admin");
+    const long id = add("gate", "10.0.0.5");
+    store().GetDevcInfo(id)->AnalogChan = 8; // as the login module writes the counts a device reports
+    CAppThread pump;
+    Inner_Msg msg = makeInnerMsg(LogicMsgId::DeviceRowChanged, LogicMsgKind::Notification);
+    msg.lDeviceID = id;
+    CGlobalAppData::Instance()->PushInnerMsg(msg);
+    EXPECT_TRUE(waitFor([&] {
+        Tarn_DeviceInfo row{};
+        CDeviceInfoManager::Instance()->selectDevice(id, &row);
+        return row.AnalogChan == 8;
+    }));
 }
