@@ -35,6 +35,8 @@ TEST_F(HostData, WhatAHostStoresIsFoundAgainByAnotherProcess)
 {
     QSettings(appDir() + "/config.ini", QSettings::IniFormat).setValue("Local/autoConnectDevice", false);
     EXPECT_EQ(Tarn_Client_UserLogin("admin", "qorvu", Tarn_Login_Local, nullptr), -1) << "not started";
+    EXPECT_EQ(Tarn_Client_AddDeviceByIP("10.1.0.1", 34567, nullptr, "pw", 0, "x", 0, 0, 2, 1), -1);
+    EXPECT_EQ(Tarn_Client_RemoveDevice(1), -1);
     ASSERT_EQ(Tarn_Client_Init(nullptr, &HostRecorder::callback, &host, TarnClientType_Arden), 0);
     EXPECT_EQ(Tarn_Client_UserLogin("admin", "wrong", Tarn_Login_Local, nullptr), TARN_CLIENT_ERROR_PASSWORD);
     EXPECT_EQ(Tarn_Client_UserLogin("nobody", "x", Tarn_Login_Local, nullptr), TARN_CLIENT_ERROR_NO_USER);
@@ -92,6 +94,8 @@ TEST_F(HostData, WhatAHostStoresIsFoundAgainByAnotherProcess)
     EXPECT_EQ(walked, 2);
     EXPECT_EQ(Tarn_Client_GetFirstDevice(nullptr), 0);
     EXPECT_EQ(Tarn_Client_EditDeviceByID("SN_aa", "u", "p", "n"), 0) << "no such device";
+    EXPECT_EQ(Tarn_Client_AddDeviceByID("SN7", nullptr, "pw", 0, "keyed", 0, 0), -1)
+        << "a key needs both parts";
 
     const QString backup = appDir() + "/backup";
     ASSERT_TRUE(QDir().mkpath(backup));
