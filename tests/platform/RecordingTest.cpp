@@ -204,7 +204,7 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
         const char* codecs;
     };
     const std::vector<Case> cases = {{stream, TALVO_CONVERT_AVI, "avi", "h264\npcm_s16le"},
-        {stream, TALVO_CONVERT_MP4, "mp4", "h264\naac"}, {deviceAvi, TALVO_CONVERT_MP4, "mp4", "h264"}};
+        {stream, TALVO_CONVERT_MP4, "mp4", "h264\naac"}, {deviceAvi, TALVO_CONVERT_MP4, "mp4", "h264\naac"}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source.toStdString() + " to " + c.suffix);
