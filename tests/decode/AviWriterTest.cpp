@@ -259,6 +259,29 @@ TEST_F(AviWriterTest, AudioIsWrittenAs16BitSamplesAndCountedInTheHeader)
     }
 }
 
+TEST_F(AviWriterTest, AudioOfEachCodecBecomes16BitSamples)
+{
+    const Bytes in = codes(160);
+    QByteArray ulaw(320, '\0');
+    int n = 0;
+    g711u_Decode(const_cast<std::uint8_t*>(in.data()), ulaw.data(), 160, &n);
+    struct Case {
+        std::uint8_t codec;
+        QByteArray samples;
+    };
+    for (const Case& c : {Case{TSF_AUDIO_G711A, decodedAlaw(in)}, {TSF_AUDIO_G711U, ulaw},
+             {TSF_AUDIO_PCM, QByteArray(reinterpret_cast<const char*>(in.data()), 160)}}) {
+        SCOPED_TRACE(c.codec);
+        const QString file = path(QString("codec%1.avi").arg(c.codec));
+        record(file, joined({keyFrameOf(100), audioOf(in, c.codec)}));
+        const RiffReport r = walkRiff(readFile(file));
+        EXPECT_EQ(problemsOf(r), "");
+        ASSERT_EQ(r.chunks.size(), 2u);
+        EXPECT_EQ(r.chunks[1].data, c.samples);
+        EXPECT_EQ(r.audioLength, static_cast<std::uint32_t>(c.samples.size() / 2));
+    }
+}
+
 TEST_F(AviWriterTest, SideDataGoesInFrontOfTheNextFrameAndOverflowIsDropped)
 {
     const QString file = path("side.avi");
