@@ -69,6 +69,7 @@ private:
     bool m_hasVideo = false;
     bool m_waitForKeyFrame = true;
     bool m_failing = false;
+    bool m_headerWritten = false;
     bool m_headerHasAudio = false;
     std::uint32_t m_framesSinceHeader = 0;
     std::vector<std::uint8_t> m_pcm;
@@ -189,7 +190,7 @@ void AviRecording::refreshHeader(bool video)
 {
     if (video)
         ++m_framesSinceHeader;
-    const bool streamAppeared = m_counts.videoFrames == 1 || m_counts.hasAudio != m_headerHasAudio;
+    const bool streamAppeared = !m_headerWritten || m_counts.hasAudio != m_headerHasAudio;
     if (!streamAppeared && m_framesSinceHeader < m_counts.frameRate)
         return;
     std::string error;
@@ -198,6 +199,7 @@ void AviRecording::refreshHeader(bool video)
         return;
     }
     m_framesSinceHeader = 0;
+    m_headerWritten = true;
     m_headerHasAudio = m_counts.hasAudio;
 }
 
