@@ -17,7 +17,8 @@
  * of this header; TALVO_Stop or a close called from inside a callback of the
  * same port returns at once and the thread ends after the callback returns.
  * Every other call of TALVO_Stop or a close returns only when no callback of
- * the port runs any more.
+ * the port runs any more. A data recording writes its file on a thread of its
+ * own, from TALVO_StartDataRecord to TALVO_StopDataRecord or the close.
  *
  * Results: non-zero for success, 0 for failure unless a function says
  * otherwise; TALVO_GetLastError tells why. No function blocks for long
