@@ -14,6 +14,7 @@ namespace talvo {
 // video as it comes, G.711 sound as 16-bit PCM. What is written is flushed at
 // every key frame, so a crash costs at most the frames since the last one.
 // A write error ends the recording; the file keeps what was written.
+// Writes on the caller's thread: Recording gives it a thread of its own.
 class DataRecorder {
 public:
     // Fails (with `error`) when the file cannot be created.
@@ -23,6 +24,8 @@ public:
     void take(const tarn::stream::Frame& frame, std::int64_t stampMs);
     // Completes the file. False when a write error ended the recording.
     bool stop();
+    // A write error has ended the recording: further frames are ignored.
+    bool failed() const { return m_state == State::Failed; }
 
 private:
     enum class State { WaitingForKeyFrame, HoldingKeyFrame, Writing, Failed };

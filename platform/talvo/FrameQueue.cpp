@@ -13,11 +13,15 @@ FrameQueue::Push FrameQueue::push(
 {
     const bool video = frame.isVideo();
     if (m_live) {
-        // What waits is stale by now, sound included: start again at a key frame.
-        if (m_bytes + frame.length > m_capacity) {
+        if (overflows(frame.length)) {
+            m_needKeyFrame = true;
+            if (m_overflow == Overflow::DropIncoming) {
+                ++m_dropped;
+                return Push::Dropped;
+            }
+            // What waits is stale by now, sound included: start again at a key frame.
             m_dropped += m_frames.size();
             clear();
-            m_needKeyFrame = true;
         }
         if (m_needKeyFrame && !frame.isKeyFrame()) {
             ++m_dropped;
@@ -42,6 +46,14 @@ FrameQueue::Push FrameQueue::push(
     m_videoFrames += video ? 1 : 0;
     m_frames.push_back(std::move(queued));
     return Push::Taken;
+}
+
+bool FrameQueue::overflows(std::size_t length) const
+{
+    // A recording takes a frame larger than the whole queue when nothing
+    // waits: the disk is not behind then.
+    const bool alone = m_overflow == Overflow::DropIncoming && m_bytes == 0;
+    return !alone && m_bytes + length > m_capacity;
 }
 
 bool FrameQueue::pop(QueuedFrame& out)

@@ -28,16 +28,19 @@ struct QueuedFrame {
 // Not locked: the port's mutex guards it.
 //
 // Live: at most `capacity` bytes (a key frame alone may exceed it). A frame
-// that does not fit drops every queued frame, and frames are taken again from
-// the next key frame; a consumer
-// that has fallen more than `lagFrames` video frames behind jumps to the
-// newest queued key frame. Played back: nothing is dropped; the queue refuses
-// frames only above 64 times its capacity.
+// that does not fit drops every queued frame (Overflow::DropQueued, for
+// pictures that must stay current) or itself (Overflow::DropIncoming, for a
+// recording, where old frames are worth as much as new ones); either way
+// frames are taken again from the next key frame that fits, so what comes
+// out always decodes. A consumer that has fallen more than `lagFrames` video
+// frames behind jumps to the newest queued key frame. Played back: nothing is
+// dropped; the queue refuses frames only above 64 times its capacity.
 class FrameQueue {
 public:
     static constexpr std::size_t kPlaybackLimitFactor = 64;
 
     enum class Push { Taken, Dropped, Refused };
+    enum class Overflow { DropQueued, DropIncoming };
 
     explicit FrameQueue(std::size_t capacity)
         : m_capacity(capacity)
@@ -47,6 +50,7 @@ public:
     void setLive(bool live) { m_live = live; }
     bool live() const { return m_live; }
     void setLagFrames(std::size_t frames) { m_lagFrames = frames; }
+    void setOverflow(Overflow overflow) { m_overflow = overflow; }
 
     Push push(const tarn::stream::Frame& frame, std::int64_t stampMs, std::uint32_t frameRate);
     // Moves the next frame into `out` (whose old buffer is recycled). False
@@ -63,6 +67,7 @@ public:
 
 private:
     void skipToNewestKeyFrame();
+    bool overflows(std::size_t length) const;
 
     std::deque<QueuedFrame> m_frames;
     std::vector<std::vector<std::uint8_t>> m_spare;
@@ -72,6 +77,7 @@ private:
     std::size_t m_lagFrames = 25;
     std::uint64_t m_dropped = 0;
     bool m_live = true;
+    Overflow m_overflow = Overflow::DropQueued;
     bool m_needKeyFrame = false;
 };
 

@@ -1,7 +1,7 @@
 #include "Port.h"
 
-#include "DataRecorder.h"
 #include "FileSource.h"
+#include "Recording.h"
 #include "Snapshot.h"
 #include "Sound.h"
 
@@ -12,10 +12,14 @@ namespace talvo {
 namespace {
 constexpr std::size_t kMinBufferBytes = 64 * 1024;
 constexpr std::size_t kLiveLagFramesPerFluency = 10;
+// A recording's queue, in buffer sizes of its port: how far the disk may
+// fall behind the stream before the recording leaves frames out.
+constexpr std::size_t kRecordingQueueBuffers = 4;
 } // namespace
 
 Port::Port(long number, std::size_t bufferBytes, const PortSettings& settings)
     : m_number(number)
+    , m_recordingQueueBytes(std::max(bufferBytes, kMinBufferBytes) * kRecordingQueueBuffers)
     , m_queue(std::max(bufferBytes, kMinBufferBytes))
     , m_display(settings.display)
 {

@@ -19,8 +19,8 @@
 
 namespace talvo {
 
-class DataRecorder;
 class FileSource;
+class Recording;
 
 template <class Function> struct Callback {
     Function function = nullptr;
@@ -57,6 +57,7 @@ public:
     bool resetSource();
     bool resetBuffer(unsigned long type);
     unsigned long bufferValue(unsigned long type) const;
+    unsigned long recordingValue(unsigned long type) const;
     unsigned long sourceRemain() const;
 
     // Playing.
@@ -124,10 +125,12 @@ private:
     std::atomic<int> m_lastError{TALVO_OK};
 
     // Input side: the splitter and the timeline belong to whoever feeds.
-    std::mutex m_inputMutex;
+    mutable std::mutex m_inputMutex;
     tarn::stream::FrameSplitter m_splitter;
     StreamTimeline m_timeline;
-    std::unique_ptr<DataRecorder> m_recorder;
+    std::unique_ptr<Recording> m_recording;
+    std::uint64_t m_lastRecordingDropped = 0; // of the recording stopped last
+    const std::size_t m_recordingQueueBytes;
 
     // Shared state, under m_mutex.
     mutable std::mutex m_mutex;

@@ -1,13 +1,9 @@
 // The input side of a stream port: InputData, the end mark and the buffers.
 #include "Port.h"
 
-#include "DataRecorder.h"
+#include "Recording.h"
 
 namespace talvo {
-
-namespace {
-enum BufferType : unsigned long { kBufferFrames = 3 };
-}
 
 bool Port::input(const std::uint8_t* data, std::size_t length)
 {
@@ -38,10 +34,8 @@ bool Port::input(const std::uint8_t* data, std::size_t length)
         taken += step;
         while (auto frame = m_splitter.next()) {
             const std::int64_t stamp = m_timeline.stamp(frame->header);
-            // The recorder writes to disk: not while the decode thread waits
-            // for the queue.
-            if (m_recorder)
-                m_recorder->take(*frame, stamp);
+            if (m_recording)
+                m_recording->take(*frame, stamp); // queued: its own thread writes
             std::lock_guard lock(m_mutex);
             refused |= m_queue.push(*frame, stamp, m_timeline.frameRate()) == FrameQueue::Push::Refused;
             m_wake.notify_all();
@@ -55,36 +49,42 @@ bool Port::startRecording(const std::string& path)
     if (m_file)
         return fail(TALVO_ERR_ORDER);
     std::lock_guard input(m_inputMutex);
-    if (m_recorder)
+    if (m_recording)
         return fail(TALVO_ERR_ORDER);
     int error = TALVO_OK;
-    m_recorder = DataRecorder::start(path, error);
-    return m_recorder ? true : fail(error);
+    m_recording = Recording::start(path, m_recordingQueueBytes, error);
+    if (!m_recording)
+        return fail(error);
+    m_lastRecordingDropped = 0;
+    return true;
 }
 
 bool Port::stopRecording()
 {
-    std::unique_ptr<DataRecorder> recorder;
+    std::unique_ptr<Recording> recording;
     {
         std::lock_guard input(m_inputMutex);
-        recorder = std::move(m_recorder);
+        recording = std::move(m_recording);
+        if (recording) // no frame reaches it any more: the count is final
+            m_lastRecordingDropped = recording->droppedFrames();
     }
-    if (!recorder)
+    if (!recording)
         return fail(TALVO_ERR_ORDER);
-    return recorder->stop() ? true : fail(TALVO_ERR_WRITE);
+    // Waits for the disk: outside the input lock, so the stream goes on.
+    return recording->stop() ? true : fail(TALVO_ERR_WRITE);
 }
 
 bool Port::resetSource()
 {
     std::lock_guard input(m_inputMutex);
     m_splitter.reset();
-    return resetBuffer(kBufferFrames);
+    return resetBuffer(TALVO_BUFFER_FRAMES);
 }
 
 bool Port::resetBuffer(unsigned long type)
 {
     std::lock_guard lock(m_mutex);
-    if (type == kBufferFrames && !m_file) {
+    if (type == TALVO_BUFFER_FRAMES && !m_file) {
         m_queue.clear();
         m_flushRequested = true;
         ++m_generation;
@@ -95,9 +95,19 @@ bool Port::resetBuffer(unsigned long type)
 
 unsigned long Port::bufferValue(unsigned long type) const
 {
+    if (type == TALVO_BUFFER_RECORD_PENDING || type == TALVO_BUFFER_RECORD_DROPPED)
+        return recordingValue(type);
     std::lock_guard lock(m_mutex);
     // Pictures never wait: each is shown as it is decoded.
-    return type == kBufferFrames ? static_cast<unsigned long>(m_queue.frames()) : 0;
+    return type == TALVO_BUFFER_FRAMES ? static_cast<unsigned long>(m_queue.frames()) : 0;
+}
+
+unsigned long Port::recordingValue(unsigned long type) const
+{
+    std::lock_guard input(m_inputMutex);
+    if (type == TALVO_BUFFER_RECORD_PENDING)
+        return m_recording ? static_cast<unsigned long>(m_recording->pendingFrames()) : 0;
+    return static_cast<unsigned long>(m_recording ? m_recording->droppedFrames() : m_lastRecordingDropped);
 }
 
 unsigned long Port::sourceRemain() const

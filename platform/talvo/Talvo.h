@@ -17,7 +17,8 @@
  * of this header; TALVO_Stop or a close called from inside a callback of the
  * same port returns at once and the thread ends after the callback returns.
  * Every other call of TALVO_Stop or a close returns only when no callback of
- * the port runs any more.
+ * the port runs any more. A data recording writes its file on a thread of its
+ * own, from TALVO_StartDataRecord to TALVO_StopDataRecord or the close.
  *
  * Results: non-zero for success, 0 for failure unless a function says
  * otherwise; TALVO_GetLastError tells why. No function blocks for long
@@ -62,6 +63,14 @@ enum { TALVO_VOLUME_MAX = 65535 };
 enum TalvoConvertType {
     TALVO_CONVERT_AVI = 2, /* the video stream and the audio as 16-bit PCM, in AVI */
     TALVO_CONVERT_MP4 = 3  /* the video stream and the audio as AAC, in MP4 */
+};
+
+/* TALVO_ResetBuffer, TALVO_GetBufferValue */
+enum TalvoBufferType {
+    TALVO_BUFFER_PICTURES = 1,       /* decoded pictures waiting: none, each is shown as decoded */
+    TALVO_BUFFER_FRAMES = 3,         /* frames queued for the decode thread */
+    TALVO_BUFFER_RECORD_PENDING = 4, /* frames of the data recording not yet written */
+    TALVO_BUFFER_RECORD_DROPPED = 5  /* frames the running or last data recording left out */
 };
 
 /* TALVO_GetLastError */
@@ -160,13 +169,17 @@ TALVO_API unsigned long TALVO_GetCurTimeStamp(long port);
  * may be asked for every packet. */
 TALVO_API int TALVO_GetPictureSize(long port, int* width, int* height);
 
-/* Type 3 drops the queued frames, and the next picture comes from the next
- * key frame; type 1 (decoded pictures) has nothing to drop. */
+/* TALVO_BUFFER_FRAMES drops the queued frames, and the next picture comes
+ * from the next key frame; TALVO_BUFFER_PICTURES has nothing to drop. */
 TALVO_API int TALVO_ResetBuffer(long port, unsigned long type);
 /* Drops the bytes fed and not yet decoded. */
 TALVO_API int TALVO_ResetSourceBuffer(long port);
-/* Type 3: frames queued; type 1 (pictures waiting) and other types: 0, as
- * pictures are shown as they are decoded. */
+/* enum TalvoBufferType. TALVO_BUFFER_FRAMES: the frames queued.
+ * TALVO_BUFFER_RECORD_PENDING: the frames a running data recording has
+ * taken and not yet written (0 when none runs). TALVO_BUFFER_RECORD_DROPPED:
+ * the frames the running data recording, or else the one stopped last, left
+ * out because the disk fell behind. TALVO_BUFFER_PICTURES and other types:
+ * 0, as pictures are shown as they are decoded. */
 TALVO_API unsigned long TALVO_GetBufferValue(long port, unsigned long type);
 /* Bytes the live queue can still take before it drops frames. */
 TALVO_API unsigned long TALVO_GetSourceBufferRemain(long port);
@@ -227,12 +240,18 @@ TALVO_API int TALVO_StopAudioCapture(void);
  * picture keeps its time: the file's creation date (INFO ICRD) is the first
  * picture's wall-clock time, gaps stay gaps. Written data is flushed at every
  * key frame, so the file plays even when the process dies, up to the last
- * key frame at least. The frames are written on the thread of
- * TALVO_InputData. Fails on a file port or while recording. `type` is
- * reserved (0). */
+ * key frame written at least. The file is written on a thread of the
+ * recording's own: TALVO_InputData only queues the frames for it (up to four
+ * times the port's buffer size), so a slow disk never holds up the stream or
+ * its pictures. While the disk is behind and that queue is full, the
+ * recording leaves frames out up to the next key frame that fits, and the
+ * file plays on from there (TALVO_BUFFER_RECORD_DROPPED counts them). Fails
+ * on a file port or while recording. `type` is reserved (0). */
 TALVO_API int TALVO_StartDataRecord(long port, const char* path, int type);
-/* Completes the file. Fails when a write error ended the recording early
- * (the file then holds what was written before). */
+/* Writes what is queued and completes the file; waits for the disk. Fails
+ * when a write error ended the recording early (the file then holds what was
+ * written before). Frames left out while the disk was behind do not make it
+ * fail: TALVO_GetBufferValue(port, TALVO_BUFFER_RECORD_DROPPED) tells. */
 TALVO_API int TALVO_StopDataRecord(long port);
 /* Converts a recorded file (any the player opens) into `target` without
  * re-encoding the video: TALVO_CONVERT_AVI with 16-bit PCM sound,

@@ -2,8 +2,10 @@
 // recording runs, as a process killed by the system would.
 #include "Talvo.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -21,6 +23,10 @@ int main(int argc, char** argv)
         || TALVO_OpenStream(kPort, nullptr, 0, 2048000) == 0 || TALVO_StartDataRecord(kPort, argv[2], 0) == 0)
         return 3;
     TALVO_InputData(kPort, stream.data(), static_cast<unsigned long>(length));
+    // The file is written on the recording's own thread: die once it has
+    // written every frame (the player tells nobody, so look now and then).
+    while (TALVO_GetBufferValue(kPort, TALVO_BUFFER_RECORD_PENDING) != 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     std::raise(SIGKILL);
     return 0;
 }

@@ -1,12 +1,20 @@
 #include "DeviceAvi.h"
 #include "FileSizeLimit.h"
 #include "PlayerFixture.h"
+#include "TestEnvironment.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QProcess>
 
 #include <csignal>
+#include <fcntl.h>
+#include <future>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace tarn::test;
 
@@ -35,8 +43,10 @@ QString probe(const QString& path, const QString& entries, const QString& select
 std::vector<Bytes> decodedPictures(const QString& path, int width, int height)
 {
     const QString yuv = path + ".yuv";
-    EXPECT_EQ(
-        runTool("ffmpeg", {"-v", "error", "-y", "-i", path, "-f", "rawvideo", "-pix_fmt", "yuv420p", yuv}),
+    // Every picture once, also across a gap in the file's times.
+    EXPECT_EQ(runTool("ffmpeg",
+                  {"-v", "error", "-y", "-i", path, "-fps_mode", "passthrough", "-f", "rawvideo", "-pix_fmt",
+                      "yuv420p", yuv}),
         0);
     std::vector<Bytes> out;
     const QByteArray all = readFile(yuv);
@@ -50,6 +60,84 @@ std::vector<Bytes> referenceFrom(const Clip& clip, std::size_t first)
 {
     return std::vector<Bytes>(
         clip.reference.begin() + static_cast<std::ptrdiff_t>(first), clip.reference.end());
+}
+
+// A named pipe that nobody reads until drain(): a disk that has stalled.
+class StalledSink {
+public:
+    explicit StalledSink(const QString& path)
+    {
+        std::signal(SIGPIPE, SIG_IGN); // a writer left alone fails, not the process
+        if (mkfifo(path.toUtf8().constData(), 0600) != 0)
+            return;
+        // Opened for reading at once, so the writer's open does not wait.
+        m_fd = ::open(path.toUtf8().constData(), O_RDONLY | O_NONBLOCK);
+        if (m_fd >= 0)
+            m_capacity = fcntl(m_fd, F_SETPIPE_SZ, 4096); // the smallest pipe fills at once
+    }
+    ~StalledSink()
+    {
+        if (m_reader.joinable())
+            m_reader.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    StalledSink(const StalledSink&) = delete;
+    StalledSink& operator=(const StalledSink&) = delete;
+
+    bool ok() const { return m_fd >= 0 && m_capacity > 0; }
+    // The writer has opened the pipe and written to it.
+    bool written() const
+    {
+        int queued = 0;
+        return ioctl(m_fd, FIONREAD, &queued) == 0 && queued > 0;
+    }
+    // Reads everything from now until the writer closes its end.
+    void drain()
+    {
+        if (m_reader.joinable())
+            return;
+        fcntl(m_fd, F_SETFL, fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        m_reader = std::thread([this] {
+            char chunk[65536];
+            for (;;) {
+                const ssize_t n = ::read(m_fd, chunk, sizeof chunk);
+                if (n > 0)
+                    m_bytes.append(chunk, static_cast<int>(n));
+                else if (n == 0 || errno != EINTR)
+                    return;
+            }
+        });
+    }
+    // What the writer wrote, once it has closed the pipe.
+    QByteArray bytes()
+    {
+        drain();
+        m_reader.join();
+        return m_bytes;
+    }
+
+private:
+    int m_fd = -1;
+    int m_capacity = 0;
+    std::thread m_reader;
+    QByteArray m_bytes;
+};
+
+// Where each picture is in the clip, searching onwards from the one before:
+// empty unless the pictures are the clip's own, in order, gaps allowed.
+std::vector<std::size_t> positionsInClip(const Clip& clip, const std::vector<Bytes>& pictures)
+{
+    std::vector<std::size_t> positions;
+    std::size_t next = 0;
+    for (const Bytes& picture : pictures) {
+        while (next < clip.reference.size() && clip.reference[next] != picture)
+            ++next;
+        if (next == clip.reference.size())
+            return {};
+        positions.push_back(next++);
+    }
+    return positions;
 }
 
 struct Progress {
@@ -145,6 +233,8 @@ TEST_F(PlayerTest, AWriteErrorEndsTheRecordingButNotThePictures)
         // A disk that fills up at 64 KiB: writes beyond fail.
         FileSizeLimit limit(64 * 1024);
         feedInPieces(clip.stream, 5);
+        // The recording's own thread writes: keep the limit until it has.
+        ASSERT_TRUE(waitFor([] { return TALVO_GetBufferValue(kPort, TALVO_BUFFER_RECORD_PENDING) == 0; }));
     }
     ASSERT_EQ(TALVO_InputData(kPort, nullptr, 0), 1);
     ASSERT_TRUE(m_log.waitFor([](const PortLog& l) { return l.playEnds() == 1; }));
@@ -158,6 +248,81 @@ TEST_F(PlayerTest, AWriteErrorEndsTheRecordingButNotThePictures)
 
     EXPECT_EQ(TALVO_StartDataRecord(kPort, tempPath("no/such/folder/r.avi").toUtf8().constData(), 0), 0);
     EXPECT_EQ(TALVO_GetLastError(kPort), TALVO_ERR_OPEN_FILE);
+}
+
+TEST_F(PlayerTest, AStalledDiskCostsTheRecordingFramesButNeverTheStreamOrThePictures)
+{
+    ClipSpec spec;
+    spec.frames = 240; // about 1 MB: enough to fill the recording's queue and go on
+    const Clip clip = makeClip(spec, tempPath("."));
+    const QString target = tempPath("stalled.avi");
+    StalledSink sink(target);
+    ASSERT_TRUE(sink.ok());
+    openStream(TALVO_STREAM_LIVE, 64 * 1024); // the recording queues 256 KiB
+    ASSERT_EQ(TALVO_StartDataRecord(kPort, target.toUtf8().constData(), 0), 1);
+
+    // Feeds the next group of pictures on a thread of its own: should
+    // InputData wait for the disk, the sink is drained so that the test
+    // fails, not hangs. Each group is shown whole before the next comes, so
+    // no picture is left out for being late and the count of pictures is exact.
+    std::size_t fed = 0;
+    const auto feedGroup = [&] {
+        const std::size_t begin = fed == 0 ? 0 : clip.videoFrameEnds[fed - 1];
+        fed += static_cast<std::size_t>(spec.keyInterval);
+        const Bytes group(clip.stream.begin() + static_cast<std::ptrdiff_t>(begin),
+            clip.stream.begin() + static_cast<std::ptrdiff_t>(clip.videoFrameEnds[fed - 1]));
+        auto feeding
+            = std::async(std::launch::async, [&] { feedInPieces(group, static_cast<unsigned>(fed)); });
+        if (feeding.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+            sink.drain();
+            ADD_FAILURE() << "InputData waited for the recording's disk";
+        }
+        feeding.wait();
+        EXPECT_TRUE(m_log.waitFor([&](const PortLog& l) { return l.pictureCount() == fed; }))
+            << "the pictures go on";
+    };
+
+    // Nobody reads: the recording soon has more than it can hold.
+    while (TALVO_GetBufferValue(kPort, TALVO_BUFFER_RECORD_DROPPED) == 0) {
+        ASSERT_LT(fed, clip.reference.size() / 2) << "the recording never had to leave frames out";
+        feedGroup();
+    }
+    ASSERT_TRUE(waitFor([&] { return sink.written(); }, std::chrono::seconds(60)));
+    EXPECT_GT(TALVO_GetBufferValue(kPort, TALVO_BUFFER_RECORD_PENDING), 0U) << "the writer is stuck";
+    const std::size_t resumedAt = fed;
+
+    // The disk comes back: what was queued is written, then the recording
+    // goes on from the next key frame.
+    sink.drain();
+    ASSERT_TRUE(waitFor([] { return TALVO_GetBufferValue(kPort, TALVO_BUFFER_RECORD_PENDING) == 0; },
+        std::chrono::seconds(60)));
+    while (fed < clip.reference.size())
+        feedGroup();
+    ASSERT_EQ(TALVO_StopDataRecord(kPort), 1) << "frames left out are no write error";
+    const unsigned long dropped = TALVO_GetBufferValue(kPort, TALVO_BUFFER_RECORD_DROPPED);
+    EXPECT_GT(dropped, 0UL);
+    EXPECT_EQ(m_log.pictureCount(), clip.reference.size()) << "every picture shown";
+
+    const QString recorded = tempPath("stalled_copy.avi");
+    const QByteArray written = sink.bytes();
+    ASSERT_TRUE(writeFile(recorded, written.constData(), static_cast<std::size_t>(written.size())));
+    EXPECT_EQ(ffmpegComplaints(recorded).toStdString(), "");
+    const auto pictures = decodedPictures(recorded, spec.width, spec.height);
+    const auto positions = positionsInClip(clip, pictures);
+    ASSERT_EQ(positions.size(), pictures.size()) << "the file holds the clip's pictures, in order";
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.front(), 0U);
+    EXPECT_EQ(pictures.size() + dropped, clip.reference.size()) << "what is left out is counted";
+    for (std::size_t i = 1; i < positions.size(); ++i) {
+        if (positions[i] != positions[i - 1] + 1) {
+            EXPECT_TRUE(clip.keyFrames[positions[i]]) << "a gap ends at a key frame, at " << positions[i];
+        }
+    }
+    // Whole again once the disk keeps up.
+    ASSERT_GE(positions.size(), fed - resumedAt);
+    const std::size_t tail = positions.size() - (fed - resumedAt);
+    for (std::size_t i = tail; i < positions.size(); ++i)
+        ASSERT_EQ(positions[i], resumedAt + (i - tail));
 }
 
 TEST_F(PlayerTest, ARecordingOfAKilledProcessStillPlays)
