@@ -27,6 +27,7 @@ constexpr std::array kSettings{
     SettingRow{AppSetting::CloudAppSecret, "Identity/CloudAppSecret", "b93f06a1e4c82d57f0a6193be8c4d25a"},
     SettingRow{AppSetting::SqlCredential, "Database/Credential", "pradu"},
     SettingRow{AppSetting::InitialAdminPassword, "Security/InitialAdminPassword", "qorvu"},
+    SettingRow{AppSetting::RefusedDeviceUsers, "Security/RefusedDeviceUsers", "spare reserve 000000"},
 };
 
 const SettingRow& row(AppSetting setting)

@@ -18,6 +18,7 @@ enum class AppSetting {
     CloudAppSecret,       // AccountVipInfo, application secret
     SqlCredential,        // user name and password set on SQLite connections for the host
     InitialAdminPassword, // password of the administrator that a new user database gets
+    RefusedDeviceUsers,   // device user names that are never sent to a device, separated by blanks
 };
 
 // The setting's value: the key in <application folder>/config.ini when it is
