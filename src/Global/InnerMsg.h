@@ -33,12 +33,16 @@ enum class LogicModuleId : uint32_t {
 // framework and the application pump act on themselves.
 enum class LogicMsgId : uint32_t {
     // Notifications from the modules to the application.
+    DeviceStateChanged = 1, // lDeviceID's connection state changed; lParam1 the lost login or 0
+    DeviceAlarm = 2,        // nParam1 channel, nParam2 alarm type, nParam3 state, lParam1 time
     AlarmReport = 5,        // nParam1 channel, nParam2 alarm type, lParam1 time, lParam2 state
     PtzCommandDone = 30,    // nParam1 channel, nParam2 command, lParam2 outcome
     SoundSwitched = 31,     // nParam1 channel, nParam2 on or off, lParam2 outcome
     ColourSet = 32,         // nParam1 channel, nParam2 value
     UpgradeProgress = 33,   // nParam1 kind (2: an item of a batch), nParam2 value, nParam3 state,
                             // nParam4 second value, lParam1 number
+    DeviceLoggedOut = 35,   // lDeviceID was logged out: its configuration session goes
+    UnknownLoginLost = 36,  // a lost link of login lParam1 that belongs to no stored device
     SubConnectionLost = 38, // lParam1 channel
     DeviceLogItem = 276,    // nParam1 count, szData one log record
     DeviceLogPage = 277,    // nParam1 previous page exists, nParam2 next page exists, szData text

@@ -42,7 +42,8 @@ bool applySystemFunction(const Json::Value& document, Tarn_DeviceInfo& out)
         out.SupportScaleTwoLens = abilityFlag(functions, "SupportScaleTwoLens");
     out.SupportMultiLensJoin = camera && abilityFlag(functions, "SupportMultiLensJoin");
     out.SupportGunBallTwoSensorCamera = camera && abilityFlag(functions, "SupportGunBallTwoSensorCamera");
-    out.SupportMultiLensLinkageSplitScreen = camera && abilityFlag(functions, "SupportMultiLensLinkageSplitScreen");
+    out.SupportMultiLensLinkageSplitScreen
+        = camera && abilityFlag(functions, "SupportMultiLensLinkageSplitScreen");
     out.SupportMultiLensSplicingWfsRecordStream
         = camera && abilityFlag(functions, "SupportMultiLensSplicingWfsRecordStream");
     return !camera && abilityFlag(functions, "SupportAcrossIPCTalk");

@@ -92,7 +92,8 @@ int localOffsetMinutes(long now)
     return static_cast<int>(-(local.tm_gmtoff - daylight) / kSecondsPerMinute);
 }
 
-DeviceClockPlan planDeviceClock(int deviceOffsetMinutes, int localOffset, const LocationRecord& location, long now)
+DeviceClockPlan planDeviceClock(
+    int deviceOffsetMinutes, int localOffset, const LocationRecord& location, long now)
 {
     DeviceClockPlan plan;
     if (std::abs(localOffset - deviceOffsetMinutes) <= kSameZoneToleranceMinutes) {
@@ -100,7 +101,8 @@ DeviceClockPlan planDeviceClock(int deviceOffsetMinutes, int localOffset, const 
         plan.time = readAt<DeviceTimeFields>(location, kClockOffset);
         const std::tm local = localBrokenDown(now);
         const std::int32_t weekday = plan.time[3];
-        copyCivilFields(local, plan.time[0], plan.time[1], plan.time[2], plan.time[4], plan.time[5], plan.time[6]);
+        copyCivilFields(
+            local, plan.time[0], plan.time[1], plan.time[2], plan.time[4], plan.time[5], plan.time[6]);
         plan.time[3] = weekday;
         plan.time[7] = local.tm_isdst > 0 ? 1 : 0;
         return plan;

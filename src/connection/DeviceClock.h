@@ -34,6 +34,7 @@ int localOffsetMinutes(long now);
 // universal time, one hour later while its own daylight-saving period (fixed
 // dates or week rules, read from the location record, a period across the
 // new year included) holds at the device's current clock.
-DeviceClockPlan planDeviceClock(int deviceOffsetMinutes, int localOffset, const LocationRecord& location, long now);
+DeviceClockPlan planDeviceClock(
+    int deviceOffsetMinutes, int localOffset, const LocationRecord& location, long now);
 
 } // namespace tarn::connection

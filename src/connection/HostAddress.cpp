@@ -8,8 +8,8 @@ namespace tarn::connection {
 bool isDottedIPv4(const QByteArray& text)
 {
     QHostAddress address;
-    return address.setAddress(QString::fromLatin1(text)) && address.protocol() == QAbstractSocket::IPv4Protocol
-        && text.count('.') == 3;
+    return address.setAddress(QString::fromLatin1(text))
+        && address.protocol() == QAbstractSocket::IPv4Protocol && text.count('.') == 3;
 }
 
 std::optional<QByteArray> dottedAddress(const QByteArray& hostOrAddress)

@@ -9,22 +9,22 @@
 // Receiver of one live stream's frames: called on the SDK's callback thread
 // with (stream handle, data type, data, length, user).
 struct __Real_Func {
-    using Callback = void (*)(long realHandle, unsigned long dataType, unsigned char* data, unsigned long length,
-        void* user);
+    using Callback = void (*)(
+        long realHandle, unsigned long dataType, unsigned char* data, unsigned long length, void* user);
     Callback callback = nullptr;
     void* user = nullptr;
 };
 
 // The device callbacks a caller may register (RegisterAllCallback).
 enum CALLBACK_TYPE : int {
-    CALLBACK_ALARM_MESSAGE = 0,      // AlarmMessageCallback
-    CALLBACK_DEVICE_DISCONNECT = 1,  // DisconnectCallback
-    CALLBACK_SUB_DISCONNECT = 2,     // SubDisconnectCallback
+    CALLBACK_ALARM_MESSAGE = 0,     // AlarmMessageCallback
+    CALLBACK_DEVICE_DISCONNECT = 1, // DisconnectCallback
+    CALLBACK_SUB_DISCONNECT = 2,    // SubDisconnectCallback
 };
 
 // (login, alarm code, vendor (always 0), the device's alarm record, its length, user)
-using AlarmMessageCallback = void (*)(long login, long alarmCode, int vendor, unsigned char* data,
-    unsigned long length, void* user);
+using AlarmMessageCallback
+    = void (*)(long login, long alarmCode, int vendor, unsigned char* data, unsigned long length, void* user);
 // (kind (always 0), login, user)
 using DisconnectCallback = void (*)(int kind, long login, void* user);
 // (login, type (always 1), channel, user)
@@ -72,7 +72,8 @@ public:
     // first can arrive. Returns the stream handle; below 1 is a failure, with
     // the SDK error in *error when given. Blocks up to 5 s.
     virtual long ConnectChanel(long login, long channel, int stream, void* window, int* error,
-        __Real_Func::Callback callback, void* user) = 0;
+        __Real_Func::Callback callback, void* user)
+        = 0;
     // How the stream reaches its device (SDK value).
     virtual long GetConnectType(long unused, long realHandle, int kind) = 0;
     // Stops the stream; no frame reaches its receiver afterwards. 1 or 0.
@@ -85,10 +86,12 @@ public:
     // Reads one setting into `buffer`; `returned` gets its length. With `raw`
     // the SDK's value, else 1 or a negative client error.
     virtual long GetDevConfig(long login, long unused, long command, int channel, char* buffer,
-        unsigned long size, unsigned long& returned, int raw) = 0;
+        unsigned long size, unsigned long& returned, int raw)
+        = 0;
     // Writes one setting; as GetDevConfig.
     virtual int SetDevConfig(
-        long login, long unused, long command, int channel, char* buffer, unsigned long size, int raw) = 0;
+        long login, long unused, long command, int channel, char* buffer, unsigned long size, int raw)
+        = 0;
 
     // ----- Device operations -----
 

@@ -72,7 +72,8 @@ long CVeskConnect::GetDevConfig(long login, long, long command, int channel, cha
     unsigned long& returned, int raw)
 {
     returned = 0;
-    if (command == kUpgradeVersionCommand || (command >= kFirstSearchCommand && command <= kLastSearchCommand))
+    if (command == kUpgradeVersionCommand
+        || (command >= kFirstSearchCommand && command <= kLastSearchCommand))
         return translated(KOSTRA_ERR_NOT_SUPPORTED, raw);
     const WaitRow* row = findWait(kGetWaits, command);
     const int result = KOSTRA_GetDevConfig(login, static_cast<unsigned long>(command), channel, buffer, size,

@@ -138,8 +138,8 @@ void CVeskConnect::subDisconnectTrampoline(int64_t login, int type, int64_t chan
         return;
     std::lock_guard lock(self->m_callbackMutex);
     if (self->m_subDisconnect.function)
-        self->m_subDisconnect.function(
-            static_cast<long>(login), kSubConnectionType, static_cast<long>(channel), self->m_subDisconnect.user);
+        self->m_subDisconnect.function(static_cast<long>(login), kSubConnectionType,
+            static_cast<long>(channel), self->m_subDisconnect.user);
 }
 
 int CVeskConnect::messageTrampoline(

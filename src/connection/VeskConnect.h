@@ -36,8 +36,8 @@ public:
 
     long GetDevConfig(long login, long unused, long command, int channel, char* buffer, unsigned long size,
         unsigned long& returned, int raw) override;
-    int SetDevConfig(
-        long login, long unused, long command, int channel, char* buffer, unsigned long size, int raw) override;
+    int SetDevConfig(long login, long unused, long command, int channel, char* buffer, unsigned long size,
+        int raw) override;
 
     long SynDeviceTime(long login) override;
     long SetAlarmEnable(long login, bool enable) override;

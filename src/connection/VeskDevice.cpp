@@ -31,8 +31,8 @@ void printAndLog(const QString& line)
 
 } // namespace
 
-long CVeskConnect::ConnectChanel(long login, long channel, int stream, void*, int* error,
-    __Real_Func::Callback callback, void* user)
+long CVeskConnect::ConnectChanel(
+    long login, long channel, int stream, void*, int* error, __Real_Func::Callback callback, void* user)
 {
     qCDebug(lcDevice) << "Start RealPlay before";
     KOSTRA_CLIENTINFO client{};
@@ -63,7 +63,10 @@ long CVeskConnect::ConnectChanel(long login, long channel, int stream, void*, in
     return static_cast<long>(handle);
 }
 
-long CVeskConnect::GetConnectType(long, long realHandle, int kind) { return KOSTRA_GetP2PConnectType(realHandle, kind); }
+long CVeskConnect::GetConnectType(long, long realHandle, int kind)
+{
+    return KOSTRA_GetP2PConnectType(realHandle, kind);
+}
 
 int CVeskConnect::DisconnectChannel(long realHandle, long, long, int)
 {
@@ -78,7 +81,10 @@ int CVeskConnect::DisconnectChannel(long realHandle, long, long, int)
     return stopped ? 1 : 0;
 }
 
-long CVeskConnect::MakeKeyFrame(long login, int channel, int stream) { return KOSTRA_MakeKeyFrame(login, channel, stream); }
+long CVeskConnect::MakeKeyFrame(long login, int channel, int stream)
+{
+    return KOSTRA_MakeKeyFrame(login, channel, stream);
+}
 
 long CVeskConnect::SetAlarmEnable(long login, bool enable)
 {
@@ -96,9 +102,15 @@ long CVeskConnect::QueryP2PDevState(const char* serials, P2PStateCallback callba
     return KOSTRA_QueryP2PState(serials ? serials : "", &CVeskConnect::p2pStateTrampoline, this);
 }
 
-long CVeskConnect::RebootDevice(long login) { return KOSTRA_ControlDVR(login, KOSTRA_CONTROL_REBOOT, kControlWaitMs); }
+long CVeskConnect::RebootDevice(long login)
+{
+    return KOSTRA_ControlDVR(login, KOSTRA_CONTROL_REBOOT, kControlWaitMs);
+}
 
-long CVeskConnect::ClearDevLog(long login) { return KOSTRA_ControlDVR(login, KOSTRA_CONTROL_CLEAR_LOG, kControlWaitMs); }
+long CVeskConnect::ClearDevLog(long login)
+{
+    return KOSTRA_ControlDVR(login, KOSTRA_CONTROL_CLEAR_LOG, kControlWaitMs);
+}
 
 long CVeskConnect::SynDeviceTime(long login)
 {
@@ -111,7 +123,8 @@ long CVeskConnect::SynDeviceTime(long login)
     const long now = static_cast<long>(std::time(nullptr));
     const int localOffset = tarn::connection::localOffsetMinutes(now);
     tarn::connection::LocationRecord location{};
-    if (GetDevConfig(login, 0, kLocationCommand, kDeviceChannel, location.data(), location.size(), returned, 0)
+    if (GetDevConfig(
+            login, 0, kLocationCommand, kDeviceChannel, location.data(), location.size(), returned, 0)
         != TARN_CLIENT_OK)
         return 0;
     const tarn::connection::DeviceClockPlan plan
@@ -124,5 +137,7 @@ long CVeskConnect::SynDeviceTime(long login)
     }
     char bytes[sizeof plan.time];
     std::memcpy(bytes, plan.time.data(), sizeof bytes);
-    return SetDevConfig(login, 0, kUtcClockCommand, kDeviceChannel, bytes, sizeof bytes, 0) == TARN_CLIENT_OK ? 1 : 0;
+    return SetDevConfig(login, 0, kUtcClockCommand, kDeviceChannel, bytes, sizeof bytes, 0) == TARN_CLIENT_OK
+        ? 1
+        : 0;
 }

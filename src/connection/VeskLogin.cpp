@@ -102,11 +102,13 @@ void writeCounts(const KOSTRA_DEVICEINFO& reply, Tarn_DeviceInfo& out)
 void writeLoginSuccess(long handle, const QByteArray& address, int port, const KOSTRA_DEVICEINFO& reply)
 {
     qCDebug(lcDevice) << "login id = " << handle;
-    write_log(QStringLiteral("%1, login succeed,device type = %2").arg(endpoint(address, port)).arg(reply.nDeviceType));
+    write_log(QStringLiteral("%1, login succeed,device type = %2")
+                  .arg(endpoint(address, port))
+                  .arg(reply.nDeviceType));
 }
 
-void writeCloudSerial(const Tarn_DeviceInfo& device, int socketMode, const KOSTRA_DEVICEINFO& reply,
-    Tarn_DeviceInfo& out)
+void writeCloudSerial(
+    const Tarn_DeviceInfo& device, int socketMode, const KOSTRA_DEVICEINFO& reply, Tarn_DeviceInfo& out)
 {
     if (socketMode == KOSTRA_SOCKET_CLOUD_ALT)
         copyText(out.CloudID, device.CloudID);

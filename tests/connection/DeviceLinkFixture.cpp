@@ -86,7 +86,8 @@ bool DeviceLinkTest::hasEvent(const std::string& name, const std::string& part) 
     return false;
 }
 
-bool DeviceLinkTest::waitForEvent(const std::string& name, const std::string& part, std::chrono::milliseconds limit)
+bool DeviceLinkTest::waitForEvent(
+    const std::string& name, const std::string& part, std::chrono::milliseconds limit)
 {
     std::unique_lock lock(m_mutex);
     return m_changed.wait_for(lock, limit, [&] { return hasEvent(name, part); });

@@ -8,7 +8,6 @@
 
 #include <QSettings>
 
-
 #include <cstring>
 
 namespace tarn::test {
@@ -61,7 +60,8 @@ TEST_F(DeviceLinkTest, FailedLoginsGiveANegativeResultInTheRecord)
         {"wrong password", "127.0.0.1", "admin", "wrong", TARN_CLIENT_ERROR_PASSWORD},
         {"unknown user", "127.0.0.1", "guest", kDevicePassword, TARN_CLIENT_ERROR_NO_USER},
         {"refused user name", "127.0.0.1", "spare", kDevicePassword, TARN_CLIENT_ERROR_PASSWORD},
-        {"unresolved host name", "no-such-host.invalid", "admin", kDevicePassword, TARN_CLIENT_ERROR_NOT_LOGIN},
+        {"unresolved host name", "no-such-host.invalid", "admin", kDevicePassword,
+            TARN_CLIENT_ERROR_NOT_LOGIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +126,8 @@ TEST_F(DeviceLinkTest, ACloudSerialIsResolvedByTheServerSetting)
 
 TEST_F(DeviceLinkTest, PeersThatBreakTheProtocolGiveAnErrorCode)
 {
-    const std::string hugeLengths = std::string("TDP1\x05\0\0\0", 8) + std::string("\xff\xff\xff\x7f\xff\xff\xff\x7f", 8);
+    const std::string hugeLengths
+        = std::string("TDP1\x05\0\0\0", 8) + std::string("\xff\xff\xff\x7f\xff\xff\xff\x7f", 8);
     const std::string peers[] = {std::string("garbage, not a frame\r\n"), hugeLengths, std::string()};
     for (const std::string& bytes : peers) {
         RawPeer peer(bytes);

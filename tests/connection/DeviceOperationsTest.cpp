@@ -85,7 +85,8 @@ TEST_F(LoggedInDeviceTest, TheClockIsSetInTheDevicesOwnZone)
 
     // A device in another zone gets universal time through setting 244.
     int32_t zone[2] = {-480 + 600, 0};
-    ASSERT_EQ(connection().SetDevConfig(m_login, 0, 165, -1, reinterpret_cast<char*>(zone), sizeof zone, 0), 1);
+    ASSERT_EQ(
+        connection().SetDevConfig(m_login, 0, 165, -1, reinterpret_cast<char*>(zone), sizeof zone, 0), 1);
     EXPECT_EQ(connection().SynDeviceTime(m_login), 1);
     EXPECT_TRUE(waitForEvent("time", "\"utc\":true"));
 
@@ -149,8 +150,7 @@ TEST_F(LoggedInDeviceTest, RebootClosesTheLinkAndReportsItLost)
         s->lost->push_back(login);
         s->changed->notify_all();
     };
-    connection().RegisterAllCallback(
-        CALLBACK_DEVICE_DISCONNECT, reinterpret_cast<void*>(+onLost), &sink);
+    connection().RegisterAllCallback(CALLBACK_DEVICE_DISCONNECT, reinterpret_cast<void*>(+onLost), &sink);
     EXPECT_EQ(connection().RebootDevice(m_login), 1);
     std::unique_lock lock(mutex);
     EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(10), [&] { return !lost.empty(); }));

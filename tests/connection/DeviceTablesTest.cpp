@@ -20,8 +20,8 @@ TEST(DeviceCodes, AlarmMessagesMapToAlarmCodes)
         std::optional<long> code;
     };
     const Case cases[] = {
-        {1, 5, 40, 0}, {1, 2, 40, 1}, {1, 4, 40, 2}, {1, 40, 40, 9}, {1, 42, 40, 11},
-        {1, 0, 40, 13}, {1, 41, 40, 13}, {2, 99, 0, 12}, {3, 4, 40, std::nullopt},
+        {1, 5, 40, 0}, {1, 2, 40, 1}, {1, 4, 40, 2}, {1, 40, 40, 9}, {1, 42, 40, 11}, {1, 0, 40, 13},
+        {1, 41, 40, 13}, {2, 99, 0, 12}, {3, 4, 40, std::nullopt},
         {1, 4, 7, std::nullopt}, // too short to hold the event word
     };
     for (const Case& c : cases) {
@@ -99,7 +99,8 @@ TEST(DeviceClock, DaylightSavingAddsAnHourInsideItsPeriod)
     };
     const Case cases[] = {
         {"fixed dates, at the end", {2024, 10, 1, 3, 0, 0}, {0, 4, 0, 1, 2, 0}, {0, 10, 0, 1, 3, 0}, true},
-        {"fixed dates, after the end", {2024, 10, 2, 3, 0, 0}, {0, 4, 0, 1, 2, 0}, {0, 10, 0, 1, 3, 0}, false},
+        {"fixed dates, after the end", {2024, 10, 2, 3, 0, 0}, {0, 4, 0, 1, 2, 0}, {0, 10, 0, 1, 3, 0},
+            false},
         {"fixed dates across the new year, January", {2024, 1, 15, 0, 0, 0}, {0, 10, 0, 1, 2, 0},
             {0, 4, 0, 1, 3, 0}, true},
         {"fixed dates across the new year, June", {2024, 6, 15, 0, 0, 0}, {0, 10, 0, 1, 2, 0},
