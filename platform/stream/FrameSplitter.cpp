@@ -55,6 +55,7 @@ bool FrameSplitter::append(const std::uint8_t* data, std::size_t length)
         std::memmove(m_buffer.data(), m_buffer.data() + m_begin, pendingBytes());
         m_end -= m_begin;
         m_begin = 0;
+        m_scannedFrame = SIZE_MAX; // positions moved
     }
     if (m_end + length > m_buffer.size())
         m_buffer.resize(std::max(m_end + length, std::min(m_maxPending, m_buffer.size() * 2)));
@@ -63,7 +64,7 @@ bool FrameSplitter::append(const std::uint8_t* data, std::size_t length)
     return true;
 }
 
-FrameSplitter::Check FrameSplitter::checkFrameAt(std::size_t pos, TsfHeader& header) const
+FrameSplitter::Check FrameSplitter::checkFrameAt(std::size_t pos, TsfHeader& header)
 {
     const std::uint8_t* p = m_buffer.data() + pos;
     const std::size_t available = m_end - pos;
@@ -72,6 +73,7 @@ FrameSplitter::Check FrameSplitter::checkFrameAt(std::size_t pos, TsfHeader& hea
         return Check::NeedMore;
     if (read < 0)
         return Check::Invalid;
+    const std::size_t total = header.headerLength + std::size_t{header.payloadLength};
     const bool video = header.kind == TSF_KIND_KEY_FRAME || header.kind == TSF_KIND_VIDEO;
     if (video && header.payloadLength > 0) {
         const std::size_t prefix = std::min<std::size_t>(header.payloadLength, 4);
@@ -80,8 +82,22 @@ FrameSplitter::Check FrameSplitter::checkFrameAt(std::size_t pos, TsfHeader& hea
             return Check::NeedMore;
         if (!startsAnnexB(p + header.headerLength, std::min(have, prefix)))
             return Check::Invalid;
+        // Annex B cannot hold a frame start: one inside the claimed payload
+        // means the length is damaged, and the frame is garbage.
+        if (m_scannedFrame != pos) {
+            m_scannedFrame = pos;
+            m_scannedTo = header.headerLength;
+        }
+        const std::size_t scanEnd = std::min(available, total);
+        if (m_scannedTo < scanEnd) {
+            const std::size_t from = m_scannedTo > 3 ? m_scannedTo - 3 : 0;
+            const std::size_t found = findStart(p + from, scanEnd - from);
+            if (found + kStartLength <= scanEnd - from)
+                return Check::Invalid;
+            m_scannedTo = scanEnd;
+        }
     }
-    if (available < header.headerLength + static_cast<std::size_t>(header.payloadLength))
+    if (available < total)
         return Check::NeedMore;
     return Check::Valid;
 }
@@ -118,6 +134,7 @@ std::optional<Frame> FrameSplitter::next()
 
 void FrameSplitter::reset()
 {
+    m_scannedFrame = SIZE_MAX;
     m_begin = 0;
     m_end = 0;
 }

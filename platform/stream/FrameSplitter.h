@@ -25,8 +25,9 @@ struct Frame {
 // Cuts a byte stream that arrives in pieces of any size into whole frames.
 // Bytes that belong to no frame (garbage, the tail of a frame whose start was
 // missed) are skipped up to the next valid frame start. A header whose payload
-// exceeds the format's caps, or a video payload that is not Annex B, counts as
-// garbage, so a damaged length never makes the splitter wait for megabytes.
+// exceeds the format's caps, a video payload that is not Annex B, or one that
+// holds a frame start (which Annex B cannot) counts as garbage, so a damaged
+// length costs at most the frame it belongs to.
 // Not thread-safe; one splitter per stream.
 class FrameSplitter {
 public:
@@ -54,7 +55,7 @@ public:
 
 private:
     enum class Check { Valid, NeedMore, Invalid };
-    Check checkFrameAt(std::size_t pos, TsfHeader& header) const;
+    Check checkFrameAt(std::size_t pos, TsfHeader& header);
     void skip(std::size_t count);
 
     std::vector<std::uint8_t> m_buffer;
@@ -62,6 +63,10 @@ private:
     std::size_t m_end = 0;   // one past the last byte taken
     std::size_t m_maxPending;
     std::uint64_t m_skipped = 0;
+    // How far the payload of the video frame waiting at m_scannedFrame has
+    // been searched for frame starts, so a long frame is searched once.
+    std::size_t m_scannedFrame = SIZE_MAX;
+    std::size_t m_scannedTo = 0;
 };
 
 } // namespace tarn::stream

@@ -43,7 +43,7 @@ enum TsfKind {
 /* Video encode types, the numbers the device SDK reports. */
 enum TsfEncodeType { TSF_ENCODE_H264 = 2, TSF_ENCODE_H265 = 5 };
 
-/* Audio codecs (byte 4 of an audio header). */
+/* Audio codecs (byte 4 of an audio header); PCM is 16-bit little-endian. */
 enum TsfAudioCodec { TSF_AUDIO_PCM = 7, TSF_AUDIO_G711U = 10, TSF_AUDIO_G711A = 14 };
 
 /* Audio sample-rate codes (byte 5 of an audio header). */
@@ -266,6 +266,28 @@ static inline uint32_t tsf_write_picture_header(
     tsf_put_le32(out + 8, timeSec);
     tsf_put_le32(out + 12, payloadLength);
     return TSF_LONG_HEADER;
+}
+
+/* Writes the header `h` describes (as tsf_read_header gives it); returns its
+ * length, or 0 when a value does not fit. */
+static inline uint32_t tsf_write_header(uint8_t out[TSF_LONG_HEADER], const TsfHeader* h)
+{
+    switch (h->kind) {
+    case TSF_KIND_KEY_FRAME:
+        return tsf_write_key_frame_header(
+            out, h->encodeType, h->width, h->height, h->frameRate, h->timeSec, h->payloadLength);
+    case TSF_KIND_VIDEO:
+        return tsf_write_video_header(out, h->encodeType, h->payloadLength);
+    case TSF_KIND_AUDIO:
+    case TSF_KIND_AUDIO_TALK:
+        return tsf_write_audio_header(out, h->kind, h->audioCodec, h->audioRate, h->payloadLength);
+    case TSF_KIND_SIDE_DATA:
+        return tsf_write_side_data_header(out, h->sideType, h->payloadLength);
+    case TSF_KIND_PICTURE:
+        return tsf_write_picture_header(out, h->timeSec, h->payloadLength);
+    default:
+        return 0;
+    }
 }
 
 #ifdef __cplusplus

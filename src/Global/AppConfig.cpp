@@ -27,6 +27,9 @@ constexpr std::array kSettings{
     SettingRow{AppSetting::CloudAppSecret, "Identity/CloudAppSecret", "b93f06a1e4c82d57f0a6193be8c4d25a"},
     SettingRow{AppSetting::SqlCredential, "Database/Credential", "pradu"},
     SettingRow{AppSetting::InitialAdminPassword, "Security/InitialAdminPassword", "qorvu"},
+    SettingRow{AppSetting::CloudLoginServer, "Cloud/LoginServer", ""},
+    SettingRow{AppSetting::CloudUpdateServer, "Cloud/UpdateServer", ""},
+    SettingRow{AppSetting::CloudAddAddress, "Cloud/AddDeviceAddress", "192.168.1.10"},
     SettingRow{AppSetting::RefusedDeviceUsers, "Security/RefusedDeviceUsers", "spare reserve 000000"},
 };
 

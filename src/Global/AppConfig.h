@@ -18,6 +18,9 @@ enum class AppSetting {
     CloudAppSecret,       // AccountVipInfo, application secret
     SqlCredential,        // user name and password set on SQLite connections for the host
     InitialAdminPassword, // password of the administrator that a new user database gets
+    CloudLoginServer,     // host[:port] of the cloud's token endpoint; empty: no token request
+    CloudUpdateServer,    // address of the cloud-device client's update check; empty: no check
+    CloudAddAddress,      // device address text sent when a device is added to a cloud account
     RefusedDeviceUsers,   // device user names that are never sent to a device, separated by blanks
 };
 

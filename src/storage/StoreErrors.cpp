@@ -1,43 +1,20 @@
 #include "storage/StoreErrors.h"
 
 #include "Global/Log.h"
-
-#include <memory>
-#include <mutex>
+#include "storage/StoreHook.h"
 
 namespace tarn::storage {
 namespace {
 
-// Each hook is swapped whole under its mutex and called from a copy, so a
-// store never calls out while holding the lock.
-template <typename Function> class Hook {
-public:
-    void set(Function function)
-    {
-        auto next = function ? std::make_shared<const Function>(std::move(function)) : nullptr;
-        std::lock_guard lock(m_mutex);
-        m_function = std::move(next);
-    }
-    std::shared_ptr<const Function> get() const
-    {
-        std::lock_guard lock(m_mutex);
-        return m_function;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::shared_ptr<const Function> m_function;
-};
-
-Hook<StoreErrorReporter>& errorHook()
+StoreHook<StoreErrorReporter>& errorHook()
 {
-    static Hook<StoreErrorReporter> hook;
+    static StoreHook<StoreErrorReporter> hook;
     return hook;
 }
 
-Hook<StoreLogWriter>& logHook()
+StoreHook<StoreLogWriter>& logHook()
 {
-    static Hook<StoreLogWriter> hook;
+    static StoreHook<StoreLogWriter> hook;
     return hook;
 }
 

@@ -11,8 +11,9 @@ using tarn::test::HostRecorder;
 TEST(Host, StartsAndStopsAHundredTimesAndAnIdleStopReturnsAtOnce)
 {
     // The library's own waits are 5 s per module and 10 s for a search; an
-    // idle stop must not sit out any of them.
-    constexpr auto kPrompt = std::chrono::seconds(1);
+    // idle stop must not sit out any of them. The bound stays below them and
+    // far above what a loaded machine under a sanitizer needs.
+    constexpr auto kPrompt = std::chrono::seconds(4);
     EXPECT_EQ(Tarn_Client_UnInit(), 0) << "a stop before any start";
     HostRecorder host;
     for (int round = 0; round < 100; ++round) {

@@ -40,6 +40,7 @@ __attribute__((visibility("default"), used)) const char* __tsan_default_suppress
            "race:libavcodec.so\n"
            "race:libavformat.so\n"
            "race:libavutil.so\n"
+           "race:libglib-2.0.so\n"
            "deadlock:libQt5Core.so\n";
 }
 

@@ -1,0 +1,108 @@
+#include "Converter.h"
+
+#include "FileRemoval.h"
+#include "FileSource.h"
+#include "G711.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace talvo {
+
+namespace {
+
+constexpr std::uint32_t kRecordedRate = 8000; // the files' sound is 8 kHz
+
+class Conversion {
+public:
+    Conversion(FileSource& source, const std::string& target, Container container)
+        : m_source(source)
+        , m_target(target)
+        , m_container(container)
+    {
+    }
+
+    bool run(TALVO_ProgressCallback progress, void* user, int& error)
+    {
+        const auto total = static_cast<unsigned long>(m_source.videoFrames());
+        unsigned long done = 0;
+        QueuedFrame frame;
+        while (m_source.next(frame)) {
+            if (frame.isVideo()) {
+                if (!writeVideo(frame, error))
+                    return false;
+                ++done;
+                if (progress != nullptr)
+                    progress(done, total, user);
+            } else if (m_writer && tsf_is_audio_kind(frame.header.kind)
+                && tsf_sample_rate(frame.header.audioRate) == kRecordedRate
+                && audioSamples(frame.header, frame.payload(), m_samples)
+                && !m_writer->writeAudio(m_samples.data(), m_samples.size())) {
+                error = TALVO_ERR_WRITE;
+                return false;
+            }
+        }
+        if (!m_writer) {
+            error = TALVO_ERR_FORMAT; // no key frame: nothing to convert
+            return false;
+        }
+        if (!m_writer->finish()) {
+            error = TALVO_ERR_WRITE;
+            return false;
+        }
+        return true;
+    }
+
+private:
+    bool writeVideo(const QueuedFrame& frame, int& error)
+    {
+        if (!m_writer) {
+            if (!frame.isKeyFrame())
+                return true; // a file starts at a key frame
+            WriterOptions options;
+            options.container = m_container;
+            options.encodeType = frame.header.encodeType;
+            options.width = frame.header.width;
+            options.height = frame.header.height;
+            options.frameRate = static_cast<int>(frame.frameRate);
+            options.audio = m_source.hasAudio();
+            options.startMs = frame.stampMs;
+            m_encodeType = frame.header.encodeType;
+            m_writer
+                = MediaWriter::open(m_target, options, frame.payload(), frame.header.payloadLength, error);
+            if (!m_writer)
+                return false;
+        }
+        if (frame.header.encodeType != m_encodeType)
+            return true; // one file holds one codec
+        if (!m_writer->writeVideo(
+                frame.payload(), frame.header.payloadLength, frame.isKeyFrame(), frame.stampMs)) {
+            error = TALVO_ERR_WRITE;
+            return false;
+        }
+        return true;
+    }
+
+    FileSource& m_source;
+    const std::string& m_target;
+    Container m_container;
+    std::unique_ptr<MediaWriter> m_writer;
+    std::uint8_t m_encodeType = 0;
+    std::vector<std::int16_t> m_samples;
+};
+
+} // namespace
+
+bool convertFile(const std::string& source, const std::string& target, Container container,
+    TALVO_ProgressCallback progress, void* user, int& error)
+{
+    auto file = openFileSource(source, error);
+    if (!file)
+        return false;
+    if (Conversion(*file, target, container).run(progress, user, error))
+        return true;
+    removeWrittenFile(target);
+    return false;
+}
+
+} // namespace talvo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "MediaWriter.h"
+#include "Talvo.h"
+
+#include <string>
+
+namespace talvo {
+
+// Rewrites a recorded file (any the player opens) as AVI or MP4: the video as
+// it is, the sound as 16-bit PCM (AVI) or AAC (MP4). Reports progress in
+// video frames. On failure returns false with `error` set, and no target is
+// left.
+bool convertFile(const std::string& source, const std::string& target, Container container,
+    TALVO_ProgressCallback progress, void* user, int& error);
+
+} // namespace talvo

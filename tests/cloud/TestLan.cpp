@@ -1,0 +1,108 @@
+#include "TestLan.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+
+namespace tarn::test {
+namespace {
+
+constexpr int kStartMs = 10000;
+constexpr const char* kPrefix = "/24";
+
+} // namespace
+
+TestLan::~TestLan()
+{
+    for (auto& program : m_programs)
+        stop(program.get());
+    for (Segment& segment : m_segments) {
+        segment.holder->kill();
+        segment.holder->waitForFinished();
+    }
+}
+
+QByteArray TestLan::stop(QProcess* program)
+{
+    if (program->state() != QProcess::NotRunning) {
+        program->terminate();
+        if (!program->waitForFinished(kStartMs))
+            program->kill();
+        program->waitForFinished();
+    }
+    return program->readAllStandardOutput();
+}
+
+bool TestLan::run(const QStringList& command, bool quiet)
+{
+    QProcess process;
+    process.setProcessChannelMode(quiet ? QProcess::SeparateChannels : QProcess::ForwardedErrorChannel);
+    process.start(command.front(), command.mid(1));
+    return process.waitForFinished(kStartMs) && process.exitStatus() == QProcess::NormalExit
+        && process.exitCode() == 0;
+}
+
+QString TestLan::pidOf(int segment) const
+{
+    return QString::number(m_segments.at(static_cast<std::size_t>(segment)).holder->processId());
+}
+
+bool TestLan::runIn(int segment, const QStringList& command, bool quiet)
+{
+    return run(QStringList{"nsenter", "-t", pidOf(segment), "-n", "--"} + command, quiet);
+}
+
+int TestLan::addSegment(const QString& hostAddress, const QString& deviceAddress)
+{
+    Segment segment;
+    segment.holder = std::make_unique<QProcess>();
+    segment.holder->start("unshare", {"-n", "sleep", "3600"});
+    if (!segment.holder->waitForStarted(kStartMs))
+        return -1;
+    const int index = static_cast<int>(m_segments.size());
+    const QString host = QStringLiteral("lanh%1").arg(index);
+    segment.deviceInterface = QStringLiteral("land%1").arg(index);
+    m_segments.push_back(std::move(segment));
+    const QString device = m_segments.back().deviceInterface;
+    // The holder may not have entered its namespace yet: retry the move.
+    bool moved = false;
+    for (QDeadlineTimer until(kStartMs); !moved && !until.hasExpired();) {
+        moved
+            = run({"ip", "link", "add", host, "type", "veth", "peer", "name", device, "netns", pidOf(index)},
+                  true)
+            && runIn(index, {"ip", "link", "show", device}, true);
+        if (!moved)
+            run({"ip", "link", "del", host}, true);
+    }
+    const bool ok = moved && run({"ip", "addr", "add", hostAddress + kPrefix, "dev", host})
+        && run({"ip", "link", "set", host, "up"}) && runIn(index, {"ip", "link", "set", "lo", "up"})
+        && runIn(index, {"ip", "addr", "add", deviceAddress + kPrefix, "dev", device})
+        && runIn(index, {"ip", "link", "set", device, "up"});
+    return ok ? index : -1;
+}
+
+bool TestLan::addDeviceAddress(int segment, const QString& address)
+{
+    return runIn(segment,
+        {"ip", "addr", "add", address + kPrefix, "dev",
+            m_segments.at(static_cast<std::size_t>(segment)).deviceInterface});
+}
+
+QProcess* TestLan::startLanSim(int segment, const QStringList& arguments)
+{
+    auto program = std::make_unique<QProcess>();
+    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program->start("nsenter", QStringList{"-t", pidOf(segment), "-n", "--", TARN_LANSIM} + arguments);
+    for (QDeadlineTimer until(kStartMs); !until.hasExpired();) {
+        if (!program->canReadLine() && !program->waitForReadyRead(static_cast<int>(until.remainingTime())))
+            break;
+        if (program->readLine().contains("\"ready\"")) {
+            m_programs.push_back(std::move(program));
+            return m_programs.back().get();
+        }
+    }
+    program->kill();
+    program->waitForFinished();
+    return nullptr;
+}
+
+} // namespace tarn::test

@@ -1,0 +1,2 @@
+tarn_add_test(test_config_types ConfigTypeTableTest.cpp ConfigRecordLayoutTest.cpp LIBS tarn_core praxen)
+tarn_add_test(test_config_json JsonConfigTranslationTest.cpp DeviceAbilityTest.cpp LIBS tarn_core)

@@ -1,0 +1,1 @@
+tarn_add_test(test_player_pictures PicturesTest.cpp PlayerFixture.cpp ClipMaker.cpp LIBS Talvo tarn_stream PkgConfig::FFMPEG)

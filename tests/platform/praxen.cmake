@@ -1,0 +1,1 @@
+tarn_add_test(test_praxen PraxenTest.cpp LIBS praxen)
