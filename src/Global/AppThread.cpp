@@ -34,6 +34,10 @@ const NotifyRow kNotifyRows[] = {
             app.sendAppMessage(TARN_MSG_ALARM, m.nParam2, m.lDeviceID, m.nParam1, low32(m.lParam1),
                 Tarn_IntToTextArg(m.lParam2), nullptr, 0);
         }},
+    {LogicMsgId::DeviceRowChanged,
+        [](CGlobalAppData&, Inner_Msg& m) {
+            CDataCenter::Instance()->OnUpdateDevDB(static_cast<long>(m.lDeviceID));
+        }},
     {LogicMsgId::PtzCommandDone,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE, m.lDeviceID, m.nParam1, m.nParam2,
@@ -112,6 +116,8 @@ const LifeStep kStartOrder[] = {
 
 // What the pump's destructor releases, in this order.
 const LifeStep kReleaseOrder[] = {
+    // The loader uses the router and the run-time state, so it ends first.
+    {"CDataCenter::StopLoader()", &CDataCenter::StopLoader},
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
     {"CAlarmHandle::Uninstance()", &CAlarmHandle::Uninstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},

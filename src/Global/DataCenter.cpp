@@ -1,8 +1,12 @@
 #include "Global/DataCenter.h"
 
 #include "Global/AppConfig.h"
+#include "Global/MyThread.h"
 #include "Global/Singleton.h"
 #include "Global/WriteLogThread.h"
+#include "xml/CXmlBackUpManager.h"
+#include "xml/CXmlBackupPeriodTimeManager.h"
+#include "xml/XMLAlarmLink.h"
 
 #include <QByteArray>
 #include <QSqlDatabase>
@@ -38,16 +42,31 @@ CDataCenter* CDataCenter::Instance()
 
 void CDataCenter::UnInstance() { g_dataCenter.reset(); }
 
-CDataCenter::CDataCenter()
+void CDataCenter::StopLoader()
 {
+    if (CDataCenter* store = g_dataCenter.peek())
+        store->StopReadAllDataThread();
+}
+
+CDataCenter::CDataCenter()
+    : m_loader(std::make_unique<CMyThread>())
+    , m_alarmLink(std::make_unique<XMLAlarmLink>())
+    , m_backup(std::make_unique<CXmlBackUpManager>())
+    , m_backupPeriod(std::make_unique<CXmlBackupPeriodTimeManager>())
+{
+    m_loader->SetThreadProcess(&CDataCenter::ReadDataThread, this);
     CWriteLogThread::Instance();
+    installStoreReporters();
+    openUserStore();
     fillAccountInfo();
 }
 
 CDataCenter::~CDataCenter()
 {
+    // Every thread of the store ends before anything it uses goes.
+    StopReadAllDataThread();
     saveSettings();
-    CWriteLogThread::UnInstance();
+    releaseStores();
 }
 
 void CDataCenter::fillAccountInfo()

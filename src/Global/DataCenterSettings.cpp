@@ -219,3 +219,13 @@ int CDataCenter::getDrawOverlayModel() const
 }
 
 bool CDataCenter::getAutoConnectDevice() const { return readApplicationBool(kAutoConnectDevice, true); }
+
+void CDataCenter::rewriteSettingsFolder(const QString& configFile, const QString& from, const QString& to)
+{
+    QSettings userFile(configFile, QSettings::IniFormat);
+    for (const PathKey& row : kPathKeys) {
+        const QString folder = userFile.value(key(row.key)).toString();
+        if (folder == from || folder.startsWith(from + QLatin1Char('/')))
+            userFile.setValue(key(row.key), to + folder.mid(from.size()));
+    }
+}

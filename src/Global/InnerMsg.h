@@ -36,6 +36,7 @@ enum class LogicMsgId : uint32_t {
     DeviceStateChanged = 1, // lDeviceID's connection state changed; lParam1 the lost login or 0
     DeviceAlarm = 2,        // nParam1 channel, nParam2 alarm type, nParam3 state, lParam1 time
     AlarmReport = 5,        // nParam1 channel, nParam2 alarm type, lParam1 time, lParam2 state
+    DeviceRowChanged = 8,   // the stored row of lDeviceID is to be rewritten from its record
     PtzCommandDone = 30,    // nParam1 channel, nParam2 command, lParam2 outcome
     SoundSwitched = 31,     // nParam1 channel, nParam2 on or off, lParam2 outcome
     ColourSet = 32,         // nParam1 channel, nParam2 value
@@ -53,6 +54,9 @@ enum class LogicMsgId : uint32_t {
     DeviceLinkBroken = 101,           // a handler tells the router that a device lost its link
     MonitorDeviceLinkBroken = 181,    // the router passes 101 on to live view
     LoginDevice = 202,                // a module asks for a login; nExtra the key of the stashed request
+    LogoutDevice = 205,               // notification to login: log lDeviceID out (lParam1 its login
+                                      // handle, nResult a result already known when not 0); the answer
+                                      // is CDataCenter::OnDeviceLogoutAnswered
     DevControlDeviceLinkBroken = 354, // the router passes 101 on to device control
 };
 

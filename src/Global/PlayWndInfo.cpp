@@ -1,6 +1,11 @@
 #include "Global/PlayWndInfo.h"
 
+#include "Global/DataCenter.h"
+
 #include <QDateTime>
+#include <QObject>
+
+#include <cstring>
 
 CPlayWndInfo::CPlayWndInfo(int wndNo)
     : m_wndNo(wndNo)
@@ -56,4 +61,14 @@ void CPlayWndInfo::Copy(const CPlayWndInfo* other)
     m_timePlay = other->m_timePlay.load();
     m_recAck = other->m_recAck.load();
     m_timeOpen = other->m_timeOpen.load();
+}
+
+bool CPlayWndInfo::GetPlayDevname(QString& name) const
+{
+    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(static_cast<long>(GetDeviceID()));
+    if (!device)
+        return false;
+    const QByteArray text(device->Name, static_cast<int>(strnlen(device->Name, sizeof device->Name)));
+    name = QObject::tr(text.constData());
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <atomic>
 #include <cstdint>
 
@@ -65,6 +67,11 @@ public:
     // Takes everything from `other` except the handle, the window number, the
     // record and audio flags and the active time.
     void Copy(const CPlayWndInfo* other);
+
+    // The name of the window's device in the device list, passed through the
+    // translation lookup; false, leaving `name` alone, when the list has no
+    // such device.
+    bool GetPlayDevname(QString& name) const;
 
     // The last sign of life: stamped on every video packet and when a view opens.
     void SetActiveTime();

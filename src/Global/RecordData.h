@@ -1,8 +1,13 @@
 #pragma once
 
+#include "Global/RecordUnit.h"
+
+#include <QList>
 #include <QString>
 
 #include <atomic>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -66,6 +71,28 @@ public:
     bool isDiskAvailable() const { return m_diskAvailable.load(std::memory_order_acquire); }
     void setDiskAvailable(bool available) { m_diskAvailable.store(available, std::memory_order_release); }
 
+    // ----- Window record plans, under the plan lock -----
+    // Units leave the table only at a change of user and are never freed
+    // while this object lives, so a pointer handed out stays valid.
+
+    // The plan of a window, or null.
+    CRecordUnit* planOf(int window) const;
+    // The units in window order: what the recording worker walks.
+    std::vector<CRecordUnit*> plans() const;
+    // Takes the loaded plans: each loaded window gets a fresh unit.
+    void loadPlans(const QList<RecordPlanUnit>& plans);
+    // Empties the table (a change of user).
+    void clearPlans();
+    // Sets a window's plan: an existing unit takes it over and saves it; a
+    // new window gets a unit and a row, enabled or not, so that the plan is
+    // there after a restart. False, with the table as it was, when the row
+    // could not be written.
+    bool setPlan(const RecordPlanUnit& plan);
+
+    // Who starts and stops plan recordings (the live-view handler).
+    void setPlanRecorder(PlanRecorder recorder);
+    PlanRecorder planRecorder() const;
+
 private:
     friend class tarn::SingletonSlot<CRecordData>;
     CRecordData() = default;
@@ -75,4 +102,10 @@ private:
     RecordStorageSettings m_settings;
     QString m_recordFolder;
     std::atomic<bool> m_diskAvailable{false};
+
+    mutable std::mutex m_planMutex; // the plan lock
+    std::map<int, CRecordUnit*> m_plans;
+    std::vector<std::unique_ptr<CRecordUnit>> m_ownedUnits;
+    std::mutex m_planWriteMutex; // serialises setPlan; held around SQL
+    PlanRecorder m_planRecorder; // guarded by m_planMutex
 };

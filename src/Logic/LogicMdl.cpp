@@ -108,6 +108,32 @@ void CLogicMdl::StopAllThread()
     qCDebug(lcCore).noquote() << tarn::stampedPhrase(kStopAllDone);
 }
 
+ILoginQueues* CLogicMdl::loginQueues() { return dynamic_cast<ILoginQueues*>(moduleAt(LogicModuleId::Login)); }
+
+void CLogicMdl::addDeviceToLoginFirst(long deviceId)
+{
+    if (ILoginQueues* login = loginQueues())
+        login->AddDeviceToLoginFirst(deviceId);
+}
+
+void CLogicMdl::addDeviceToLoginSecondary(long deviceId)
+{
+    if (ILoginQueues* login = loginQueues())
+        login->AddDeviceToLoginSecondary(deviceId);
+}
+
+void CLogicMdl::addDeviceToQueryP2PState(long deviceId)
+{
+    if (ILoginQueues* login = loginQueues())
+        login->AddDeviceToQueryP2PState(deviceId);
+}
+
+void CLogicMdl::reconnectDevice(long deviceId)
+{
+    if (ILoginQueues* login = loginQueues())
+        login->ReConnectDevice(deviceId);
+}
+
 bool CLogicMdl::AttachModule(LogicModuleId id, std::unique_ptr<CProcessBase> module)
 {
     if (!module || !isModuleSlot(id))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Logic/AlarmMdl.h"
+#include "Logic/LoginQueues.h"
 #include "Logic/ProcessBase.h"
 
 #include <array>
@@ -40,6 +41,17 @@ public:
     // names no module or its slot is taken; the module is then not kept.
     bool AttachModule(LogicModuleId id, std::unique_ptr<CProcessBase> module);
 
+    // Direct calls into the login module on the caller's thread (see
+    // ILoginQueues); nothing while the login slot holds no such module.
+    void addDeviceToLoginFirst(long deviceId);
+    void addDeviceToLoginSecondary(long deviceId);
+    void addDeviceToQueryP2PState(long deviceId);
+    void reconnectDevice(long deviceId);
+    // Starts the local-recording supervision's workers once the loader has
+    // read everything. The router builds no recording module yet, so for now
+    // this starts nothing.
+    void startAllRecordMdl() { }
+
     int DispatchMsg(Logic_Msg& msg) override;
     int DealWithOneRequest(Logic_Msg& msg) override;
     int DealWithOneNotify(Logic_Msg& msg) override;
@@ -56,6 +68,7 @@ private:
     // Appends to the inbox of the module of `id`; false when there is none.
     bool deliver(LogicModuleId id, const Logic_Msg& msg);
     void callApplication(Logic_Msg& msg);
+    ILoginQueues* loginQueues();
 
     // Worker modules by number; the modules' threads are joined before the
     // table is emptied. Guarded, since AttachModule may run beside routing.

@@ -61,7 +61,10 @@
 //   number means every live window for manual recording and sound, and a
 //   window that does not exist elsewhere.
 
+#include "TarnDeviceList.h"
+#include "TarnDevices.h"
 #include "TarnErrors.h"
 #include "TarnExport.h"
 #include "TarnInit.h"
 #include "TarnMessages.h"
+#include "TarnUsers.h"

@@ -41,11 +41,15 @@ enum tagTarn_DeviceType : std::int32_t {
 
 // How a device is reached.
 enum Tarn_DeviceLoginType : std::int32_t {
+    Tarn_LoginByCloudSerialOnLan = -1, // added by cloud serial and also found on the local network
     Tarn_LoginByAddress = 0,
     Tarn_LoginByCloudSerial = 2, // reached through P2P: its P2P state is queried instead of a ping
     Tarn_LoginByUuid = 4,
-    Tarn_LoginByAddressOnly = 5, // a dotted address and port, never resolved as a host name
+    Tarn_LoginByIPv6Address = 5, // added by an address that holds a colon
 };
+
+// The device list holds at most this many devices.
+inline constexpr int kTarnMaxDevices = 1000;
 
 struct Tarn_DeviceInfo {
     std::int64_t ID;      // assigned by the device store

@@ -40,6 +40,9 @@ static inline int64_t Tarn_TextArgToInt(const char* arg) { return (int64_t)(intp
 
 // Codes of TARN_MSG_DEVICE.
 typedef enum Tarn_DeviceMsgCode {
+    // A device of the list was saved (added through an edit, changed, or
+    // re-addressed from a LAN search). p1 device, p2 0, p3 1.
+    TARN_DEVICE_CHANGED = 1,
     // One entry of a device log query. p1 device, p3 the number of entries
     // on the page, s1 the entry (a tagTarn_LogInfo record).
     TARN_DEVICE_LOG_ENTRY = 10,
@@ -69,6 +72,10 @@ typedef enum Tarn_WindowMsgCode {
     TARN_WINDOW_SOUND_SWITCHED = 19,
     // A live view's colour was set. p1 device, p2 channel, p3 the value.
     TARN_WINDOW_COLOUR_SET = 20,
+    // Everything of the logged-in user has been read: groups, devices,
+    // layouts, tours, settings, record plans and alarm settings. p1 -1,
+    // p2 -1, p3 -1. Sent once per login on the loader's thread.
+    TARN_WINDOW_ALL_DATA_READ = 21,
 } Tarn_WindowMsgCode;
 
 // Codes of TARN_MSG_CONFIG.

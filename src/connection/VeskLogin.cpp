@@ -146,7 +146,7 @@ long CVeskConnect::ConnectDevice(Tarn_DeviceInfo device, Tarn_DeviceInfo* out)
     int error = 0;
     int64_t handle = 0;
     switch (device.LoginType) {
-    case Tarn_LoginByAddressOnly:
+    case Tarn_LoginByIPv6Address:
         write_log(QStringLiteral("before login, %1").arg(endpoint(call.address, call.port)));
         handle = KOSTRA_Login(call.address.constData(), call.port, call.user.constData(),
             call.password.constData(), &reply, &error, call.socketMode);

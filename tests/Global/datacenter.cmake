@@ -1,1 +1,2 @@
 tarn_add_test(test_datacenter DataCenterTest.cpp DataCenterSettingsTest.cpp LIBS tarn_core)
+tarn_add_test(test_datastore DataStoreDevicesTest.cpp RecordPlanTest.cpp LIBS tarn_core)

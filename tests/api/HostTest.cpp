@@ -1,6 +1,7 @@
 // A host that knows the library only by its public header.
 #include "HostRecorder.h"
 #include "TarnClient.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,10 @@
 
 using tarn::test::HostRecorder;
 
-TEST(Host, StartsAndStopsAHundredTimesAndAnIdleStopReturnsAtOnce)
+// Each test gets its own application folder, where the library keeps its files.
+class Host : public tarn::test::AppDirTest { };
+
+TEST_F(Host, StartsAndStopsAHundredTimesAndAnIdleStopReturnsAtOnce)
 {
     // The library's own waits are 5 s per module and 10 s for a search; an
     // idle stop must not sit out any of them. The bound stays below them and
@@ -25,7 +29,7 @@ TEST(Host, StartsAndStopsAHundredTimesAndAnIdleStopReturnsAtOnce)
     EXPECT_EQ(host.count(), 0u);
 }
 
-TEST(Host, CloudErrorsTranslateByTable)
+TEST_F(Host, CloudErrorsTranslateByTable)
 {
     const std::pair<int, int> cases[] = {
         {-31, -1},
@@ -51,7 +55,7 @@ TEST(Host, CloudErrorsTranslateByTable)
         EXPECT_EQ(ParseCloudError(cloud), client) << "cloud result " << cloud;
 }
 
-TEST(Host, StubsAndCapabilitiesAnswerTheirConstants)
+TEST_F(Host, StubsAndCapabilitiesAnswerTheirConstants)
 {
     EXPECT_EQ(Tarn_Client_GetVendorCap(), 1);
     EXPECT_EQ(Tarn_Client_GetPlatformCap(), 3);
@@ -68,7 +72,7 @@ TEST(Host, StubsAndCapabilitiesAnswerTheirConstants)
     EXPECT_EQ(Tarn_Client_QureyDeviceRecordByChannel(1, 0, 0, 0, 0, records, nullptr), -1);
 }
 
-TEST(Host, IntegerInATextArgumentRoundTrips)
+TEST_F(Host, IntegerInATextArgumentRoundTrips)
 {
     for (int64_t value : {int64_t{-1}, int64_t{0}, int64_t{7}, INT64_MIN, INT64_MAX})
         EXPECT_EQ(Tarn_TextArgToInt(Tarn_IntToTextArg(value)), value);

@@ -3,12 +3,16 @@
 #include "Global/GlobalAppData.h"
 #include "HostRecorder.h"
 #include "TarnClient.h"
+#include "TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 using tarn::test::HostRecorder;
 
-TEST(Init, SecondInitKeepsThePumpAndReplacesTheCallback)
+// Each test gets its own application folder, where the library keeps its files.
+class Init : public tarn::test::AppDirTest { };
+
+TEST_F(Init, SecondInitKeepsThePumpAndReplacesTheCallback)
 {
     HostRecorder first;
     HostRecorder second;
@@ -32,7 +36,7 @@ TEST(Init, SecondInitKeepsThePumpAndReplacesTheCallback)
     CDataCenter::UnInstance();
 }
 
-TEST(Init, StopFromInsideTheCallbackIsRefusedAndTheLibraryRunsOn)
+TEST_F(Init, StopFromInsideTheCallbackIsRefusedAndTheLibraryRunsOn)
 {
     static int insideResult = 1;
     auto stopping = [](tagTarn_MsgType, int, long, int, int, char*, char*, unsigned long, void*) {

@@ -1,3 +1,11 @@
 # The host's view: only the public header and the shared library.
 tarn_add_test(test_api_host HostTest.cpp LIBS TarnClient)
 tarn_add_test(test_api_init InitTest.cpp LIBS tarn_core)
+
+# Stores through the exported functions, found again by a second host
+# process that links only the shared library.
+add_executable(tarn_host_data_probe ${TARN_TEST_DIR}/HostDataProbe.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/SanitizerDefaults.cpp)
+target_link_libraries(tarn_host_data_probe PRIVATE TarnClient Qt5::Core tarn_warnings)
+tarn_add_test(test_api_hostdata HostDataTest.cpp LIBS TarnClient)
+add_dependencies(test_api_hostdata tarn_host_data_probe)

@@ -41,6 +41,10 @@ __attribute__((visibility("default"), used)) const char* __tsan_default_suppress
            "race:libavformat.so\n"
            "race:libavutil.so\n"
            "race:libglib-2.0.so\n"
+           // The C library guards its time-zone state with an internal lock
+           // that the sanitizer does not see; two threads converting local
+           // times (Qt's settings and dates do) then look like a race.
+           "race:tzset_internal\n"
            "deadlock:libQt5Core.so\n";
 }
 

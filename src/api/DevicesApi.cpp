@@ -1,0 +1,170 @@
+// Adding, changing and removing devices.
+#include "TarnDevices.h"
+
+#include "ApiSupport.h"
+#include "Global/DataCenter.h"
+#include "Global/DeviceKey.h"
+
+#include <cstring>
+#include <optional>
+
+using tarn::api::copyText;
+
+namespace {
+
+// Vendor whose analog channel count and device type the host gives.
+constexpr int kVendorWithChannelCount = 1;
+
+CDataCenter* dataStore() { return CDataCenter::Instance(); }
+
+bool listIsFull() { return dataStore()->GetDevCount() >= kTarnMaxDevices; }
+
+// A new record with the name (the fallback when null), the user ("admin"
+// when null) and the password (when given).
+Tarn_DeviceInfo newDevice(const char* name, const char* fallbackName, const char* user, const char* password)
+{
+    Tarn_DeviceInfo device = Tarn_NewDeviceInfo();
+    copyText(device.Name, name ? name : fallbackName);
+    if (user)
+        copyText(device.UserName, user);
+    if (password)
+        copyText(device.Password, password);
+    return device;
+}
+
+} // namespace
+
+TARN_API long Tarn_Client_AddDeviceByIP(const char* address, int port, const char* user, const char* password,
+    int vendor, const char* name, long group, int analogChannels, int deviceType, int mode)
+{
+    if (!tarn::api::started() || !address)
+        return TARN_CLIENT_ERROR_PARAM;
+    if (listIsFull())
+        return TARN_CLIENT_ERROR_DEVICE_FULL;
+    Tarn_DeviceInfo device = newDevice(name, address, user, password);
+    device.LoginType = std::strchr(address, ':') ? Tarn_LoginByIPv6Address : Tarn_LoginByAddress;
+    device.Port = port;
+    device.Vendor = vendor;
+    if (vendor == kVendorWithChannelCount) {
+        device.AnalogChan = analogChannels;
+        device.DeviceType = deviceType;
+    }
+    copyText(device.Address, address);
+    device.GroupID = group;
+    Tarn_LanDeviceInfo found{};
+    const int lan = mode != CDataCenter::AddUnchecked
+        ? dataStore()->FindLocalDeviceByIP(address, &found)
+        : dataStore()->FindLocalDeviceByIpEnableSameIp(address, &found);
+    if (lan == 1) {
+        tarn::storage::setField(device.MAC, tarn::storage::fieldBytes(found.MAC));
+        tarn::storage::setField(device.CloudID, tarn::storage::fieldBytes(found.SN));
+    }
+    return dataStore()->AddDevInfo(&device, mode);
+}
+
+TARN_API long Tarn_Client_AddDeviceByID(const char* key, const char* user, const char* password, int vendor,
+    const char* name, long group, int alarmInputs)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    if (listIsFull())
+        return TARN_CLIENT_ERROR_DEVICE_FULL;
+    const std::optional<tarn::DeviceKey> parts = tarn::splitDeviceKey(key);
+    if (!parts)
+        return TARN_CLIENT_ERROR_PARAM;
+    Tarn_DeviceInfo device = newDevice(name, parts->serial.constData(), user, password);
+    copyText(device.CloudID, parts->serial.constData());
+    device.LoginType = Tarn_LoginByCloudSerial;
+    device.AlarmInputChan = alarmInputs;
+    device.Vendor = vendor;
+    Tarn_LanDeviceInfo found{};
+    if (dataStore()->FindLocalDevice(key, &found) == 1) {
+        tarn::storage::setField(device.Address, tarn::storage::fieldBytes(found.HostIP));
+        device.Port = found.TCPPort;
+        copyText(device.MAC, parts->mac.constData());
+        device.LoginType = Tarn_LoginByCloudSerialOnLan;
+    }
+    device.GroupID = group;
+    return dataStore()->AddDevInfo(&device, CDataCenter::AddChecked);
+}
+
+TARN_API long Tarn_Client_AddDeviceByUUID(
+    const char* uuid, const char* user, const char* password, int, const char* name, long group)
+{
+    if (!tarn::api::started() || !uuid)
+        return TARN_CLIENT_ERROR_PARAM;
+    if (listIsFull())
+        return TARN_CLIENT_ERROR_DEVICE_FULL;
+    Tarn_DeviceInfo device = newDevice(name, uuid, user, password);
+    copyText(device.CloudID, uuid);
+    device.LoginType = Tarn_LoginByUuid;
+    device.GroupID = group;
+    return dataStore()->AddDevInfo(&device, CDataCenter::AddChecked);
+}
+
+TARN_API int Tarn_Client_EditDevice(long id, const Tarn_DeviceInfo* values)
+{
+    if (!tarn::api::started() || !values)
+        return TARN_CLIENT_ERROR_PARAM;
+    const Tarn_DeviceInfo* cached = dataStore()->GetDevcInfo(id);
+    if (!cached)
+        return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
+    Tarn_DeviceInfo device = *cached;
+    if (std::strncmp(values->Address, device.Address, sizeof device.Address) != 0) {
+        const Tarn_DeviceInfo* taken = dataStore()->GetDevcInfobyIPAndPort(
+            tarn::storage::fieldBytes(values->Address).constData(), values->Port);
+        if (taken && taken->ID != id)
+            return TARN_CLIENT_ERROR_DEVICE_IPHASEXIST;
+    }
+    using tarn::storage::fieldBytes;
+    using tarn::storage::setField;
+    setField(device.UserName, fieldBytes(values->UserName));
+    setField(device.Password, fieldBytes(values->Password));
+    setField(device.Name, fieldBytes(values->Name));
+    setField(device.Address, fieldBytes(values->Address));
+    setField(device.CloudID, fieldBytes(values->CloudID));
+    device.LoginType = values->LoginType;
+    device.Port = values->Port;
+    device.AlarmInputChan = values->AlarmInputChan;
+    device.GroupID = values->GroupID;
+    device.Vendor = values->Vendor;
+    return dataStore()->EditDevInfo(id, &device);
+}
+
+TARN_API int Tarn_Client_EditDeviceByID(
+    const char* key, const char* user, const char* password, const char* name)
+{
+    if (!tarn::api::started() || !key || !user || !password || !name)
+        return TARN_CLIENT_ERROR_PARAM;
+    const Tarn_DeviceInfo* cached = dataStore()->GetDevcInfobyID(key);
+    if (!cached)
+        return 0;
+    Tarn_DeviceInfo device = *cached;
+    copyText(device.UserName, user);
+    copyText(device.Password, password);
+    copyText(device.Name, name);
+    const int saved = dataStore()->EditDevInfo(static_cast<long>(device.ID), &device);
+    return saved == 0 ? 1 : saved;
+}
+
+TARN_API int Tarn_Client_RemoveDevice(long id)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return dataStore()->RemoveDevice(id);
+}
+
+TARN_API int Tarn_Client_RemoveDeviceByID(const char* key)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return dataStore()->RemoveDeviceByID(key);
+}
+
+TARN_API int Tarn_Client_RemoveAllDevice(void)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    dataStore()->RemoveAllDevice();
+    return TARN_CLIENT_OK;
+}

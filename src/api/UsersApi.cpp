@@ -1,0 +1,103 @@
+// Local users and the login.
+#include "TarnUsers.h"
+
+#include "ApiSupport.h"
+#include "Global/DataCenter.h"
+#include "storage/UserFolders.h"
+#include "storage/UserStore.h"
+
+#include <cstring>
+
+namespace {
+
+CDataCenter* dataStore() { return CDataCenter::Instance(); }
+
+bool fitsUserText(const char* text) { return std::strlen(text) < sizeof(Tarn_UserInfo::Name); }
+
+// The host's copy of a user: the password only for that user or an administrator.
+int handOut(const Tarn_UserInfo* user, Tarn_UserInfo* out)
+{
+    if (!user || !out)
+        return 0;
+    *out = *user;
+    const Tarn_UserInfo viewer = dataStore()->currentUser();
+    const bool loggedIn = viewer.Name[0] != '\0';
+    const bool self = loggedIn && viewer.AccountType == Account_Local && viewer.ID == user->ID;
+    const bool administrator = loggedIn && viewer.Type == kTarnUserTypeAdministrator;
+    if (!self && !administrator)
+        std::memset(out->Password, 0, sizeof out->Password);
+    return 1;
+}
+
+int loginLocal(const char* name, const char* password)
+{
+    if (!tarn::storage::isUserFolderName(QString::fromLocal8Bit(name)))
+        return TARN_CLIENT_ERROR_PARAM;
+    const std::optional<Tarn_UserInfo> user = dataStore()->GetUserInfo(name);
+    if (!user)
+        return TARN_CLIENT_ERROR_NO_USER;
+    const int check = CUserInfoManager::Instance()->checkUserPassword(name, password);
+    if (check != TARN_CLIENT_OK)
+        return check;
+    if (!dataStore()->isCurrentUser(*user))
+        dataStore()->changeUser(*user);
+    return TARN_CLIENT_OK;
+}
+
+} // namespace
+
+TARN_API int Tarn_Client_UserLogin(const char* name, const char* password, int loginType, const char*)
+{
+    switch (loginType) {
+    case Tarn_Login_Local:
+        if (!tarn::api::started() || !name || !password)
+            return TARN_CLIENT_ERROR_PARAM;
+        return loginLocal(name, password);
+    case Tarn_Login_Cloud:
+        return TARN_CLIENT_ERROR_PARAM;
+    case Tarn_Login_Unsupported:
+        return TARN_CLIENT_ERROR_NOT_SUPPORT;
+    default:
+        return 0;
+    }
+}
+
+TARN_API int Tarn_Client_GetLoginedUser(Tarn_UserInfo* out)
+{
+    if (!out)
+        return TARN_CLIENT_ERROR_PARAM;
+    *out = dataStore()->currentUser();
+    return TARN_CLIENT_OK;
+}
+
+TARN_API int Tarn_Client_GetFirstUser(Tarn_UserInfo* out)
+{
+    return out ? handOut(dataStore()->GetFirstUser(), out) : 0;
+}
+
+TARN_API int Tarn_Client_GetNextUser(Tarn_UserInfo* out)
+{
+    return out ? handOut(dataStore()->GetNextUser(), out) : 0;
+}
+
+TARN_API int Tarn_Client_AddUser(const char* name, const char* password, int right)
+{
+    return dataStore()->AddUser(name, password, right);
+}
+
+TARN_API int Tarn_Client_RemoveUser(const char* name) { return dataStore()->RemoveUser(name); }
+
+TARN_API int Tarn_Client_EditUser(const char* name, const char* newName, const char* newPassword, int right)
+{
+    if (!name || !newName || !newPassword || !fitsUserText(newName) || !fitsUserText(newPassword))
+        return TARN_CLIENT_ERROR_PARAM;
+    Tarn_UserInfo user{};
+    tarn::api::copyText(user.Name, newName);
+    tarn::api::copyText(user.Password, newPassword);
+    user.Right = right;
+    return dataStore()->UpdateUserInfo(name, &user);
+}
+
+TARN_API int Tarn_Client_GetUserPower(int right) { return dataStore()->GetUserRightPower(right) ? 1 : 0; }
+
+TARN_API int Tarn_Client_CheckUserExist(const char* name) { return dataStore()->GetUserInfo(name) ? 1 : 0; }
