@@ -118,8 +118,10 @@ const LifeStep kStartOrder[] = {
 const LifeStep kReleaseOrder[] = {
     // The loader uses the router and the run-time state, so it ends first.
     {"CDataCenter::StopLoader()", &CDataCenter::StopLoader},
-    {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
+    // The alarm handler's thread queues into the run-time state, so it ends
+    // before that goes; only the stopped pump creates it.
     {"CAlarmHandle::Uninstance()", &CAlarmHandle::Uninstance},
+    {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
     {"ISocketInterFace::DeleteObject(0, 0)",
         [] { ISocketInterFace::DeleteObject(Tarn_DeviceRecorder, Tarn_Vendor_Own); }},

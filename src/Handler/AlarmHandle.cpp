@@ -1,14 +1,19 @@
 #include "Handler/AlarmHandle.h"
 
+#include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "xml/XMLAlarmLink.h"
+#include "xml/XMLAlarmType.h"
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
 // Upper bound of an idle wait; a queued alarm ends it at once.
 constexpr std::chrono::milliseconds kIdlePoll{10};
-
+// The state of an alarm raised by a linkage: 1 in each 32-bit half.
+constexpr int64_t kLinkedAlarmState = 0x0000'0001'0000'0001;
 
 } // namespace
 
@@ -114,7 +119,43 @@ void CAlarmHandle::DealWithOneAlarm(const Inner_Msg& msg)
     report.nParam1 = msg.nParam1; // channel
     report.nParam2 = msg.nParam2; // alarm type
     report.lDeviceID = msg.lDeviceID;
-    report.lParam1 = msg.lParam1;                         // time
+    report.lParam1 = msg.lParam1;                       // time
     report.lParam2 = static_cast<int64_t>(msg.nParam3); // state, sign-extended
     CGlobalAppData::Instance()->PushInnerMsg(report);
+}
+
+void CAlarmHandle::DealWithOneAlarmLink(long device, int channel, int alarmType, int flag, unsigned long time)
+{
+    CDataCenter& data = *CDataCenter::Instance();
+    if (!data.GetDevcInfo(device))
+        return;
+    constexpr int kLiveChannelType = 0;
+    std::unique_ptr<XMLAlarmType> settings(data.withAlarmLink([&](XMLAlarmLink& link) -> XMLAlarmType* {
+        XMLAlarmSource* source
+            = link.getSource(static_cast<std::uint64_t>(device), channel, kLiveChannelType);
+        XMLAlarmType* type = source ? source->getAlarmType(static_cast<short>(alarmType)) : nullptr;
+        return type && !type->isEmpty() ? type->clone() : nullptr;
+    }));
+    CGlobalAppData& app = *CGlobalAppData::Instance();
+    if (settings) {
+        Alarm_Link_Info info;
+        info.deviceId = device;
+        info.channel = channel;
+        info.alarmType = alarmType;
+        info.settings = std::move(settings);
+        Inner_Msg linked = makeInnerMsg(LogicMsgId::AlarmLinked, LogicMsgKind::Notification);
+        linked.nParam1 = static_cast<int32_t>(app.PushAlarmLinkInfo(info));
+        linked.nParam3 = flag;
+        app.PushInnerMsg(linked);
+    }
+    constexpr int kRaise = 1;
+    if (flag != kRaise)
+        return;
+    Inner_Msg report = makeInnerMsg(LogicMsgId::AlarmReport, LogicMsgKind::Notification);
+    report.lDeviceID = device;
+    report.nParam1 = channel;
+    report.nParam2 = alarmType;
+    report.lParam1 = static_cast<int64_t>(time);
+    report.lParam2 = kLinkedAlarmState;
+    app.PushInnerMsg(report);
 }

@@ -40,6 +40,14 @@ public:
     // Queues notification 5 for the pump from a device alarm, whatever its id.
     static void DealWithOneAlarm(const Inner_Msg& msg);
 
+    // Announces an alarm linkage to the live-view handler: when the alarm-
+    // linkage document holds settings for the device's channel and alarm
+    // type, a copy of them is kept in the run-time state and notification 4
+    // carries its id (nParam1) and `flag` (nParam3). With flag 1 the alarm
+    // itself also goes to the host (state 1 in each 32-bit half of s1).
+    // Nothing for a device the data store does not know. Any thread.
+    static void DealWithOneAlarmLink(long device, int channel, int alarmType, int flag, unsigned long time);
+
 protected:
     void run() override;
 
