@@ -192,6 +192,32 @@ TEST_F(DeviceLoginTest, ACloudSerialLogsInOnceALinkCheckHasRun)
     EXPECT_EQ(CDataCenter::Instance()->GetDevcInfo(id)->SocketKind, 2);
 }
 
+TEST_F(DeviceLoginTest, OfflineCloudSerialsAreAskedOncePerRound)
+{
+    constexpr int kOffline = 70; // more than one question's 64 serials
+    std::vector<long> ids;
+    for (int i = 0; i < kOffline; ++i) {
+        const std::string key = "OFFLINE" + std::to_string(i) + "_0011223344" + std::to_string(10 + i);
+        ids.push_back(Tarn_Client_AddDeviceByID(key.c_str(), "admin", kPassword, 0, key.c_str(), 0, 0));
+        ASSERT_GT(ids.back(), 0) << key;
+    }
+    ASSERT_EQ(Tarn_Client_StartCheckDevLink(), 1);
+    auto offlineReports = [&] {
+        std::size_t n = 0;
+        for (const long id : ids)
+            n += loginResults(id).size();
+        return n;
+    };
+    ASSERT_TRUE(waitFor([&] { return offlineReports() == kOffline; }));
+    // A device that is down comes round in the secondary round about once a
+    // second; meanwhile the offline serials wait for their next round.
+    const long down = addByAddress("127.0.0.2", kPassword, 1);
+    ASSERT_TRUE(waitFor([&] { return loginResults(down).size() >= 3; }, 30s));
+    EXPECT_EQ(offlineReports(), static_cast<std::size_t>(kOffline));
+    for (const long id : ids)
+        EXPECT_EQ(loginResults(id), std::vector<int>{TARN_CLIENT_ERROR_NOT_LOGIN});
+}
+
 TEST_F(DeviceLoginTest, TheLinkCheckBringsStoredDevicesOnlineAfterARestart)
 {
     const long id = addByAddress("127.0.0.1");
