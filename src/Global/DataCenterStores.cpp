@@ -9,6 +9,7 @@
 #include "storage/AlarmStore.h"
 #include "storage/DeviceStore.h"
 #include "storage/RecordIndex.h"
+#include "storage/RecordPlanManager.h"
 #include "storage/StoreErrors.h"
 #include "storage/TourStore.h"
 #include "storage/UserStore.h"
@@ -26,6 +27,7 @@ const StoreRelease kStoreReleaseOrder[] = {
     {"CDeviceInfoManager::Uninstance()", &CDeviceInfoManager::Uninstance},
     {"CAlarmManager::Uninstance()", &CAlarmManager::Uninstance},
     {"CViewProjectInfoManager::Uninstance()", &CViewProjectInfoManager::Uninstance},
+    {"CRecordPlanManager::Uninstance()", &CRecordPlanManager::Uninstance},
     {"CStorageManager::Uninstance()", &CStorageManager::Uninstance},
     {"CTourInfoManager::Uninstance()", &CTourInfoManager::Uninstance},
     {"CUserInfoManager::Uninstance()", &CUserInfoManager::Uninstance},

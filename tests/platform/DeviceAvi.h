@@ -1,10 +1,10 @@
 #pragma once
 
-// Writes AVI files laid out as the device recordings are: a 2,048-byte
-// header ending in the movi list, key frames as 00 00 00 FD, their second
-// and the Annex B data, other frames bare, no padding, an idx1 index. With
-// `complete` false the header stays zero, as in a recording cut off by a
-// crash.
+// Writes a clip as the library records it: the framed stream through the
+// library's AVI writer (run as a tool, so that the player's tests link
+// nothing of the library). With `complete` false the file is what a writer
+// that never wrote its header leaves after a crash: 2,048 zero bytes, the
+// chunks and no index.
 
 #include "ClipMaker.h"
 

@@ -1,4 +1,5 @@
 #include "DeviceAvi.h"
+#include "FileSizeLimit.h"
 #include "PlayerFixture.h"
 
 #include <QDateTime>
@@ -6,7 +7,6 @@
 #include <QProcess>
 
 #include <csignal>
-#include <sys/resource.h>
 
 using namespace tarn::test;
 
@@ -51,25 +51,6 @@ std::vector<Bytes> referenceFrom(const Clip& clip, std::size_t first)
     return std::vector<Bytes>(
         clip.reference.begin() + static_cast<std::ptrdiff_t>(first), clip.reference.end());
 }
-
-// Makes writes past `bytes` fail, as on a full disk, while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-};
 
 struct Progress {
     unsigned long calls = 0;
@@ -223,7 +204,7 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
         const char* codecs;
     };
     const std::vector<Case> cases = {{stream, TALVO_CONVERT_AVI, "avi", "h264\npcm_s16le"},
-        {stream, TALVO_CONVERT_MP4, "mp4", "h264\naac"}, {deviceAvi, TALVO_CONVERT_MP4, "mp4", "h264"}};
+        {stream, TALVO_CONVERT_MP4, "mp4", "h264\naac"}, {deviceAvi, TALVO_CONVERT_MP4, "mp4", "h264\naac"}};
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source.toStdString() + " to " + c.suffix);

@@ -5,3 +5,5 @@ tarn_add_test(test_player_recording RecordingTest.cpp PlayerFixture.cpp ClipMake
   LIBS Talvo tarn_stream PkgConfig::FFMPEG)
 target_compile_definitions(test_player_recording PRIVATE TALVO_RECORD_TOOL="$<TARGET_FILE:talvo_record_tool>")
 add_dependencies(test_player_recording talvo_record_tool)
+target_compile_definitions(test_player_recording PRIVATE AVI_RECORD_TOOL="$<TARGET_FILE:avi_record_tool>")
+add_dependencies(test_player_recording avi_record_tool)
