@@ -30,6 +30,7 @@ constexpr std::array kSettings{
     SettingRow{AppSetting::CloudLoginServer, "Cloud/LoginServer", ""},
     SettingRow{AppSetting::CloudUpdateServer, "Cloud/UpdateServer", ""},
     SettingRow{AppSetting::CloudAddAddress, "Cloud/AddDeviceAddress", "192.168.1.10"},
+    SettingRow{AppSetting::RefusedDeviceUsers, "Security/RefusedDeviceUsers", "spare reserve 000000"},
 };
 
 const SettingRow& row(AppSetting setting)

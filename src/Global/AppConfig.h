@@ -21,6 +21,7 @@ enum class AppSetting {
     CloudLoginServer,     // host[:port] of the cloud's token endpoint; empty: no token request
     CloudUpdateServer,    // address of the cloud-device client's update check; empty: no check
     CloudAddAddress,      // device address text sent when a device is added to a cloud account
+    RefusedDeviceUsers,   // device user names that are never sent to a device, separated by blanks
 };
 
 // The setting's value: the key in <application folder>/config.ini when it is

@@ -3,7 +3,9 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Handler/AlarmHandle.h"
 #include "Logic/LogicMdl.h"
+#include "connection/SocketInterFace.h"
 
 #include <array>
 #include <chrono>
@@ -25,6 +27,8 @@ struct NotifyRow {
 // dropped. Texts handed to the host point into the pump's copy of the
 // message and are valid only during the callback.
 const NotifyRow kNotifyRows[] = {
+    {LogicMsgId::DeviceAlarm,
+        [](CGlobalAppData&, Inner_Msg& m) { CAlarmHandle::Instance()->PushInnerMsg(m); }},
     {LogicMsgId::AlarmReport,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_ALARM, m.nParam2, m.lDeviceID, m.nParam1, low32(m.lParam1),
@@ -98,24 +102,42 @@ template <typename Row, typename Rows> const Row* findRow(const Rows& rows, Logi
     return nullptr;
 }
 
-struct ReleaseStep {
+struct LifeStep {
     const char* phrase;
-    void (*release)();
+    void (*run)();
+};
+
+// What the pump's constructor starts before the router, in this order.
+const LifeStep kStartOrder[] = {
+    // The device connection starts the device SDK, which the modules use.
+    {"ISocketInterFace::CreateObject(0, 0)",
+        [] { ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own); }},
 };
 
 // What the pump's destructor releases, in this order.
-const ReleaseStep kReleaseOrder[] = {
+const LifeStep kReleaseOrder[] = {
     // The loader uses the router and the run-time state, so it ends first.
     {"CDataCenter::StopLoader()", &CDataCenter::StopLoader},
+    // The alarm handler's thread queues into the run-time state, so it ends
+    // before that goes; only the stopped pump creates it.
+    {"CAlarmHandle::Uninstance()", &CAlarmHandle::Uninstance},
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
+    {"ISocketInterFace::DeleteObject(0, 0)",
+        [] { ISocketInterFace::DeleteObject(Tarn_DeviceRecorder, Tarn_Vendor_Own); }},
+    {"ISocketInterFace::DeleteObject(0, 5)",
+        [] { ISocketInterFace::DeleteObject(Tarn_DeviceRecorder, Tarn_Vendor_Decoder5); }},
 };
 
 } // namespace
 
 CAppThread::CAppThread()
-    : m_logic(CGlobalAppData::Instance()->GetLogicMdl())
 {
+    for (const auto& step : kStartOrder) {
+        qCDebug(lcCore) << step.phrase;
+        step.run();
+    }
+    m_logic = CGlobalAppData::Instance()->GetLogicMdl();
     m_logic->SetLogicCallback(&CAppThread::LogicCallBack, this);
     m_stop = false;
     start(QThread::InheritPriority);
@@ -126,7 +148,7 @@ CAppThread::~CAppThread()
     StopMsgThread();
     for (const auto& step : kReleaseOrder) {
         qCDebug(lcCore) << step.phrase << "before";
-        step.release();
+        step.run();
     }
     qCDebug(lcCore) << "~CAppThread after";
 }

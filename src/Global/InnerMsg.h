@@ -33,6 +33,9 @@ enum class LogicModuleId : uint32_t {
 // framework and the application pump act on themselves.
 enum class LogicMsgId : uint32_t {
     // Notifications from the modules to the application.
+    DeviceStateChanged = 1, // lDeviceID's connection state changed; lParam1 the lost login or 0
+    DeviceAlarm = 2,        // nParam1 channel, nParam2 alarm type, nParam3 state, lParam1 time
+    AlarmLinked = 4,        // to live view: nParam1 the id of an Alarm_Link_Info, nParam3 the flag
     AlarmReport = 5,        // nParam1 channel, nParam2 alarm type, lParam1 time, lParam2 state
     DeviceRowChanged = 8,   // the stored row of lDeviceID is to be rewritten from its record
     PtzCommandDone = 30,    // nParam1 channel, nParam2 command, lParam2 outcome
@@ -40,6 +43,8 @@ enum class LogicMsgId : uint32_t {
     ColourSet = 32,         // nParam1 channel, nParam2 value
     UpgradeProgress = 33,   // nParam1 kind (2: an item of a batch), nParam2 value, nParam3 state,
                             // nParam4 second value, lParam1 number
+    DeviceLoggedOut = 35,   // lDeviceID was logged out: its configuration session goes
+    UnknownLoginLost = 36,  // a lost link of login lParam1 that belongs to no stored device
     SubConnectionLost = 38, // lParam1 channel
     DeviceLogItem = 276,    // nParam1 count, szData one log record
     DeviceLogPage = 277,    // nParam1 previous page exists, nParam2 next page exists, szData text
@@ -50,9 +55,13 @@ enum class LogicMsgId : uint32_t {
     DeviceLinkBroken = 101,           // a handler tells the router that a device lost its link
     MonitorDeviceLinkBroken = 181,    // the router passes 101 on to live view
     LoginDevice = 202,                // a module asks for a login; nExtra the key of the stashed request
+    DeleteDevice = 203,               // request to login: forget lDeviceID when offline or disconnected
+    ReconnectDevice = 204,            // request to login: lDeviceID counts as disconnected
     LogoutDevice = 205,               // notification to login: log lDeviceID out (lParam1 its login
                                       // handle, nResult a result already known when not 0); the answer
                                       // is CDataCenter::OnDeviceLogoutAnswered
+    LogoutByLoginHandle = 206,        // notification to login: nParam1 device type, nParam2 vendor,
+                                      // lParam1 the login handle to release
     DevControlDeviceLinkBroken = 354, // the router passes 101 on to device control
 };
 

@@ -1,6 +1,9 @@
 #include "Logic/LogicMdl.h"
 
 #include "Global/Log.h"
+#include "Logic/LoginDeviceMdl.h"
+
+#include <utility>
 
 namespace {
 
@@ -40,6 +43,7 @@ CLogicMdl::CLogicMdl()
     : CProcessBase(this, true)
     , m_alarmMdl(std::make_unique<CAlarmMdl>())
 {
+    m_modules[slotOf(LogicModuleId::Login)] = std::make_unique<CLoginDeviceMdl>(this);
     for (const auto& step : kModuleOrder) {
         if (auto& module = m_modules[slotOf(step.id)])
             module->StartThread(QThread::InheritPriority);
@@ -60,6 +64,7 @@ CLogicMdl::~CLogicMdl()
     }
     for (const auto& step : kModuleOrder)
         m_modules[slotOf(step.id)].reset();
+    m_replaced.clear();
     m_alarmMdl.reset();
 }
 
@@ -128,6 +133,12 @@ void CLogicMdl::addDeviceToQueryP2PState(long deviceId)
         login->AddDeviceToQueryP2PState(deviceId);
 }
 
+void CLogicMdl::startCheckAllDevLinkStatus()
+{
+    if (auto* login = dynamic_cast<CLoginDeviceMdl*>(moduleAt(LogicModuleId::Login)))
+        login->StartCheckAllDevLinkStatus();
+}
+
 void CLogicMdl::reconnectDevice(long deviceId)
 {
     if (ILoginQueues* login = loginQueues())
@@ -138,12 +149,20 @@ bool CLogicMdl::AttachModule(LogicModuleId id, std::unique_ptr<CProcessBase> mod
 {
     if (!module || !isModuleSlot(id))
         return false;
-    std::lock_guard lock(m_modulesMutex);
-    auto& slot = m_modules[slotOf(id)];
-    if (slot)
-        return false;
-    slot = std::move(module);
-    slot->StartThread(QThread::InheritPriority);
+    std::unique_ptr<CProcessBase> replaced;
+    {
+        std::lock_guard lock(m_modulesMutex);
+        if (m_attached[slotOf(id)])
+            return false;
+        m_attached[slotOf(id)] = true;
+        replaced = std::exchange(m_modules[slotOf(id)], std::move(module));
+        m_modules[slotOf(id)]->StartThread(QThread::InheritPriority);
+    }
+    if (replaced) {
+        replaced->JoinThread();
+        std::lock_guard lock(m_modulesMutex);
+        m_replaced.push_back(std::move(replaced));
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // Called on the router's thread with every message addressed to the
 // application; the result is not used.
@@ -35,10 +36,12 @@ public:
     // Stops the module threads in order, each within the default limit.
     void StopAllThread();
 
-    // Puts `module`, built with this router as parent, into the empty slot of
-    // `id` and starts its thread. This is the one way to stand a module in for
-    // one that this router does not build itself (tests do). False when `id`
-    // names no module or its slot is taken; the module is then not kept.
+    // Puts `module`, built with this router as parent, into the slot of `id`
+    // and starts its thread. This is the one way to stand a module in for one
+    // of this router's own (tests do): the module the router built there is
+    // stopped and kept, unused, until the router goes. False when `id` names
+    // no module or a module was attached there before; the module is then
+    // not kept.
     bool AttachModule(LogicModuleId id, std::unique_ptr<CProcessBase> module);
 
     // Direct calls into the login module on the caller's thread (see
@@ -47,6 +50,8 @@ public:
     void addDeviceToLoginSecondary(long deviceId);
     void addDeviceToQueryP2PState(long deviceId);
     void reconnectDevice(long deviceId);
+    // Starts a link check of every stored device (CLoginDeviceMdl::StartCheckAllDevLinkStatus).
+    void startCheckAllDevLinkStatus();
     // Starts the local-recording supervision's workers once the loader has
     // read everything. The router builds no recording module yet, so for now
     // this starts nothing.
@@ -74,6 +79,10 @@ private:
     // table is emptied. Guarded, since AttachModule may run beside routing.
     std::mutex m_modulesMutex;
     std::array<std::unique_ptr<CProcessBase>, kModuleSlots> m_modules;
+    std::array<bool, kModuleSlots> m_attached{};
+    // Modules replaced by attached ones: stopped, and deleted with the router,
+    // since a message being delivered may still name them.
+    std::vector<std::unique_ptr<CProcessBase>> m_replaced;
     std::unique_ptr<CAlarmMdl> m_alarmMdl;
 
     std::mutex m_callbackMutex;

@@ -19,6 +19,26 @@ inline constexpr std::int32_t kTarnDefaultDevicePort = 34567;
 inline constexpr const char* kTarnDefaultDeviceUser = "admin";
 inline constexpr std::int32_t kTarnDefaultDeviceType = 2;
 
+// Who made a device; selects the connection that serves it. The device SDK
+// serves the maker's own devices (0, 8, 9, 10); other vendors get no
+// connection object.
+enum tagTarn_DeviceVendor : std::int32_t {
+    Tarn_Vendor_Own = 0,
+    Tarn_Vendor_Decoder1 = 1, // accepted by the decode channels only
+    Tarn_Vendor_Decoder5 = 5,
+    Tarn_Vendor_Decoder6 = 6,
+    Tarn_Vendor_Other = 7, // another maker's devices
+    Tarn_Vendor_Own8 = 8,
+    Tarn_Vendor_Own9 = 9,   // marked in the login request
+    Tarn_Vendor_Own10 = 10, // marked in the login request; its results are not translated
+};
+
+// The kind of a device as its login reports it.
+enum tagTarn_DeviceType : std::int32_t {
+    Tarn_DeviceRecorder = 0,
+    Tarn_DeviceCamera = 2,
+};
+
 // How a device is reached.
 enum Tarn_DeviceLoginType : std::int32_t {
     Tarn_LoginByCloudSerialOnLan = -1, // added by cloud serial and also found on the local network

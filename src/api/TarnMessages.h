@@ -43,6 +43,11 @@ typedef enum Tarn_DeviceMsgCode {
     // A device of the list was saved (added through an edit, changed, or
     // re-addressed from a LAN search). p1 device, p2 0, p3 1.
     TARN_DEVICE_CHANGED = 1,
+    // The outcome of a device login. p1 device, p2 0, p3 1 when the device
+    // is logged in, else the negative client error (-3 also for a device that
+    // does not answer, or whose cloud serial is offline). Sent on the thread
+    // that made the login, for every attempt.
+    TARN_DEVICE_LOGIN_RESULT = 3,
     // One entry of a device log query. p1 device, p3 the number of entries
     // on the page, s1 the entry (a tagTarn_LogInfo record).
     TARN_DEVICE_LOG_ENTRY = 10,

@@ -197,3 +197,23 @@ TEST_F(PumpTest, AcknowledgementWithoutKeptRequestIsDropped)
     Inner_Msg out;
     EXPECT_EQ(app.PopRequestMsg(kept.nSeq, out), 0);
 }
+
+TEST_F(PumpTest, DeviceAlarmsReachTheHostInOrderThroughTheAlarmHandler)
+{
+    const int states[] = {1, 0, -1};
+    for (int i = 0; i < 3; ++i) {
+        Inner_Msg alarm = notification(LogicMsgId::DeviceAlarm, 20 + i);
+        alarm.nParam1 = i;         // channel
+        alarm.nParam2 = 2;         // motion
+        alarm.nParam3 = states[i]; // state
+        alarm.lParam1 = 1'700'000'000 + i;
+        CGlobalAppData::Instance()->PushInnerMsg(alarm);
+    }
+    ASSERT_TRUE(waitFor([&] { return host.count() == 3; }));
+    const auto messages = host.messages();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(messages[i],
+            (HostMessage{TARN_MSG_ALARM, 2, 20 + i, i, 1'700'000'000 + i, TextArg::number(states[i]),
+                TextArg::number(0), 0}));
+    }
+}

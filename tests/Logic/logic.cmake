@@ -1,1 +1,2 @@
-tarn_add_test(test_logic ProcessBaseTest.cpp LogicMdlTest.cpp LIBS tarn_core)
+tarn_add_test(test_logic ProcessBaseTest.cpp LogicMdlTest.cpp LoginRoundsTest.cpp LIBS tarn_core)
+tarn_add_test(test_login DeviceLoginTest.cpp LIBS tarn_core tarn_devsim)

@@ -1,6 +1,7 @@
 // The SDK against peers that do not behave, and the simulator as a program.
 
 #include "DeviceSdkFixture.h"
+#include "RawPeer.h"
 #include "wire/Auth.h"
 #include "wire/Frame.h"
 
@@ -21,53 +22,6 @@ extern char** environ;
 
 namespace tarn::test {
 namespace {
-
-// A TCP server on loop-back that answers its first connection with fixed
-// bytes, or with nothing, and then holds it open until destroyed.
-class RawPeer {
-public:
-    explicit RawPeer(std::string bytes, bool closeAtOnce = false)
-    {
-        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listen, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listen, 4);
-        socklen_t length = sizeof address;
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this, bytes = std::move(bytes), closeAtOnce] {
-            pollfd ready{m_listen, POLLIN, 0};
-            if (::poll(&ready, 1, 10000) <= 0)
-                return;
-            const int fd = ::accept(m_listen, nullptr, nullptr);
-            if (!bytes.empty())
-                ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (closeAtOnce) {
-                ::close(fd);
-                return;
-            }
-            while (!m_stop)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ::close(fd);
-        });
-    }
-    ~RawPeer()
-    {
-        m_stop = true;
-        ::shutdown(m_listen, SHUT_RDWR);
-        m_thread.join();
-        ::close(m_listen);
-    }
-    int port() const { return m_port; }
-
-private:
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 std::string frameHeader(uint32_t jsonLength, uint32_t bodyLength)
 {

@@ -1,0 +1,17 @@
+// Device connections.
+#include "TarnDeviceLink.h"
+#include "TarnErrors.h"
+
+#include "Global/AppThread.h"
+#include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Logic/LogicMdl.h"
+
+TARN_API int Tarn_Client_StartCheckDevLink(void)
+{
+    if (!g_mainDlg.load())
+        return TARN_CLIENT_ERROR_PARAM;
+    if (CDataCenter::Instance()->getAutoConnectDevice())
+        CGlobalAppData::Instance()->GetLogicMdl()->startCheckAllDevLinkStatus();
+    return TARN_CLIENT_OK;
+}

@@ -1,0 +1,78 @@
+#include "connection/DeviceAbilities.h"
+
+#include <json/reader.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kSystemFunction = "SystemFunction";
+constexpr const char* kOtherFunction = "OtherFunction";
+constexpr const char* kNameMember = "Name";
+constexpr int kTalkSupported = 1;
+
+} // namespace
+
+bool abilityFlag(const Json::Value& otherFunction, const char* name)
+{
+    if (!otherFunction.isObject())
+        return false;
+    const Json::Value& value = otherFunction[name];
+    if (value.isBool())
+        return value.asBool();
+    return value.isNumeric() && value.asDouble() != 0;
+}
+
+bool applySystemFunction(const Json::Value& document, Tarn_DeviceInfo& out)
+{
+    const Json::Value* other = nullptr;
+    if (document.isObject() && document[kSystemFunction].isObject())
+        other = &document[kSystemFunction][kOtherFunction];
+    static const Json::Value kNone;
+    const Json::Value& functions = other ? *other : kNone;
+
+    out.SupportNetDetect = abilityFlag(functions, "SupportNetDetect");
+    out.SupportSysRemoteCtrl = abilityFlag(functions, "SupportSysRemoteCtrl");
+    out.SupportCoaxialParamCtrl = abilityFlag(functions, "SupportCoaxialParamCtrl");
+    const bool camera = out.DeviceType == Tarn_DeviceCamera;
+    if (camera)
+        out.SupportScaleTwoLens = abilityFlag(functions, "SupportScaleTwoLens");
+    out.SupportMultiLensJoin = camera && abilityFlag(functions, "SupportMultiLensJoin");
+    out.SupportGunBallTwoSensorCamera = camera && abilityFlag(functions, "SupportGunBallTwoSensorCamera");
+    out.SupportMultiLensLinkageSplitScreen
+        = camera && abilityFlag(functions, "SupportMultiLensLinkageSplitScreen");
+    out.SupportMultiLensSplicingWfsRecordStream
+        = camera && abilityFlag(functions, "SupportMultiLensSplicingWfsRecordStream");
+    return !camera && abilityFlag(functions, "SupportAcrossIPCTalk");
+}
+
+void applyChannelTalk(const Json::Value& document, Tarn_DeviceInfo& out)
+{
+    out.SupportAcrossIPCTalk = 0;
+    std::memset(out.IpcTalk, 0, sizeof out.IpcTalk);
+    if (!document.isObject() || !document[kNameMember].isString())
+        return;
+    const Json::Value& channels = document[document[kNameMember].asString()];
+    if (!channels.isArray())
+        return;
+    const Json::ArrayIndex count = std::min<Json::ArrayIndex>(channels.size(), sizeof out.IpcTalk);
+    for (Json::ArrayIndex i = 0; i < count; ++i) {
+        if (channels[i].isInt() && channels[i].asInt() == kTalkSupported) {
+            out.IpcTalk[i] = 1;
+            out.SupportAcrossIPCTalk = 1;
+        }
+    }
+}
+
+bool parseDeviceJson(const char* text, std::size_t length, Json::Value& out)
+{
+    const std::size_t used = strnlen(text, length);
+    Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(text, text + used, &out, &errors);
+}

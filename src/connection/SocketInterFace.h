@@ -1,0 +1,134 @@
+#pragma once
+
+#include "api/TarnDevice.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+
+// Receiver of one live stream's frames: called on the SDK's callback thread
+// with (stream handle, data type, data, length, user).
+struct __Real_Func {
+    using Callback = void (*)(
+        long realHandle, unsigned long dataType, unsigned char* data, unsigned long length, void* user);
+    Callback callback = nullptr;
+    void* user = nullptr;
+};
+
+// The device callbacks a caller may register (RegisterAllCallback).
+enum CALLBACK_TYPE : int {
+    CALLBACK_ALARM_MESSAGE = 0,     // AlarmMessageCallback
+    CALLBACK_DEVICE_DISCONNECT = 1, // DisconnectCallback
+    CALLBACK_SUB_DISCONNECT = 2,    // SubDisconnectCallback
+};
+
+// (login, alarm code, vendor (always 0), the device's alarm record, its length, user)
+using AlarmMessageCallback
+    = void (*)(long login, long alarmCode, int vendor, unsigned char* data, unsigned long length, void* user);
+// (kind (always 0), login, user)
+using DisconnectCallback = void (*)(int kind, long login, void* user);
+// (login, type (always 1), channel, user)
+using SubDisconnectCallback = void (*)(long login, int type, long channel, void* user);
+// (cloud serial, state: 1 online, else offline, user)
+using P2PStateCallback = void (*)(const char* serial, int state, void* user);
+
+// All traffic of the library with devices goes through this interface. There
+// is one object per process for the vendors the device SDK serves; callers
+// never keep it but ask the factory again at every call site and skip the
+// call when it answers null.
+//
+// Results: operations that translate return 1 or a negative client error
+// code (TarnErrors.h); those named "SDK result" return the SDK's value.
+class ISocketInterFace {
+public:
+    virtual ~ISocketInterFace() = default;
+
+    // The connection object for a device of this type and vendor: the one
+    // SDK connection for vendors 0, 8, 9 and 10 (created, and the SDK
+    // started, on the first call), null for any other vendor. Any thread.
+    static ISocketInterFace* CreateObject(tagTarn_DeviceType type, tagTarn_DeviceVendor vendor);
+    // Destroys the SDK connection for vendors 0, 8, 9 and 10 (logging every
+    // device out); nothing for others. Only after every user has stopped.
+    static void DeleteObject(tagTarn_DeviceType type, tagTarn_DeviceVendor vendor);
+
+    // ----- Login (blocking up to the connect time-outs) -----
+
+    // Logs in with a copy of the stored record and writes what the login
+    // found out into `out` (LastError 1 or the error, LoginFlag, DeviceType,
+    // channel counts, CloudID, SocketKind, LoginReply, the capability fields,
+    // the status block text). Returns the login handle (> 0) or a negative
+    // client error: -7 for a refused user name, -3 for a host name that does
+    // not resolve, -25 for an impossible channel count or unreadable abilities.
+    virtual long ConnectDevice(Tarn_DeviceInfo device, Tarn_DeviceInfo* out) = 0;
+    // A reduced login by cloud serial (login type 2 only; -1 for others): no
+    // channel check, abilities or language. Handle or negative client error.
+    virtual long AlarmCloudConnectDevice(Tarn_DeviceInfo device, Tarn_DeviceInfo* out) = 0;
+    // Logs out; 1 when the SDK did (also for a lost link and handle 0), else 0.
+    virtual int DisconnectDevice(long login) = 0;
+
+    // ----- Live stream -----
+
+    // Opens a live stream and routes its frames to `callback` before the
+    // first can arrive. Returns the stream handle; below 1 is a failure, with
+    // the SDK error in *error when given. Blocks up to 5 s.
+    virtual long ConnectChanel(long login, long channel, int stream, void* window, int* error,
+        __Real_Func::Callback callback, void* user)
+        = 0;
+    // How the stream reaches its device (SDK value).
+    virtual long GetConnectType(long unused, long realHandle, int kind) = 0;
+    // Stops the stream; no frame reaches its receiver afterwards. 1 or 0.
+    virtual int DisconnectChannel(long realHandle, long, long, int) = 0;
+    // SDK result.
+    virtual long MakeKeyFrame(long login, int channel, int stream) = 0;
+
+    // ----- Configuration by command number (blocking up to the command's wait) -----
+
+    // Reads one setting into `buffer`; `returned` gets its length. With `raw`
+    // the SDK's value, else 1 or a negative client error.
+    virtual long GetDevConfig(long login, long unused, long command, int channel, char* buffer,
+        unsigned long size, unsigned long& returned, int raw)
+        = 0;
+    // Writes one setting; as GetDevConfig.
+    virtual int SetDevConfig(
+        long login, long unused, long command, int channel, char* buffer, unsigned long size, int raw)
+        = 0;
+
+    // ----- Device operations -----
+
+    // Sets the device clock to this machine's time (local time for a device
+    // in the same zone, else universal time with the device's daylight
+    // saving). 1 when every read and the write succeeded, else 0.
+    virtual long SynDeviceTime(long login) = 0;
+    // Subscribes to (1 or 0) or ends (SDK result) the device's alarms.
+    virtual long SetAlarmEnable(long login, bool enable) = 0;
+    // Asks for the online state of the ";"-joined cloud serials; `callback`
+    // later gets each serial once. SDK result.
+    virtual long QueryP2PDevState(const char* serials, P2PStateCallback callback, void* user) = 0;
+    // SDK results; each blocks up to 4 s.
+    virtual long RebootDevice(long login) = 0;
+    virtual long ClearDevLog(long login) = 0;
+
+    // ----- Settings of the connection -----
+
+    // The client language pushed to each device at its login (local 8-bit name).
+    virtual void setCurLanguage(const char* name) = 0;
+    // Registers (null: switches off) one of the callbacks of CALLBACK_TYPE.
+    // Register before devices log in; a callback may run until it is replaced.
+    virtual void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) = 0;
+
+    // ----- Receivers of live streams -----
+
+    // Inserts or replaces the receiver of a stream handle; 0.
+    int AddRealFuncByHandle(long handle, __Real_Func receiver);
+    // Copies the receiver out; 0, or -1 when the handle has none.
+    int FindRealFuncByHandle(long handle, __Real_Func& receiver);
+    // Removes it; 0, or -1 when the handle had none.
+    int DelRealFuncByHandle(long handle);
+
+private:
+    std::map<long, __Real_Func> m_realFuncs;
+    std::mutex m_realFuncsMutex;
+};
+
+// Whether the device SDK serves devices of this vendor.
+bool isSdkVendor(int vendor);

@@ -1,0 +1,91 @@
+// Configuration by command number: the wait each command is given, and the
+// translation of the SDK's result.
+
+#include "Global/Log.h"
+#include "api/TarnErrors.h"
+#include "connection/ErrorParser.h"
+#include "connection/VeskConnect.h"
+
+#include "kostra.h"
+
+#include <array>
+
+namespace {
+
+struct WaitRow {
+    long command;
+    int waitMs;
+};
+
+constexpr std::array kGetWaits{
+    WaitRow{51, 10000},
+    WaitRow{67, 10000},
+    WaitRow{129, 10000},
+    WaitRow{134, 15000},
+    WaitRow{192, 15000},
+};
+constexpr int kGetDefaultWaitMs = 3000;
+
+constexpr std::array kSetWaits{
+    WaitRow{52, 15000},
+    WaitRow{134, 15000},
+    WaitRow{157, 15000},
+    WaitRow{161, 15000},
+    WaitRow{195, 15000},
+    WaitRow{33, 2000},
+};
+constexpr int kSetDeviceWaitMs = 10000; // channel 255 or -1: the whole device
+constexpr int kSetChannelWaitMs = 5000;
+constexpr int kAllChannels = 255;
+constexpr int kDeviceChannel = -1;
+
+// Commands that are not settings: the upgrade version and the device-side
+// camera searches. This SDK offers none of them.
+constexpr long kUpgradeVersionCommand = 313;
+constexpr long kFirstSearchCommand = 65534;
+constexpr long kLastSearchCommand = 65536;
+
+template <std::size_t N> const WaitRow* findWait(const std::array<WaitRow, N>& rows, long command)
+{
+    for (const WaitRow& row : rows) {
+        if (row.command == command)
+            return &row;
+    }
+    return nullptr;
+}
+
+int setWaitMs(long command, int channel)
+{
+    if (const WaitRow* row = findWait(kSetWaits, command))
+        return row->waitMs;
+    return (channel == kAllChannels || channel == kDeviceChannel) ? kSetDeviceWaitMs : kSetChannelWaitMs;
+}
+
+long translated(long sdkResult, int raw)
+{
+    return raw ? sdkResult : static_cast<long>(CErrorParser::ParseError(sdkResult, Tarn_Vendor_Own));
+}
+
+} // namespace
+
+long CVeskConnect::GetDevConfig(long login, long, long command, int channel, char* buffer, unsigned long size,
+    unsigned long& returned, int raw)
+{
+    returned = 0;
+    if (command == kUpgradeVersionCommand
+        || (command >= kFirstSearchCommand && command <= kLastSearchCommand))
+        return translated(KOSTRA_ERR_NOT_SUPPORTED, raw);
+    const WaitRow* row = findWait(kGetWaits, command);
+    const int result = KOSTRA_GetDevConfig(login, static_cast<unsigned long>(command), channel, buffer, size,
+        &returned, row ? row->waitMs : kGetDefaultWaitMs);
+    return translated(result, raw);
+}
+
+int CVeskConnect::SetDevConfig(
+    long login, long, long command, int channel, char* buffer, unsigned long size, int raw)
+{
+    const int result = KOSTRA_SetDevConfig(
+        login, static_cast<unsigned long>(command), channel, buffer, size, setWaitMs(command, channel));
+    qCDebug(lcDevice) << "Set Dev Config Type = " << command << "lRet=" << result;
+    return static_cast<int>(translated(result, raw));
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Global/Singleton.h"
+#include "connection/SocketInterFace.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <mutex>
+
+// The connection over the device SDK: the one ISocketInterFace of the maker's
+// own devices. Its files by duty: VeskConnect.cpp start-up, callbacks and the
+// language; VeskLogin.cpp the login; VeskDevice.cpp streams and device
+// operations; VeskConfig.cpp configuration by number; ConnectionLog.cpp the
+// connection log.
+//
+// Callbacks registered here are called on the SDK's callback thread, one at a
+// time; a registration takes effect for the next event.
+class CVeskConnect : public ISocketInterFace {
+public:
+    // The process-wide object, created (and the SDK started) on first call.
+    static CVeskConnect* Instance();
+    // Destroys it: every device is logged out and the SDK's threads joined.
+    static void UnInstace();
+
+    long ConnectDevice(Tarn_DeviceInfo device, Tarn_DeviceInfo* out) override;
+    long AlarmCloudConnectDevice(Tarn_DeviceInfo device, Tarn_DeviceInfo* out) override;
+    int DisconnectDevice(long login) override;
+
+    long ConnectChanel(long login, long channel, int stream, void* window, int* error,
+        __Real_Func::Callback callback, void* user) override;
+    long GetConnectType(long unused, long realHandle, int kind) override;
+    int DisconnectChannel(long realHandle, long, long, int) override;
+    long MakeKeyFrame(long login, int channel, int stream) override;
+
+    long GetDevConfig(long login, long unused, long command, int channel, char* buffer, unsigned long size,
+        unsigned long& returned, int raw) override;
+    int SetDevConfig(long login, long unused, long command, int channel, char* buffer, unsigned long size,
+        int raw) override;
+
+    long SynDeviceTime(long login) override;
+    long SetAlarmEnable(long login, bool enable) override;
+    long QueryP2PDevState(const char* serials, P2PStateCallback callback, void* user) override;
+    long RebootDevice(long login) override;
+    long ClearDevLog(long login) override;
+
+    void setCurLanguage(const char* name) override;
+    void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) override;
+
+    // Writes the current language's number to the device (setting 164).
+    void ChangeLanguage(long login);
+    // Reads the device's abilities after a login into `out`; false when the
+    // ability text cannot be read or parsed.
+    bool DealWithFunction(long login, Tarn_DeviceInfo* out);
+
+    // Whether the SDK started.
+    bool started() const { return m_started; }
+
+private:
+    template <typename T> friend class tarn::SingletonSlot;
+
+    CVeskConnect();
+    ~CVeskConnect() override;
+
+    // Reads the server settings, starts the SDK and registers the
+    // trampolines; true when KOSTRA_Init succeeded.
+    bool InitQuendo();
+
+    // Trampolines given to the SDK with this object as user pointer.
+    static void disconnectTrampoline(int64_t login, const char* address, int port, void* user);
+    static void subDisconnectTrampoline(int64_t login, int type, int64_t channel, void* user);
+    static int messageTrampoline(
+        int64_t login, char* buffer, unsigned long length, void* user, int type, void* extra);
+    static void realDataTrampoline(
+        int64_t realHandle, unsigned long dataType, unsigned char* data, unsigned long length, void* user);
+    static void p2pStateTrampoline(const char* serial, int state, void* user);
+
+    // One registered callback with its user pointer, both replaced together
+    // under the callback lock.
+    template <typename F> struct Registered {
+        F function = nullptr;
+        void* user = nullptr;
+    };
+
+    // Held around every logout and stream stop, so a stop never runs beside a logout.
+    std::mutex m_loginMutex;
+
+    // Held while a registered callback runs, so that a registration returns
+    // only when the function it replaces has finished.
+    mutable std::mutex m_callbackMutex;
+    Registered<AlarmMessageCallback> m_alarm;
+    Registered<DisconnectCallback> m_disconnect;
+    Registered<SubDisconnectCallback> m_subDisconnect;
+    Registered<P2PStateCallback> m_p2pState;
+
+    mutable std::mutex m_languageMutex;
+    QByteArray m_language;
+
+    bool m_started = false;
+    void* m_parser = nullptr; // the stream parser, created when the SDK started
+};
+
+namespace tarn::connection {
+
+// Appends `text` unchanged (no time stamp, no line end) to the connection log
+// "VeskConnectDeviceLog.txt" in the application folder; nothing when the file
+// cannot be opened. Any thread.
+void write_log(const QString& text);
+
+} // namespace tarn::connection

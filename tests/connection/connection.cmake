@@ -1,0 +1,2 @@
+tarn_add_test(test_connection DeviceLinkFixture.cpp DeviceLoginTest.cpp DeviceOperationsTest.cpp DeviceTablesTest.cpp
+              LIBS tarn_core tarn_devsim)
