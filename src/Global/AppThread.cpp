@@ -4,6 +4,7 @@
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Logic/LogicMdl.h"
+#include "decode/DecodeManager.h"
 
 #include <array>
 #include <chrono>
@@ -94,6 +95,17 @@ template <typename Row, typename Rows> const Row* findRow(const Rows& rows, Logi
     return nullptr;
 }
 
+struct StartStep {
+    const char* phrase;
+    void (*start)();
+};
+
+// What the pump's constructor sets up before the modules, in this order.
+const StartStep kStartOrder[] = {
+    {"CDecodeManager::CreateDecodeChannels",
+        [] { CDecodeManager::Instance()->CreateDecodeChannels(CDecodeManager::kMaxChannels); }},
+};
+
 struct ReleaseStep {
     const char* phrase;
     void (*release)();
@@ -102,17 +114,27 @@ struct ReleaseStep {
 // What the pump's destructor releases, in this order.
 const ReleaseStep kReleaseOrder[] = {
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
+    {"CDecodeManager::UnInstance()", &CDecodeManager::UnInstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
 };
 
 } // namespace
 
 CAppThread::CAppThread()
-    : m_logic(CGlobalAppData::Instance()->GetLogicMdl())
+    : m_logic(startCore())
 {
     m_logic->SetLogicCallback(&CAppThread::LogicCallBack, this);
     m_stop = false;
     start(QThread::InheritPriority);
+}
+
+CLogicMdl* CAppThread::startCore()
+{
+    for (const auto& step : kStartOrder) {
+        qCDebug(lcCore) << step.phrase;
+        step.start();
+    }
+    return CGlobalAppData::Instance()->GetLogicMdl();
 }
 
 CAppThread::~CAppThread()

@@ -45,6 +45,8 @@ protected:
     void run() override;
 
 private:
+    // Sets up what the modules rely on, then returns the module root.
+    static CLogicMdl* startCore();
     // One turn of the pump: the oldest queued message, or an idle wait that a
     // new message or a stop ends at once.
     void HeartBeat(CGlobalAppData& app);

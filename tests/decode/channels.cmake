@@ -1,0 +1,4 @@
+set(TARN_DECODE_CLIPS ../platform/ClipMaker.cpp)
+tarn_add_test(test_decode_pictures ChannelPicturesTest.cpp ChannelFixture.cpp PictureReceiver.cpp
+  ${TARN_DECODE_CLIPS} LIBS tarn_core tarn_stream PkgConfig::FFMPEG)
+target_include_directories(test_decode_pictures PRIVATE ${TARN_TEST_DIR}/../platform)
