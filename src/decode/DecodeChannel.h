@@ -48,7 +48,8 @@ public:
     virtual bool SetPlayTimerType(int type) = 0;
     // Drawing and region enlargement are the host's; these do nothing.
     virtual bool DrawRectangle(void* window, QPoint from, QPoint to);
-    virtual bool RegionEnlarge(void* window, QPoint from, QPoint to, int width, int height, bool on, long user);
+    virtual bool RegionEnlarge(
+        void* window, QPoint from, QPoint to, int width, int height, bool on, long user);
     virtual bool SetP2PConnectType(int type) = 0;
     virtual bool Open(int, int vendor, bool realTime) = 0;
     virtual bool Close(int) = 0;
@@ -57,7 +58,8 @@ public:
     virtual bool StartPreview(int) = 0;
     virtual bool StopPreview(int, bool) = 0;
     virtual bool InputData(
-        int, unsigned char* data, unsigned long length, int dataType, int, int, int skipPlayer) = 0;
+        int, unsigned char* data, unsigned long length, int dataType, int, int, int skipPlayer)
+        = 0;
     virtual bool PlaySound(int) = 0;
     virtual bool StopSound(int) = 0;
     virtual bool CapturePicture(int, const char* path) = 0;

@@ -67,8 +67,8 @@ public:
     // previews: 1, or -1 when either has none.
     int ChangedDecodePort(int a, int b);
     // Rewrites a recorded stream file as AVI; blocks until the target is done.
-    bool ChangedRecordFormatFromH264ToAVI(char* source, char* target, int,
-        void (*progress)(unsigned long, unsigned long, void*), void* user);
+    bool ChangedRecordFormatFromH264ToAVI(
+        char* source, char* target, int, void (*progress)(unsigned long, unsigned long, void*), void* user);
     // 1 when the file's first video key frame is H.265, 0 otherwise or for
     // a file without one, -1 when it cannot be read.
     int GetRecordFormat(const char* path);

@@ -63,7 +63,10 @@ bool CDecodeSoftChannel::SetP2PConnectType(int type)
     return true;
 }
 
-bool CDecodeSoftChannel::SetPlayTimerType(int type) { return TALVO_SetTimerType(port(), type == 1 ? 2 : 1) != 0; }
+bool CDecodeSoftChannel::SetPlayTimerType(int type)
+{
+    return TALVO_SetTimerType(port(), type == 1 ? 2 : 1) != 0;
+}
 
 bool CDecodeSoftChannel::Open(int, int vendor, bool realTime)
 {
@@ -76,8 +79,8 @@ bool CDecodeSoftChannel::Open(int, int vendor, bool realTime)
     }
     if (!inSet(VendorSet::Open))
         return false;
-    const bool modeSet =
-        TALVO_SetStreamOpenMode(port(), realTime ? TALVO_STREAM_LIVE : TALVO_STREAM_PLAYBACK) != 0;
+    const bool modeSet
+        = TALVO_SetStreamOpenMode(port(), realTime ? TALVO_STREAM_LIVE : TALVO_STREAM_PLAYBACK) != 0;
     qCDebug(lcMedia) << "TALVO_SetStreamOpenMode = " << (modeSet ? "true" : "false");
     if (!modeSet || !TALVO_OpenStream(port(), nullptr, 0, kLiveSourceBytes))
         return false;
@@ -211,12 +214,13 @@ void CDecodeSoftChannel::CALLBACK_Draw(long port, void* context, void* user)
     auto* channel = static_cast<CDecodeSoftChannel*>(user);
     if (!channel || port < 0 || port > kLastPlaybackPort)
         return;
-    HostDrawFunction draw = port <= kLastLivePort ? channel->m_liveDraw.load() : channel->m_playbackDraw.load();
+    HostDrawFunction draw
+        = port <= kLastLivePort ? channel->m_liveDraw.load() : channel->m_playbackDraw.load();
     if (!draw)
         return;
     const auto rates = channel->GetFrameAndStreamInfo();
-    draw(port, context, channel->GetHWnd(), channel->m_drawWidth, channel->m_drawHeight, rates.fps, rates.kbps,
-        channel->m_nP2PConnectType, channel->m_drawUser);
+    draw(port, context, channel->GetHWnd(), channel->m_drawWidth, channel->m_drawHeight, rates.fps,
+        rates.kbps, channel->m_nP2PConnectType, channel->m_drawUser);
 }
 
 int CDecodeSoftChannel::WorkAiFaceDetection(long, char*, long, long, long width, long height, long)

@@ -38,7 +38,8 @@ public:
     // Stops the player and announces (0, 0, 0, 0) after the pictures before.
     bool StopPreview(int, bool) override;
     // Feeds the player unless `skipPlayer`; the player's result.
-    bool InputData(int, unsigned char* data, unsigned long length, int dataType, int, int, int skipPlayer) override;
+    bool InputData(
+        int, unsigned char* data, unsigned long length, int dataType, int, int, int skipPlayer) override;
     bool PlaySound(int) override;
     bool StopSound(int) override;
     bool CapturePicture(int, const char* path) override;

@@ -84,7 +84,10 @@ bool CDecodeSoftChannel::SetPlayPos(int, float fraction)
     return TALVO_SetPlayPos(port(), fraction);
 }
 
-float CDecodeSoftChannel::GetPlayPos(int) { return inSet(VendorSet::Player) ? TALVO_GetPlayPos(port()) : 0.0F; }
+float CDecodeSoftChannel::GetPlayPos(int)
+{
+    return inSet(VendorSet::Player) ? TALVO_GetPlayPos(port()) : 0.0F;
+}
 
 unsigned long CDecodeSoftChannel::GetCurStamp(int)
 {
@@ -137,10 +140,14 @@ bool CDecodeSoftChannel::QueryPlayInfo(int, int type, char* buffer, int size, in
 
 bool CDecodeSoftChannel::SetAudioVolumn(int, unsigned long volume)
 {
-    return inSet(VendorSet::Player) && TALVO_SetVolume(port(), static_cast<unsigned short>(volume & kVolumeMask));
+    return inSet(VendorSet::Player)
+        && TALVO_SetVolume(port(), static_cast<unsigned short>(volume & kVolumeMask));
 }
 
-long CDecodeSoftChannel::GetAudioVolume(int) { return inSet(VendorSet::Player) ? TALVO_GetVolume(port()) : 0; }
+long CDecodeSoftChannel::GetAudioVolume(int)
+{
+    return inSet(VendorSet::Player) ? TALVO_GetVolume(port()) : 0;
+}
 
 bool CDecodeSoftChannel::GetVideoSize(int, int* width, int* height)
 {

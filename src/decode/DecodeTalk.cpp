@@ -5,8 +5,8 @@
 
 #include "Talvo.h"
 
-using tarn::decode::VendorSet;
 using tarn::decode::inVendorSet;
+using tarn::decode::VendorSet;
 
 namespace {
 
@@ -54,8 +54,8 @@ bool CDecodeManager::InputAudioData(int port, unsigned char* data, unsigned long
     return TALVO_InputData(port, data, length) != 0;
 }
 
-int CDecodeManager::OpenAudioRecord(void (*)(unsigned char*, unsigned long, void*), long, long, long, long, void*,
-    tagTarn_DeviceVendor)
+int CDecodeManager::OpenAudioRecord(
+    void (*)(unsigned char*, unsigned long, void*), long, long, long, long, void*, tagTarn_DeviceVendor)
 {
     qCDebug(lcMedia) << "TALVO_StartAudioCapture Error = " << TALVO_GetLastError(0);
     return 0;
@@ -63,8 +63,8 @@ int CDecodeManager::OpenAudioRecord(void (*)(unsigned char*, unsigned long, void
 
 bool CDecodeManager::CloseAudioRecord(tagTarn_DeviceVendor vendor)
 {
-    const bool serves = vendor == TARN_VENDOR_MAKER || vendor == TARN_VENDOR_MAKER_8 || vendor == TARN_VENDOR_MAKER_9
-        || vendor == TARN_VENDOR_MAKER_10;
+    const bool serves = vendor == TARN_VENDOR_MAKER || vendor == TARN_VENDOR_MAKER_8
+        || vendor == TARN_VENDOR_MAKER_9 || vendor == TARN_VENDOR_MAKER_10;
     return serves && TALVO_StopAudioCapture();
 }
 

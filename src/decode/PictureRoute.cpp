@@ -55,8 +55,9 @@ void PictureRoute::bind(QObject* receiver)
     // A handle disconnects even when its receiver is gone, so the old object
     // is never reached through.
     QObject::disconnect(m_connection);
-    m_connection = QObject::connect(m_shared->channel, SIGNAL(sig_bufferChanged(unsigned long, int, int, int)),
-        receiver, SLOT(slot_BufferChange(unsigned long, int, int, int)), Qt::DirectConnection);
+    m_connection
+        = QObject::connect(m_shared->channel, SIGNAL(sig_bufferChanged(unsigned long, int, int, int)),
+            receiver, SLOT(slot_BufferChange(unsigned long, int, int, int)), Qt::DirectConnection);
 }
 
 bool PictureRoute::postPicture(const unsigned char* picture, int width, int height, int length)

@@ -46,14 +46,15 @@ public:
 private:
     struct Shared; // what the posted deliveries hold on to
 
-    void post(std::shared_ptr<FramePool::Lease> lease, unsigned long buffer, int width, int height, int length);
+    void post(
+        std::shared_ptr<FramePool::Lease> lease, unsigned long buffer, int width, int height, int length);
 
     std::shared_ptr<Shared> m_shared;
 
     mutable std::mutex m_mutex; // the binding: courier, receiver, buffers, connection
     std::shared_ptr<FramePool> m_frames = std::make_shared<FramePool>();
     QObject* m_courier = nullptr;
-    const void* m_receiver = nullptr; // compared only, never reached through
+    const void* m_receiver = nullptr;  // compared only, never reached through
     QPointer<QObject> m_receiverWatch; // cleared by the receiver's deletion
     QMetaObject::Connection m_connection;
 };

@@ -51,7 +51,10 @@ void ChannelTest::TearDownTestSuite()
     delete s_dir;
 }
 
-void ChannelTest::SetUp() { ASSERT_TRUE(CDecodeManager::Instance()->CreateDecodeChannels(CDecodeManager::kMaxChannels)); }
+void ChannelTest::SetUp()
+{
+    ASSERT_TRUE(CDecodeManager::Instance()->CreateDecodeChannels(CDecodeManager::kMaxChannels));
+}
 
 void ChannelTest::TearDown()
 {

@@ -13,8 +13,7 @@ namespace {
 
 constexpr int kWindow = 3;
 
-class ChannelPicturesTest : public ChannelTest,
-                            public ::testing::WithParamInterface<int> {
+class ChannelPicturesTest : public ChannelTest, public ::testing::WithParamInterface<int> {
 protected:
     const Clip& clip() const { return GetParam() == TSF_ENCODE_H264 ? h264Clip() : h265Clip(); }
 };
@@ -48,7 +47,9 @@ TEST_P(ChannelPicturesTest, PicturesReachTheSlotAsFfmpegDecodesThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, ChannelPicturesTest, ::testing::Values(TSF_ENCODE_H264, TSF_ENCODE_H265),
-    [](const auto& info) { return info.param == TSF_ENCODE_H264 ? "H264" : "H265"; });
+    [](const ::testing::TestParamInfo<int>& codec) {
+        return codec.param == TSF_ENCODE_H264 ? "H264" : "H265";
+    });
 
 class ChannelDeliveryTest : public ChannelTest { };
 
@@ -81,10 +82,8 @@ TEST_F(ChannelDeliveryTest, SlowHostLosesPicturesNotMemory)
         feed(channel, h264Clip().stream);
         return host.pictureCount() >= stalled.size() - 1 + kFreshPictures;
     }));
-    for (const SlotCall& call : host.calls()) {
-        if (!call.isMark(1))
-            EXPECT_GE(referenceIndex(h264Clip(), call.bytes), 0);
-    }
+    for (const Bytes& picture : host.pictures())
+        EXPECT_GE(referenceIndex(h264Clip(), picture), 0);
     channel->StopPreview(0, true);
     channel->Close(0);
 }
@@ -135,8 +134,11 @@ TEST_F(ChannelDeliveryTest, ReceiverDeletedWhileItsWindowPlays)
             feed(channel, h264Clip().stream);
     });
     ASSERT_TRUE(waitFor([&] { return doomed->pictureCount() >= 5; }));
+    QObject witness;
+    std::atomic<int> emitted{0};
+    QObject::connect(channel, &CDecodeChannel::sig_bufferChanged, &witness, [&] { ++emitted; });
     delete doomed;
-    waitFor([] { return false; }, std::chrono::milliseconds(200));
+    ASSERT_TRUE(waitFor([&] { return emitted >= 5; })) << "pictures go on after the receiver is gone";
 
     PictureReceiver next;
     channel->AddHWnd(&next);
@@ -148,10 +150,19 @@ TEST_F(ChannelDeliveryTest, ReceiverDeletedWhileItsWindowPlays)
     channel->Close(0);
 }
 
+// A host thread of its own, ended however the test ends.
+struct HostThread : QThread {
+    HostThread() { start(); }
+    ~HostThread() override
+    {
+        quit();
+        wait();
+    }
+};
+
 TEST_F(ChannelDeliveryTest, ReceiverOnItsOwnThreadIsCalledThere)
 {
-    QThread worker;
-    worker.start();
+    HostThread worker;
     auto* host = new PictureReceiver;
     host->moveToThread(&worker);
     PlayEnd end;
@@ -160,17 +171,22 @@ TEST_F(ChannelDeliveryTest, ReceiverOnItsOwnThreadIsCalledThere)
     channel->SetPlayEndCallBack(0, &PlayEnd::callback, &end);
     feedClip(channel, h264Clip());
     ASSERT_TRUE(end.waitFor(1));
-    ASSERT_TRUE(waitFor([&] { return host->pictureCount() == h264Clip().reference.size(); }));
-    for (const SlotCall& call : host->calls()) {
-        EXPECT_EQ(call.thread, &worker);
-        if (!call.isMark(1))
-            EXPECT_GE(referenceIndex(h264Clip(), call.bytes), 0);
-    }
     channel->StopPreview(0, true);
+    ASSERT_TRUE(waitFor([&] { return !host->calls().empty() && host->calls().back().isMark(0); }));
+    const auto calls = host->calls();
+    EXPECT_TRUE(calls.front().isMark(1));
+    int previous = -1;
+    for (std::size_t i = 1; i + 1 < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].thread, &worker);
+        const int index = referenceIndex(h264Clip(), calls[i].bytes);
+        EXPECT_GT(index, previous);
+        previous = index;
+    }
+    EXPECT_GT(host->pictureCount(), 0u);
     channel->Close(0);
+    // The channel's courier lives in the worker too and goes before it ends.
+    CDecodeManager::Instance()->DestroyDecodeChannel(kWindow);
     host->deleteLater();
-    worker.quit();
-    worker.wait();
 }
 
 TEST_F(ChannelDeliveryTest, OpenAndCloseAThousandTimes)
@@ -188,8 +204,10 @@ TEST_F(ChannelDeliveryTest, OpenAndCloseAThousandTimes)
         drainEvents();
     }
     const auto calls = host.calls();
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const SlotCall& c) { return c.isMark(1); }), kRounds);
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const SlotCall& c) { return c.isMark(0); }), kRounds);
+    EXPECT_EQ(
+        std::count_if(calls.begin(), calls.end(), [](const SlotCall& c) { return c.isMark(1); }), kRounds);
+    EXPECT_EQ(
+        std::count_if(calls.begin(), calls.end(), [](const SlotCall& c) { return c.isMark(0); }), kRounds);
     EXPECT_TRUE(calls.back().isMark(0));
 }
 

@@ -20,7 +20,8 @@ void PictureReceiver::slot_BufferChange(unsigned long buffer, int width, int hei
     if (duringCall)
         duringCall(call);
     // The buffer must not have changed while the slot ran.
-    if (!call.bytes.empty() && std::memcmp(call.bytes.data(), reinterpret_cast<const void*>(buffer), length) != 0)
+    if (!call.bytes.empty()
+        && std::memcmp(call.bytes.data(), reinterpret_cast<const void*>(buffer), length) != 0)
         call.bytes.clear();
     std::lock_guard lock(m_mutex);
     m_calls.push_back(std::move(call));
@@ -39,6 +40,17 @@ std::size_t PictureReceiver::pictureCount() const
     for (const SlotCall& call : m_calls)
         count += isMarkValue(call.buffer) ? 0 : 1;
     return count;
+}
+
+std::vector<Bytes> PictureReceiver::pictures() const
+{
+    std::lock_guard lock(m_mutex);
+    std::vector<Bytes> out;
+    for (const SlotCall& call : m_calls) {
+        if (!isMarkValue(call.buffer))
+            out.push_back(call.bytes);
+    }
+    return out;
 }
 
 } // namespace tarn::test

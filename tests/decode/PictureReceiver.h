@@ -26,7 +26,8 @@ struct SlotCall {
 
     bool isMark(int value) const
     {
-        return buffer == static_cast<unsigned long>(value) && width == value && height == value && length == value;
+        return buffer == static_cast<unsigned long>(value) && width == value && height == value
+            && length == value;
     }
 };
 
@@ -35,6 +36,8 @@ class PictureReceiver : public QObject {
 public:
     std::vector<SlotCall> calls() const;
     std::size_t pictureCount() const;
+    // The pictures alone, in order.
+    std::vector<Bytes> pictures() const;
     // Runs inside the slot, after the copy.
     std::function<void(const SlotCall&)> duringCall;
 
