@@ -55,12 +55,17 @@ CDecodeChannel::CDecodeChannel(int port)
 
 CDecodeChannel::~CDecodeChannel()
 {
+    detachHost();
+    qCDebug(lcMedia) << "~CDecodeChannel() SAFE_DELETE(m_pRealData)" << m_nPort.load();
+}
+
+void CDecodeChannel::detachHost()
+{
     {
         std::lock_guard lock(m_fish->mutex);
         m_fish->channel = nullptr;
     }
     m_route.reset();
-    qCDebug(lcMedia) << "~CDecodeChannel() SAFE_DELETE(m_pRealData)" << m_nPort.load();
 }
 
 void CDecodeChannel::AddHWnd(void* window)

@@ -121,6 +121,10 @@ Q_SIGNALS:
 protected:
     // The mark (0, 0, 0, 0), in order after the pictures before it.
     void announceStop();
+    // Ends the road to the host, waiting for a slot call in progress. The
+    // first step of destruction once the player calls back no more: nothing
+    // is announced after it.
+    void detachHost();
 
     std::atomic<bool> m_bOpened{false};
     std::atomic<int> m_nVendor{TARN_VENDOR_MAKER};

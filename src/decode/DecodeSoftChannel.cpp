@@ -37,6 +37,7 @@ CDecodeSoftChannel::~CDecodeSoftChannel()
         if (!TALVO_CloseStream(port()))
             TALVO_CloseFile(port());
     }
+    detachHost();
     replaceParser(false);
     qCDebug(lcMedia) << "~CDecodeSoftChannel() SAFE_DELETE(m_pRealData)";
 }

@@ -37,7 +37,8 @@ TEST_F(ChannelControlsTest, VendorsDecideWhatAChannelOpens)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vendor);
         EXPECT_EQ(channel()->Open(0, c.vendor, true), c.opens);
-        EXPECT_EQ(channel()->InputData(0, const_cast<std::uint8_t*>(stream.data()), 1000, 0, 0, 0, 0), c.takesData);
+        EXPECT_EQ(
+            channel()->InputData(0, const_cast<std::uint8_t*>(stream.data()), 1000, 0, 0, 0, 0), c.takesData);
         EXPECT_EQ(channel()->StartPreview(0), c.previews);
         EXPECT_FALSE(channel()->InputData(0, const_cast<std::uint8_t*>(stream.data()), 1000, 0, 0, 0, 1)
             && c.vendor != TARN_VENDOR_OTHER_MAKER)
@@ -94,8 +95,8 @@ TEST_F(ChannelControlsTest, ControlsReachThePlayer)
     const std::time_t shown = static_cast<std::time_t>(live->GetCurStamp(0));
     std::tm local{};
     localtime_r(&shown, &local);
-    const std::int32_t expected[6] = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-        local.tm_min, local.tm_sec};
+    const std::int32_t expected[6]
+        = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
     EXPECT_EQ(std::memcmp(record, expected, sizeof record), 0);
     EXPECT_GE(shown, static_cast<std::time_t>(h264Clip().spec.startTime));
 

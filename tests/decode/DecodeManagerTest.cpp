@@ -1,9 +1,9 @@
+#include "decode/DecodeManager.h"
 #include "Global/GlobalAppData.h"
 #include "Global/TickCount.h"
 #include "StreamBuilder.h"
 #include "decode/ChannelStatistics.h"
 #include "decode/DecodeChannel.h"
-#include "decode/DecodeManager.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -57,7 +57,10 @@ TEST_F(DecodeManagerTest, FreePortFlagsAreBoundedAndLowestFirst)
 }
 
 std::int64_t g_nowMs = 0;
-timespec fakeClock() { return {static_cast<time_t>(g_nowMs / 1000), static_cast<long>(g_nowMs % 1000) * 1000000}; }
+timespec fakeClock()
+{
+    return {static_cast<time_t>(g_nowMs / 1000), static_cast<long>(g_nowMs % 1000) * 1000000};
+}
 
 TEST_F(DecodeManagerTest, PasswordPromptIsQueuedOncePerCodeWithinTenSeconds)
 {
@@ -70,12 +73,10 @@ TEST_F(DecodeManagerTest, PasswordPromptIsQueuedOncePerCodeWithinTenSeconds)
         bool queued;
     };
     const Step steps[] = {
-        {0, 4, 7, true},
-        {10, 4, 7, false},
-        {1, 4, 7, true},  // 11 seconds after the last queued one
-        {0, 4, 8, true},  // another code is never held back
-        {0, 5, 8, true},  // nor another port
-        {0, 448, 8, false}, // no record for that port
+        {0, 4, 7, true}, {10, 4, 7, false}, {1, 4, 7, true}, // 11 seconds after the last queued one
+        {0, 4, 8, true},                                     // another code is never held back
+        {0, 5, 8, true},                                     // nor another port
+        {0, 448, 8, false},                                  // no record for that port
     };
     CGlobalAppData& app = *CGlobalAppData::Instance();
     for (const Step& step : steps) {
@@ -100,14 +101,15 @@ TEST_F(DecodeManagerTest, RecordFormatIsTheCodecOfTheFirstKeyFrame)
     QTemporaryDir dir;
     auto write = [&](const char* name, const Bytes& bytes) {
         const std::string path = dir.filePath(name).toStdString();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     };
     VideoShape h265;
     h265.encodeType = TSF_ENCODE_H265;
     Bytes h265First = videoFrame(TSF_ENCODE_H264, fakeNal(3000, 1)); // before any key frame
-    for (const Bytes& frame : {keyFrame(h265, 1700000000, fakeNal(40000, 2)), keyFrame(VideoShape{}, 1700000001, fakeNal(500, 3))})
+    for (const Bytes& frame :
+        {keyFrame(h265, 1700000000, fakeNal(40000, 2)), keyFrame(VideoShape{}, 1700000001, fakeNal(500, 3))})
         appendBytes(h265First, frame.data(), frame.size());
     const Bytes h264Only = keyFrame(VideoShape{}, 1700000000, fakeNal(20000, 4));
 
@@ -124,8 +126,10 @@ TEST_F(DecodeManagerTest, TalkPortPlaysOnlyForPlayerVendors)
     EXPECT_FALSE(manager().CloseTalkPort(kTalk, TARN_VENDOR_OTHER_MAKER));
     ASSERT_TRUE(manager().OpenTalkPort(kTalk, TARN_VENDOR_MAKER));
     const Bytes sound = audioFrame(Bytes(320, 0xD5));
-    EXPECT_TRUE(manager().InputTalkData(kTalk, TARN_VENDOR_MAKER, const_cast<std::uint8_t*>(sound.data()), sound.size()));
-    EXPECT_FALSE(manager().InputTalkData(kTalk, TARN_VENDOR_MAKER_10, const_cast<std::uint8_t*>(sound.data()), sound.size()));
+    EXPECT_TRUE(manager().InputTalkData(
+        kTalk, TARN_VENDOR_MAKER, const_cast<std::uint8_t*>(sound.data()), sound.size()));
+    EXPECT_FALSE(manager().InputTalkData(
+        kTalk, TARN_VENDOR_MAKER_10, const_cast<std::uint8_t*>(sound.data()), sound.size()));
     EXPECT_TRUE(manager().CloseTalkPort(kTalk, TARN_VENDOR_MAKER));
     EXPECT_FALSE(manager().OpenTalkPort(-1, TARN_VENDOR_MAKER)) << "the player refuses the port";
 }
