@@ -32,8 +32,8 @@
 //   Texts and records passed to the callback are valid only during the call;
 //   copy what you keep. Some messages carry an integer in a text argument
 //   instead of a pointer: TarnMessages.h names them, and Tarn_TextArgToInt
-//   reads them. A window handle given to the library must stay valid until it
-//   is replaced or the library is stopped. A buffer handed to a function that
+//   reads them. A window handle must be a live object when it is given; it
+//   may be deleted later (see Pictures below). A buffer handed to a function that
 //   answers later must stay valid until its answer has arrived.
 //
 // Text encoding
