@@ -61,10 +61,9 @@ TEST_F(ChannelControlsTest, VendorsDecideWhatAChannelOpens)
 TEST_F(ChannelControlsTest, ControlsReachThePlayer)
 {
     PictureReceiver host;
-    PlayEnd end;
     CDecodeChannel* live = openChannel(kWindow, false);
     live->AddHWnd(&host);
-    live->SetPlayEndCallBack(0, &PlayEnd::callback, &end);
+    live->SetPlayEndCallBack(0, &PlayEnd::callback, &m_end);
     ASSERT_TRUE(live->SetColor(0, 90, 64, 64, 64));
     long brightness = 0, contrast = 0, saturation = 0, hue = 0;
     ASSERT_TRUE(live->GetColor(0, brightness, contrast, saturation, hue));
@@ -75,9 +74,8 @@ TEST_F(ChannelControlsTest, ControlsReachThePlayer)
     EXPECT_TRUE(live->SetAdjustFluency(0, 3));
     EXPECT_TRUE(live->PlaySound(0));
 
-    feedClip(live, h264Clip());
-    ASSERT_TRUE(waitFor([&] { return host.pictureCount() == h264Clip().reference.size(); }));
-    ASSERT_TRUE(end.waitFor(1));
+    ASSERT_TRUE(feedInStep(live, h264Clip(), host));
+    ASSERT_TRUE(m_end.waitFor(1));
     for (const Bytes& picture : host.pictures())
         EXPECT_EQ(referenceIndex(h264Clip(), picture), -1) << "brightness changes every picture";
     int width = 0, height = 0;

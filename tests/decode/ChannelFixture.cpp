@@ -87,6 +87,22 @@ void ChannelTest::feedClip(CDecodeChannel* channel, const Clip& clip)
     channel->InputData(0, nullptr, 0, 0, 0, 0, 0);
 }
 
+bool ChannelTest::feedInStep(CDecodeChannel* channel, const Clip& clip, const PictureReceiver& host)
+{
+    std::size_t begin = 0;
+    for (std::size_t frame = 0; frame < clip.videoFrameEnds.size(); ++frame) {
+        const std::size_t end = clip.videoFrameEnds[frame];
+        feed(channel,
+            Bytes(clip.stream.begin() + static_cast<std::ptrdiff_t>(begin),
+                clip.stream.begin() + static_cast<std::ptrdiff_t>(end)));
+        begin = end;
+        if (!waitFor([&] { return host.pictureCount() > frame; }, std::chrono::seconds(30)))
+            return false;
+    }
+    channel->InputData(0, nullptr, 0, 0, 0, 0, 0);
+    return true;
+}
+
 void ChannelTest::drainEvents()
 {
     for (int round = 0; round < 3; ++round) {

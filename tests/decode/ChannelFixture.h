@@ -42,12 +42,18 @@ protected:
     static void feed(CDecodeChannel* channel, const Bytes& bytes);
     // Feeds the clip and marks its end.
     static void feedClip(CDecodeChannel* channel, const Clip& clip);
+    // Feeds the clip frame by frame, each once the host has the picture
+    // before: a host that keeps up loses nothing, however loaded the machine.
+    static bool feedInStep(CDecodeChannel* channel, const Clip& clip, const PictureReceiver& host);
     // Runs the event loop until the posted deliveries are done.
     static void drainEvents();
 
     static const Clip& h264Clip() { return *s_h264; }
     static const Clip& h265Clip() { return *s_h265; }
     static QString tempPath(const QString& name) { return s_dir->filePath(name); }
+
+    // Outlives the test's body, so the player never calls it once it is gone.
+    PlayEnd m_end;
 
 private:
     static QTemporaryDir* s_dir;

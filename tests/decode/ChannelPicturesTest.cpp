@@ -23,13 +23,11 @@ protected:
 TEST_P(ChannelPicturesTest, PicturesReachTheSlotAsFfmpegDecodesThem)
 {
     PictureReceiver host;
-    PlayEnd end;
     CDecodeChannel* channel = openChannel(kWindow, false);
     channel->AddHWnd(&host);
-    channel->SetPlayEndCallBack(0, &PlayEnd::callback, &end);
-    feedClip(channel, clip());
-    ASSERT_TRUE(waitFor([&] { return host.pictureCount() == clip().reference.size(); }));
-    ASSERT_TRUE(end.waitFor(1));
+    channel->SetPlayEndCallBack(0, &PlayEnd::callback, &m_end);
+    ASSERT_TRUE(feedInStep(channel, clip(), host));
+    ASSERT_TRUE(m_end.waitFor(1));
     channel->StopPreview(0, true);
     ASSERT_TRUE(waitFor([&] { return host.calls().back().isMark(0); }));
 
@@ -58,12 +56,11 @@ class ChannelDeliveryTest : public ChannelTest { };
 TEST_F(ChannelDeliveryTest, SlowHostLosesPicturesNotMemory)
 {
     PictureReceiver host;
-    PlayEnd end;
     CDecodeChannel* channel = openChannel(kWindow, true);
     channel->AddHWnd(&host);
-    channel->SetPlayEndCallBack(0, &PlayEnd::callback, &end);
+    channel->SetPlayEndCallBack(0, &PlayEnd::callback, &m_end);
     feedClip(channel, h264Clip());
-    ASSERT_TRUE(end.waitFor(1));
+    ASSERT_TRUE(m_end.waitFor(1));
     EXPECT_EQ(channel->picturesInFlight(), 3u);
 
     drainEvents();
@@ -94,18 +91,17 @@ TEST_F(ChannelDeliveryTest, AddHWndReplacesTheReceiver)
 {
     PictureReceiver first;
     PictureReceiver second;
-    PlayEnd end;
     CDecodeChannel* channel = openChannel(kWindow, true);
     channel->AddHWnd(&first);
-    channel->SetPlayEndCallBack(0, &PlayEnd::callback, &end);
+    channel->SetPlayEndCallBack(0, &PlayEnd::callback, &m_end);
     feedClip(channel, h264Clip());
-    ASSERT_TRUE(end.waitFor(1));
+    ASSERT_TRUE(m_end.waitFor(1));
     drainEvents();
     const std::size_t firstSaw = first.calls().size();
     channel->AddHWnd(&second);
     channel->AddHWnd(&second);
     feedClip(channel, h264Clip());
-    ASSERT_TRUE(end.waitFor(2));
+    ASSERT_TRUE(m_end.waitFor(2));
     channel->StopPreview(0, true);
     ASSERT_TRUE(waitFor([&] { return !second.calls().empty() && second.calls().back().isMark(0); }));
 
@@ -165,12 +161,11 @@ TEST_F(ChannelDeliveryTest, ReceiverOnItsOwnThreadIsCalledThere)
     HostThread worker;
     auto* host = new PictureReceiver;
     host->moveToThread(&worker);
-    PlayEnd end;
     CDecodeChannel* channel = openChannel(kWindow, false);
     channel->AddHWnd(host);
-    channel->SetPlayEndCallBack(0, &PlayEnd::callback, &end);
+    channel->SetPlayEndCallBack(0, &PlayEnd::callback, &m_end);
     feedClip(channel, h264Clip());
-    ASSERT_TRUE(end.waitFor(1));
+    ASSERT_TRUE(m_end.waitFor(1));
     channel->StopPreview(0, true);
     ASSERT_TRUE(waitFor([&] { return !host->calls().empty() && host->calls().back().isMark(0); }));
     const auto calls = host->calls();
