@@ -45,8 +45,8 @@ long residentKiB()
 }
 
 // Feeds frame after frame at 25 per second, as a camera does, until stopped.
-void feedLikeACamera(CDecodeChannel* channel, const std::vector<tarn::bench::Unit>& units, std::uint8_t encodeType,
-    const std::atomic<bool>& running)
+void feedLikeACamera(CDecodeChannel* channel, const std::vector<tarn::bench::Unit>& units,
+    std::uint8_t encodeType, const std::atomic<bool>& running)
 {
     const auto stream = tarn::bench::framed(units, encodeType);
     const std::size_t perFrame = stream.size() / units.size();
@@ -104,11 +104,11 @@ int main(int argc, char** argv)
     runEventsFor(std::chrono::seconds(1));
     const long afterStall = host.pictures - shownBefore;
     runEventsFor(std::chrono::seconds(2));
-    std::printf("resident KiB: before %ld, stall midway %ld, stall end %ld, after %ld\n", before, midway, stalled,
-        residentKiB());
+    std::printf("resident KiB: before %ld, stall midway %ld, stall end %ld, after %ld\n", before, midway,
+        stalled, residentKiB());
     std::printf("pictures in flight at the stall's end: %zu\n", inFlight);
-    std::printf("pictures in the first second after the stall: %ld; in the two seconds after: %ld\n", afterStall,
-        host.pictures - shownBefore - afterStall);
+    std::printf("pictures in the first second after the stall: %ld; in the two seconds after: %ld\n",
+        afterStall, host.pictures - shownBefore - afterStall);
 
     running = false;
     camera.join();
