@@ -4,6 +4,7 @@
 //   ffmpeg -f lavfi -i testsrc2=size=1280x720:rate=25 -t 20 -c:v libx264
 //          -bf 0 -g 50 -x264-params repeat-headers=1 -f h264 clip.h264
 // (one line).
+#include "BenchClip.h"
 #include "StreamFormat.h"
 #include "Talvo.h"
 
@@ -19,31 +20,9 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+using tarn::bench::Unit;
+
 namespace {
-
-struct Unit {
-    std::vector<std::uint8_t> data;
-    bool key = false;
-};
-
-std::vector<Unit> readUnits(const char* path, AVCodecID& codec)
-{
-    std::vector<Unit> units;
-    AVFormatContext* input = nullptr;
-    if (avformat_open_input(&input, path, nullptr, nullptr) < 0)
-        return units;
-    avformat_find_stream_info(input, nullptr);
-    codec = input->streams[0]->codecpar->codec_id;
-    AVPacket* packet = av_packet_alloc();
-    while (av_read_frame(input, packet) >= 0) {
-        units.push_back({std::vector<std::uint8_t>(packet->data, packet->data + packet->size),
-            (packet->flags & AV_PKT_FLAG_KEY) != 0});
-        av_packet_unref(packet);
-    }
-    av_packet_free(&packet);
-    avformat_close_input(&input);
-    return units;
-}
 
 double cpuSeconds()
 {
@@ -90,27 +69,11 @@ void onPicture(long, char*, long, long, long, long, long, void* user)
     shown->changed.notify_all();
 }
 
-std::vector<std::uint8_t> framed(const std::vector<Unit>& units, std::uint8_t encodeType)
-{
-    std::vector<std::uint8_t> out;
-    std::uint8_t header[TSF_LONG_HEADER];
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const auto& u = units[i];
-        const auto length = static_cast<std::uint32_t>(u.data.size());
-        const std::uint32_t n = u.key ? tsf_write_key_frame_header(header, encodeType, 1280, 720, 25,
-                                    1700000000 + static_cast<std::uint32_t>(i / 25), length)
-                                      : tsf_write_video_header(header, encodeType, length);
-        out.insert(out.end(), header, header + n);
-        out.insert(out.end(), u.data.begin(), u.data.end());
-    }
-    return out;
-}
-
 // Feeds one frame at a time, as a camera does, and waits for its picture.
 double decodeThroughPlayer(const std::vector<Unit>& units, std::uint8_t encodeType, int repeats)
 {
     constexpr long kPort = 1;
-    const auto stream = framed(units, encodeType);
+    const auto stream = tarn::bench::framed(units, encodeType);
     Shown shown;
     const double start = cpuSeconds();
     for (int r = 0; r < repeats; ++r) {
@@ -144,7 +107,7 @@ int main(int argc, char** argv)
     }
     const int repeats = argc > 2 ? std::stoi(argv[2]) : 3;
     AVCodecID codec = AV_CODEC_ID_NONE;
-    const auto units = readUnits(argv[1], codec);
+    const auto units = tarn::bench::readUnits(argv[1], codec);
     if (units.empty())
         return 1;
     const std::uint8_t encodeType = codec == AV_CODEC_ID_HEVC ? TSF_ENCODE_H265 : TSF_ENCODE_H264;

@@ -6,6 +6,7 @@
 #include "Handler/AlarmHandle.h"
 #include "Logic/LogicMdl.h"
 #include "connection/SocketInterFace.h"
+#include "decode/DecodeManager.h"
 
 #include <array>
 #include <chrono>
@@ -112,6 +113,8 @@ const LifeStep kStartOrder[] = {
     // The device connection starts the device SDK, which the modules use.
     {"ISocketInterFace::CreateObject(0, 0)",
         [] { ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own); }},
+    {"CDecodeManager::CreateDecodeChannels",
+        [] { CDecodeManager::Instance()->CreateDecodeChannels(CDecodeManager::kMaxChannels); }},
 };
 
 // What the pump's destructor releases, in this order.
@@ -122,6 +125,7 @@ const LifeStep kReleaseOrder[] = {
     // before that goes; only the stopped pump creates it.
     {"CAlarmHandle::Uninstance()", &CAlarmHandle::Uninstance},
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
+    {"CDecodeManager::UnInstance()", &CDecodeManager::UnInstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
     {"ISocketInterFace::DeleteObject(0, 0)",
         [] { ISocketInterFace::DeleteObject(Tarn_DeviceRecorder, Tarn_Vendor_Own); }},

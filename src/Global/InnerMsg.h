@@ -33,23 +33,24 @@ enum class LogicModuleId : uint32_t {
 // framework and the application pump act on themselves.
 enum class LogicMsgId : uint32_t {
     // Notifications from the modules to the application.
-    DeviceStateChanged = 1, // lDeviceID's connection state changed; lParam1 the lost login or 0
-    DeviceAlarm = 2,        // nParam1 channel, nParam2 alarm type, nParam3 state, lParam1 time
-    AlarmLinked = 4,        // to live view: nParam1 the id of an Alarm_Link_Info, nParam3 the flag
-    AlarmReport = 5,        // nParam1 channel, nParam2 alarm type, lParam1 time, lParam2 state
-    DeviceRowChanged = 8,   // the stored row of lDeviceID is to be rewritten from its record
-    PtzCommandDone = 30,    // nParam1 channel, nParam2 command, lParam2 outcome
-    SoundSwitched = 31,     // nParam1 channel, nParam2 on or off, lParam2 outcome
-    ColourSet = 32,         // nParam1 channel, nParam2 value
-    UpgradeProgress = 33,   // nParam1 kind (2: an item of a batch), nParam2 value, nParam3 state,
-                            // nParam4 second value, lParam1 number
-    DeviceLoggedOut = 35,   // lDeviceID was logged out: its configuration session goes
-    UnknownLoginLost = 36,  // a lost link of login lParam1 that belongs to no stored device
-    SubConnectionLost = 38, // lParam1 channel
-    DeviceLogItem = 276,    // nParam1 count, szData one log record
-    DeviceLogPage = 277,    // nParam1 previous page exists, nParam2 next page exists, szData text
-    QueryRecord = 402,      // request to playback; as a notification lParam1 channel, nResult the
-                            // outcome (1 a file in szData, negative the end or a failure)
+    DeviceStateChanged = 1,  // lDeviceID's connection state changed; lParam1 the lost login or 0
+    DeviceAlarm = 2,         // nParam1 channel, nParam2 alarm type, nParam3 state, lParam1 time
+    AlarmLinked = 4,         // to live view: nParam1 the id of an Alarm_Link_Info, nParam3 the flag
+    AlarmReport = 5,         // nParam1 channel, nParam2 alarm type, lParam1 time, lParam2 state
+    DeviceRowChanged = 8,    // the stored row of lDeviceID is to be rewritten from its record
+    NeedDecodePassword = 14, // nParam1 decode port, lDeviceID the player's code; the pump drops it
+    PtzCommandDone = 30,     // nParam1 channel, nParam2 command, lParam2 outcome
+    SoundSwitched = 31,      // nParam1 channel, nParam2 on or off, lParam2 outcome
+    ColourSet = 32,          // nParam1 channel, nParam2 value
+    UpgradeProgress = 33,    // nParam1 kind (2: an item of a batch), nParam2 value, nParam3 state,
+                             // nParam4 second value, lParam1 number
+    DeviceLoggedOut = 35,    // lDeviceID was logged out: its configuration session goes
+    UnknownLoginLost = 36,   // a lost link of login lParam1 that belongs to no stored device
+    SubConnectionLost = 38,  // lParam1 channel
+    DeviceLogItem = 276,     // nParam1 count, szData one log record
+    DeviceLogPage = 277,     // nParam1 previous page exists, nParam2 next page exists, szData text
+    QueryRecord = 402,       // request to playback; as a notification lParam1 channel, nResult the
+                             // outcome (1 a file in szData, negative the end or a failure)
 
     // Handled by the framework.
     DeviceLinkBroken = 101,           // a handler tells the router that a device lost its link

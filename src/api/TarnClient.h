@@ -32,8 +32,8 @@
 //   Texts and records passed to the callback are valid only during the call;
 //   copy what you keep. Some messages carry an integer in a text argument
 //   instead of a pointer: TarnMessages.h names them, and Tarn_TextArgToInt
-//   reads them. A window handle given to the library must stay valid until it
-//   is replaced or the library is stopped. A buffer handed to a function that
+//   reads them. A window handle must be a live object when it is given; it
+//   may be deleted later (see Pictures below). A buffer handed to a function that
 //   answers later must stay valid until its answer has arrived.
 //
 // Text encoding
@@ -60,6 +60,26 @@
 //   windows 256 to 319, bound by the host before use. A negative window
 //   number means every live window for manual recording and sound, and a
 //   window that does not exist elsewhere.
+//
+// Pictures (docs/pictures.md)
+//   The window handle is the address of a QObject of the host with the slot
+//   slot_BufferChange(unsigned long buffer, int width, int height, int length).
+//   Binding a handle to a window replaces the object bound before; the old
+//   one may have been deleted since. The slot is called on the thread of the
+//   object, in order:
+//     (1, 1, 1, 1)   the object has been bound to the window;
+//     (buffer, w, h, length) one decoded picture: planar YUV 4:2:0, tightly
+//                    packed, Y (w x h bytes) then U then V (w/2 x h/2 bytes
+//                    each), so length is w * h * 3 / 2;
+//     (0, 0, 0, 0)   the window's preview has stopped.
+//   The marks 1 and 0 are no addresses. A picture's buffer belongs to the
+//   library: it is valid and unchanged until the slot returns, not after;
+//   copy what you keep. At most three pictures of a window are on their way
+//   to the slot at once; while the host's thread does not run its event loop
+//   further pictures are dropped, so a slow host sees fewer pictures, never
+//   stale ones that pile up, and costs no growing memory. Deleting the object
+//   while its window plays is allowed: its pictures then reach nobody until
+//   another object is bound. The object must stay in its thread while bound.
 
 #include "TarnDeviceLink.h"
 #include "TarnDeviceList.h"
