@@ -61,6 +61,7 @@
 //   number means every live window for manual recording and sound, and a
 //   window that does not exist elsewhere.
 
+#include "TarnCloud.h"
 #include "TarnDeviceList.h"
 #include "TarnDevices.h"
 #include "TarnErrors.h"
