@@ -64,6 +64,14 @@ CloudDeviceEntry cloudChange(const QByteArray& storedSerial, const Tarn_DeviceIn
     return entry;
 }
 
+// Whether another device than `id` has the name. The cloud is asked only for
+// a change the list will take too, so that the two stay alike.
+bool nameTakenByOther(const char (&name)[64], std::int64_t id)
+{
+    const Tarn_DeviceInfo* named = dataStore()->GetDevcInfo(fieldBytes(name).constData());
+    return named && named->ID != id;
+}
+
 } // namespace
 
 TARN_API long Tarn_Client_AddDeviceByIP(const char* address, int port, const char* user, const char* password,
@@ -110,6 +118,8 @@ TARN_API long Tarn_Client_AddDeviceByID(const char* key, const char* user, const
     device.AlarmInputChan = alarmInputs;
     device.Vendor = vendor;
     if (cloudAccountLoggedIn()) {
+        if (nameTakenByOther(device.Name, 0))
+            return TARN_CLIENT_ERROR_DEVICE_NAMEHASEXIST;
         const int added = CloudAccount::instance().addDevice(cloudAddition(device));
         if (added <= 0)
             return ParseCloudError(added);
@@ -165,6 +175,8 @@ TARN_API int Tarn_Client_EditDevice(long id, const Tarn_DeviceInfo* values)
     device.GroupID = values->GroupID;
     device.Vendor = values->Vendor;
     if (cloudAccountLoggedIn() && device.LoginType != Tarn_LoginByUuid) {
+        if (nameTakenByOther(device.Name, id))
+            return TARN_CLIENT_ERROR_PARAM;
         device.GroupID = kTarnDefaultGroupId;
         const int changed = CloudAccount::instance().changeDevice(cloudChange(storedSerial, device));
         if (changed <= 0)

@@ -8,10 +8,10 @@
 // by cloud key, changing and removing are made on the cloud account first,
 // blocking for one exchange of up to 5000 ms; the list here changes only
 // when the cloud took the change, and the next login of the account shows
-// it. A refusal by the cloud comes back as -7 wrong password, -8 no such
-// account, -4 no answer in time, -5 the cloud could not be reached, or -1
-// (for example a serial the account has already, or does not have). The
-// cloud keeps at most 19 bytes of a serial and 15 of a user name or password.
+// it. A name another device has is refused before the cloud is asked. A refusal by the cloud comes back as -7
+// wrong password, -8 no such account, -4 no answer in time, -5 the cloud could not be reached, or -1 (for
+// example a serial the account has already, or does not have). The cloud keeps at most 19 bytes of a serial
+// and 15 of a user name or password.
 
 #include "TarnDevice.h"
 #include "TarnExport.h"

@@ -44,8 +44,8 @@ std::vector<Tarn_DeviceInfo> listedDevices()
 
 const Tarn_DeviceInfo* byName(const std::vector<Tarn_DeviceInfo>& devices, const char* name)
 {
-    const auto it = std::find_if(
-        devices.begin(), devices.end(), [&](const Tarn_DeviceInfo& d) { return std::strcmp(d.Name, name) == 0; });
+    const auto it = std::find_if(devices.begin(), devices.end(),
+        [&](const Tarn_DeviceInfo& d) { return std::strcmp(d.Name, name) == 0; });
     return it == devices.end() ? nullptr : &*it;
 }
 
@@ -54,7 +54,8 @@ QJsonArray cloudDevicesOf(const CloudSim& sim, const QString& account)
     QFile file(sim.accountsPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    for (const QJsonValue& entry : QJsonDocument::fromJson(file.readAll()).object().value("accounts").toArray()) {
+    for (const QJsonValue& entry :
+        QJsonDocument::fromJson(file.readAll()).object().value("accounts").toArray()) {
         if (entry.toObject().value("name").toString() == account)
             return entry.toObject().value("devices").toArray();
     }
@@ -77,9 +78,9 @@ protected:
         config.setValue("Cloud/UpdateServer", kUpdateServer);
         config.setValue("Cloud/AddDeviceAddress", kAddAddress);
         config.sync();
-        sim = std::make_unique<CloudSim>(accountsWith({account("alice", "wonder",
-                                             {device("SN0001", "Gate", "admin", "pw1"),
-                                                 device("SN0002", "Yard", "viewer", "pw2")})}),
+        sim = std::make_unique<CloudSim>(
+            accountsWith({account("alice", "wonder",
+                {device("SN0001", "Gate", "admin", "pw1"), device("SN0002", "Yard", "viewer", "pw2")})}),
             ServerCert::Trusted, identity, SimPlacement{kLoginServer, kServicePort});
         ASSERT_TRUE(sim->ready());
         config.setValue("Cloud/LoginServer", sim->httpsHost());
@@ -143,6 +144,12 @@ TEST_F(CloudApi, CloudUserSeesTheAccountsDevicesAndItsChangesAtTheNextLogin)
 
     EXPECT_GT(Tarn_Client_AddDeviceByID("SN0003_001122334455", "admin", "pw3", 0, "Door", 0, 0), 0);
     Tarn_DeviceInfo values = *gate;
+    std::strcpy(values.Name, "Yard");
+    EXPECT_EQ(Tarn_Client_EditDevice(static_cast<long>(gate->ID), &values), TARN_CLIENT_ERROR_PARAM);
+    EXPECT_EQ(Tarn_Client_AddDeviceByID("SN0004_001122334455", "admin", "pw4", 0, "Yard", 0, 0),
+        TARN_CLIENT_ERROR_DEVICE_NAMEHASEXIST);
+    EXPECT_EQ(cloudDevicesOf(*sim, "alice")[0].toObject().value("name").toString(), "Gate")
+        << "a change the list refuses is not made on the cloud";
     std::strcpy(values.Name, "Front gate");
     std::strcpy(values.Password, "pw9");
     EXPECT_EQ(Tarn_Client_EditDevice(static_cast<long>(gate->ID), &values), 0);
@@ -274,7 +281,8 @@ TEST_F(CloudApi, EveryRequestFormReachesTheCloudAndItsReplyComesBack)
 {
     ASSERT_EQ(Tarn_Client_UserLogin("alice", "wonder", Tarn_Login_Cloud, kLoginServer), 1);
     const QString host = sim->httpsHost();
-    const QString status = "https://" + host + "/status/200/" + QString::fromLatin1(QByteArray("plain").toHex());
+    const QString status
+        = "https://" + host + "/status/200/" + QString::fromLatin1(QByteArray("plain").toHex());
 
     struct Case {
         const char* label;
@@ -284,27 +292,61 @@ TEST_F(CloudApi, EveryRequestFormReachesTheCloudAndItsReplyComesBack)
         const char* replyHas;
     };
     const Case cases[] = {
-        {"get signed", [&] { QString r; Tarn_Client_HttpGet(host, r, Tarn_HttpGet_Signed); return r; }, "GET",
-            "valid", "ok"},
-        {"get plain", [&] { QString r; Tarn_Client_HttpGet(status, r, Tarn_HttpGet_Plain); return r; }, "GET",
-            "none", "plain"},
+        {"get signed",
+            [&] {
+                QString r;
+                Tarn_Client_HttpGet(host, r, Tarn_HttpGet_Signed);
+                return r;
+            },
+            "GET", "valid", "ok"},
+        {"get plain",
+            [&] {
+                QString r;
+                Tarn_Client_HttpGet(status, r, Tarn_HttpGet_Plain);
+                return r;
+            },
+            "GET", "none", "plain"},
         {"post json",
-            [&] { QString r; Tarn_Client_HttpPost(host, "{}", r, Tarn_HttpPost_SignedJson); return r; }, "POST",
-            "valid", "ok"},
+            [&] {
+                QString r;
+                Tarn_Client_HttpPost(host, "{}", r, Tarn_HttpPost_SignedJson);
+                return r;
+            },
+            "POST", "valid", "ok"},
         {"post form",
-            [&] { QString r; Tarn_Client_HttpPost(host, "a=1", r, Tarn_HttpPost_SignedForm); return r; }, "POST",
-            "valid", "ok"},
+            [&] {
+                QString r;
+                Tarn_Client_HttpPost(host, "a=1", r, Tarn_HttpPost_SignedForm);
+                return r;
+            },
+            "POST", "valid", "ok"},
         {"post unsigned",
-            [&] { QString r; Tarn_Client_HttpPost(host + "/x", "{}", r, Tarn_HttpPost_Unsigned); return r; },
+            [&] {
+                QString r;
+                Tarn_Client_HttpPost(host + "/x", "{}", r, Tarn_HttpPost_Unsigned);
+                return r;
+            },
             "POST", "none", "ok"},
         {"post caps",
-            [&] { QString r; Tarn_Client_HttpPost(host, "{}", r, Tarn_HttpPost_Capabilities); return r; },
+            [&] {
+                QString r;
+                Tarn_Client_HttpPost(host, "{}", r, Tarn_HttpPost_Capabilities);
+                return r;
+            },
             "POST", "valid", "ok"},
         {"token of the logged-in user",
-            [&] { QString r; Tarn_Client_HttpPost(host, "", r, Tarn_HttpPost_Token); return r; }, "POST",
-            "valid", "token-alice"},
+            [&] {
+                QString r;
+                Tarn_Client_HttpPost(host, "", r, Tarn_HttpPost_Token);
+                return r;
+            },
+            "POST", "valid", "token-alice"},
         {"token of an account",
-            [&] { QString r; Tarn_Client_HttpPost("alice", "wonder", r, Tarn_HttpPost_AccountToken); return r; },
+            [&] {
+                QString r;
+                Tarn_Client_HttpPost("alice", "wonder", r, Tarn_HttpPost_AccountToken);
+                return r;
+            },
             "POST", "valid", "token-alice"},
     };
     for (const Case& c : cases) {
@@ -322,8 +364,8 @@ TEST_F(CloudApi, EveryRequestFormReachesTheCloudAndItsReplyComesBack)
     EXPECT_EQ(Tarn_Client_HttpPost(host, "a=1", third, Tarn_HttpPost_Authorised), 1);
     EXPECT_EQ(third, "ok");
     ASSERT_TRUE(sim->waitForEvent("request"));
-    EXPECT_EQ(
-        sim->events("request")[0].value("headers").toObject().value("authorization").toString(), "Bearer t-1");
+    EXPECT_EQ(sim->events("request")[0].value("headers").toObject().value("authorization").toString(),
+        "Bearer t-1");
 
     QString untouched = "kept";
     EXPECT_EQ(Tarn_Client_HttpGet(host, untouched, 2), 1);
@@ -355,6 +397,7 @@ TEST_F(CloudApi, DownloadReportsThroughTheHostsCallback)
                   Tarn_HttpDownload_File, &Reports::callback, &reports),
         1);
     EXPECT_TRUE(reply.isEmpty());
-    ASSERT_TRUE(tarn::test::waitFor([&] { return !reports.codes.empty() && reports.codes.back() == kWritten; }));
+    ASSERT_TRUE(
+        tarn::test::waitFor([&] { return !reports.codes.empty() && reports.codes.back() == kWritten; }));
     EXPECT_EQ(QFileInfo(path).size(), 4096);
 }
