@@ -156,7 +156,10 @@ public:
     // limit), makes `user` current, creates the data folder, reopens the
     // user's stores on it, empties the caches of the old user and starts the
     // loader. Old device records stay readable for whoever points at them.
-    void changeUser(const Tarn_UserInfo& user);
+    // `accountDevices` (a cloud account's list, which no store keeps) are added with
+    // AddDevInfo(AddChecked) before the loader starts; a refused one is
+    // skipped.
+    void changeUser(const Tarn_UserInfo& user, const std::vector<Tarn_DeviceInfo>& accountDevices = {});
     // Whether bit (right mod 32) of the logged-in user's rights is set.
     bool GetUserRightPower(int right) const;
 

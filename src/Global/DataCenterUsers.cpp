@@ -76,7 +76,7 @@ bool CDataCenter::isCurrentUser(const Tarn_UserInfo& user) const
         && std::strncmp(current.Name, user.Name, sizeof user.Name) == 0 && current.Name[0] != '\0';
 }
 
-void CDataCenter::changeUser(const Tarn_UserInfo& user)
+void CDataCenter::changeUser(const Tarn_UserInfo& user, const std::vector<Tarn_DeviceInfo>& accountDevices)
 {
     std::lock_guard change(m_changeUserMutex);
     StopReadAllDataThread();
@@ -87,6 +87,8 @@ void CDataCenter::changeUser(const Tarn_UserInfo& user)
     tarn::storage::createUserFolder(userDataDir());
     reopenUserStores();
     clearUserCaches();
+    for (Tarn_DeviceInfo device : accountDevices)
+        AddDevInfo(&device, AddChecked);
     StartReadAllDataThread();
 }
 

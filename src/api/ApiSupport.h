@@ -5,7 +5,11 @@
 #include "Global/AppThread.h"
 #include "storage/TextFields.h"
 
+#include "TarnUser.h"
+
 #include <QByteArray>
+
+#include <cstring>
 
 namespace tarn::api {
 
@@ -18,5 +22,9 @@ template <std::size_t N> void copyText(char (&field)[N], const char* text)
 {
     tarn::storage::setField(field, text ? QByteArray(text) : QByteArray());
 }
+
+// Whether a user name or password fits a user record with its terminator; a
+// cut one would be another user's.
+inline bool fitsUserText(const char* text) { return std::strlen(text) < sizeof(Tarn_UserInfo::Name); }
 
 } // namespace tarn::api

@@ -2,13 +2,20 @@
 #include "TarnDevices.h"
 
 #include "ApiSupport.h"
+#include "CloudAccount.h"
+#include "Global/AppConfig.h"
 #include "Global/DataCenter.h"
 #include "Global/DeviceKey.h"
+#include "TarnInit.h"
 
 #include <cstring>
 #include <optional>
 
+using tarn::api::CloudAccount;
+using tarn::api::cloudAccountLoggedIn;
 using tarn::api::copyText;
+using tarn::storage::fieldBytes;
+using tarn::storage::setField;
 
 namespace {
 
@@ -30,6 +37,39 @@ Tarn_DeviceInfo newDevice(const char* name, const char* fallbackName, const char
     if (password)
         copyText(device.Password, password);
     return device;
+}
+
+// The cloud account's copy of a new device: the cloud learns it by serial,
+// with the deployment's device address and the record's port and login.
+CloudAddDeviceInfo cloudAddition(const Tarn_DeviceInfo& device)
+{
+    CloudAddDeviceInfo addition{};
+    setField(addition.serial, fieldBytes(device.CloudID));
+    setField(addition.name, fieldBytes(device.Name));
+    setField(addition.address, tarn::appSetting(tarn::AppSetting::CloudAddAddress));
+    setField(addition.port, QByteArray::number(device.Port));
+    setField(addition.userName, fieldBytes(device.UserName));
+    setField(addition.password, fieldBytes(device.Password));
+    return addition;
+}
+
+// The cloud's copy of a changed device, named by its stored serial.
+CloudDeviceEntry cloudChange(const QByteArray& storedSerial, const Tarn_DeviceInfo& values)
+{
+    CloudDeviceEntry entry{};
+    setField(entry.serial, storedSerial);
+    setField(entry.name, fieldBytes(values.Name));
+    setField(entry.userName, fieldBytes(values.UserName));
+    setField(entry.password, fieldBytes(values.Password));
+    return entry;
+}
+
+// Whether another device than `id` has the name. The cloud is asked only for
+// a change the list will take too, so that the two stay alike.
+bool nameTakenByOther(const char (&name)[64], std::int64_t id)
+{
+    const Tarn_DeviceInfo* named = dataStore()->GetDevcInfo(fieldBytes(name).constData());
+    return named && named->ID != id;
 }
 
 } // namespace
@@ -56,8 +96,8 @@ TARN_API long Tarn_Client_AddDeviceByIP(const char* address, int port, const cha
         ? dataStore()->FindLocalDeviceByIP(address, &found)
         : dataStore()->FindLocalDeviceByIpEnableSameIp(address, &found);
     if (lan == 1) {
-        tarn::storage::setField(device.MAC, tarn::storage::fieldBytes(found.MAC));
-        tarn::storage::setField(device.CloudID, tarn::storage::fieldBytes(found.SN));
+        setField(device.MAC, fieldBytes(found.MAC));
+        setField(device.CloudID, fieldBytes(found.SN));
     }
     return dataStore()->AddDevInfo(&device, mode);
 }
@@ -77,9 +117,16 @@ TARN_API long Tarn_Client_AddDeviceByID(const char* key, const char* user, const
     device.LoginType = Tarn_LoginByCloudSerial;
     device.AlarmInputChan = alarmInputs;
     device.Vendor = vendor;
+    if (cloudAccountLoggedIn()) {
+        if (nameTakenByOther(device.Name, 0))
+            return TARN_CLIENT_ERROR_DEVICE_NAMEHASEXIST;
+        const int added = CloudAccount::instance().addDevice(cloudAddition(device));
+        if (added <= 0)
+            return ParseCloudError(added);
+    }
     Tarn_LanDeviceInfo found{};
     if (dataStore()->FindLocalDevice(key, &found) == 1) {
-        tarn::storage::setField(device.Address, tarn::storage::fieldBytes(found.HostIP));
+        setField(device.Address, fieldBytes(found.HostIP));
         device.Port = found.TCPPort;
         copyText(device.MAC, parts->mac.constData());
         device.LoginType = Tarn_LoginByCloudSerialOnLan;
@@ -111,13 +158,12 @@ TARN_API int Tarn_Client_EditDevice(long id, const Tarn_DeviceInfo* values)
         return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
     Tarn_DeviceInfo device = *cached;
     if (std::strncmp(values->Address, device.Address, sizeof device.Address) != 0) {
-        const Tarn_DeviceInfo* taken = dataStore()->GetDevcInfobyIPAndPort(
-            tarn::storage::fieldBytes(values->Address).constData(), values->Port);
+        const Tarn_DeviceInfo* taken
+            = dataStore()->GetDevcInfobyIPAndPort(fieldBytes(values->Address).constData(), values->Port);
         if (taken && taken->ID != id)
             return TARN_CLIENT_ERROR_DEVICE_IPHASEXIST;
     }
-    using tarn::storage::fieldBytes;
-    using tarn::storage::setField;
+    const QByteArray storedSerial = fieldBytes(device.CloudID);
     setField(device.UserName, fieldBytes(values->UserName));
     setField(device.Password, fieldBytes(values->Password));
     setField(device.Name, fieldBytes(values->Name));
@@ -128,6 +174,14 @@ TARN_API int Tarn_Client_EditDevice(long id, const Tarn_DeviceInfo* values)
     device.AlarmInputChan = values->AlarmInputChan;
     device.GroupID = values->GroupID;
     device.Vendor = values->Vendor;
+    if (cloudAccountLoggedIn() && device.LoginType != Tarn_LoginByUuid) {
+        if (nameTakenByOther(device.Name, id))
+            return TARN_CLIENT_ERROR_PARAM;
+        device.GroupID = kTarnDefaultGroupId;
+        const int changed = CloudAccount::instance().changeDevice(cloudChange(storedSerial, device));
+        if (changed <= 0)
+            return tarn::api::cloudChangeRefusal(changed);
+    }
     return dataStore()->EditDevInfo(id, &device);
 }
 
@@ -151,6 +205,14 @@ TARN_API int Tarn_Client_RemoveDevice(long id)
 {
     if (!tarn::api::started())
         return TARN_CLIENT_ERROR_PARAM;
+    if (cloudAccountLoggedIn()) {
+        const Tarn_DeviceInfo* cached = dataStore()->GetDevcInfo(id);
+        if (!cached)
+            return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
+        const int removed = CloudAccount::instance().deleteDevice(fieldBytes(cached->CloudID));
+        if (removed <= 0)
+            return tarn::api::cloudChangeRefusal(removed);
+    }
     return dataStore()->RemoveDevice(id);
 }
 

@@ -81,6 +81,7 @@
 //   while its window plays is allowed: its pictures then reach nobody until
 //   another object is bound. The object must stay in its thread while bound.
 
+#include "TarnCloud.h"
 #include "TarnDeviceLink.h"
 #include "TarnDeviceList.h"
 #include "TarnDevices.h"

@@ -12,7 +12,7 @@
 // How Tarn_Client_UserLogin checks the user.
 typedef enum Tarn_LoginType {
     Tarn_Login_Local = 0,
-    Tarn_Login_Cloud = 1,       // comes with the cloud account support
+    Tarn_Login_Cloud = 1,       // the cloud service checks the account and lends its devices
     Tarn_Login_Unsupported = 2, // -25
 } Tarn_LoginType;
 
@@ -21,10 +21,27 @@ typedef enum Tarn_LoginType {
 // their answers), opens the new user's stores in the user's data folder
 // (created, mode 0700) and starts reading the user's data on the library's
 // loader thread; (TARN_MSG_WINDOW, TARN_WINDOW_ALL_DATA_READ) follows when
-// all is read. The logged-in user again returns 1 and changes nothing.
-// Returns 1; -8 no such user; -7 wrong password; -25 login type 2; 0 another
-// login type; -1 a null text, a refused name, a cloud login (not offered
-// yet) or the library not started.
+// all is read.
+//
+// Local login (type 0): the logged-in user again returns 1 and changes
+// nothing.
+//
+// Cloud login (type 1): the cloud-device service at `server` (port 15010)
+// checks the account and hands over its devices (at most 100). Only then
+// does the account become the logged-in user (id 2, type 1, every right; its
+// data folder is "data/cloudusers/<name>"), with those devices in the list,
+// kept in memory only: cloud serial, name, user and password as the cloud
+// has them, login type 2, group 0, marked FromCloudList. A device whose name
+// is already in the list is left out. Logging the same account in again
+// reads its list afresh. Blocks for two exchanges of up to 5000 ms each, then
+// as above. A refusal changes nothing: the previous user stays logged in and
+// later cloud calls still go to the server of the last accepted login.
+//
+// Returns 1; -8 no such user; -7 wrong password; -4 the cloud did not answer
+// in time; -5 the cloud could not be reached (or its certificate was not
+// accepted); -25 login type 2; 0 another login type; -1 a null text (a null
+// server for a cloud login), a refused name, a name or password over 63
+// bytes, or the library not started.
 TARN_API int Tarn_Client_UserLogin(const char* name, const char* password, int loginType, const char* server);
 
 // Copies the logged-in user (all zero before a login). Returns 1; -1 for a

@@ -2,6 +2,7 @@
 #include "TarnUsers.h"
 
 #include "ApiSupport.h"
+#include "CloudLogin.h"
 #include "Global/DataCenter.h"
 #include "storage/UserFolders.h"
 #include "storage/UserStore.h"
@@ -11,8 +12,6 @@
 namespace {
 
 CDataCenter* dataStore() { return CDataCenter::Instance(); }
-
-bool fitsUserText(const char* text) { return std::strlen(text) < sizeof(Tarn_UserInfo::Name); }
 
 // The host's copy of a user: the password only for that user or an administrator.
 int handOut(const Tarn_UserInfo* user, Tarn_UserInfo* out)
@@ -46,15 +45,15 @@ int loginLocal(const char* name, const char* password)
 
 } // namespace
 
-TARN_API int Tarn_Client_UserLogin(const char* name, const char* password, int loginType, const char*)
+TARN_API int Tarn_Client_UserLogin(const char* name, const char* password, int loginType, const char* server)
 {
     switch (loginType) {
     case Tarn_Login_Local:
+    case Tarn_Login_Cloud:
         if (!tarn::api::started() || !name || !password)
             return TARN_CLIENT_ERROR_PARAM;
-        return loginLocal(name, password);
-    case Tarn_Login_Cloud:
-        return TARN_CLIENT_ERROR_PARAM;
+        return loginType == Tarn_Login_Local ? loginLocal(name, password)
+                                             : tarn::api::loginCloudUser(name, password, server);
     case Tarn_Login_Unsupported:
         return TARN_CLIENT_ERROR_NOT_SUPPORT;
     default:
@@ -89,7 +88,8 @@ TARN_API int Tarn_Client_RemoveUser(const char* name) { return dataStore()->Remo
 
 TARN_API int Tarn_Client_EditUser(const char* name, const char* newName, const char* newPassword, int right)
 {
-    if (!name || !newName || !newPassword || !fitsUserText(newName) || !fitsUserText(newPassword))
+    if (!name || !newName || !newPassword || !tarn::api::fitsUserText(newName)
+        || !tarn::api::fitsUserText(newPassword))
         return TARN_CLIENT_ERROR_PARAM;
     Tarn_UserInfo user{};
     tarn::api::copyText(user.Name, newName);

@@ -1,14 +1,18 @@
 #include "cloud/CloudIdentity.h"
 
-#include "Global/AppConfig.h"
+#include <cstring>
 
 namespace {
-constexpr const char* kApplicationId = "lumaro";
-constexpr int kScrambleModulus = 8;
+
+template <std::size_t N> std::string fieldText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
 } // namespace
 
-CloudIdentity cloudIdentityFromSettings()
+CloudIdentity cloudIdentityOf(const AccountVipInfo& record)
 {
-    return CloudIdentity{kApplicationId, tarn::appSetting(tarn::AppSetting::CloudAppKey).toStdString(),
-        tarn::appSetting(tarn::AppSetting::CloudAppSecret).toStdString(), kScrambleModulus};
+    return CloudIdentity{fieldText(record.szAppID), fieldText(record.szAppKey), fieldText(record.szAppSecret),
+        record.nScrambleModulus};
 }

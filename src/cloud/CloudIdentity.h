@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Global/DataCenterTypes.h"
+
 #include <string>
 
 // The application identity that signs cloud requests: the id and key travel as
@@ -12,6 +14,5 @@ struct CloudIdentity {
     int scrambleModulus = 0;
 };
 
-// The identity of this application from its settings (application key and
-// secret of config.ini, id "lumaro", modulus 8).
-CloudIdentity cloudIdentityFromSettings();
+// The identity of the data store's record (each text up to its first NUL).
+CloudIdentity cloudIdentityOf(const AccountVipInfo& record);

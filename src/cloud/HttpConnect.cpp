@@ -1,6 +1,7 @@
 #include "cloud/HttpConnect.h"
 
 #include "Global/AppConfig.h"
+#include "Global/DataCenter.h"
 #include "Global/Log.h"
 #include "cloud/CryptoLock.h"
 #include "cloud/HttpExchange.h"
@@ -94,8 +95,12 @@ CHttpConnect::~CHttpConnect()
 
 CHttpConnect* CHttpConnect::Instance()
 {
-    if (s_this == nullptr)
-        s_this = new CHttpConnect(cloudIdentityFromSettings());
+    if (s_this == nullptr) {
+        AccountVipInfo identity{};
+        CDataCenter::Instance()->GetAccountVipInfo(reinterpret_cast<char*>(&identity));
+        s_this = new CHttpConnect(cloudIdentityOf(identity));
+        s_this->setLoggedInUserSource([] { return CDataCenter::Instance()->currentUser(); });
+    }
     return s_this;
 }
 

@@ -41,8 +41,10 @@ public:
         CloudIdentity identity, PELL_QUENDO::MonotonicMillis clock = PELL_QUENDO::systemMonotonicMillis);
     ~CHttpConnect() override;
 
-    // The process-wide client, created on the first call (not thread-safe:
-    // the first call must not race another).
+    // The process-wide client, created on the first call with the data
+    // store's application identity; its token requests are for the data
+    // store's logged-in user (not thread-safe: the first call must not race
+    // another).
     static CHttpConnect* Instance();
     static void UnInstance();
 

@@ -1,6 +1,6 @@
 # The host's view: only the public header and the shared library.
 tarn_add_test(test_api_host HostTest.cpp LIBS TarnClient)
-tarn_add_test(test_api_init InitTest.cpp LIBS tarn_core)
+tarn_add_test(test_api_init InitTest.cpp CloudRefusalTest.cpp LIBS tarn_core)
 
 # Stores through the exported functions, found again by a second host
 # process that links only the shared library.

@@ -62,7 +62,7 @@ TestCertificates makeCertificates()
                          "-days", "2", "-subj", "/CN=Test Authority", "-addext",
                          "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=keyCertSign,cRLSign"},
               folder)
-        && makeCertificate(folder, "server", "IP:127.0.0.1,DNS:localhost", false)
+        && makeCertificate(folder, "server", "IP:127.0.0.1,IP:127.0.0.2,DNS:localhost", false)
         && makeCertificate(folder, "stranger", "IP:127.0.0.1,DNS:localhost", true)
         && makeCertificate(folder, "otherhost", "DNS:other.example", false);
     if (!ok)
@@ -88,7 +88,8 @@ void trustTestAuthority()
     QSslConfiguration::setDefaultConfiguration(tls);
 }
 
-CloudSim::CloudSim(const QJsonObject& accounts, ServerCert cert, const SimIdentity& identity)
+CloudSim::CloudSim(
+    const QJsonObject& accounts, ServerCert cert, const SimIdentity& identity, const SimPlacement& placement)
 {
     const TestCertificates& certs = testCertificates();
     if (!writeText(accountsPath(), QJsonDocument(accounts).toJson()))
@@ -103,9 +104,9 @@ CloudSim::CloudSim(const QJsonObject& accounts, ServerCert cert, const SimIdenti
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, [this] { readEvents(); });
     m_process->start(TARN_CLOUDSIM_PATH,
-        {"--accounts", accountsPath(), "--cert", certPath, "--key", keyPath, "--device-port", "0", "--app-id",
-            identity.id, "--app-key", identity.key, "--app-secret", identity.secret, "--modulus",
-            QString::number(identity.modulus)});
+        {"--accounts", accountsPath(), "--cert", certPath, "--key", keyPath, "--listen", placement.address,
+            "--device-port", QString::number(placement.devicePort), "--app-id", identity.id, "--app-key",
+            identity.key, "--app-secret", identity.secret, "--modulus", QString::number(identity.modulus)});
     m_ready = waitForEvent("ready");
     if (m_ready) {
         const QJsonObject ready = events("ready").first();

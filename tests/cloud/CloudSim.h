@@ -16,7 +16,7 @@ namespace cloud_test {
 // server certificates it signed. Nothing of them is kept after the program.
 struct TestCertificates {
     QString authority;  // CA certificate (PEM)
-    QString serverCert; // for 127.0.0.1 and localhost, signed by the authority
+    QString serverCert; // for 127.0.0.1, 127.0.0.2 and localhost, signed by the authority
     QString serverKey;
     QString strangerCert; // self-signed for 127.0.0.1: no trusted authority
     QString strangerKey;
@@ -41,13 +41,20 @@ struct SimIdentity {
     int modulus = 8;
 };
 
+// Where the simulator listens. The trusted certificate also names
+// 127.0.0.2, so that two simulators can share a fixed port.
+struct SimPlacement {
+    QString address = QStringLiteral("127.0.0.1");
+    int devicePort = 0; // 0: any free port
+};
+
 // tarn-cloudsim as a child process on 127.0.0.1, with an accounts file of
 // its own. Its events (one JSON object a line on stdout) are collected while
 // any event loop of this thread runs.
 class CloudSim {
 public:
     explicit CloudSim(const QJsonObject& accounts, ServerCert cert = ServerCert::Trusted,
-        const SimIdentity& identity = SimIdentity());
+        const SimIdentity& identity = SimIdentity(), const SimPlacement& placement = SimPlacement());
     ~CloudSim();
 
     bool ready() const { return m_ready; }
