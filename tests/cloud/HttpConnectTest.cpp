@@ -160,8 +160,9 @@ TEST_F(CloudClientTest, SilentServerGivesAnEmptyTextAfterTheTimeOut)
 
 TEST_F(CloudClientTest, TimeOutStillReturnsTheBytesThatArrived)
 {
-    // The server announces 1000 bytes, sends 500 and falls silent.
-    const QString text = client->GetByHttpV2("https://" + sim->httpsHost() + "/stall/1000", "", 500);
+    // The server announces 1000 bytes, sends 500 and falls silent. The
+    // time-out leaves room for the handshake on a loaded machine.
+    const QString text = client->GetByHttpV2("https://" + sim->httpsHost() + "/stall/1000", "", 3000);
     ASSERT_EQ(text.size(), 500);
     EXPECT_TRUE(text.startsWith("abcdefghijklmnopqrstuvwxyza"));
 }

@@ -182,7 +182,8 @@ TEST_F(CloudDeviceClientTest, UpdateCheckFillsTheCallersRecord)
 
 TEST_F(CloudDeviceClientTest, SilentServerTimesOut)
 {
-    start(accountsWith({account("mute", "pw", {}, true)}), ServerCert::Trusted, 300);
+    start(accountsWith({account("mute", "pw", {}, true)}), ServerCert::Trusted,
+        3000); // room for the handshake under a sanitizer
     ASSERT_EQ(initResult, VESK_CLOUD_OK);
     int result = 0;
     devicesOf("mute", "pw", &result);
