@@ -13,9 +13,13 @@ struct DeviceKey {
     QByteArray mac;
 };
 
+// Each part fits a 32-byte field with its terminator; a cut serial or MAC
+// would name another device.
+inline constexpr int kDeviceKeyPartMax = 31;
+
 inline std::optional<DeviceKey> splitDeviceKey(const char* key)
 {
-    constexpr int kPartMax = 31;
+    constexpr int kPartMax = kDeviceKeyPartMax;
     if (!key)
         return std::nullopt;
     const QByteArray text(key);

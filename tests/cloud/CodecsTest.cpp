@@ -1,4 +1,4 @@
-#include "cloud/CloudKey.h"
+#include "Global/DeviceKey.h"
 #include "cloud/HttpConnect.h"
 #include "cloud/ReplyText.h"
 #include "cloud/TextCodecs.h"
@@ -108,7 +108,7 @@ TEST(TextCodecs, ConcurrentAesTextsEachUseTheirOwnKey)
 
 TEST(CloudKeyText, SplitsAtTheFirstUnderscoreAndRefusesPartsThatWouldBeCut)
 {
-    const std::string longest(kCloudKeyPartMaxChars, 's');
+    const std::string longest(tarn::kDeviceKeyPartMax, 's');
     struct Case {
         const char* key;
         bool valid;
@@ -130,11 +130,11 @@ TEST(CloudKeyText, SplitsAtTheFirstUnderscoreAndRefusesPartsThatWouldBeCut)
         {nullptr, false, "", ""},
     };
     for (const Case& c : cases) {
-        const auto parts = parseCloudKey(c.key);
+        const auto parts = tarn::splitDeviceKey(c.key);
         ASSERT_EQ(parts.has_value(), c.valid) << (c.key != nullptr ? c.key : "null");
         if (parts) {
-            EXPECT_EQ(parts->serial, c.serial);
-            EXPECT_EQ(parts->mac, c.mac);
+            EXPECT_EQ(parts->serial.toStdString(), c.serial);
+            EXPECT_EQ(parts->mac.toStdString(), c.mac);
         }
     }
 }
