@@ -16,7 +16,10 @@ constexpr int kSdkErrorChannelBusy = -12002;
 constexpr int kStopRefused = -100;
 
 // Window classes that stream on a login of their own.
-bool usesFirstSubLogin(int window) { return (window >= 394 && window <= 447) || (window >= 320 && window <= 383); }
+bool usesFirstSubLogin(int window)
+{
+    return (window >= 394 && window <= 447) || (window >= 320 && window <= 383);
+}
 bool usesSecondSubLogin(int window) { return window >= 384 && window <= 393; }
 
 ISocketInterFace* connectionFor(const Tarn_DeviceInfo& device)
@@ -116,8 +119,8 @@ bool CRealPlaySession::OpenVideo(void* hwnd, int windowNumber)
     int sdkError = 0;
     const long handle = socket->ConnectChanel(
         m_loginHandle, m_channel, m_streamType, hwnd, &sdkError, &CRealPlaySession::RealDataCallBack, this);
-    qCDebug(lcDevice) << "RealPlaySession pSocket->ConnectChanel() result = " << handle << "channel= " << m_channel
-                      << "wndNo = " << windowNumber;
+    qCDebug(lcDevice) << "RealPlaySession pSocket->ConnectChanel() result = " << handle
+                      << "channel= " << m_channel << "wndNo = " << windowNumber;
     if (handle < 1) {
         reportStartFailure(*channel, hwnd, sdkError);
         return false;
@@ -126,7 +129,8 @@ bool CRealPlaySession::OpenVideo(void* hwnd, int windowNumber)
     const long connectKind
         = device->LoginType == Tarn_LoginByCloudSerial ? socket->GetConnectType(m_deviceId, handle, 0) : 0;
     channel->SetP2PConnectType(static_cast<int>(connectKind));
-    sendHost(TARN_MSG_WINDOW, LiveViewCode::StreamOpened, m_deviceId, twoSensorFlag(*device) ? 1 : 0, windowNumber);
+    sendHost(TARN_MSG_WINDOW, LiveViewCode::StreamOpened, m_deviceId, twoSensorFlag(*device) ? 1 : 0,
+        windowNumber);
     return true;
 }
 
@@ -156,8 +160,8 @@ bool CRealPlaySession::twoSensorFlag(const Tarn_DeviceInfo& device) const
 
 int CRealPlaySession::CloseVideo(void* hwnd, void* /*unused*/, int flag)
 {
-    qCDebug(lcDevice) << "CRealPlaySession   DisconnectChannel lDeiID" << m_deviceId << " nChannel" << m_channel
-                      << "  nWndNo" << m_windowNumber << "  lLoginHandle" << m_loginHandle;
+    qCDebug(lcDevice) << "CRealPlaySession   DisconnectChannel lDeiID" << m_deviceId << " nChannel"
+                      << m_channel << "  nWndNo" << m_windowNumber << "  lLoginHandle" << m_loginHandle;
     int result = 0;
     if (const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(m_deviceId)) {
         if (ISocketInterFace* socket = connectionFor(*device);

@@ -11,11 +11,11 @@ struct Tarn_DeviceInfo;
 // Host message codes sent by a live view. They are internal until the public
 // header gains them with the live-view handler.
 enum class LiveViewCode : int {
-    DeviceLinkLost = 4,      // (1, 4): p1 device
-    PictureSize = 7,         // (3, 7): p1 window, p2 width, p3 height
-    StreamOpened = 27,       // (3, 27): p1 device, p2 two-sensor flag, p3 window
-    StreamChannelBusy = 28,  // (3, 28): p1 device, p2 channel, p3 window
-    StreamRefused = 29,      // (3, 29): p1 device, p2 channel, p3 client error
+    DeviceLinkLost = 4,     // (1, 4): p1 device
+    PictureSize = 7,        // (3, 7): p1 window, p2 width, p3 height
+    StreamOpened = 27,      // (3, 27): p1 device, p2 two-sensor flag, p3 window
+    StreamChannelBusy = 28, // (3, 28): p1 device, p2 channel, p3 window
+    StreamRefused = 29,     // (3, 29): p1 device, p2 channel, p3 client error
 };
 
 // The live stream of one device channel shown in one play window. It joins
