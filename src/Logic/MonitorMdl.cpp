@@ -72,7 +72,8 @@ int CMonitorMdl::DealWithOneNotify(Logic_Msg& msg)
 int CMonitorMdl::DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request)
 {
     Logic_Msg kept;
-    if (PopOriginalMsg(static_cast<uint32_t>(request.nExtra), kept) != 0 || ack.nMsgID != LogicMsgId::LoginDevice)
+    if (PopOriginalMsg(static_cast<uint32_t>(request.nExtra), kept) != 0
+        || ack.nMsgID != LogicMsgId::LoginDevice)
         return 0;
     // A kept open is not carried out again: the application learns the
     // device's state and opens anew.
@@ -89,7 +90,8 @@ void CMonitorMdl::handleOpenVideo(const Logic_Msg& msg)
     const auto deviceId = static_cast<long>(msg.lDeviceID);
     if (CDataCenter::Instance()->GetDevcInfo(deviceId) == nullptr)
         return;
-    qCDebug(lcLogic, "Open video -lDevId: %ld---nChannlNo %d,nWndNo %d", deviceId, msg.nParam1, windowOf(msg));
+    qCDebug(
+        lcLogic, "Open video -lDevId: %ld---nChannlNo %d,nWndNo %d", deviceId, msg.nParam1, windowOf(msg));
     switch (CDataCenter::Instance()->GetDevStatus(deviceId)) {
     case DEV_STATUS_OFFLINE:
         requestLogin(msg);
@@ -127,7 +129,8 @@ void CMonitorMdl::openOnline(const Logic_Msg& msg)
         session = std::make_unique<CRealPlaySession>(deviceId, channel, window);
         qCDebug(lcLogic) << "add session*******" << key.c_str();
     }
-    if (session->m_streamHandle != 0 && session->m_streamType == streamType && session->m_windowNumber == window) {
+    if (session->m_streamHandle != 0 && session->m_streamType == streamType
+        && session->m_windowNumber == window) {
         session->AddHWnd(msg.pBuf1);
         sendOpenResult(msg, 0);
         return;
@@ -143,8 +146,8 @@ void CMonitorMdl::openOnline(const Logic_Msg& msg)
 
 void CMonitorMdl::sendOpenResult(const Logic_Msg& msg, int result)
 {
-    Logic_Msg answer = makeLogicMsg(static_cast<LogicMsgId>(MonitorMsgId::OpenResult), LogicMsgKind::Notification,
-        LogicModuleId::Monitor, LogicModuleId::Application);
+    Logic_Msg answer = makeLogicMsg(static_cast<LogicMsgId>(MonitorMsgId::OpenResult),
+        LogicMsgKind::Notification, LogicModuleId::Monitor, LogicModuleId::Application);
     answer.nParam1 = result;
     answer.nParam2 = msg.nParam2;
     answer.nParam3 = windowOf(msg);

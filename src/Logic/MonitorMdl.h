@@ -11,11 +11,11 @@ class CRealPlaySession;
 
 // Message ids of live view handled here, and what it tells the application.
 enum class MonitorMsgId : uint32_t {
-    OpenResult = 3,         // to the application: nParam1 result, nParam2 stream type,
-                            // nParam3 window, nParam4 channel, lParam3 device
-    CloseVideoByWnd = 152,  // request: nParam1 channel, nParam2 window, pBuf1/pBuf2 handles
-    OpenVideo = 168,        // notification: nParam1 channel, nParam2 stream type, nParam4 play
-                            // timer, pBuf1 receiver, lParam2 window, lParam1 snapshot flag
+    OpenResult = 3,        // to the application: nParam1 result, nParam2 stream type,
+                           // nParam3 window, nParam4 channel, lParam3 device
+    CloseVideoByWnd = 152, // request: nParam1 channel, nParam2 window, pBuf1/pBuf2 handles
+    OpenVideo = 168,       // notification: nParam1 channel, nParam2 stream type, nParam4 play
+                           // timer, pBuf1 receiver, lParam2 window, lParam1 snapshot flag
 };
 
 // Module 1: live view. Its thread opens and closes live video for numbered
