@@ -28,7 +28,7 @@ protected:
         devsim::Options options;
         options.port = 0;
         options.password = kPassword;
-        m_simulator = std::make_unique<devsim::Simulator>(std::move(options), [](const std::string&) { });
+        m_simulator = std::make_unique<devsim::Simulator>(std::move(options), [](const std::string&) {});
         std::string error;
         ASSERT_TRUE(m_simulator->start(error)) << error;
         ASSERT_EQ(Tarn_Client_Init(nullptr, &HostRecorder::callback, &host, 0), 0);
@@ -58,11 +58,27 @@ protected:
 
     void open(PictureReceiver& receiver, int window)
     {
-        Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(MonitorMsgId::OpenVideo), LogicMsgKind::Notification);
+        Inner_Msg msg
+            = makeInnerMsg(static_cast<LogicMsgId>(MonitorMsgId::OpenVideo), LogicMsgKind::Notification);
         msg.lDeviceID = m_device;
         msg.pBuf1 = &receiver;
         msg.lParam2 = window;
         CGlobalAppData::Instance()->GetLogicMdl()->PushAppMsg(msg);
+    }
+
+    void send(MonitorMsgId id, LogicMsgKind kind, int channel, int window)
+    {
+        Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(id), kind);
+        msg.lDeviceID = m_device;
+        msg.nParam1 = channel;
+        msg.nParam2 = window;
+        CGlobalAppData::Instance()->GetLogicMdl()->PushAppMsg(msg);
+    }
+
+    static bool stopped(const PictureReceiver& receiver)
+    {
+        const std::vector<SlotCall> calls = receiver.calls();
+        return !calls.empty() && calls.back().isMark(0);
     }
 
     HostRecorder host;
@@ -87,6 +103,28 @@ TEST_F(LiveViewTest, AWindowTakenOverKeepsTheCameraOnTheNewWindow)
     ASSERT_TRUE(waitFor([&] { return first.pictureCount() >= 1; }, 15s));
     open(second, 4);
     ASSERT_TRUE(waitFor([&] { return second.pictureCount() >= 3; }, 15s));
+    const std::size_t firstBefore = first.pictureCount();
+    const std::size_t secondBefore = second.pictureCount();
+    ASSERT_TRUE(waitFor([&] { return second.pictureCount() >= secondBefore + 5; }, 15s));
+    EXPECT_EQ(first.pictureCount(), firstBefore);
+
+    // Closing the window the camera left stops that window alone.
+    send(MonitorMsgId::CloseVideoByWnd, LogicMsgKind::Request, 0, 3);
+    ASSERT_TRUE(waitFor([&] { return stopped(first); }));
+    const std::size_t secondAtClose = second.pictureCount();
+    EXPECT_TRUE(waitFor([&] { return second.pictureCount() >= secondAtClose + 5; }, 15s));
+    EXPECT_FALSE(stopped(second));
+}
+
+TEST_F(LiveViewTest, ALostLinkStopsTheDevicesWindows)
+{
+    PictureReceiver receiver;
+    open(receiver, 3);
+    ASSERT_TRUE(waitFor([&] { return receiver.pictureCount() >= 1; }, 15s));
+    Inner_Msg lost = makeInnerMsg(LogicMsgId::MonitorDeviceLinkBroken, LogicMsgKind::Notification);
+    lost.lDeviceID = m_device;
+    CGlobalAppData::Instance()->GetLogicMdl()->PushAppMsg(lost);
+    EXPECT_TRUE(waitFor([&] { return stopped(receiver); }));
 }
 
 } // namespace
