@@ -217,7 +217,10 @@ void CRealPlaySession::OnRealDataCallback(
     channel->InputData(0, data, length, static_cast<int>(dataType), 0, 0, 0);
     int width = 0;
     int height = 0;
-    if (channel->GetVideoSize(0, &width, &height) && (width != m_lastWidth || height != m_lastHeight)) {
+    // A window the stream has moved to hears the size even when it is unchanged.
+    if (channel->GetVideoSize(0, &width, &height)
+        && (width != m_lastWidth || height != m_lastHeight || number != m_lastWindow)) {
+        m_lastWindow = number;
         m_lastWidth = width;
         m_lastHeight = height;
         sendHost(TARN_MSG_WINDOW, LiveViewCode::PictureSize, number, width, height);

@@ -86,7 +86,8 @@ private:
     // Stops the stream, preview and parser of the channel and forgets both.
     void closeChannel(CDecodeChannel& channel, void* hwnd);
 
-    // Written by the data thread only.
+    // Written by the data thread only: the window, width and height last reported.
+    int m_lastWindow = -1;
     int m_lastWidth = 0;
     int m_lastHeight = 0;
 };

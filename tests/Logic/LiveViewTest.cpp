@@ -100,13 +100,14 @@ TEST_F(LiveViewTest, AWindowTakenOverKeepsTheCameraOnTheNewWindow)
     PictureReceiver first;
     PictureReceiver second;
     open(first, 3);
-    ASSERT_TRUE(waitFor([&] { return first.pictureCount() >= 1; }, 15s));
+    ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_WINDOW, kPictureSizeCode) == 1; }, 15s));
     open(second, 4);
     ASSERT_TRUE(waitFor([&] { return second.pictureCount() >= 3; }, 15s));
     const std::size_t firstBefore = first.pictureCount();
     const std::size_t secondBefore = second.pictureCount();
     ASSERT_TRUE(waitFor([&] { return second.pictureCount() >= secondBefore + 5; }, 15s));
     EXPECT_EQ(first.pictureCount(), firstBefore);
+    EXPECT_EQ(count(TARN_MSG_WINDOW, kPictureSizeCode), 2u) << "each window hears its picture size";
 
     // Closing the window the camera left stops that window alone.
     send(MonitorMsgId::CloseVideoByWnd, LogicMsgKind::Request, 0, 3);
