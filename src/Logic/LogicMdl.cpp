@@ -2,6 +2,7 @@
 
 #include "Global/Log.h"
 #include "Logic/LoginDeviceMdl.h"
+#include "Logic/MonitorMdl.h"
 
 #include <utility>
 
@@ -44,6 +45,7 @@ CLogicMdl::CLogicMdl()
     , m_alarmMdl(std::make_unique<CAlarmMdl>())
 {
     m_modules[slotOf(LogicModuleId::Login)] = std::make_unique<CLoginDeviceMdl>(this);
+    m_modules[slotOf(LogicModuleId::Monitor)] = std::make_unique<CMonitorMdl>(this);
     for (const auto& step : kModuleOrder) {
         if (auto& module = m_modules[slotOf(step.id)])
             module->StartThread(QThread::InheritPriority);

@@ -1,0 +1,228 @@
+#include "connection/RealPlaySession.h"
+
+#include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Global/Log.h"
+#include "connection/ErrorParser.h"
+#include "connection/SocketInterFace.h"
+#include "decode/DecodeChannel.h"
+#include "decode/DecodeManager.h"
+
+namespace {
+
+constexpr int kLiveWindowLimit = 448;
+constexpr int kSdkErrorLinkLost = -11206;
+constexpr int kSdkErrorChannelBusy = -12002;
+constexpr int kStopRefused = -100;
+
+// Window classes that stream on a login of their own.
+bool usesFirstSubLogin(int window)
+{
+    return (window >= 394 && window <= 447) || (window >= 320 && window <= 383);
+}
+bool usesSecondSubLogin(int window) { return window >= 384 && window <= 393; }
+
+ISocketInterFace* connectionFor(const Tarn_DeviceInfo& device)
+{
+    return ISocketInterFace::CreateObject(
+        static_cast<tagTarn_DeviceType>(device.DeviceType), static_cast<tagTarn_DeviceVendor>(device.Vendor));
+}
+
+void sendHost(tagTarn_MsgType type, LiveViewCode code, long p1, int p2, int p3)
+{
+    CGlobalAppData::Instance()->sendAppMessage(type, static_cast<int>(code), p1, p2, p3, nullptr, nullptr, 0);
+}
+
+void stampWindow(int window)
+{
+    if (window < 0 || window >= kLiveWindowLimit)
+        return;
+    if (CPlayWndInfo* info = CGlobalAppData::Instance()->GetPlayWndInfo(window))
+        info->SetActiveTime();
+}
+
+} // namespace
+
+CRealPlaySession::CRealPlaySession(long deviceId, int channel, int windowNumber)
+    : m_deviceId(deviceId)
+    , m_channel(channel)
+    , m_windowNumber(windowNumber)
+{
+    if (const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
+        device && device->LoginType == Tarn_LoginByCloudSerial)
+        m_streamType = 1;
+}
+
+CRealPlaySession::~CRealPlaySession()
+{
+    if (m_streamHandle != 0)
+        CloseVideo(nullptr, nullptr, 0);
+}
+
+CDecodeChannel* CRealPlaySession::decodeChannel() const
+{
+    const int number = m_decodeChannel.load();
+    return number < 0 ? nullptr : CDecodeManager::Instance()->GetDecodeChannel(number);
+}
+
+long CRealPlaySession::loginHandleFor(Tarn_DeviceInfo& device, int windowNumber)
+{
+    int64_t* sub = nullptr;
+    if (usesFirstSubLogin(windowNumber))
+        sub = &device.SubLoginID[0];
+    else if (usesSecondSubLogin(windowNumber))
+        sub = &device.SubLoginID[1];
+    if (sub == nullptr)
+        return static_cast<long>(device.LoginID);
+    if (*sub < 1) {
+        Tarn_DeviceInfo filled = Tarn_NewDeviceInfo();
+        if (ISocketInterFace* socket = connectionFor(device))
+            *sub = socket->ConnectDevice(device, &filled);
+    }
+    return static_cast<long>(*sub);
+}
+
+bool CRealPlaySession::OpenVideo(void* hwnd, int windowNumber)
+{
+    m_windowNumber = windowNumber;
+    m_decodeChannel.store(windowNumber);
+    Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(m_deviceId);
+    if (device == nullptr)
+        return false;
+    ISocketInterFace* socket = connectionFor(*device);
+    CDecodeChannel* channel = decodeChannel();
+    if (socket == nullptr || channel == nullptr)
+        return false;
+
+    channel->AddHWnd(hwnd);
+    channel->SetPlayTimerType(m_playTimerType);
+    const bool opened = channel->Open(0, device->Vendor, true);
+    qCDebug(lcDevice) << "pChannel->open() result = " << opened;
+    if (!opened)
+        return false;
+    const bool previewing = channel->StartPreview(0);
+    qCDebug(lcDevice) << "pChannel->StartPreview() result = " << previewing;
+    if (!previewing)
+        return false;
+
+    m_loginHandle = loginHandleFor(*device, windowNumber);
+    if (m_streamHandle != 0) {
+        socket->DisconnectChannel(m_streamHandle, m_loginHandle, m_channel, 0);
+        // A stopped stream is gone whatever the next start gives: keeping its
+        // handle would let a failed reopen pass for a running one.
+        m_streamHandle = 0;
+    }
+    channel->SetAdjustFluency(0, CDataCenter::Instance()->fluencyLevel());
+    stampWindow(windowNumber);
+
+    qCDebug(lcDevice) << "RealPlaySession pSocket->ConnectChanel() before WndNo " << windowNumber;
+    int sdkError = 0;
+    const long handle = socket->ConnectChanel(
+        m_loginHandle, m_channel, m_streamType, hwnd, &sdkError, &CRealPlaySession::RealDataCallBack, this);
+    qCDebug(lcDevice) << "RealPlaySession pSocket->ConnectChanel() result = " << handle
+                      << "channel= " << m_channel << "wndNo = " << windowNumber;
+    if (handle < 1) {
+        reportStartFailure(*channel, hwnd, sdkError);
+        return false;
+    }
+    m_streamHandle = handle;
+    const long connectKind
+        = device->LoginType == Tarn_LoginByCloudSerial ? socket->GetConnectType(m_deviceId, handle, 0) : 0;
+    channel->SetP2PConnectType(static_cast<int>(connectKind));
+    sendHost(TARN_MSG_WINDOW, LiveViewCode::StreamOpened, m_deviceId, twoSensorFlag(*device) ? 1 : 0,
+        windowNumber);
+    return true;
+}
+
+void CRealPlaySession::reportStartFailure(CDecodeChannel& channel, void* hwnd, int sdkError)
+{
+    if (sdkError == kSdkErrorLinkLost)
+        sendHost(TARN_MSG_DEVICE, LiveViewCode::DeviceLinkLost, m_deviceId, 0, 0);
+    if (sdkError == kSdkErrorChannelBusy) {
+        sendHost(TARN_MSG_WINDOW, LiveViewCode::StreamChannelBusy, m_deviceId, m_channel, m_windowNumber);
+    } else {
+        auto code = static_cast<int>(CErrorParser::ParseError(sdkError, Tarn_Vendor_Own));
+        if (code == 1)
+            code = 0;
+        sendHost(TARN_MSG_WINDOW, LiveViewCode::StreamRefused, m_deviceId, m_channel, code);
+    }
+    channel.RegionEnlarge(hwnd, {}, {}, 0, 0, false, m_streamHandle);
+    channel.StopPreview(0, true);
+    channel.Close(0);
+}
+
+bool CRealPlaySession::twoSensorFlag(const Tarn_DeviceInfo& device) const
+{
+    // The device's own reading of its sensors is not asked yet; the record's
+    // mark decides.
+    return device.SupportGunBallTwoSensorCamera != 0;
+}
+
+int CRealPlaySession::CloseVideo(void* hwnd, void* /*unused*/, int flag)
+{
+    qCDebug(lcDevice) << "CRealPlaySession   DisconnectChannel lDeiID" << m_deviceId << " nChannel"
+                      << m_channel << "  nWndNo" << m_windowNumber << "  lLoginHandle" << m_loginHandle;
+    int result = 0;
+    if (const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(m_deviceId)) {
+        if (ISocketInterFace* socket = connectionFor(*device);
+            socket && socket->DisconnectChannel(m_streamHandle, m_loginHandle, m_channel, flag) <= 0)
+            result = kStopRefused;
+    }
+    if (CDecodeChannel* channel = decodeChannel())
+        closeChannel(*channel, hwnd);
+    return result;
+}
+
+void CRealPlaySession::closeChannel(CDecodeChannel& channel, void* hwnd)
+{
+    channel.RegionEnlarge(hwnd, {}, {}, 0, 0, false, m_streamHandle);
+    channel.StopPreview(0, true);
+    channel.Close(0);
+    channel.DestroyParser(0);
+    ResetInfo();
+}
+
+void CRealPlaySession::ResetInfo()
+{
+    m_streamHandle = 0;
+    m_streamType = 0;
+    m_timedRecording = false;
+    m_playTimerType = false;
+    m_decodeChannel.store(-1);
+}
+
+void CRealPlaySession::AddHWnd(void* hwnd)
+{
+    // The channel is open exactly while this session streams into it.
+    CDecodeChannel* channel = decodeChannel();
+    if (channel != nullptr && m_streamHandle != 0)
+        channel->AddHWnd(hwnd);
+}
+
+void CRealPlaySession::RealDataCallBack(
+    long handle, unsigned long dataType, unsigned char* data, unsigned long length, void* user)
+{
+    if (user != nullptr)
+        static_cast<CRealPlaySession*>(user)->OnRealDataCallback(handle, dataType, data, length);
+}
+
+void CRealPlaySession::OnRealDataCallback(
+    long /*handle*/, unsigned long dataType, unsigned char* data, unsigned long length)
+{
+    const int number = m_decodeChannel.load();
+    CDecodeChannel* channel = number < 0 ? nullptr : CDecodeManager::Instance()->GetDecodeChannel(number);
+    if (channel == nullptr)
+        return;
+    stampWindow(number);
+    channel->InputData(0, data, length, static_cast<int>(dataType), 0, 0, 0);
+    int width = 0;
+    int height = 0;
+    // A window the stream has moved to hears the size even when it is unchanged.
+    if (channel->GetVideoSize(0, &width, &height)
+        && (width != m_lastWidth || height != m_lastHeight || number != m_lastWindow)) {
+        m_lastWindow = number;
+        m_lastWidth = width;
+        m_lastHeight = height;
+        sendHost(TARN_MSG_WINDOW, LiveViewCode::PictureSize, number, width, height);
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "api/TarnMessages.h"
+
+#include <atomic>
+
+class CDecodeChannel;
+class ISocketInterFace;
+struct Tarn_DeviceInfo;
+
+// Host message codes sent by a live view. They are internal until the public
+// header gains them with the live-view handler.
+enum class LiveViewCode : int {
+    DeviceLinkLost = 4,     // (1, 4): p1 device
+    PictureSize = 7,        // (3, 7): p1 window, p2 width, p3 height
+    StreamOpened = 27,      // (3, 27): p1 device, p2 two-sensor flag, p3 window
+    StreamChannelBusy = 28, // (3, 28): p1 device, p2 channel, p3 window
+    StreamRefused = 29,     // (3, 29): p1 device, p2 channel, p3 client error
+};
+
+// The live stream of one device channel shown in one play window. It joins
+// the device's login handle, a stream of the device connection and the
+// window's decode channel (whose number is the window number); it owns
+// neither the channel nor the stream. The live-view module creates one per
+// device, channel and window class and serialises every call but the data
+// callback under its session-map lock.
+//
+// Threads: OnRealDataCallback runs on the SDK's data thread. It reads only
+// the decode-channel number (atomic, so a move to another window is seen
+// whole) and the last reported picture size, which only it writes.
+class CRealPlaySession {
+public:
+    CRealPlaySession() = default;
+    // Looks the device up; a device reached by cloud serial starts on the sub stream.
+    CRealPlaySession(long deviceId, int channel, int windowNumber);
+    // Closes a stream that still runs.
+    ~CRealPlaySession();
+    CRealPlaySession(const CRealPlaySession&) = delete;
+    CRealPlaySession& operator=(const CRealPlaySession&) = delete;
+
+    // Opens the live view in `windowNumber` for the receiver `hwnd`: opens and
+    // previews the window's decode channel, stops a stream this session still
+    // had, and starts a new one. Blocks up to the stream start's time-out
+    // (and a login for the extra window classes). On a refused start the host
+    // gets (1, 4), (3, 28) or (3, 29) and the channel is closed again; on
+    // success (3, 27). False on any failure.
+    bool OpenVideo(void* hwnd, int windowNumber);
+    // Stops the stream (`flag` goes to the stop) and closes the decode
+    // channel. 0, or -100 when the device refused to stop; without a decode
+    // channel the members stay as they were.
+    int CloseVideo(void* hwnd, void* unused, int flag);
+    // Forgets stream and channel, keeping device and channel.
+    void ResetInfo();
+    // Sends the pictures of an open decode channel to `hwnd` in place of the
+    // previous receiver.
+    void AddHWnd(void* hwnd);
+    void SetPlayTimerType(bool on) { m_playTimerType = on; }
+
+    // The stream's receiver, on the SDK's data thread: feeds the packet to
+    // the decode channel and reports a changed picture size as (3, 7).
+    void OnRealDataCallback(long handle, unsigned long dataType, unsigned char* data, unsigned long length);
+    static void RealDataCallBack(
+        long handle, unsigned long dataType, unsigned char* data, unsigned long length, void* user);
+
+    // Read and written by the live-view module as well.
+    long m_directLoginHandle = 0;
+    long m_deviceId = 0;
+    int m_channel = 0;
+    int m_windowNumber = 0;
+    long m_loginHandle = 0;
+    long m_streamHandle = 0;
+    int m_streamType = 0; // 0 main, 1 sub
+    std::atomic<int> m_decodeChannel{-1};
+    bool m_timedRecording = false;
+    bool m_soundOn = false;
+    bool m_playTimerType = false;
+
+private:
+    CDecodeChannel* decodeChannel() const;
+    // The login handle a window class streams on, logging the device in once
+    // more for an extra class that has none yet.
+    long loginHandleFor(Tarn_DeviceInfo& device, int windowNumber);
+    // Reports a refused stream start and undoes the channel's open.
+    void reportStartFailure(CDecodeChannel& channel, void* hwnd, int sdkError);
+    bool twoSensorFlag(const Tarn_DeviceInfo& device) const;
+    // Stops the stream, preview and parser of the channel and forgets both.
+    void closeChannel(CDecodeChannel& channel, void* hwnd);
+
+    // Written by the data thread only: the window, width and height last reported.
+    int m_lastWindow = -1;
+    int m_lastWidth = 0;
+    int m_lastHeight = 0;
+};
