@@ -1,0 +1,50 @@
+#pragma once
+
+// The configuration session of one device: thin typed operations that hand
+// a record to the configuration library (which reaches the device through
+// the callbacks this session registers) and translate its result.
+
+#include "api/TarnConfigRecords.h"
+#include "connection/ConfigSessionMembers.h"
+#include "connection/SessionBase.h"
+
+#include <string>
+
+// Registers the device's callbacks with the configuration library on
+// construction and releases the library's state for the device on
+// destruction (which waits for calls of that device still running on other
+// threads). Holds no configuration, no buffer and no lock; its operations
+// run on the caller's thread and block for the device's answers.
+//
+// Typed members: -1 for a null record; otherwise the library's result
+// translated by CErrorParser (1 for success, else a negative client error;
+// -3 from the callbacks when the device is not online, -2 when the data
+// store lacks it). A read copies the library's record into the caller's
+// whatever the result (a failed read leaves it zeroed).
+class CDeviceConfigSession : public CSessionBase {
+public:
+    CDeviceConfigSession(const std::string& key, long devId, int channel, int second);
+    ~CDeviceConfigSession();
+    CDeviceConfigSession(const CDeviceConfigSession&) = delete;
+    CDeviceConfigSession& operator=(const CDeviceConfigSession&) = delete;
+
+    // Copies at most `len` bytes of `src` into `dst`, no terminator added
+    // when the source is longer; always true.
+    static bool UTFToMB(char* dst, const char* src, int len);
+
+#define TARN_SESSION_DEVICE_MEMBER(get, set, Record, libraryGet, librarySet)                                 \
+    int get(Record* record);                                                                                 \
+    int set(Record* record);
+    TARN_SESSION_DEVICE_RECORDS(TARN_SESSION_DEVICE_MEMBER)
+#undef TARN_SESSION_DEVICE_MEMBER
+
+#define TARN_SESSION_CHANNEL_MEMBER(get, set, Record, libraryGet, librarySet)                                \
+    int get(int channel, Record* record);                                                                    \
+    int set(int channel, Record* record);
+    TARN_SESSION_CHANNEL_RECORDS(TARN_SESSION_CHANNEL_MEMBER)
+#undef TARN_SESSION_CHANNEL_MEMBER
+
+private:
+    // The configuration library files a device under its id.
+    unsigned long deviceKey() const { return static_cast<unsigned long>(devId); }
+};

@@ -1,0 +1,147 @@
+// Configuration records written through a device's configuration session
+// reach the simulated device and come back from it unchanged, per channel.
+
+#include "DeviceLinkFixture.h"
+#include "Global/DataCenter.h"
+#include "api/TarnConfigRecords.h"
+#include "connection/DeviceConfigSession.h"
+#include "connection/SocketInterFace.h"
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace tarn::test {
+namespace {
+
+constexpr int kOffline = -3;
+
+// Bytes that differ per record and per seed, so that a record read from
+// another channel or another type cannot pass for the one written.
+template <class Record> std::unique_ptr<Record> patterned(unsigned seed)
+{
+    auto record = Tarn_NewConfigRecord<Record>();
+    auto* bytes = reinterpret_cast<unsigned char*>(record.get());
+    for (std::size_t i = 0; i < sizeof(Record); ++i)
+        bytes[i] = static_cast<unsigned char>((i * 31 + seed * 7 + 1) % 251);
+    return record;
+}
+
+class DeviceConfigSessionTest : public DeviceLinkTest {
+protected:
+    void SetUp() override
+    {
+        DeviceLinkTest::SetUp();
+        Tarn_DeviceInfo record = deviceRecord();
+        Tarn_DeviceInfo out = record;
+        const long login = connection().ConnectDevice(record, &out);
+        ASSERT_GT(login, 0);
+        CDataCenter& data = *CDataCenter::Instance();
+        m_id = data.AddDevInfoByCloud(&record);
+        ASSERT_GT(m_id, 0);
+        data.GetDevcInfo(m_id)->LoginID = login;
+        data.SetDevStatus(m_id, DEV_STATUS_ONLINE);
+        m_session = std::make_unique<CDeviceConfigSession>(std::to_string(m_id), m_id, -1, -1);
+    }
+
+    void TearDown() override
+    {
+        m_session.reset();
+        DeviceLinkTest::TearDown();
+    }
+
+    long m_id = 0;
+    std::unique_ptr<CDeviceConfigSession> m_session;
+};
+
+// One stored type: writes a record of `seed` (on `channel` where the type is
+// kept per channel) and reads it back; both results and whether the bytes
+// came back.
+struct RoundTrip {
+    int written;
+    int read;
+    bool same;
+};
+using Case = std::function<RoundTrip(CDeviceConfigSession&, int channel, unsigned seed)>;
+
+template <class Record> RoundTrip compare(int written, int read, const Record& sent, const Record& got)
+{
+    return {written, read, std::memcmp(&sent, &got, sizeof(Record)) == 0};
+}
+
+template <class Record>
+Case deviceCase(int (CDeviceConfigSession::*set)(Record*), int (CDeviceConfigSession::*get)(Record*))
+{
+    return [=](CDeviceConfigSession& session, int, unsigned seed) {
+        auto sent = patterned<Record>(seed);
+        auto got = Tarn_NewConfigRecord<Record>();
+        const int written = (session.*set)(sent.get());
+        return compare(written, (session.*get)(got.get()), *sent, *got);
+    };
+}
+
+template <class Record>
+Case channelCase(int (CDeviceConfigSession::*set)(int, Record*), int (CDeviceConfigSession::*get)(int, Record*))
+{
+    return [=](CDeviceConfigSession& session, int channel, unsigned seed) {
+        auto sent = patterned<Record>(seed);
+        auto got = Tarn_NewConfigRecord<Record>();
+        const int written = (session.*set)(channel, sent.get());
+        return compare(written, (session.*get)(channel, got.get()), *sent, *got);
+    };
+}
+
+struct StoredType {
+    const char* name;
+    bool perChannel;
+    Case roundTrip;
+};
+
+const StoredType kStoredTypes[] = {
+    {"network", false,
+        deviceCase(&CDeviceConfigSession::SetNetTCPIPConfig, &CDeviceConfigSession::GetNetTCPIPConfig)},
+    {"serial ports", false, deviceCase(&CDeviceConfigSession::SetUartConfig, &CDeviceConfigSession::GetUartConfig)},
+    {"exception alarms", false,
+        deviceCase(&CDeviceConfigSession::SetExceptionHandling, &CDeviceConfigSession::GetExceptionHandling)},
+    {"record settings", true,
+        channelCase(&CDeviceConfigSession::SetRecordSettingInfo, &CDeviceConfigSession::GetRecordSettingInfo)},
+    {"snapshot", true,
+        channelCase(&CDeviceConfigSession::SetSnapshotConfig, &CDeviceConfigSession::GetSnapshotConfig)},
+    {"motion detection", true,
+        channelCase(&CDeviceConfigSession::SetAlarmMotionDetectConfig,
+            &CDeviceConfigSession::GetAlarmMotionDetectConfig)},
+};
+
+TEST_F(DeviceConfigSessionTest, StoredTypesComeBackFromTheDevicePerChannel)
+{
+    for (const StoredType& type : kStoredTypes) {
+        SCOPED_TRACE(type.name);
+        const RoundTrip first = type.roundTrip(*m_session, 0, 1);
+        EXPECT_EQ(first.written, 1);
+        EXPECT_EQ(first.read, 1);
+        EXPECT_TRUE(first.same);
+        if (!type.perChannel)
+            continue;
+        // Another channel keeps its own record; the first one is not overwritten.
+        const RoundTrip second = type.roundTrip(*m_session, 3, 2);
+        EXPECT_EQ(second.read, 1);
+        EXPECT_TRUE(second.same);
+        const RoundTrip again = type.roundTrip(*m_session, 0, 1);
+        EXPECT_TRUE(again.same);
+    }
+}
+
+TEST_F(DeviceConfigSessionTest, AnOfflineDeviceIsNotAsked)
+{
+    CDataCenter::Instance()->SetDevStatus(m_id, DEV_STATUS_OFFLINE);
+    for (const StoredType& type : kStoredTypes) {
+        SCOPED_TRACE(type.name);
+        const RoundTrip result = type.roundTrip(*m_session, 0, 1);
+        EXPECT_EQ(result.written, kOffline);
+        EXPECT_EQ(result.read, kOffline);
+    }
+    EXPECT_EQ(countEvents("config"), 0u);
+}
+
+} // namespace
+} // namespace tarn::test
