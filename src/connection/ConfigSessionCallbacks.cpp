@@ -2,12 +2,12 @@
 
 #include "Global/DataCenter.h"
 #include "Global/Log.h"
+#include "Praxen.h"
 #include "connection/CarShapeDocument.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/JsonConfigTranslation.h"
 #include "connection/JsonReply.h"
 #include "connection/SocketInterFace.h"
-#include "Praxen.h"
 #include "kostra.h"
 
 #include <cstdint>
@@ -72,7 +72,8 @@ std::variant<OnlineDevice, int> reachDevice(void* user)
 
 ISocketInterFace* connectionOf(const OnlineDevice& device)
 {
-    return ISocketInterFace::CreateObject(Tarn_DeviceRecorder, static_cast<tagTarn_DeviceVendor>(device.vendor));
+    return ISocketInterFace::CreateObject(
+        Tarn_DeviceRecorder, static_cast<tagTarn_DeviceVendor>(device.vendor));
 }
 
 int fetchDocument(const OnlineDevice& device, unsigned long config, int channel, char* buffer)
@@ -84,8 +85,10 @@ int fetchDocument(const OnlineDevice& device, unsigned long config, int channel,
     int result = KOSTRA_GetDevConfig_JsonV2(device.login, name.c_str(), command, channel, reply.get(),
         static_cast<int>(kJsonReplyBytes), &length, kJsonFetchWaitMs);
     if (result > 0)
-        result = GetCfgFromJson(std::string_view(reply.get(), ::strnlen(reply.get(), kJsonReplyBytes)), config, buffer);
-    qCDebug(lcDevice).nospace() << "KOSTRA_GetDevConfig_JsonV2 ConfigType = " << config << " Result = " << result;
+        result = GetCfgFromJson(
+            std::string_view(reply.get(), ::strnlen(reply.get(), kJsonReplyBytes)), config, buffer);
+    qCDebug(lcDevice).nospace() << "KOSTRA_GetDevConfig_JsonV2 ConfigType = " << config
+                                << " Result = " << result;
     return result;
 }
 
@@ -144,15 +147,15 @@ int GetParmCallFunc(
         char query[kIntellQueryBytes];
         std::memcpy(query, buffer, sizeof query);
         unsigned long length = 0;
-        return KOSTRA_GetIntellInfo(
-            device.login, query, buffer + kIntellQueryBytes, size - kIntellQueryBytes, &length, kIntellWaitMs);
+        return KOSTRA_GetIntellInfo(device.login, query, buffer + kIntellQueryBytes, size - kIntellQueryBytes,
+            &length, kIntellWaitMs);
     }
     ISocketInterFace* connection = connectionOf(device);
     if (connection == nullptr)
         return kNotOnline;
     unsigned long length = 0;
-    const long result = connection->GetDevConfig(
-        static_cast<long>(device.login), device.id, static_cast<long>(config), channel, buffer, size, length, 1);
+    const long result = connection->GetDevConfig(static_cast<long>(device.login), device.id,
+        static_cast<long>(config), channel, buffer, size, length, 1);
     if (returned != nullptr)
         *returned = length;
     return static_cast<int>(result);

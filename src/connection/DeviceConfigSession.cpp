@@ -1,37 +1,12 @@
 #include "connection/DeviceConfigSession.h"
 
 #include "connection/ConfigSessionCallbacks.h"
-#include "connection/ErrorParser.h"
+#include "connection/ConfigSessionCopies.h"
 
 #include <cstring>
-#include <memory>
 
-namespace {
-
-int translate(int libraryResult) { return static_cast<int>(CErrorParser::ParseError(libraryResult, 0)); }
-
-// A read hands the library a zeroed copy of its own, so that the library
-// never writes into the caller's memory.
-template <class Record, class Call> int readThroughCopy(Record* record, Call call)
-{
-    if (record == nullptr)
-        return -1;
-    auto copy = Tarn_NewConfigRecord<Record>();
-    const int result = call(copy.get());
-    std::memcpy(record, copy.get(), sizeof(Record));
-    return translate(result);
-}
-
-// A write sends a copy, so that the caller's record stays as it was.
-template <class Record, class Call> int writeThroughCopy(Record* record, Call call)
-{
-    if (record == nullptr)
-        return -1;
-    auto copy = std::make_unique<Record>(*record);
-    return translate(call(copy.get()));
-}
-
-} // namespace
+using tarn::config::readThroughCopy;
+using tarn::config::writeThroughCopy;
 
 CDeviceConfigSession::CDeviceConfigSession(const std::string& key, long devId, int channel, int second)
     : CSessionBase{key, devId, channel, second}
@@ -69,11 +44,13 @@ TARN_SESSION_DEVICE_RECORDS(TARN_SESSION_DEVICE_MEMBER)
 #define TARN_SESSION_CHANNEL_MEMBER(get, set, Record, libraryGet, librarySet)                                \
     int CDeviceConfigSession::get(int channel, Record* record)                                               \
     {                                                                                                        \
-        return readThroughCopy(record, [&](Record* copy) { return libraryGet(copy, channel, deviceKey()); }); \
+        return readThroughCopy(                                                                              \
+            record, [&](Record* copy) { return libraryGet(copy, channel, deviceKey()); });                   \
     }                                                                                                        \
     int CDeviceConfigSession::set(int channel, Record* record)                                               \
     {                                                                                                        \
-        return writeThroughCopy(record, [&](Record* copy) { return librarySet(copy, channel, deviceKey()); }); \
+        return writeThroughCopy(                                                                             \
+            record, [&](Record* copy) { return librarySet(copy, channel, deviceKey()); });                   \
     }
 TARN_SESSION_CHANNEL_RECORDS(TARN_SESSION_CHANNEL_MEMBER)
 #undef TARN_SESSION_CHANNEL_MEMBER

@@ -44,6 +44,18 @@ public:
     TARN_SESSION_CHANNEL_RECORDS(TARN_SESSION_CHANNEL_MEMBER)
 #undef TARN_SESSION_CHANNEL_MEMBER
 
+    // The display settings, then the general settings into the record's
+    // tail (the same device configurations that type 40 reads); the first
+    // failure is the result and the second read does not run after it.
+    int GetEncodeOutputModecConfig(int channel, tagTarn_OUTPUT_MODE_CONFIG_INFO* record);
+    int SetEncodeOutputModeConfig(int channel, tagTarn_OUTPUT_MODE_CONFIG_INFO* record);
+    // The DDNS server list, then the DDNS settings; the first failure is the
+    // result. The write stores the settings only.
+    int GetNetDDNSConfig(tagTarn_DDNSServerConfig* record);
+    int SetNetDDNSConfig(tagTarn_DDNSServerConfig* record);
+    // The upgrade settings, which type 70 reads into its record from byte 96.
+    int GetUpgradeConfig(tagTarn_UpgradeConfig* record);
+
 private:
     // The configuration library files a device under its id.
     unsigned long deviceKey() const { return static_cast<unsigned long>(devId); }

@@ -1,12 +1,15 @@
 // Configuration records written through a device's configuration session
 // reach the simulated device and come back from it unchanged, per channel.
 
+#include "connection/DeviceConfigSession.h"
 #include "DeviceLinkFixture.h"
 #include "Global/DataCenter.h"
+#include "HostRecorder.h"
+#include "TarnClient.h"
 #include "api/TarnConfigRecords.h"
-#include "connection/DeviceConfigSession.h"
 #include "connection/SocketInterFace.h"
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -32,9 +35,12 @@ protected:
     void SetUp() override
     {
         DeviceLinkTest::SetUp();
+        ASSERT_EQ(Tarn_Client_Init(nullptr, &HostRecorder::callback, &m_host, 0), 0);
+        ASSERT_EQ(Tarn_Client_UserLogin("admin", "qorvu", Tarn_Login_Local, nullptr), 1);
+        ASSERT_TRUE(waitFor([&] { return m_host.count() > 0; }));
         Tarn_DeviceInfo record = deviceRecord();
         Tarn_DeviceInfo out = record;
-        const long login = connection().ConnectDevice(record, &out);
+        login = connection().ConnectDevice(record, &out);
         ASSERT_GT(login, 0);
         CDataCenter& data = *CDataCenter::Instance();
         m_id = data.AddDevInfoByCloud(&record);
@@ -47,9 +53,12 @@ protected:
     void TearDown() override
     {
         m_session.reset();
+        Tarn_Client_UnInit();
         DeviceLinkTest::TearDown();
     }
 
+    HostRecorder m_host;
+    long login = 0;
     long m_id = 0;
     std::unique_ptr<CDeviceConfigSession> m_session;
 };
@@ -81,7 +90,8 @@ Case deviceCase(int (CDeviceConfigSession::*set)(Record*), int (CDeviceConfigSes
 }
 
 template <class Record>
-Case channelCase(int (CDeviceConfigSession::*set)(int, Record*), int (CDeviceConfigSession::*get)(int, Record*))
+Case channelCase(
+    int (CDeviceConfigSession::*set)(int, Record*), int (CDeviceConfigSession::*get)(int, Record*))
 {
     return [=](CDeviceConfigSession& session, int channel, unsigned seed) {
         auto sent = patterned<Record>(seed);
@@ -100,11 +110,13 @@ struct StoredType {
 const StoredType kStoredTypes[] = {
     {"network", false,
         deviceCase(&CDeviceConfigSession::SetNetTCPIPConfig, &CDeviceConfigSession::GetNetTCPIPConfig)},
-    {"serial ports", false, deviceCase(&CDeviceConfigSession::SetUartConfig, &CDeviceConfigSession::GetUartConfig)},
+    {"serial ports", false,
+        deviceCase(&CDeviceConfigSession::SetUartConfig, &CDeviceConfigSession::GetUartConfig)},
     {"exception alarms", false,
         deviceCase(&CDeviceConfigSession::SetExceptionHandling, &CDeviceConfigSession::GetExceptionHandling)},
     {"record settings", true,
-        channelCase(&CDeviceConfigSession::SetRecordSettingInfo, &CDeviceConfigSession::GetRecordSettingInfo)},
+        channelCase(
+            &CDeviceConfigSession::SetRecordSettingInfo, &CDeviceConfigSession::GetRecordSettingInfo)},
     {"snapshot", true,
         channelCase(&CDeviceConfigSession::SetSnapshotConfig, &CDeviceConfigSession::GetSnapshotConfig)},
     {"motion detection", true,
@@ -116,7 +128,9 @@ TEST_F(DeviceConfigSessionTest, StoredTypesComeBackFromTheDevicePerChannel)
 {
     for (const StoredType& type : kStoredTypes) {
         SCOPED_TRACE(type.name);
+        const std::size_t stores = countEvents("config");
         const RoundTrip first = type.roundTrip(*m_session, 0, 1);
+        EXPECT_GT(countEvents("config"), stores); // the record reached the device
         EXPECT_EQ(first.written, 1);
         EXPECT_EQ(first.read, 1);
         EXPECT_TRUE(first.same);
@@ -141,6 +155,27 @@ TEST_F(DeviceConfigSessionTest, AnOfflineDeviceIsNotAsked)
         EXPECT_EQ(result.read, kOffline);
     }
     EXPECT_EQ(countEvents("config"), 0u);
+}
+
+// The DDNS record is two device configurations: a server list the device
+// alone writes, and the settings. A read whose first part fails is a
+// failure even though the second would succeed.
+TEST_F(DeviceConfigSessionTest, TheDdnsReadFailsWithItsFirstPart)
+{
+    auto sent = patterned<tagTarn_DDNSServerConfig>(5);
+    ASSERT_EQ(m_session->SetNetDDNSConfig(sent.get()), 1);
+    auto got = Tarn_NewConfigRecord<tagTarn_DDNSServerConfig>();
+    EXPECT_LT(m_session->GetNetDDNSConfig(got.get()), 0);
+
+    constexpr long kServerListConfig = PRAXEN_CFG_NET_SERVICE_BASE + 1001;
+    constexpr std::size_t kServerListBytes = offsetof(tagTarn_DDNSServerConfig, settings);
+    ASSERT_EQ(connection().SetDevConfig(login, m_id, kServerListConfig, -1,
+                  reinterpret_cast<char*>(sent.get()), kServerListBytes, 1),
+        1);
+    ASSERT_EQ(m_session->GetNetDDNSConfig(got.get()), 1);
+    EXPECT_EQ(got->serverCount, sent->serverCount);
+    EXPECT_EQ(std::memcmp(got->serverList, sent->serverList, sizeof sent->serverList), 0);
+    EXPECT_EQ(std::memcmp(got->settings, sent->settings, sizeof sent->settings), 0);
 }
 
 } // namespace
