@@ -11,7 +11,10 @@
 
 namespace tarn::config {
 
-inline int translate(int libraryResult) { return static_cast<int>(CErrorParser::ParseError(libraryResult, 0)); }
+inline int translate(int libraryResult)
+{
+    return static_cast<int>(CErrorParser::ParseError(libraryResult, 0));
+}
 
 // A read hands the library a zeroed copy of its own, so that the library
 // never writes into the caller's memory; the copy reaches the caller

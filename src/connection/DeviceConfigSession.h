@@ -53,6 +53,11 @@ public:
     // result. The write stores the settings only.
     int GetNetDDNSConfig(tagTarn_DDNSServerConfig* record);
     int SetNetDDNSConfig(tagTarn_DDNSServerConfig* record);
+    // The general settings: a binary part and the device's JSON documents
+    // "General.General", "General.Location" and "Ability.FunctionEnable".
+    // A write the device declines (no function document to change) is -1.
+    int GetSystemConfig(tagTarn_GeneralConfig* record);
+    int SetSystemConfig(tagTarn_GeneralConfig* record);
     // The upgrade settings, which type 70 reads into its record from byte 96.
     int GetUpgradeConfig(tagTarn_UpgradeConfig* record);
 

@@ -13,6 +13,8 @@ namespace {
 constexpr int kDdnsServerList = 1001; // the count and the list
 constexpr int kDdnsSettings = 2;
 
+static_assert(sizeof(tagTarn_GeneralConfig) == sizeof(GENERAL_CONFIG_INFO));
+
 } // namespace
 
 int CDeviceConfigSession::GetEncodeOutputModecConfig(int channel, tagTarn_OUTPUT_MODE_CONFIG_INFO* record)
@@ -20,7 +22,8 @@ int CDeviceConfigSession::GetEncodeOutputModecConfig(int channel, tagTarn_OUTPUT
     return readThroughCopy(record, [&](tagTarn_OUTPUT_MODE_CONFIG_INFO* copy) {
         return bothOrFirstFailure([&] { return Praxen_GetDisplayConfigInfo(copy, channel, deviceKey()); },
             [&] {
-                return Praxen_GetGeneralConfigInfo(reinterpret_cast<GENERAL_CONFIG_INFO*>(&copy->general), deviceKey());
+                return Praxen_GetGeneralConfigInfo(
+                    reinterpret_cast<GENERAL_CONFIG_INFO*>(&copy->general), deviceKey());
             });
     });
 }
@@ -45,6 +48,20 @@ int CDeviceConfigSession::SetNetDDNSConfig(tagTarn_DDNSServerConfig* record)
 {
     return writeThroughCopy(record, [&](tagTarn_DDNSServerConfig* copy) {
         return Praxen_SaveNetServiceConfigInfo(copy->settings, kDdnsSettings, deviceKey());
+    });
+}
+
+int CDeviceConfigSession::GetSystemConfig(tagTarn_GeneralConfig* record)
+{
+    return readThroughCopy(record, [&](tagTarn_GeneralConfig* copy) {
+        return Praxen_GetGeneralConfigInfo(reinterpret_cast<GENERAL_CONFIG_INFO*>(copy), deviceKey());
+    });
+}
+
+int CDeviceConfigSession::SetSystemConfig(tagTarn_GeneralConfig* record)
+{
+    return writeThroughCopy(record, [&](tagTarn_GeneralConfig* copy) {
+        return Praxen_SaveGeneralConfigInfo(reinterpret_cast<GENERAL_CONFIG_INFO*>(copy), deviceKey());
     });
 }
 

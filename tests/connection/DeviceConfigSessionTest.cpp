@@ -157,6 +157,15 @@ TEST_F(DeviceConfigSessionTest, AnOfflineDeviceIsNotAsked)
     EXPECT_EQ(countEvents("config"), 0u);
 }
 
+// The general record's store changes only the function switches of the
+// device's own function document: a device without one declines, and a
+// declined store is a failure.
+TEST_F(DeviceConfigSessionTest, ADeclinedStoreIsAFailure)
+{
+    auto sent = patterned<tagTarn_GeneralConfig>(3);
+    EXPECT_EQ(m_session->SetSystemConfig(sent.get()), -1);
+}
+
 // The DDNS record is two device configurations: a server list the device
 // alone writes, and the settings. A read whose first part fails is a
 // failure even though the second would succeed.
