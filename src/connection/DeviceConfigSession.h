@@ -58,6 +58,11 @@ public:
     // A write the device declines (no function document to change) is -1.
     int GetSystemConfig(tagTarn_GeneralConfig* record);
     int SetSystemConfig(tagTarn_GeneralConfig* record);
+    // The disks as the device reports them; the caller's record is written
+    // only when the read succeeded.
+    int GetStorageInfo(tagTarn_DeviceStorageInfo* record);
+    // A disk operation: the device may take up to five minutes to answer.
+    int SetDiskCtlInfo(tagTarn_DeviceStorageInfo* record);
     // The upgrade settings, which type 70 reads into its record from byte 96.
     int GetUpgradeConfig(tagTarn_UpgradeConfig* record);
 

@@ -5,6 +5,7 @@
 
 using tarn::config::bothOrFirstFailure;
 using tarn::config::readThroughCopy;
+using tarn::config::translate;
 using tarn::config::writeThroughCopy;
 
 namespace {
@@ -63,6 +64,23 @@ int CDeviceConfigSession::SetSystemConfig(tagTarn_GeneralConfig* record)
     return writeThroughCopy(record, [&](tagTarn_GeneralConfig* copy) {
         return Praxen_SaveGeneralConfigInfo(reinterpret_cast<GENERAL_CONFIG_INFO*>(copy), deviceKey());
     });
+}
+
+int CDeviceConfigSession::GetStorageInfo(tagTarn_DeviceStorageInfo* record)
+{
+    if (record == nullptr)
+        return -1;
+    auto copy = Tarn_NewConfigRecord<tagTarn_DeviceStorageInfo>();
+    const int result = Praxen_GetDiskInfo(copy.get(), deviceKey());
+    if (result > 0)
+        *record = *copy;
+    return translate(result);
+}
+
+int CDeviceConfigSession::SetDiskCtlInfo(tagTarn_DeviceStorageInfo* record)
+{
+    return writeThroughCopy(
+        record, [&](tagTarn_DeviceStorageInfo* copy) { return Praxen_SetDiskCtlInfo(copy, deviceKey()); });
 }
 
 int CDeviceConfigSession::GetUpgradeConfig(tagTarn_UpgradeConfig* record)

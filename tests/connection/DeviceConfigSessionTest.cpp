@@ -157,6 +157,20 @@ TEST_F(DeviceConfigSessionTest, AnOfflineDeviceIsNotAsked)
     EXPECT_EQ(countEvents("config"), 0u);
 }
 
+// A disk operation is an action: the device takes it and a later read of
+// the disks is not the record that was sent; a failed read leaves the
+// caller's record as it was.
+TEST_F(DeviceConfigSessionTest, DiskControlActsAndStoresNothing)
+{
+    auto sent = patterned<tagTarn_DeviceStorageInfo>(4);
+    EXPECT_EQ(m_session->SetDiskCtlInfo(sent.get()), 1);
+    EXPECT_TRUE(waitForEvent("disk-control"));
+    auto got = patterned<tagTarn_DeviceStorageInfo>(9);
+    const auto before = *got;
+    EXPECT_LT(m_session->GetStorageInfo(got.get()), 0);
+    EXPECT_EQ(std::memcmp(got.get(), &before, sizeof before), 0);
+}
+
 // The general record's store changes only the function switches of the
 // device's own function document: a device without one declines, and a
 // declined store is a failure.
