@@ -157,6 +157,29 @@ TEST_F(DeviceConfigSessionTest, AnOfflineDeviceIsNotAsked)
     EXPECT_EQ(countEvents("config"), 0u);
 }
 
+// What a session wrote is the device's: a new login reads it back.
+TEST_F(DeviceConfigSessionTest, WrittenRecordsOutliveTheLogin)
+{
+    auto network = patterned<tagTarn_NetworkConfig>(6);
+    auto record = patterned<tagTarn_RecordSetting_Config>(7);
+    ASSERT_EQ(m_session->SetNetTCPIPConfig(network.get()), 1);
+    ASSERT_EQ(m_session->SetRecordSettingInfo(2, record.get()), 1);
+
+    connection().DisconnectDevice(login);
+    Tarn_DeviceInfo device = deviceRecord();
+    Tarn_DeviceInfo out = device;
+    login = connection().ConnectDevice(device, &out);
+    ASSERT_GT(login, 0);
+    CDataCenter::Instance()->GetDevcInfo(m_id)->LoginID = login;
+
+    auto network2 = Tarn_NewConfigRecord<tagTarn_NetworkConfig>();
+    auto record2 = Tarn_NewConfigRecord<tagTarn_RecordSetting_Config>();
+    ASSERT_EQ(m_session->GetNetTCPIPConfig(network2.get()), 1);
+    ASSERT_EQ(m_session->GetRecordSettingInfo(2, record2.get()), 1);
+    EXPECT_EQ(std::memcmp(network.get(), network2.get(), sizeof(tagTarn_NetworkConfig)), 0);
+    EXPECT_EQ(std::memcmp(record.get(), record2.get(), sizeof(tagTarn_RecordSetting_Config)), 0);
+}
+
 // A disk operation is an action: the device takes it and a later read of
 // the disks is not the record that was sent; a failed read leaves the
 // caller's record as it was.
