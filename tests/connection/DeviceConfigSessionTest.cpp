@@ -7,12 +7,16 @@
 #include "HostRecorder.h"
 #include "TarnClient.h"
 #include "api/TarnConfigRecords.h"
+#include "connection/ConfigSessionCallbacks.h"
+#include "connection/JsonConfigTranslation.h"
 #include "connection/SocketInterFace.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tarn::test {
 namespace {
@@ -178,6 +182,20 @@ TEST_F(DeviceConfigSessionTest, WrittenRecordsOutliveTheLogin)
     ASSERT_EQ(m_session->GetRecordSettingInfo(2, record2.get()), 1);
     EXPECT_EQ(std::memcmp(network.get(), network2.get(), sizeof(tagTarn_NetworkConfig)), 0);
     EXPECT_EQ(std::memcmp(record.get(), record2.get(), sizeof(tagTarn_RecordSetting_Config)), 0);
+}
+
+// A device-wide JSON document is stored for channel -1 whatever channel
+// the library names, and read back into its block.
+TEST_F(DeviceConfigSessionTest, PrivateDocumentsAreDeviceWide)
+{
+    const unsigned long id = config::JsonLocation;
+    const std::size_t size = config::privateJsonBlockSize(id);
+    std::vector<char> sent(size, '\0'), got(size, '\0');
+    const auto bytes = reinterpret_cast<void*>(static_cast<std::uintptr_t>(size));
+    ASSERT_GT(config::SaveParmCallFunc(id, 3, sent.data(), bytes, m_session.get(), nullptr), 0);
+    EXPECT_LE(config::GetParmCallFunc(id, 3, got.data(), size, m_session.get(), nullptr), 0);
+    ASSERT_EQ(config::GetParmCallFunc(id, -1, got.data(), size, m_session.get(), nullptr), 1);
+    EXPECT_EQ(got, sent);
 }
 
 // A disk operation is an action: the device takes it and a later read of
