@@ -33,12 +33,13 @@ private:
 
 // Command numbers the device gives meaning to.
 enum ConfigCommand : std::int64_t {
-    kConfigGeneral = 9,    // 229 bytes
-    kConfigLocation = 18,  // 192 bytes, the first 32 the device's clock
-    kConfigLanguage = 164, // 4 bytes
-    kConfigTimeZone = 165, // 8 bytes, the first word the offset in minutes
-    kConfigStorage = 184,  // 4 bytes
-    kConfigUtcClock = 244  // 32 bytes written: set the clock to this universal time
+    kConfigGeneral = 9,      // 229 bytes
+    kConfigDiskControl = 29, // written only: a disk operation
+    kConfigLocation = 18,    // 192 bytes, the first 32 the device's clock
+    kConfigLanguage = 164,   // 4 bytes
+    kConfigTimeZone = 165,   // 8 bytes, the first word the offset in minutes
+    kConfigStorage = 184,    // 4 bytes
+    kConfigUtcClock = 244    // 32 bytes written: set the clock to this universal time
 };
 
 } // namespace tarn::devsim

@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <string_view>
 
 namespace tarn::devsim {
 namespace {
@@ -179,6 +181,9 @@ void configSet(Device& device, Peer&, const Message& request, Reply& reply)
         device.setClock(::timegm(&utc));
         event["event"] = "time";
         event["utc"] = true;
+    } else if (command == kConfigDiskControl) {
+        // A disk operation acts on the disks; nothing a read returns changes.
+        event["event"] = "disk-control";
     } else if (command < 0 || !device.config().set(command, channel, request.body)) {
         reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
         return;
@@ -210,18 +215,73 @@ Json::Value systemFunction(const Device& device)
     return function;
 }
 
-void jsonGet(Device& device, Peer&, const Message& request, Reply& reply)
+// The configurations the device keeps as JSON documents, filed in the
+// configuration store under these ids like any other configuration.
+struct DocumentId {
+    std::string_view name;
+    std::int64_t id;
+};
+constexpr DocumentId kDocumentIds[] = {
+    {"Detect.CarShapeDetection", 65540},
+    {"General.General", 66541},
+    {"General.Location", 66542},
+    {"fVideo.MaxPreviewNum", 66543},
+    {"Ability.DeviceDesc", 66544},
+    {"Ability.FunctionEnable", 66545},
+    {"NetWork.SPVSIP", 66546},
+    {"OPTimeQuery", 66547},
+};
+
+std::optional<std::int64_t> documentId(std::string_view name)
 {
-    const std::string name = textMember(request.json, "name", 128);
-    if (name != "SystemFunction") {
-        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
-        return;
-    }
+    for (const auto& entry : kDocumentIds)
+        if (entry.name == name)
+            return entry.id;
+    return std::nullopt;
+}
+
+void answerDocument(const std::string& name, Json::Value payload, Reply& reply)
+{
     Json::Value document(Json::objectValue);
     document["Name"] = name;
     document["Ret"] = 100;
-    document[name] = systemFunction(device);
+    document[name] = std::move(payload);
     reply.body = quendo::wire::writeJson(document);
+}
+
+void jsonGet(Device& device, Peer&, const Message& request, Reply& reply)
+{
+    const std::string name = textMember(request.json, "name", 128);
+    if (name == "SystemFunction")
+        return answerDocument(name, systemFunction(device), reply);
+    const auto id = documentId(name);
+    const int channel = static_cast<int>(intMember(request.json, "channel", -1));
+    const auto stored = id ? device.config().get(*id, channel) : std::nullopt;
+    Json::Value payload;
+    if (!stored || !quendo::wire::parseJsonObject(stored->data(), stored->data() + stored->size(), payload)) {
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
+        return;
+    }
+    answerDocument(name, std::move(payload), reply);
+}
+
+// Keeps a document per name and channel: either the payload itself or a
+// reply-shaped object that holds it under its name.
+void jsonSet(Device& device, Peer&, const Message& request, Reply& reply)
+{
+    const std::string name = textMember(request.json, "name", 128);
+    const int channel = static_cast<int>(intMember(request.json, "channel", -1));
+    const auto id = documentId(name);
+    Json::Value document;
+    if (!id
+        || !quendo::wire::parseJsonObject(
+            request.body.data(), request.body.data() + request.body.size(), document)) {
+        reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
+        return;
+    }
+    const Json::Value& payload = document.isMember(name) ? document[name] : document;
+    if (!payload.isObject() || !device.config().set(*id, channel, quendo::wire::writeJson(payload)))
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
 }
 
 void abilityGet(Device&, Peer&, const Message&, Reply& reply) { reply.ret = KOSTRA_ERR_NOT_SUPPORTED; }
@@ -337,6 +397,7 @@ const Operation kOperations[] = {
     {"alarm.unsubscribe", true, unsubscribeAlarms},
     {"config.get", true, configGet},
     {"config.set", true, configSet},
+    {"json.set", true, jsonSet},
     {"json.get", true, jsonGet},
     {"ability.get", true, abilityGet},
     {"time.set", true, timeSet},

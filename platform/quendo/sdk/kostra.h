@@ -291,6 +291,18 @@ KOSTRA_API int KOSTRA_SetDevConfig(
 KOSTRA_API int KOSTRA_GetDevConfig_JsonV2(int64_t login, const char* name, int command, int channel,
     char* reply, int size, int* returned, int waitMs);
 
+/* Stores the JSON document `name` of a channel: `text` (`length` bytes) is
+ * the document's object. Returns 1 or a negative code (KOSTRA_ERR_BAD_ARGUMENT
+ * for a missing name or text, or more than 1 MiB). Blocks up to waitMs. */
+KOSTRA_API int KOSTRA_SetDevConfig_JsonV2(
+    int64_t login, const char* name, int command, int channel, const char* text, int length, int waitMs);
+
+/* Reads the intelligent-analysis information that the 8-byte `query`
+ * selects into buffer (size bytes); *returned (may be NULL) gets its length.
+ * Returns 1 or a negative code. Blocks up to waitMs. */
+KOSTRA_API int KOSTRA_GetIntellInfo(
+    int64_t login, const void* query, char* buffer, unsigned long size, unsigned long* returned, int waitMs);
+
 /* The same for a channel ability document. */
 KOSTRA_API int KOSTRA_GetChannelAbility_Json(
     int64_t login, const char* name, int channel, char* reply, int size, int* returned, int waitMs);

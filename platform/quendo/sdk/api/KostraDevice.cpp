@@ -13,6 +13,7 @@ namespace {
 
 constexpr unsigned long kMaxConfigBytes = 1u << 20;
 constexpr std::size_t kMaxNameBytes = 127;
+constexpr std::size_t kIntellQueryBytes = 8;
 
 Json::Value configAddress(unsigned long command, int channel)
 {
@@ -31,6 +32,17 @@ int copyText(const std::string& text, char* reply, int size, int* returned)
     reply[text.size()] = '\0';
     if (returned)
         *returned = static_cast<int>(text.size());
+    return KOSTRA_OK;
+}
+
+// Copies a device's binary answer into the caller's buffer.
+int copyBytes(const std::string& body, char* buffer, unsigned long size, unsigned long* returned)
+{
+    if (body.size() > size)
+        return KOSTRA_ERR_BAD_ARGUMENT;
+    std::memcpy(buffer, body.data(), body.size());
+    if (returned)
+        *returned = body.size();
     return KOSTRA_OK;
 }
 
@@ -85,13 +97,8 @@ int KOSTRA_GetDevConfig(int64_t login, unsigned long command, int channel, char*
         return configResult(quendo::sdk::lastError());
     quendo::wire::Message answer;
     int result = bound->request("config.get", configAddress(command, channel), {}, waitMs, &answer);
-    if (result == KOSTRA_OK && answer.body.size() > size)
-        result = KOSTRA_ERR_BAD_ARGUMENT;
-    if (result == KOSTRA_OK) {
-        std::memcpy(buffer, answer.body.data(), answer.body.size());
-        if (returned)
-            *returned = answer.body.size();
-    }
+    if (result == KOSTRA_OK)
+        result = copyBytes(answer.body, buffer, size, returned);
     return configResult(result);
 }
 
@@ -118,6 +125,38 @@ int KOSTRA_GetDevConfig_JsonV2(int64_t login, const char* name, int command, int
     request["command"] = command;
     request["channel"] = channel;
     return readDocument(login, "json.get", std::move(request), reply, size, returned, waitMs);
+}
+
+int KOSTRA_SetDevConfig_JsonV2(
+    int64_t login, const char* name, int command, int channel, const char* text, int length, int waitMs)
+{
+    if (!validName(name) || text == nullptr || length <= 0
+        || static_cast<unsigned long>(length) > kMaxConfigBytes)
+        return configResult(KOSTRA_ERR_BAD_ARGUMENT);
+    const auto bound = bindSession(login);
+    if (!bound)
+        return configResult(quendo::sdk::lastError());
+    Json::Value request(Json::objectValue);
+    request["name"] = name;
+    request["command"] = command;
+    request["channel"] = channel;
+    return configResult(bound->request("json.set", std::move(request), std::string(text, length), waitMs));
+}
+
+int KOSTRA_GetIntellInfo(
+    int64_t login, const void* query, char* buffer, unsigned long size, unsigned long* returned, int waitMs)
+{
+    if (query == nullptr || (buffer == nullptr && size > 0))
+        return configResult(KOSTRA_ERR_BAD_ARGUMENT);
+    const auto bound = bindSession(login);
+    if (!bound)
+        return configResult(quendo::sdk::lastError());
+    quendo::wire::Message answer;
+    int result = bound->request(
+        "intell.get", {}, std::string(static_cast<const char*>(query), kIntellQueryBytes), waitMs, &answer);
+    if (result == KOSTRA_OK)
+        result = copyBytes(answer.body, buffer, size, returned);
+    return configResult(result);
 }
 
 int KOSTRA_GetChannelAbility_Json(
