@@ -1,5 +1,8 @@
 // The connection layer's search and address change on a test LAN: two
 // segments behind veth pairs, a simulated device on each, no default route.
+// Built twice: against the LAN protocol's own simulated device, and against
+// the simulated device of the device protocol with its LAN option
+// (TARN_DEVSIM_LAN), whose service really moves with a change.
 
 #include "PrivateNetwork.h"
 #include "TestEnvironment.h"
@@ -25,6 +28,18 @@ constexpr int kConnectMs = 5000;
 const QString kMacA = "00:12:31:00:00:0a";
 const QString kMacB = "00:12:31:00:00:0b";
 
+#ifdef TARN_DEVSIM_LAN
+// No serial of its own would be empty here, so device A keeps the derived one.
+const QStringList kDeviceA{"--lan", "--listen", "0.0.0.0:34567", "--mac", kMacA, "--password", "secret"};
+const QStringList kDeviceB{
+    "--lan", "--listen", "0.0.0.0:34600", "--mac", kMacB, "--serial", "b1b2c3d4e5f60708"};
+constexpr bool kDeviceAReportsNoSerial = false;
+#else
+const QStringList kDeviceA{"--mac", kMacA, "--serial", "", "--password", "secret"};
+const QStringList kDeviceB{"--mac", kMacB, "--serial", "b1b2c3d4e5f60708", "--port", "34600"};
+constexpr bool kDeviceAReportsNoSerial = true;
+#endif
+
 class LanSearchTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -32,9 +47,8 @@ protected:
         TARN_REQUIRE_PRIVATE_NETWORK();
         ASSERT_EQ(m_lan.addSegment("10.1.0.1", "10.1.0.10"), 0);
         ASSERT_EQ(m_lan.addSegment("10.2.0.1", "10.2.0.10"), 1);
-        ASSERT_NE(m_lan.startLanSim(0, {"--mac", kMacA, "--serial", "", "--password", "secret"}), nullptr);
-        ASSERT_NE(m_lan.startLanSim(1, {"--mac", kMacB, "--serial", "b1b2c3d4e5f60708", "--port", "34600"}),
-            nullptr);
+        ASSERT_NE(m_lan.startLanSim(0, kDeviceA), nullptr);
+        ASSERT_NE(m_lan.startLanSim(1, kDeviceB), nullptr);
     }
 
     std::map<std::string, Tarn_LanDeviceInfo> search(int capacity, int* count)
@@ -79,7 +93,10 @@ TEST_F(LanSearchTest, FindsEachDeviceOnceWithASerialMadeUpWhenItReportsNone)
     const Tarn_LanDeviceInfo& a = found[kMacA.toStdString()];
     const Tarn_LanDeviceInfo& b = found[kMacB.toStdString()];
     EXPECT_STREQ(a.HostIP, "10.1.0.10");
-    EXPECT_EQ(std::strlen(a.SN), 16U) << "made up from the MAC";
+    if (kDeviceAReportsNoSerial)
+        EXPECT_EQ(std::strlen(a.SN), 16U) << "made up from the MAC";
+    else
+        EXPECT_STREQ(a.SN, "SIM34567");
     EXPECT_STREQ(b.HostIP, "10.2.0.10");
     EXPECT_STREQ(b.SN, "b1b2c3d4e5f60708");
     EXPECT_EQ(b.TCPPort, 34600);
