@@ -5,7 +5,10 @@
 #include "connection/ErrorParser.h"
 #include "connection/LanRecords.h"
 
+#include <QByteArray>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +19,12 @@ constexpr int kChangeWaitMs = 10000;
 // refused password.
 constexpr int kChangeRefusedSdk = -11404;
 constexpr int kPasswordSdk = -11315;
+
+// A host text that may fill its field without a terminator.
+template <std::size_t N> QByteArray fieldText(const char (&field)[N])
+{
+    return QByteArray(field, static_cast<int>(strnlen(field, N)));
+}
 
 } // namespace
 
