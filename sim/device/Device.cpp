@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <future>
 #include <vector>
 
 namespace tarn::devsim {
@@ -25,6 +26,14 @@ constexpr int kMainWidth = 640;
 constexpr int kMainHeight = 360;
 constexpr int kSubWidth = 320;
 constexpr int kSubHeight = 180;
+
+int boundPort(int fd)
+{
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length);
+    return ntohs(local.sin_port);
+}
 
 } // namespace
 
@@ -130,26 +139,71 @@ void Device::stopStreams(Peer& peer)
     }
 }
 
-bool Device::listen(const std::string& address, int port, std::string& error)
+int Device::openListener(const std::string& address, int port, std::string& error)
 {
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_port = htons(static_cast<std::uint16_t>(port));
-    ::inet_pton(AF_INET, address.c_str(), &local.sin_addr);
-    m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     const int on = 1;
-    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (m_listenFd < 0 || ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
-        || ::listen(m_listenFd, kBacklog) != 0) {
+    if (fd >= 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (fd < 0 || ::inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1
+        || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
+        || ::listen(fd, kBacklog) != 0) {
         error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
-        return false;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
     }
-    socklen_t length = sizeof local;
-    ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&local), &length);
-    m_port = ntohs(local.sin_port);
+    return fd;
+}
+
+bool Device::listen(const std::string& address, int port, std::string& error)
+{
+    m_listenFd = openListener(address, port, error);
+    if (m_listenFd < 0)
+        return false;
+    m_port = boundPort(m_listenFd);
+    {
+        std::lock_guard lock(m_addressMutex);
+        m_address = address;
+    }
     m_acceptor = std::make_shared<Acceptor>(*this);
     m_acceptId = m_simulator.loop().watch(m_listenFd, EPOLLIN, m_acceptor);
     return m_acceptId != 0;
+}
+
+bool Device::moveTo(const std::string& address, int port)
+{
+    // The acceptor reads the listening socket on the loop thread, so the
+    // socket is swapped there.
+    std::promise<bool> moved;
+    m_simulator.loop().post([this, &moved, address, port] {
+        std::string error;
+        const int fd = openListener(address, port, error);
+        if (fd < 0) {
+            moved.set_value(false);
+            return;
+        }
+        m_simulator.loop().unwatch(m_acceptId, m_listenFd);
+        ::close(m_listenFd);
+        m_listenFd = fd;
+        m_port = boundPort(fd);
+        {
+            std::lock_guard lock(m_addressMutex);
+            m_address = address;
+        }
+        m_acceptId = m_simulator.loop().watch(m_listenFd, EPOLLIN, m_acceptor);
+        moved.set_value(m_acceptId != 0);
+    });
+    return moved.get_future().get();
+}
+
+std::string Device::address() const
+{
+    std::lock_guard lock(m_addressMutex);
+    return m_address;
 }
 
 void Device::accepted(int fd)

@@ -68,7 +68,12 @@ public:
 
     // Binds and starts accepting; the port actually bound when `port` is 0.
     bool listen(const std::string& address, int port, std::string& error);
-    int port() const { return m_port; }
+    // Any thread but the loop's: listens at `address` and `port` instead, as
+    // after a network change; the old address serves on when the new one
+    // cannot be bound. Links already open stay. True when it listens there.
+    bool moveTo(const std::string& address, int port);
+    int port() const { return m_port.load(); }
+    std::string address() const;
     const Identity& identity() const { return m_identity; }
     int index() const { return m_index; }
     Simulator& simulator() { return m_simulator; }
@@ -105,8 +110,13 @@ private:
     const int m_index;
     const Identity m_identity;
     ConfigStore m_config;
+    // Loop thread: a listening socket at the address, or -1 with the reason.
+    static int openListener(const std::string& address, int port, std::string& error);
+
     int m_listenFd = -1;
-    int m_port = 0;
+    std::atomic<int> m_port{0};
+    mutable std::mutex m_addressMutex;
+    std::string m_address;
     std::shared_ptr<Acceptor> m_acceptor;
     quendo::wire::EventLoop::WatchId m_acceptId = 0;
     std::atomic<std::int64_t> m_clockOffset{0};

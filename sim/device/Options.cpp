@@ -72,6 +72,9 @@ const char* usageText()
            "  --state DIR          keep the configuration in DIR across restarts\n"
            "  --source INPUT       main stream source (H.264/H.265, looped)\n"
            "  --sub-source INPUT   sub stream source\n"
+           "  --lan                also answer the LAN search and the network change\n"
+           "                       without login (UDP port 34569, every interface);\n"
+           "                       after a change the device listens at its new address\n"
            "  --help               this text\n"
            "\n"
            "Standard output: one JSON object per line, {\"event\":\"ready\",...} first.\n"
@@ -91,6 +94,10 @@ std::optional<Options> parseOptions(int argc, const char* const* argv, std::stri
         if (name == "--help") {
             help = true;
             return std::nullopt;
+        }
+        if (name == "--lan") {
+            options.lan = true;
+            continue;
         }
         const OptionRow* row = nullptr;
         for (const auto& candidate : kOptions)

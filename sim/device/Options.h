@@ -23,6 +23,8 @@ struct Options {
     std::string stateDir;
     std::string source;
     std::string subSource;
+    // Answer the LAN protocol's search and change on every interface.
+    bool lan = false;
 };
 
 // The options, or nothing with the reason in `error`; `help` is set for --help.

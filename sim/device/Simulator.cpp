@@ -1,6 +1,7 @@
 #include "Simulator.h"
 
 #include "Device.h"
+#include "LanResponder.h"
 #include "wire/Auth.h"
 #include "wire/Frame.h"
 
@@ -90,12 +91,55 @@ bool Simulator::start(std::string& error)
         error = "cannot start the event loop";
         return false;
     }
+    if (m_options.lan && !startLan(error))
+        return false;
     emit(ready);
+    return true;
+}
+
+bool Simulator::startLan(std::string& error)
+{
+    for (const auto& device : m_devices) {
+        const Identity& id = device->identity();
+        lansim::LanDeviceDescription description;
+        description.hostName = "Sim " + id.serial;
+        description.mac = id.mac;
+        description.serial = id.serial;
+        // A loop-back or wildcard listener: the responder reports the
+        // address of the interface each answer leaves by.
+        description.address = "0.0.0.0";
+        description.tcpPort = device->port();
+        description.channels = id.channels;
+        description.user = id.user;
+        description.password = m_options.password;
+        std::weak_ptr<Device> weak = device;
+        auto responder = std::make_unique<lansim::LanResponder>(
+            description,
+            [weak](const std::string& address, int port) {
+                const auto moved = weak.lock();
+                return moved && moved->moveTo(address, port);
+            },
+            [this](const std::string& line) {
+                // The simulator's own ready event follows once every responder runs.
+                if (line.find("\"ready\"") != std::string::npos)
+                    return;
+                std::lock_guard lock(m_sinkMutex);
+                if (m_sink)
+                    m_sink(line);
+            });
+        if (!responder->start(error))
+            return false;
+        m_lanResponders.push_back(std::move(responder));
+    }
     return true;
 }
 
 void Simulator::stop()
 {
+    // Responders first: a change moves a device on the loop thread.
+    for (const auto& responder : m_lanResponders)
+        responder->stop();
+    m_lanResponders.clear();
     m_loop.stop();
     m_devices.clear();
 }
@@ -141,7 +185,7 @@ bool Simulator::locate(const std::string& serial, std::string& address, int& por
     for (const auto& device : m_devices) {
         if (device->identity().serial != serial)
             continue;
-        address = m_options.address == "0.0.0.0" ? "127.0.0.1" : m_options.address;
+        address = device->address() == "0.0.0.0" ? "127.0.0.1" : device->address();
         port = device->port();
         return true;
     }

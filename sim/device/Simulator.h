@@ -21,6 +21,14 @@ namespace tarn::devsim {
 
 class Device;
 
+} // namespace tarn::devsim
+
+namespace tarn::lansim {
+class LanResponder;
+}
+
+namespace tarn::devsim {
+
 class Simulator {
 public:
     // Receives each event as one line of JSON text without the line end.
@@ -48,12 +56,14 @@ public:
     bool locate(const std::string& serial, std::string& address, int& port) const;
 
 private:
+    bool startLan(std::string& error);
     bool raiseAlarm(const std::vector<std::string>& args, Json::Value& event, std::string& error);
 
     Options m_options;
     EventSink m_sink;
     quendo::wire::EventLoop m_loop;
     std::vector<std::shared_ptr<Device>> m_devices;
+    std::vector<std::unique_ptr<lansim::LanResponder>> m_lanResponders;
     std::atomic<bool> m_silent{false};
     std::mutex m_sinkMutex;
     std::mutex m_failMutex;
