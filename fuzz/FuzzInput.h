@@ -18,12 +18,12 @@ namespace tarn::fuzz {
 class InputReader {
 public:
     InputReader(const std::uint8_t* data, std::size_t size)
-        : m_data(data), m_size(size)
+        : m_data(data)
+        , m_size(size)
     {
     }
 
-    template <typename T>
-    T take()
+    template <typename T> T take()
     {
         T value{};
         const std::size_t n = m_size < sizeof(T) ? m_size : sizeof(T);

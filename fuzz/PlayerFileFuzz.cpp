@@ -19,7 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         source->seekKeyFrameBefore(frames / 2);
     }
     talvo::QueuedFrame frame;
-    for (std::size_t read = 0; read < 4096 && source->next(frame); ++read) {
-    }
+    for (std::size_t read = 0; read < 4096 && source->next(frame); ++read) { }
     return 0;
 }

@@ -12,9 +12,11 @@
 
 namespace {
 
-template <typename Document>
-void load(const std::string& path)
+// Each document reads the input afresh: some save on destruction.
+template <typename Document> void load(const std::string& path, const std::uint8_t* data, std::size_t size)
 {
+    if (!tarn::fuzz::writeFile(path, data, size))
+        return;
     Document document;
     document.loadFile(path.c_str());
 }
@@ -24,15 +26,13 @@ void load(const std::string& path)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string& path = tarn::fuzz::scratchFile(".xml");
-    if (!tarn::fuzz::writeFile(path, data, size))
-        return 0;
-    load<CXmlBackUpManager>(path);
-    load<CXmlBackupPeriodTimeManager>(path);
-    load<XMLAlarmLink>(path);
-    load<XMLDeviceInfo>(path);
-    load<XMLDriveManage>(path);
-    load<XMLMonitorScheme>(path);
-    load<XMLUserInfo>(path);
-    load<XMLUserList>(path);
+    load<CXmlBackUpManager>(path, data, size);
+    load<CXmlBackupPeriodTimeManager>(path, data, size);
+    load<XMLAlarmLink>(path, data, size);
+    load<XMLDeviceInfo>(path, data, size);
+    load<XMLDriveManage>(path, data, size);
+    load<XMLMonitorScheme>(path, data, size);
+    load<XMLUserInfo>(path, data, size);
+    load<XMLUserList>(path, data, size);
     return 0;
 }
