@@ -21,7 +21,10 @@ constexpr KindRow kKinds[] = {
     {"SaveConfig", KOSTRA_LOG_CONFIG},
 };
 
-auto civil(const std::tm& t) { return std::tie(t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec); }
+auto civil(const std::tm& t)
+{
+    return std::tie(t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+}
 
 } // namespace
 
@@ -60,7 +63,8 @@ std::vector<LogItem> DeviceLog::find(const LogQuery& query) const
     for (const LogItem& item : m_items) {
         if (found.size() >= query.max)
             break;
-        if (item.position < query.position || (query.type != KOSTRA_LOG_ALL && logTypeOf(item.type) != query.type))
+        if (item.position < query.position
+            || (query.type != KOSTRA_LOG_ALL && logTypeOf(item.type) != query.type))
             continue;
         if (civil(item.time) < civil(query.start) || civil(query.end) < civil(item.time))
             continue;

@@ -90,7 +90,8 @@ void talkOpen(Device& device, Peer& peer, const Message& request, Reply& reply)
     const std::int64_t id = intMember(request.json, "id");
     const int channel = static_cast<int>(intMember(request.json, "channel", kWholeDevice - 1));
     const bool recorder = device.identity().kind == DeviceKind::Recorder;
-    const bool knownChannel = channel == kWholeDevice || (recorder && channel >= 0 && channel < device.identity().channels);
+    const bool knownChannel
+        = channel == kWholeDevice || (recorder && channel >= 0 && channel < device.identity().channels);
     if (id <= 0 || !knownChannel)
         reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
     else if (peer.talk.id != 0 || device.talksElsewhere(peer))

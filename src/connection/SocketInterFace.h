@@ -129,7 +129,7 @@ public:
     virtual long StartTalkIpc(long login, int channel, char* unused, TalkDataCallback callback, void* user)
         = 0;
     // Ends a talk; no audio of it reaches its callback once this has
-    // returned. SDK result: 1, or 0 for a handle that names no talk.
+    // returned. SDK result: 1 (also for a talk already ended), or 0.
     virtual long StopTalk(long talkHandle, long unused) = 0;
     // Sends one audio frame without waiting; 1 or 0.
     virtual long SendTalkData(long talkHandle, char* data, unsigned long length) = 0;

@@ -52,10 +52,7 @@ long CVeskConnect::StartTalkIpc(long login, int channel, char*, TalkDataCallback
     return static_cast<long>(KOSTRA_StartVoiceCom_NVR_IPC(login, channel, sdkCallback(callback), user));
 }
 
-long CVeskConnect::StopTalk(long talkHandle, long)
-{
-    return KOSTRA_StopVoiceCom(talkHandle);
-}
+long CVeskConnect::StopTalk(long talkHandle, long) { return KOSTRA_StopVoiceCom(talkHandle); }
 
 long CVeskConnect::SendTalkData(long talkHandle, char* data, unsigned long length)
 {

@@ -57,7 +57,8 @@ protected:
     }
 
     // The device's log from the start, of every kind, over all time.
-    std::vector<tagTarn_DeviceLogItem> readLog(long handle, std::uint32_t position = 0, long* result = nullptr)
+    std::vector<tagTarn_DeviceLogItem> readLog(
+        long handle, std::uint32_t position = 0, long* result = nullptr)
     {
         tagTarn_LogQuery query{};
         query.nPosition = position;
@@ -102,7 +103,7 @@ TEST_F(DeviceTalkTest, TheDevicePlaysBackWhatItHearsUntilTheTalkStops)
     EXPECT_TRUE(waitForEvent("talk-end", "\"refused\":1"));
     EXPECT_EQ(heard.count(), 3u);
     EXPECT_EQ(connection().SendTalkData(talk, const_cast<char*>(frame.data()), frame.size()), 0);
-    EXPECT_EQ(connection().StopTalk(talk, 0), 0);
+    EXPECT_EQ(connection().StopTalk(talk, 0), 1) << "a stale handle is stopped";
 
     // After the stop a new talk may start; a logout ends it with the login.
     const long again = connection().StartTalk(handle, nullptr, &Heard::onAudio, &heard);
@@ -180,7 +181,8 @@ TEST_F(DeviceTalkTest, AFailedLogQueryGivesItsError)
     readLog(handle + 1, 0, &result);
     EXPECT_EQ(result, TARN_CLIENT_ERROR_NOT_LOGIN);
     tagTarn_DeviceLogPage page{};
-    EXPECT_EQ(connection().QueryDeviceLogInfo(handle, nullptr, reinterpret_cast<char*>(&page), sizeof page, nullptr),
+    EXPECT_EQ(connection().QueryDeviceLogInfo(
+                  handle, nullptr, reinterpret_cast<char*>(&page), sizeof page, nullptr),
         TARN_CLIENT_ERROR_PARAM);
 }
 

@@ -390,8 +390,8 @@ KOSTRA_API int64_t KOSTRA_StartVoiceCom_NVR_IPC(
 KOSTRA_API KOSTRA_BOOL KOSTRA_VoiceComSendData(int64_t talkHandle, const char* data, long length);
 
 /* Ends a talk; no audio callback of it runs once this has returned. Returns
- * 1, or 0 for a handle that names no talk. KOSTRA_Logout ends the talks of
- * its login. */
+ * 1, also for a talk that already ended (KOSTRA_Logout ends the talks of its
+ * login) or a handle that names none. */
 KOSTRA_API KOSTRA_BOOL KOSTRA_StopVoiceCom(int64_t talkHandle);
 
 /* ---- Device log -------------------------------------------------------- */

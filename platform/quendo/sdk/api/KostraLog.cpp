@@ -22,7 +22,8 @@ constexpr const char* kTimeFields[] = {"year", "month", "day", "wday", "hour", "
 
 Json::Value timeJson(const KOSTRA_LOG_TIME& time)
 {
-    const int32_t values[] = {time.year, time.month, time.day, time.wday, time.hour, time.minute, time.second};
+    const int32_t values[]
+        = {time.year, time.month, time.day, time.wday, time.hour, time.minute, time.second};
     Json::Value json(Json::objectValue);
     for (std::size_t i = 0; i < std::size(kTimeFields); ++i)
         json[kTimeFields[i]] = values[i];
@@ -31,14 +32,15 @@ Json::Value timeJson(const KOSTRA_LOG_TIME& time)
 
 int32_t field32(const Json::Value& object, const char* key)
 {
-    return static_cast<int32_t>(std::clamp<std::int64_t>(intMember(object, key),
-        std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(std::clamp<std::int64_t>(
+        intMember(object, key), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 KOSTRA_LOG_TIME timeOf(const Json::Value& json)
 {
     KOSTRA_LOG_TIME time{};
-    int32_t* values[] = {&time.year, &time.month, &time.day, &time.wday, &time.hour, &time.minute, &time.second};
+    int32_t* values[]
+        = {&time.year, &time.month, &time.day, &time.wday, &time.hour, &time.minute, &time.second};
     for (std::size_t i = 0; i < std::size(kTimeFields); ++i)
         *values[i] = field32(json, kTimeFields[i]);
     return time;

@@ -80,7 +80,7 @@ KOSTRA_BOOL KOSTRA_StopVoiceCom(int64_t talkHandle)
         return 0;
     const auto talk = sdk->talks().remove(talkHandle);
     if (!talk)
-        return yesNo(KOSTRA_ERR_BAD_ARGUMENT);
+        return yesNo(KOSTRA_OK); // nothing runs: the talk is stopped
     quendo::sdk::silenceTalk(sdk->runner(), *talk);
     if (const auto session = sdk->session(talk->login))
         session->notify("talk.close", talkId(talkHandle));
