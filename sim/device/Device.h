@@ -4,6 +4,7 @@
 // the links of the clients connected to it. Runs on the simulator's loop.
 
 #include "ConfigStore.h"
+#include "DeviceLog.h"
 #include "Options.h"
 #include "wire/Link.h"
 
@@ -43,6 +44,16 @@ struct MediaInputs {
     std::string sub;
 };
 
+// A talk a client runs on its link: the audio it sent so far.
+struct TalkState {
+    std::int64_t id = 0; // the client's talk id; 0 when none runs
+    int channel = -1;
+    int codec = 0;
+    std::uint64_t packets = 0;
+    std::uint64_t bytes = 0;
+    std::uint64_t refused = 0; // frames that were not one audio frame
+};
+
 // The state of one client link. Only the loop thread changes it; commands
 // read the two flags from another thread.
 struct Peer {
@@ -52,6 +63,7 @@ struct Peer {
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> alarms{false};
     std::map<std::int64_t, StreamChoice> streams; // by the client's stream id
+    TalkState talk;
     std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
 };
 
@@ -78,6 +90,11 @@ public:
     int index() const { return m_index; }
     Simulator& simulator() { return m_simulator; }
     ConfigStore& config() { return m_config; }
+    DeviceLog& log() { return m_log; }
+    // Loop thread: whether a link other than `peer`'s talks.
+    bool talksElsewhere(const Peer& peer) const;
+    // Loop thread: ends the peer's talk, reporting what it carried.
+    void endTalk(Peer& peer);
 
     // Device clock: the host clock plus an offset that time settings change.
     std::time_t now() const;
@@ -110,6 +127,7 @@ private:
     const int m_index;
     const Identity m_identity;
     ConfigStore m_config;
+    DeviceLog m_log;
     // Loop thread: a listening socket at the address, or -1 with the reason.
     static int openListener(const std::string& address, int port, std::string& error);
 

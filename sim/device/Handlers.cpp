@@ -4,6 +4,7 @@
 #include "Device.h"
 #include "MediaSource.h"
 #include "Simulator.h"
+#include "TalkAndLog.h"
 #include "kostra.h"
 #include "wire/Auth.h"
 
@@ -90,6 +91,7 @@ void login(Device& device, Peer& peer, const Message& request, Reply& reply)
     }
     peer.loggedIn = true;
     peer.user = user;
+    device.log().add("LogIn", user, user, device.now());
     reply.json["device"] = describe(device);
     device.simulator().emit(event);
 }
@@ -100,6 +102,7 @@ void logout(Device& device, Peer& peer, const Message&, Reply&)
     event["user"] = peer.user;
     peer.loggedIn = false;
     peer.alarms = false;
+    device.log().add("LogOut", peer.user, peer.user, device.now());
     device.simulator().emit(event);
     peer.link->close();
     device.closed(*peer.link);
@@ -156,7 +159,7 @@ void configGet(Device& device, Peer&, const Message& request, Reply& reply)
     reply.body = std::move(*value);
 }
 
-void configSet(Device& device, Peer&, const Message& request, Reply& reply)
+void configSet(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const std::int64_t command = intMember(request.json, "command", -1);
     const int channel = static_cast<int>(intMember(request.json, "channel", -1));
@@ -179,6 +182,7 @@ void configSet(Device& device, Peer&, const Message& request, Reply& reply)
         utc.tm_min = fields[5];
         utc.tm_sec = fields[6];
         device.setClock(::timegm(&utc));
+        device.log().add("ModifyTime", peer.user, "UTC", device.now());
         event["event"] = "time";
         event["utc"] = true;
     } else if (command == kConfigDiskControl) {
@@ -194,6 +198,7 @@ void configSet(Device& device, Peer&, const Message& request, Reply& reply)
         event["event"] = "language";
         event["language"] = language;
     }
+    device.log().add("SaveConfig", peer.user, "Config:" + std::to_string(command), device.now());
     device.simulator().emit(event);
 }
 
@@ -286,7 +291,7 @@ void jsonSet(Device& device, Peer&, const Message& request, Reply& reply)
 
 void abilityGet(Device&, Peer&, const Message&, Reply& reply) { reply.ret = KOSTRA_ERR_NOT_SUPPORTED; }
 
-void timeSet(Device& device, Peer&, const Message& request, Reply&)
+void timeSet(Device& device, Peer& peer, const Message& request, Reply&)
 {
     std::tm local{};
     local.tm_year = static_cast<int>(intMember(request.json, "year")) - 1900;
@@ -297,18 +302,21 @@ void timeSet(Device& device, Peer&, const Message& request, Reply&)
     local.tm_sec = static_cast<int>(intMember(request.json, "second"));
     local.tm_isdst = -1;
     device.setClock(std::mktime(&local));
+    device.log().add("ModifyTime", peer.user, "Local", device.now());
     Json::Value event = eventOf(device, "time");
     event["utc"] = false;
     device.simulator().emit(event);
 }
 
-void control(Device& device, Peer&, const Message& request, Reply& reply)
+void control(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const std::int64_t action = intMember(request.json, "action", -1);
     if (action == KOSTRA_CONTROL_REBOOT) {
+        device.log().add("Reboot", peer.user, "Reboot", device.now());
         device.simulator().emit(eventOf(device, "reboot"));
         device.reboot();
     } else if (action == KOSTRA_CONTROL_CLEAR_LOG) {
+        device.log().clear(peer.user, device.now());
         device.simulator().emit(eventOf(device, "clear-log"));
     } else {
         reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
@@ -406,6 +414,10 @@ const Operation kOperations[] = {
     {"stream.start", true, streamStart},
     {"stream.close", true, streamClose},
     {"stream.keyframe", true, keyFrame},
+    {"talk.open", true, talkOpen},
+    {"talk.data", true, talkData},
+    {"talk.close", true, talkClose},
+    {"log.find", true, logFind},
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Handler/AlarmHandle.h"
+#include "Handler/DevCtrlHandle.h"
+#include "Logic/DevControlMdl.h"
 #include "Logic/LogicMdl.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeManager.h"
@@ -23,6 +25,8 @@ struct NotifyRow {
     LogicMsgId id;
     void (*handle)(CGlobalAppData& app, Inner_Msg& msg);
 };
+
+void deviceControlNotify(CGlobalAppData&, Inner_Msg& m) { CDevCtrlHandle::Instance()->OnLogicMsgNotify(m); }
 
 // Notifications to the application, one row per id; ids without a row are
 // dropped. Texts handed to the host point into the pump's copy of the
@@ -82,6 +86,10 @@ const NotifyRow kNotifyRows[] = {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
                 m.nResult, m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
         }},
+    {static_cast<LogicMsgId>(DevControlMsgId::RebootDone), &deviceControlNotify},
+    {static_cast<LogicMsgId>(DevControlMsgId::ClockSet), &deviceControlNotify},
+    {static_cast<LogicMsgId>(DevControlMsgId::UpgradeDone), &deviceControlNotify},
+    {static_cast<LogicMsgId>(DevControlMsgId::LogCleared), &deviceControlNotify},
 };
 
 struct AckRow {

@@ -59,6 +59,19 @@ typedef enum Tarn_DeviceMsgCode {
     // query, -1 nothing found, another negative value a failure (s1 null for
     // every negative outcome).
     TARN_DEVICE_RECORD_FOUND = 12,
+    // Talk with a device started (Tarn_Client_StartTalk). p1 device, p2 the
+    // channel asked for, p3 0 when talk runs, -3 when it could not start
+    // (device not online, no microphone, another talk running, refused).
+    TARN_DEVICE_TALK_STARTED = 5,
+    // Talk stopped. p1 device, p2 the channel given, p3 1 when no talk runs
+    // afterwards, 0 when the device refused to stop.
+    TARN_DEVICE_TALK_STOPPED = 6,
+    // The outcomes of a reboot, an upgrade, a clock setting and a log
+    // clearing. p1 device, p3 1 when the device did it, else 0.
+    TARN_DEVICE_REBOOTED = 7,
+    TARN_DEVICE_UPGRADED = 8,
+    TARN_DEVICE_CLOCK_SET = 9,
+    TARN_DEVICE_LOG_CLEARED = 17,
 } Tarn_DeviceMsgCode;
 
 // Codes of TARN_MSG_PREVIEW.

@@ -12,8 +12,8 @@
 // The connection over the device SDK: the one ISocketInterFace of the maker's
 // own devices. Its files by duty: VeskConnect.cpp start-up, callbacks and the
 // language; VeskLogin.cpp the login; VeskDevice.cpp streams and device
-// operations; VeskConfig.cpp configuration by number; ConnectionLog.cpp the
-// connection log.
+// operations; VeskConfig.cpp configuration by number; VeskTalk.cpp talk and
+// the device log; ConnectionLog.cpp the connection log.
 //
 // Callbacks registered here are called on the SDK's callback thread, one at a
 // time; a registration takes effect for the next event.
@@ -44,6 +44,13 @@ public:
     long QueryP2PDevState(const char* serials, P2PStateCallback callback, void* user) override;
     long RebootDevice(long login) override;
     long ClearDevLog(long login) override;
+    long QueryDeviceLogInfo(long login, const tagTarn_LogQuery* condition, char* out, unsigned long size,
+        unsigned long* returned) override;
+
+    long StartTalk(long login, char* unused, TalkDataCallback callback, void* user) override;
+    long StartTalkIpc(long login, int channel, char* unused, TalkDataCallback callback, void* user) override;
+    long StopTalk(long talkHandle, long unused) override;
+    long SendTalkData(long talkHandle, char* data, unsigned long length) override;
 
     void setCurLanguage(const char* name) override;
     void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) override;

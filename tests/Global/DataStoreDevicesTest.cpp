@@ -151,6 +151,14 @@ TEST_F(DataStoreTest, RemovalWaitsForItsOwnDevicesLogoutAnswer)
     EXPECT_TRUE(store().GetChnStatus(std::to_string(gate) + "0:3:1", state));
 
     EXPECT_EQ(store().RemoveDevice(gate), TARN_CLIENT_ERROR_DEVICE_NOTEXIST);
+
+    // The removal asks for a plain logout: a login handle would make it the
+    // logout of a lost link, which queues the device for a new login.
+    for (const Logic_Msg& msg : login->received()) {
+        if (msg.nMsgID == LogicMsgId::LogoutDevice) {
+            EXPECT_EQ(msg.lParam1, 0);
+        }
+    }
 }
 
 TEST_F(DataStoreTest, RemovalByCloudKeyNeedsAWellFormedKeyAndAnAnswer)
