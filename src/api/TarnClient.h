@@ -90,4 +90,5 @@
 #include "TarnExport.h"
 #include "TarnInit.h"
 #include "TarnMessages.h"
+#include "TarnTours.h"
 #include "TarnUsers.h"

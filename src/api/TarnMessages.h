@@ -94,6 +94,10 @@ typedef enum Tarn_WindowMsgCode {
     // layouts, tours, settings, record plans and alarm settings. p1 -1,
     // p2 -1, p3 -1. Sent once per login on the loader's thread.
     TARN_WINDOW_ALL_DATA_READ = 21,
+    // A tour shows its next project: the windows of its block have been
+    // closed and the project's channels are about to open. p3 the project's
+    // window mode. Sent on the tour's own thread.
+    TARN_WINDOW_TOUR_PROJECT = 17,
 } Tarn_WindowMsgCode;
 
 // Codes of TARN_MSG_CONFIG.
