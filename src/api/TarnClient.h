@@ -88,5 +88,6 @@
 #include "TarnErrors.h"
 #include "TarnExport.h"
 #include "TarnInit.h"
+#include "TarnLanSearch.h"
 #include "TarnMessages.h"
 #include "TarnUsers.h"
