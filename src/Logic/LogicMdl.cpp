@@ -143,6 +143,12 @@ void CLogicMdl::startCheckAllDevLinkStatus()
         login->StartCheckAllDevLinkStatus();
 }
 
+void CLogicMdl::EnableAutoModDevIP(bool on)
+{
+    if (auto* login = dynamic_cast<CLoginDeviceMdl*>(moduleAt(LogicModuleId::Login)))
+        login->EnableAutoModDevIP(on);
+}
+
 void CLogicMdl::reconnectDevice(long deviceId)
 {
     if (ILoginQueues* login = loginQueues())

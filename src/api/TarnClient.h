@@ -89,6 +89,7 @@
 #include "TarnErrors.h"
 #include "TarnExport.h"
 #include "TarnInit.h"
+#include "TarnLanSearch.h"
 #include "TarnMessages.h"
 #include "TarnTours.h"
 #include "TarnUsers.h"

@@ -72,6 +72,17 @@ typedef enum Tarn_DeviceMsgCode {
     TARN_DEVICE_UPGRADED = 8,
     TARN_DEVICE_CLOCK_SET = 9,
     TARN_DEVICE_LOG_CLEARED = 17,
+    // An address proposal (Tarn_Client_GetAutoGetAddress). p1 device, p2 0,
+    // p3 1 a free address was found, 0 none (the record holds the next
+    // address all the same), -1 the host has no loop-back interface or the
+    // record was null (nothing written).
+    TARN_DEVICE_ADDRESS_PROPOSAL = 15,
+    // A change of a stored device's address (Tarn_Client_ModifyDeviceIP).
+    // p1 device (0 for device 0), p2 0, p3 1 changed, re-pointed and logging
+    // in again; 0 no stored device has the found device's serial and MAC;
+    // -1 a bad request, a null record or a refused store; else the negative
+    // client error of the change (-7 refused account, -4 no answer).
+    TARN_DEVICE_ADDRESS_CHANGED = 16,
 } Tarn_DeviceMsgCode;
 
 // Codes of TARN_MSG_PREVIEW.

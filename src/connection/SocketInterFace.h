@@ -6,6 +6,9 @@
 #include <map>
 #include <mutex>
 
+struct Tarn_LanDeviceInfo;
+struct tagTarn_AddrConfig;
+
 // Receiver of one live stream's frames: called on the SDK's callback thread
 // with (stream handle, data type, data, length, user).
 struct __Real_Func {
@@ -141,6 +144,22 @@ public:
     // Registers (null: switches off) one of the callbacks of CALLBACK_TYPE.
     // Register before devices log in; a callback may run until it is replaced.
     virtual void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) = 0;
+
+    // ----- LAN search and address change without login (blocking) -----
+
+    // The device SDK's own search into `results` (room for `capacity`);
+    // `count` gets the number written. 1 when it found something, else 0.
+    virtual int SearchDevice(Tarn_LanDeviceInfo* results, int capacity, int* count, unsigned long waitMs) = 0;
+    // Mode 1 the device SDK's search, any other the LAN protocol's; blocks
+    // for `waitMs`. 1 and the number written (never above `capacity`), or 0
+    // and a count of 0. One search at a time: a second call waits.
+    virtual int SearchDevice_V2(
+        Tarn_LanDeviceInfo* results, int capacity, int* count, unsigned long waitMs, int mode)
+        = 0;
+    // Sends the request's new settings to the device named by its MAC and
+    // waits up to 10 s: 1 taken, -7 refused account, -4 no answer, -1 any
+    // other answer or a null request, another negative client code.
+    virtual int ModifyIPWithoutLogin(const tagTarn_AddrConfig* request) = 0;
 
     // ----- Receivers of live streams -----
 

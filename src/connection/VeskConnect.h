@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Global/Singleton.h"
+#include "connection/LanDeviceSearch.h"
 #include "connection/SocketInterFace.h"
 
 #include <QByteArray>
@@ -13,7 +14,8 @@
 // own devices. Its files by duty: VeskConnect.cpp start-up, callbacks and the
 // language; VeskLogin.cpp the login; VeskDevice.cpp streams and device
 // operations; VeskConfig.cpp configuration by number; VeskTalk.cpp talk and
-// the device log; ConnectionLog.cpp the connection log.
+// the device log; VeskLan.cpp the LAN search and the address change;
+// ConnectionLog.cpp the connection log.
 //
 // Callbacks registered here are called on the SDK's callback thread, one at a
 // time; a registration takes effect for the next event.
@@ -54,6 +56,11 @@ public:
 
     void setCurLanguage(const char* name) override;
     void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) override;
+
+    int SearchDevice(Tarn_LanDeviceInfo* results, int capacity, int* count, unsigned long waitMs) override;
+    int SearchDevice_V2(
+        Tarn_LanDeviceInfo* results, int capacity, int* count, unsigned long waitMs, int mode) override;
+    int ModifyIPWithoutLogin(const tagTarn_AddrConfig* request) override;
 
     // Writes the current language's number to the device (setting 164).
     void ChangeLanguage(long login);
@@ -103,6 +110,9 @@ private:
 
     mutable std::mutex m_languageMutex;
     QByteArray m_language;
+
+    // The LAN search and the address change, each under its own lock.
+    CLanDeviceSearch m_lan;
 
     bool m_started = false;
     void* m_parser = nullptr; // the stream parser, created when the SDK started

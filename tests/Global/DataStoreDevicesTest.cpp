@@ -316,7 +316,7 @@ TEST_F(DataStoreTest, LanMapsReAddressStoredDevicesAndHandOutSharedAddressesOneE
     tarn::storage::setField(record.MAC, QByteArray("aa"));
     const long id = store().AddDevInfo(&record, CDataCenter::AddChecked);
 
-    Tarn_LanDeviceInfo found = Tarn_NewLanDeviceInfo();
+    Tarn_LanDeviceInfo found = tarnNewLanDeviceInfo();
     tarn::storage::setField(found.HostIP, QByteArray("10.0.0.50"));
     tarn::storage::setField(found.SN, QByteArray("SN1"));
     found.TCPPort = 8000;
