@@ -4,7 +4,9 @@
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Handler/AlarmHandle.h"
+#include "Handler/RecordAnswers.h"
 #include "Logic/LogicMdl.h"
+#include "Logic/RecordingReport.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeManager.h"
 
@@ -82,6 +84,10 @@ const NotifyRow kNotifyRows[] = {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
                 m.nResult, m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
         }},
+    {tarn::record::logicId(tarn::record::RecordMsgId::RecordFinished),
+        [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordFinished(m); }},
+    {tarn::record::logicId(tarn::record::RecordMsgId::RecordDiskFull),
+        [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordDiskFull(m); }},
 };
 
 struct AckRow {
@@ -92,7 +98,10 @@ struct AckRow {
 // Acknowledgements of application requests, one row per id; the first
 // argument is the kept request as it was sent. An acknowledgement whose id
 // has no row only releases its kept request.
-constexpr std::array<AckRow, 0> kAckRows{};
+const AckRow kAckRows[] = {
+    {tarn::record::logicId(tarn::record::RecordMsgId::StartManual), &tarn::record::onManualRecordAnswered},
+    {tarn::record::logicId(tarn::record::RecordMsgId::StopManual), &tarn::record::onManualRecordAnswered},
+};
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
 {

@@ -34,6 +34,7 @@ typedef void (*ClientMsgCallBack)(
 //   (TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE)    s1
 //   (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED) s1
 //   (TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS) s1 and s2
+//   (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STATE) and (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STOPPED) s1
 // Read them with Tarn_TextArgToInt; the library builds them with Tarn_IntToTextArg.
 static inline char* Tarn_IntToTextArg(int64_t value) { return (char*)(intptr_t)value; }
 static inline int64_t Tarn_TextArgToInt(const char* arg) { return (int64_t)(intptr_t)arg; }
@@ -59,6 +60,11 @@ typedef enum Tarn_DeviceMsgCode {
     // query, -1 nothing found, another negative value a failure (s1 null for
     // every negative outcome).
     TARN_DEVICE_RECORD_FOUND = 12,
+    // A plan recording of a window is about to start (whether or not the
+    // start succeeds). p1 device, p2 channel, p3 window.
+    TARN_DEVICE_PLAN_RECORD_STARTING = 13,
+    // A plan recording was stopped on request. p1 device, p2 channel, p3 -1.
+    TARN_DEVICE_PLAN_RECORD_STOPPED = 14,
 } Tarn_DeviceMsgCode;
 
 // Codes of TARN_MSG_PREVIEW.
@@ -81,6 +87,12 @@ typedef enum Tarn_WindowMsgCode {
     // layouts, tours, settings, record plans and alarm settings. p1 -1,
     // p2 -1, p3 -1. Sent once per login on the loader's thread.
     TARN_WINDOW_ALL_DATA_READ = 21,
+    // A window's plan recording changed its state. p1 device, p2 channel,
+    // p3 window, s1 an integer: 1 it records, 0 it does not.
+    TARN_WINDOW_RECORD_STATE = 3,
+    // A window's plan recording was stopped. p1 device, p2 channel, p3
+    // window, s1 an integer: the stop's outcome (1).
+    TARN_WINDOW_RECORD_STOPPED = 4,
 } Tarn_WindowMsgCode;
 
 // Codes of TARN_MSG_CONFIG.
@@ -95,4 +107,7 @@ typedef enum Tarn_ConfigMsgCode {
 typedef enum Tarn_ErrorTextMsgCode {
     // s1 the text in the local 8-bit encoding, p3 its length in bytes.
     TARN_ERROR_TEXT = 0,
+    // The same pair with s1 null and p3 0: no record disk has room left above
+    // its reserve; every recording has been stopped.
+    TARN_ERROR_RECORD_DISK_FULL = 0,
 } Tarn_ErrorTextMsgCode;
