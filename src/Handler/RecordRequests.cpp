@@ -45,17 +45,20 @@ const CPlayWndInfo* playingLiveWindow(int window)
 
 void startManualRecord(const CPlayWndInfo& window, const char* folder)
 {
-    Inner_Msg msg = request(RecordMsgId::StartManual, static_cast<long>(window.GetDeviceID()), window.GetChannel());
+    Inner_Msg msg
+        = request(RecordMsgId::StartManual, static_cast<long>(window.GetDeviceID()), window.GetChannel());
     msg.nExtra = window.GetWndNo();
     const QByteArray given = folder ? QByteArray(folder) : QByteArray();
-    if (!putFolder(msg, given.isEmpty() ? CDataCenter::Instance()->path(DataPath::Record).toLocal8Bit() : given))
+    if (!putFolder(
+            msg, given.isEmpty() ? CDataCenter::Instance()->path(DataPath::Record).toLocal8Bit() : given))
         return;
     send(msg);
 }
 
 void stopManualRecord(const CPlayWndInfo& window)
 {
-    Inner_Msg msg = request(RecordMsgId::StopManual, static_cast<long>(window.GetDeviceID()), window.GetChannel());
+    Inner_Msg msg
+        = request(RecordMsgId::StopManual, static_cast<long>(window.GetDeviceID()), window.GetChannel());
     msg.nExtra = window.GetWndNo();
     send(msg);
 }
@@ -71,7 +74,8 @@ bool startPlanRecord(int window, const char* folder)
     const CPlayWndInfo* info = playingLiveWindow(window);
     if (!info || !folder || !*folder)
         return false;
-    Inner_Msg msg = request(RecordMsgId::StartPlan, static_cast<long>(info->GetDeviceID()), info->GetChannel());
+    Inner_Msg msg
+        = request(RecordMsgId::StartPlan, static_cast<long>(info->GetDeviceID()), info->GetChannel());
     msg.nParam2 = window;
     if (!putFolder(msg, QByteArray(folder)))
         return false;
@@ -84,7 +88,8 @@ bool stopPlanRecord(int window)
     const CPlayWndInfo* info = playingLiveWindow(window);
     if (!info)
         return false;
-    Inner_Msg msg = request(RecordMsgId::StopPlan, static_cast<long>(info->GetDeviceID()), info->GetChannel());
+    Inner_Msg msg
+        = request(RecordMsgId::StopPlan, static_cast<long>(info->GetDeviceID()), info->GetChannel());
     send(msg);
     return true;
 }

@@ -15,7 +15,7 @@ DiskProbe g_probe;
 
 std::optional<DiskSpace> statDisk(const QString& path)
 {
-    struct statvfs fs {};
+    struct statvfs fs { };
     if (path.isEmpty() || ::statvfs(path.toLocal8Bit().constData(), &fs) != 0)
         return std::nullopt;
     const std::uint64_t block = fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize;

@@ -69,7 +69,8 @@ QByteArray folderOf(const Logic_Msg& msg)
 
 void sendHost(Tarn_DeviceMsgCode code, long device, int channel, int window)
 {
-    CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_DEVICE, code, device, channel, window, nullptr, nullptr, 0);
+    CGlobalAppData::Instance()->sendAppMessage(
+        TARN_MSG_DEVICE, code, device, channel, window, nullptr, nullptr, 0);
 }
 
 int recordMinutes()
@@ -340,7 +341,8 @@ void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind,
         file.stop = session.recordings().alarmEnd;
     }
     if (kind == LiveRecordingKind::Manual && end == RecordEnd::Stopped)
-        CDataCenter::Instance()->SetLocalRecord(tarn::record::manualRecordKey(file.deviceId, file.channel), false);
+        CDataCenter::Instance()->SetLocalRecord(
+            tarn::record::manualRecordKey(file.deviceId, file.channel), false);
     tarn::record::indexRecording(file);
     Logic_Msg notification = tarn::record::finishedNotification(file);
     m_module.SendMsg(notification, nullptr);

@@ -40,7 +40,8 @@ bool makeFolderOf(const std::string& path)
 
 void logWriteError(const std::string& path)
 {
-    CWriteLogThread::Instance()->AddErrorLog(QString("%1 recording %2: %3")
+    CWriteLogThread::Instance()->AddErrorLog(
+        QString("%1 recording %2: %3")
             .arg(QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"),
                 QString::fromLocal8Bit(path.c_str()), QString::fromLocal8Bit(std::strerror(errno))));
 }
@@ -149,8 +150,8 @@ void ChannelRecorder::take(const unsigned char* data, unsigned long length, bool
         return;
     if (parsed && m_parser)
         parse(data, length);
-    const bool needsSwitch = m_codec == StreamCodec::H265 && followsStream(m_format)
-        && withH265Suffix(m_fileName) != m_fileName;
+    const bool needsSwitch
+        = m_codec == StreamCodec::H265 && followsStream(m_format) && withH265Suffix(m_fileName) != m_fileName;
     if (needsSwitch)
         switchToH265();
     if (m_file)
