@@ -6,7 +6,9 @@
 #include "Handler/AlarmHandle.h"
 #include "Handler/DevCtrlHandle.h"
 #include "Logic/DevControlMdl.h"
+#include "Handler/RecordAnswers.h"
 #include "Logic/LogicMdl.h"
+#include "Logic/RecordingReport.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeManager.h"
 
@@ -90,6 +92,10 @@ const NotifyRow kNotifyRows[] = {
     {static_cast<LogicMsgId>(DevControlMsgId::ClockSet), &deviceControlNotify},
     {static_cast<LogicMsgId>(DevControlMsgId::UpgradeDone), &deviceControlNotify},
     {static_cast<LogicMsgId>(DevControlMsgId::LogCleared), &deviceControlNotify},
+    {tarn::record::logicId(tarn::record::RecordMsgId::RecordFinished),
+        [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordFinished(m); }},
+    {tarn::record::logicId(tarn::record::RecordMsgId::RecordDiskFull),
+        [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordDiskFull(m); }},
 };
 
 struct AckRow {
@@ -100,7 +106,10 @@ struct AckRow {
 // Acknowledgements of application requests, one row per id; the first
 // argument is the kept request as it was sent. An acknowledgement whose id
 // has no row only releases its kept request.
-constexpr std::array<AckRow, 0> kAckRows{};
+const AckRow kAckRows[] = {
+    {tarn::record::logicId(tarn::record::RecordMsgId::StartManual), &tarn::record::onManualRecordAnswered},
+    {tarn::record::logicId(tarn::record::RecordMsgId::StopManual), &tarn::record::onManualRecordAnswered},
+};
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
 {

@@ -34,6 +34,7 @@ typedef void (*ClientMsgCallBack)(
 //   (TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE)    s1
 //   (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED) s1
 //   (TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS) s1 and s2
+//   (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STATE) and (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STOPPED) s1
 // Read them with Tarn_TextArgToInt; the library builds them with Tarn_IntToTextArg.
 static inline char* Tarn_IntToTextArg(int64_t value) { return (char*)(intptr_t)value; }
 static inline int64_t Tarn_TextArgToInt(const char* arg) { return (int64_t)(intptr_t)arg; }
@@ -83,6 +84,11 @@ typedef enum Tarn_DeviceMsgCode {
     // -1 a bad request, a null record or a refused store; else the negative
     // client error of the change (-7 refused account, -4 no answer).
     TARN_DEVICE_ADDRESS_CHANGED = 16,
+    // A plan recording of a window is about to start (whether or not the
+    // start succeeds). p1 device, p2 channel, p3 window.
+    TARN_DEVICE_PLAN_RECORD_STARTING = 13,
+    // A plan recording was stopped on request. p1 device, p2 channel, p3 -1.
+    TARN_DEVICE_PLAN_RECORD_STOPPED = 14,
 } Tarn_DeviceMsgCode;
 
 // Codes of TARN_MSG_PREVIEW.
@@ -109,6 +115,12 @@ typedef enum Tarn_WindowMsgCode {
     // closed and the project's channels are about to open. p3 the project's
     // window mode. Sent on the tour's own thread.
     TARN_WINDOW_TOUR_PROJECT = 17,
+    // A window's plan recording changed its state. p1 device, p2 channel,
+    // p3 window, s1 an integer: 1 it records, 0 it does not.
+    TARN_WINDOW_RECORD_STATE = 3,
+    // A window's plan recording was stopped. p1 device, p2 channel, p3
+    // window, s1 an integer: the stop's outcome (1).
+    TARN_WINDOW_RECORD_STOPPED = 4,
 } Tarn_WindowMsgCode;
 
 // Codes of TARN_MSG_CONFIG.
@@ -123,4 +135,7 @@ typedef enum Tarn_ConfigMsgCode {
 typedef enum Tarn_ErrorTextMsgCode {
     // s1 the text in the local 8-bit encoding, p3 its length in bytes.
     TARN_ERROR_TEXT = 0,
+    // The same pair with s1 null and p3 0: no record disk has room left above
+    // its reserve; every recording has been stopped.
+    TARN_ERROR_RECORD_DISK_FULL = 0,
 } Tarn_ErrorTextMsgCode;
