@@ -98,7 +98,10 @@ TARN_API int Tarn_Client_EditTourProject(int tourIndex, tagTarn_ProjectInfo* pro
     return dataStore()->EditProjectInfo(tourIndex, project);
 }
 
-TARN_API int Tarn_Client_RemoveTourProject(int tourIndex) { return dataStore()->RemoveProjectInfo(tourIndex); }
+TARN_API int Tarn_Client_RemoveTourProject(int tourIndex)
+{
+    return dataStore()->RemoveProjectInfo(tourIndex);
+}
 
 TARN_API int Tarn_Client_CreateViewProject(const char* name, const char* path, int firstWindow, int count)
 {
@@ -117,8 +120,8 @@ TARN_API int Tarn_Client_CreateViewProject(const char* name, const char* path, i
         const CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(firstWindow + i);
         if (!window || window->GetStatus() != EnumPlayStatus::Playing)
             continue;
-        layout.Windows[i] = {1, static_cast<std::int64_t>(window->GetDeviceID()), window->GetChannel(),
-            window->GetRealType()};
+        layout.Windows[i] = {
+            1, static_cast<std::int64_t>(window->GetDeviceID()), window->GetChannel(), window->GetRealType()};
         anyPlaying = true;
     }
     if (!anyPlaying)
