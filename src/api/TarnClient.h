@@ -89,4 +89,6 @@
 #include "TarnExport.h"
 #include "TarnInit.h"
 #include "TarnMessages.h"
+#include "TarnPreview.h"
+#include "TarnSnapshot.h"
 #include "TarnUsers.h"
