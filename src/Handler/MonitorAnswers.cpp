@@ -26,7 +26,8 @@ void host(tagTarn_MsgType type, int code, long p1, int p2, int p3, unsigned long
 bool channelClosed(long device, int channel, int windowClass)
 {
     __CHANEL_STATUS status{};
-    return !CDataCenter::Instance()->GetChnStatus(CMonitorMdl::SessionKey(device, channel, windowClass), status)
+    return !CDataCenter::Instance()->GetChnStatus(
+               CMonitorMdl::SessionKey(device, channel, windowClass), status)
         || status.nState == 0;
 }
 
@@ -54,8 +55,8 @@ int CMonitorHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
         // Only a taken snapshot whose file the library named is reported.
         if (ack.nResult == 0 && request.nParam4 == 0) {
             CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_SNAPSHOT,
-                static_cast<long>(request.lDeviceID), request.nParam1, request.nParam2, request.szData, nullptr,
-                static_cast<unsigned long>(request.lParam1));
+                static_cast<long>(request.lDeviceID), request.nParam1, request.nParam2, request.szData,
+                nullptr, static_cast<unsigned long>(request.lParam1));
         }
         break;
     default:
@@ -146,8 +147,9 @@ void CMonitorHandle::OnNotifyDevStatus(Inner_Msg& msg)
             || info->GetDeviceID() != static_cast<unsigned long>(device))
             continue;
         info->SetReconnect(true);
-        tarn::addErrorLogLine(QStringLiteral("MonitorHandle emit sigDisconnectByDevice %1")
-                                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd hh:mm:ss"))));
+        tarn::addErrorLogLine(
+            QStringLiteral("MonitorHandle emit sigDisconnectByDevice %1")
+                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyMMdd hh:mm:ss"))));
         host(TARN_MSG_PREVIEW, TARN_PREVIEW_DEVICE_LOST, device, info->GetChannel(), number,
             static_cast<unsigned long>(info->GetRealType()));
         host(TARN_MSG_WINDOW, TARN_WINDOW_CLOSED, device, info->GetChannel(), number);
@@ -193,5 +195,6 @@ void CMonitorHandle::OnOpenVideoResult(Inner_Msg& msg)
 int CMonitorHandle::OnAlarmLinkVideo(Inner_Msg& msg)
 {
     Alarm_Link_Info info;
-    return CGlobalAppData::Instance()->PopAlarmLinkInfo(static_cast<uint32_t>(msg.nParam1), info) == 0 ? 0 : -1;
+    return CGlobalAppData::Instance()->PopAlarmLinkInfo(static_cast<uint32_t>(msg.nParam1), info) == 0 ? 0
+                                                                                                       : -1;
 }

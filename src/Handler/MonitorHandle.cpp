@@ -91,13 +91,20 @@ CPlayWndInfo* CMonitorHandle::playingWindow(int window)
 
 // ----- logins -----
 
-void CMonitorHandle::LoginDevice(long device) { sendAboutDevice(LogicMsgId::LoginDevice, LogicMsgKind::Request, device); }
+void CMonitorHandle::LoginDevice(long device)
+{
+    sendAboutDevice(LogicMsgId::LoginDevice, LogicMsgKind::Request, device);
+}
 
-void CMonitorHandle::ReconnectDevice(long device) { sendAboutDevice(LogicMsgId::ReconnectDevice, LogicMsgKind::Request, device); }
+void CMonitorHandle::ReconnectDevice(long device)
+{
+    sendAboutDevice(LogicMsgId::ReconnectDevice, LogicMsgKind::Request, device);
+}
 
 void CMonitorHandle::LogoutDevice(long device)
 {
-    if (const Tarn_DeviceInfo* info = CDataCenter::Instance()->GetDevcInfo(device); info && info->LoginID >= 1)
+    if (const Tarn_DeviceInfo* info = CDataCenter::Instance()->GetDevcInfo(device);
+        info && info->LoginID >= 1)
         CloseDevVideo(device, true);
     sendAboutDevice(LogicMsgId::StopDevTalk, LogicMsgKind::Request, device);
     CGlobalAppData::Instance()->m_talkDeviceId = 0;
@@ -127,7 +134,10 @@ void CMonitorHandle::LogoutDeviceByLoginHandle(long device, long handle, int dev
     send(msg);
 }
 
-void CMonitorHandle::NotifyDevBroken(long device) { sendAboutDevice(LogicMsgId::DeviceLinkBroken, LogicMsgKind::Notification, device); }
+void CMonitorHandle::NotifyDevBroken(long device)
+{
+    sendAboutDevice(LogicMsgId::DeviceLinkBroken, LogicMsgKind::Notification, device);
+}
 
 // ----- live video -----
 

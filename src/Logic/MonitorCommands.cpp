@@ -35,7 +35,8 @@ Logic_Msg answerTo(const Logic_Msg& msg, LogicMsgId id, LogicModuleId source)
 
 } // namespace
 
-bool CMonitorMdl::withCameraSession(const Logic_Msg& msg, const std::function<void(CRealPlaySession&)>& action)
+bool CMonitorMdl::withCameraSession(
+    const Logic_Msg& msg, const std::function<void(CRealPlaySession&)>& action)
 {
     auto found = m_sessions.find(SessionKey(static_cast<long>(msg.lDeviceID), msg.nParam1, 0));
     if (found == m_sessions.end())
@@ -111,8 +112,8 @@ void CMonitorMdl::colourSet(const Logic_Msg& msg)
     {
         std::lock_guard lock(m_sessionsMutex);
         // Saturation and hue travel in the key and sequence fields.
-        found = withCameraSession(
-            msg, [&](CRealPlaySession& s) { s.AdjustColor(msg.nParam2, msg.nParam3, msg.nExtra, int(msg.nSeq)); });
+        found = withCameraSession(msg,
+            [&](CRealPlaySession& s) { s.AdjustColor(msg.nParam2, msg.nParam3, msg.nExtra, int(msg.nSeq)); });
     }
     if (!found)
         return;

@@ -2,12 +2,12 @@
 
 #include "Global/DataCenter.h"
 #include "Global/Log.h"
+#include "Global/PlayWndInfo.h"
 #include "Logic/MonitorMdl.h"
 #include "api/TarnErrors.h"
 #include "connection/RealPlaySession.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
-#include "Global/PlayWndInfo.h"
 
 #include <chrono>
 #include <cstring>
@@ -73,11 +73,13 @@ bool CMonitorMdl::takeSnapshot(const Logic_Msg& msg)
 
 void CMonitorMdl::waitForPicture(CRealPlaySession& session)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_snapshotWaitMs.load());
+    const auto deadline
+        = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_snapshotWaitMs.load());
     while (std::chrono::steady_clock::now() < deadline && session.m_streamHandle != 0) {
         int width = 0;
         int height = 0;
-        CDecodeChannel* channel = CDecodeManager::Instance()->GetDecodeChannel(session.m_decodeChannel.load());
+        CDecodeChannel* channel
+            = CDecodeManager::Instance()->GetDecodeChannel(session.m_decodeChannel.load());
         if (channel != nullptr && channel->GetVideoSize(0, &width, &height) && width > 0 && height > 0)
             return;
         std::this_thread::sleep_for(kPictureLook);

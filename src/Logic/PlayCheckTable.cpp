@@ -23,8 +23,8 @@ void PlayCheckTable::add(int window, long deviceId, int channel, int streamType)
         return;
     {
         std::lock_guard lock(m_mutex);
-        m_entries[static_cast<std::size_t>(window)] = Entry{State::Registered, deviceId, channel, window,
-            streamType, QDateTime::currentSecsSinceEpoch()};
+        m_entries[static_cast<std::size_t>(window)] = Entry{
+            State::Registered, deviceId, channel, window, streamType, QDateTime::currentSecsSinceEpoch()};
     }
     logLine(QStringLiteral("AddPlayCheckTask nWndNo %1 nDevId %2 nChannel %3 time %4")
                 .arg(window)

@@ -85,8 +85,8 @@ int Tarn_Client_StartPreviewAll(int stream)
     const std::vector<CPlayWndInfo*> windows = liveWindows();
     const std::size_t pairs = std::min(devices.size(), windows.size());
     for (std::size_t i = 0; i < pairs; ++i)
-        liveView().OpenVideo(static_cast<long>(devices[i].ID), 0, windows[i]->GetWndNo(), stream, kLiveSubType,
-            true, false, true, 0);
+        liveView().OpenVideo(static_cast<long>(devices[i].ID), 0, windows[i]->GetWndNo(), stream,
+            kLiveSubType, true, false, true, 0);
     return 1;
 }
 
@@ -140,8 +140,8 @@ int Tarn_Client_CloseSound(int window)
 
 int Tarn_Client_isSounding(int window)
 {
-    const CPlayWndInfo* info = isLiveNumber(window) ? liveWindow(window)
-                                                    : CGlobalAppData::Instance()->GetPlaybackWndInfo(window);
+    const CPlayWndInfo* info
+        = isLiveNumber(window) ? liveWindow(window) : CGlobalAppData::Instance()->GetPlaybackWndInfo(window);
     return info != nullptr && info->IsAudioSwitch() ? 1 : 0;
 }
 

@@ -28,7 +28,8 @@ TARN_API int Tarn_Client_CaptureByWnd(int window, int reserved, const char* path
 // first, once; when that fails the snapshot is dropped. `userValue` comes
 // back as n of the answer, whose p3 is -1. `reserved` is not used. Returns 1;
 // -1 for a path that is too long.
-TARN_API int Tarn_Client_CaptureByChannel(long device, int channel, int reserved, const char* path, int userValue);
+TARN_API int Tarn_Client_CaptureByChannel(
+    long device, int channel, int reserved, const char* path, int userValue);
 
 // Sets the snapshot folder and type (0 BMP, any other JPEG) of files the
 // library names, and saves the folder settings. Returns 1; -1 for a null folder.

@@ -61,8 +61,9 @@ TEST_P(LinkLossTest, TheHostHearsTheLossAndAReopenedWindowPlaysOnceTheCameraIsBa
 }
 
 INSTANTIATE_TEST_SUITE_P(Losses, LinkLossTest,
-    ::testing::Values(Loss{"Killed", [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).stopCamera(); },
-                          [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).restartCamera(); }},
+    ::testing::Values(
+        Loss{"Killed", [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).stopCamera(); },
+            [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).restartCamera(); }},
         Loss{"Silent", [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).command("hang"); },
             [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).command("resume"); }}),
     [](const ::testing::TestParamInfo<Loss>& p) { return std::string(p.param.name); });

@@ -36,8 +36,8 @@ void LivePreviewFixture::addCamera(const ClipSpec& spec)
     restartCamera();
     ASSERT_TRUE(m_simulator);
     m_options.port = m_simulator->ports().at(0);
-    device = Tarn_Client_AddDeviceByIP("127.0.0.1", m_options.port, "admin", kPassword, 0, "Hall", 0, 0, 0,
-        Tarn_AddDevice_CheckedLogin);
+    device = Tarn_Client_AddDeviceByIP(
+        "127.0.0.1", m_options.port, "admin", kPassword, 0, "Hall", 0, 0, 0, Tarn_AddDevice_CheckedLogin);
     ASSERT_GT(device, 0);
     ASSERT_TRUE(waitFor([&] { return last(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT).p3 == 1; }, 15s));
 }
@@ -73,7 +73,8 @@ HostMessage LivePreviewFixture::last(int type, int code) const
     return found;
 }
 
-bool LivePreviewFixture::waitForCount(int type, int code, std::size_t atLeast, std::chrono::milliseconds limit)
+bool LivePreviewFixture::waitForCount(
+    int type, int code, std::size_t atLeast, std::chrono::milliseconds limit)
 {
     return waitFor([&] { return count(type, code) >= atLeast; }, limit);
 }
@@ -84,7 +85,8 @@ bool LivePreviewFixture::waitForCount(int type, int code, std::size_t atLeast, s
     std::vector<Bytes> seen;
     for (const Bytes& picture : receiver.pictures()) {
         if (std::find(clip.reference.begin(), clip.reference.end(), picture) == clip.reference.end())
-            return ::testing::AssertionFailure() << "a picture of " << picture.size() << " bytes is none of ffmpeg's";
+            return ::testing::AssertionFailure()
+                << "a picture of " << picture.size() << " bytes is none of ffmpeg's";
         if (std::find(seen.begin(), seen.end(), picture) == seen.end())
             seen.push_back(picture);
     }

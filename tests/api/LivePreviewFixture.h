@@ -34,7 +34,8 @@ protected:
 
     // Whether every picture equals one of ffmpeg's, and at least `distinct`
     // of them differ from each other.
-    ::testing::AssertionResult picturesMatchReference(const PictureReceiver& receiver, std::size_t distinct) const;
+    ::testing::AssertionResult picturesMatchReference(
+        const PictureReceiver& receiver, std::size_t distinct) const;
     static bool stopped(const PictureReceiver& receiver);
 
     static constexpr const char* kPassword = "s3cret-pass";

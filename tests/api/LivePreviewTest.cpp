@@ -30,8 +30,10 @@ TEST_P(LivePreviewCodecTest, PicturesReachTheWindowAsFfmpegDecodesThemAndCloseEn
     EXPECT_TRUE(receiver.calls().front().isMark(1));
     EXPECT_TRUE(picturesMatchReference(receiver, 10));
 
-    EXPECT_EQ(last(TARN_MSG_PREVIEW, TARN_PREVIEW_OPEN_RESULT), (HostMessage{TARN_MSG_PREVIEW, 0, device, 0, 0}));
-    EXPECT_EQ(last(TARN_MSG_WINDOW, TARN_WINDOW_OPENED), (HostMessage{TARN_MSG_WINDOW, 0, device, 0, kWindow}));
+    EXPECT_EQ(
+        last(TARN_MSG_PREVIEW, TARN_PREVIEW_OPEN_RESULT), (HostMessage{TARN_MSG_PREVIEW, 0, device, 0, 0}));
+    EXPECT_EQ(
+        last(TARN_MSG_WINDOW, TARN_WINDOW_OPENED), (HostMessage{TARN_MSG_WINDOW, 0, device, 0, kWindow}));
     EXPECT_EQ(last(TARN_MSG_WINDOW, TARN_WINDOW_PICTURE_SIZE),
         (HostMessage{TARN_MSG_WINDOW, TARN_WINDOW_PICTURE_SIZE, kWindow, spec.width, spec.height}));
     EXPECT_EQ(Tarn_Client_IsWindowPlaying(kWindow), 1);
@@ -45,7 +47,8 @@ TEST_P(LivePreviewCodecTest, PicturesReachTheWindowAsFfmpegDecodesThemAndCloseEn
     EXPECT_EQ(width, spec.width);
 
     ASSERT_EQ(Tarn_Client_StopPreviewByWnd(kWindow, 0), 1);
-    ASSERT_TRUE(waitFor([&] { return stopped(receiver) && count(TARN_MSG_WINDOW, TARN_WINDOW_CLOSED) == 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return stopped(receiver) && count(TARN_MSG_WINDOW, TARN_WINDOW_CLOSED) == 1; }));
     EXPECT_EQ(last(TARN_MSG_PREVIEW, TARN_PREVIEW_CLOSED),
         (HostMessage{TARN_MSG_PREVIEW, TARN_PREVIEW_CLOSED, device, 0, kWindow}));
     EXPECT_EQ(last(TARN_MSG_WINDOW, TARN_WINDOW_CLOSED),
