@@ -12,6 +12,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace tarn::test {
 
@@ -37,6 +40,8 @@ protected:
     ::testing::AssertionResult picturesMatchReference(
         const PictureReceiver& receiver, std::size_t distinct) const;
     static bool stopped(const PictureReceiver& receiver);
+    // How many events of this name the camera has written.
+    std::size_t cameraEvents(const std::string& name) const;
 
     static constexpr const char* kPassword = "s3cret-pass";
 
@@ -45,6 +50,8 @@ protected:
     Clip clip;
 
 private:
+    mutable std::mutex m_eventsMutex;
+    std::vector<std::string> m_events;
     std::unique_ptr<devsim::Simulator> m_simulator;
     devsim::Options m_options;
 };
