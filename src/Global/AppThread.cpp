@@ -7,6 +7,7 @@
 #include "Handler/DevCtrlHandle.h"
 #include "Handler/RecordAnswers.h"
 #include "Logic/DevControlMdl.h"
+#include "Handler/MonitorHandle.h"
 #include "Logic/LogicMdl.h"
 #include "Logic/RecordingReport.h"
 #include "connection/SocketInterFace.h"
@@ -29,6 +30,7 @@ struct NotifyRow {
 };
 
 void deviceControlNotify(CGlobalAppData&, Inner_Msg& m) { CDevCtrlHandle::Instance()->OnLogicMsgNotify(m); }
+void liveViewNotify(CGlobalAppData&, Inner_Msg& m) { CMonitorHandle::Instance()->OnLogicMsgNotify(m); }
 
 // Notifications to the application, one row per id; ids without a row are
 // dropped. Texts handed to the host point into the pump's copy of the
@@ -83,6 +85,9 @@ const NotifyRow kNotifyRows[] = {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_LOG_PAGE, m.lDeviceID, m.nParam1, m.nParam2,
                 m.szData, nullptr, 0);
         }},
+    {LogicMsgId::DeviceStateChanged, &liveViewNotify},
+    {LogicMsgId::OpenVideoResult, &liveViewNotify},
+    {LogicMsgId::AlarmLinked, &liveViewNotify},
     {LogicMsgId::QueryRecord,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
@@ -106,9 +111,19 @@ struct AckRow {
 // Acknowledgements of application requests, one row per id; the first
 // argument is the kept request as it was sent. An acknowledgement whose id
 // has no row only releases its kept request.
+void liveViewAck(Inner_Msg& request, Inner_Msg& ack)
+{
+    CMonitorHandle::Instance()->OnLogicMsgAck(request, ack);
+}
+
 const AckRow kAckRows[] = {
     {tarn::record::logicId(tarn::record::RecordMsgId::StartManual), &tarn::record::onManualRecordAnswered},
     {tarn::record::logicId(tarn::record::RecordMsgId::StopManual), &tarn::record::onManualRecordAnswered},
+    {LogicMsgId::CloseVideoByWnd, &liveViewAck},
+    {LogicMsgId::CloseVideoByCamera, &liveViewAck},
+    {LogicMsgId::CloseVideoByDevice, &liveViewAck},
+    {LogicMsgId::CapturePicture, &liveViewAck},
+    {LogicMsgId::StartDevTalk, &liveViewAck},
 };
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
@@ -142,6 +157,7 @@ const LifeStep kReleaseOrder[] = {
     // before that goes; only the stopped pump creates it.
     {"CAlarmHandle::Uninstance()", &CAlarmHandle::Uninstance},
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
+    {"CMonitorHandle::UnInstance()", &CMonitorHandle::UnInstance},
     {"CDecodeManager::UnInstance()", &CDecodeManager::UnInstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
     {"ISocketInterFace::DeleteObject(0, 0)",

@@ -92,4 +92,6 @@
 #include "TarnLanSearch.h"
 #include "TarnMessages.h"
 #include "TarnTours.h"
+#include "TarnPreview.h"
+#include "TarnSnapshot.h"
 #include "TarnUsers.h"
