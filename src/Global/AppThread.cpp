@@ -4,6 +4,7 @@
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Handler/AlarmHandle.h"
+#include "Handler/MonitorHandle.h"
 #include "Logic/LogicMdl.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeManager.h"
@@ -23,6 +24,8 @@ struct NotifyRow {
     LogicMsgId id;
     void (*handle)(CGlobalAppData& app, Inner_Msg& msg);
 };
+
+void liveViewNotify(CGlobalAppData&, Inner_Msg& m) { CMonitorHandle::Instance()->OnLogicMsgNotify(m); }
 
 // Notifications to the application, one row per id; ids without a row are
 // dropped. Texts handed to the host point into the pump's copy of the
@@ -77,6 +80,9 @@ const NotifyRow kNotifyRows[] = {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_LOG_PAGE, m.lDeviceID, m.nParam1, m.nParam2,
                 m.szData, nullptr, 0);
         }},
+    {LogicMsgId::DeviceStateChanged, &liveViewNotify},
+    {LogicMsgId::OpenVideoResult, &liveViewNotify},
+    {LogicMsgId::AlarmLinked, &liveViewNotify},
     {LogicMsgId::QueryRecord,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
@@ -92,7 +98,18 @@ struct AckRow {
 // Acknowledgements of application requests, one row per id; the first
 // argument is the kept request as it was sent. An acknowledgement whose id
 // has no row only releases its kept request.
-constexpr std::array<AckRow, 0> kAckRows{};
+void liveViewAck(Inner_Msg& request, Inner_Msg& ack)
+{
+    CMonitorHandle::Instance()->OnLogicMsgAck(request, ack);
+}
+
+constexpr AckRow kAckRows[] = {
+    {LogicMsgId::CloseVideoByWnd, &liveViewAck},
+    {LogicMsgId::CloseVideoByCamera, &liveViewAck},
+    {LogicMsgId::CloseVideoByDevice, &liveViewAck},
+    {LogicMsgId::CapturePicture, &liveViewAck},
+    {LogicMsgId::StartDevTalk, &liveViewAck},
+};
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
 {
@@ -125,6 +142,7 @@ const LifeStep kReleaseOrder[] = {
     // before that goes; only the stopped pump creates it.
     {"CAlarmHandle::Uninstance()", &CAlarmHandle::Uninstance},
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
+    {"CMonitorHandle::UnInstance()", &CMonitorHandle::UnInstance},
     {"CDecodeManager::UnInstance()", &CDecodeManager::UnInstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
     {"ISocketInterFace::DeleteObject(0, 0)",

@@ -89,5 +89,7 @@
 #include "TarnExport.h"
 #include "TarnInit.h"
 #include "TarnMessages.h"
+#include "TarnPreview.h"
+#include "TarnSnapshot.h"
 #include "TarnTours.h"
 #include "TarnUsers.h"
