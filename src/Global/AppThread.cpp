@@ -4,7 +4,9 @@
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Handler/AlarmHandle.h"
+#include "Handler/LiveViewHooks.h"
 #include "Handler/MonitorHandle.h"
+#include "Handler/MonitorTours.h"
 #include "Logic/LogicMdl.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeManager.h"
@@ -132,10 +134,15 @@ const LifeStep kStartOrder[] = {
         [] { ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own); }},
     {"CDecodeManager::CreateDecodeChannels",
         [] { CDecodeManager::Instance()->CreateDecodeChannels(CDecodeManager::kMaxChannels); }},
+    {"record plan window actions", &tarn::handler::installRecordPlanWindowActions},
 };
 
 // What the pump's destructor releases, in this order.
 const LifeStep kReleaseOrder[] = {
+    // A tour and the record plans open and close windows through the router,
+    // which goes with the run-time state.
+    {"CMonitorTours::UnInstance()", &CMonitorTours::UnInstance},
+    {"record plan window actions cleared", &tarn::handler::clearRecordPlanWindowActions},
     // The loader uses the router and the run-time state, so it ends first.
     {"CDataCenter::StopLoader()", &CDataCenter::StopLoader},
     // The alarm handler's thread queues into the run-time state, so it ends

@@ -25,8 +25,8 @@ std::optional<tagTarn_ProjectInfo> storedProjectAfter(int afterIndex, int group)
 struct CMonitorProcess::Run {
     int baseWindow = 0;
     int group = kTarnEveryTourGroup;
-    bool running = true;               // guarded by the object's mutex
-    std::int64_t changeTime = 0;       // after this second the next project is due; the thread's own
+    bool running = true;         // guarded by the object's mutex
+    std::int64_t changeTime = 0; // after this second the next project is due; the thread's own
 };
 
 CMonitorProcess::CMonitorProcess(TourWindows& windows, TourPace pace, TourProjectSource projects)
@@ -157,7 +157,8 @@ bool CMonitorProcess::show(Run& run, const tagTarn_ProjectInfo& project)
         TARN_MSG_WINDOW, TARN_WINDOW_TOUR_PROJECT, 0, 0, project.WindowMode, nullptr, nullptr, 0);
     if (!pause(run, std::chrono::milliseconds::zero())) // the host may have stopped the tour meanwhile
         return false;
-    qCDebug(lcMedia) << "$$$$$$CMonitorProcess Project ID = " << project.GroupID << "$$$$$$$$$$$$$$$$$$$$$$$$";
+    qCDebug(lcMedia) << "$$$$$$CMonitorProcess Project ID = " << project.GroupID
+                     << "$$$$$$$$$$$$$$$$$$$$$$$$";
     for (int i = 0; i < kTarnLayoutWindowCount; ++i) {
         const tagTarn_WindowSlot& slot = project.Windows[i];
         if (slot.isValid) {

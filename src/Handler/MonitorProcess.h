@@ -45,8 +45,7 @@ using TourProjectSource = std::function<std::optional<tagTarn_ProjectInfo>(int a
 // start(), stop() made elsewhere, or the destructor.
 class CMonitorProcess {
 public:
-    explicit CMonitorProcess(
-        TourWindows& windows, TourPace pace = {}, TourProjectSource projects = nullptr);
+    explicit CMonitorProcess(TourWindows& windows, TourPace pace = {}, TourProjectSource projects = nullptr);
     // Stops the tour and joins every thread it started.
     ~CMonitorProcess();
 

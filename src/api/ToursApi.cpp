@@ -4,6 +4,7 @@
 #include "ApiSupport.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Handler/MonitorHandle.h"
 #include "TarnErrors.h"
 
 namespace {
@@ -98,7 +99,10 @@ TARN_API int Tarn_Client_EditTourProject(int tourIndex, tagTarn_ProjectInfo* pro
     return dataStore()->EditProjectInfo(tourIndex, project);
 }
 
-TARN_API int Tarn_Client_RemoveTourProject(int tourIndex) { return dataStore()->RemoveProjectInfo(tourIndex); }
+TARN_API int Tarn_Client_RemoveTourProject(int tourIndex)
+{
+    return dataStore()->RemoveProjectInfo(tourIndex);
+}
 
 TARN_API int Tarn_Client_CreateViewProject(const char* name, const char* path, int firstWindow, int count)
 {
@@ -117,8 +121,8 @@ TARN_API int Tarn_Client_CreateViewProject(const char* name, const char* path, i
         const CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(firstWindow + i);
         if (!window || window->GetStatus() != EnumPlayStatus::Playing)
             continue;
-        layout.Windows[i] = {1, static_cast<std::int64_t>(window->GetDeviceID()), window->GetChannel(),
-            window->GetRealType()};
+        layout.Windows[i] = {
+            1, static_cast<std::int64_t>(window->GetDeviceID()), window->GetChannel(), window->GetRealType()};
         anyPlaying = true;
     }
     if (!anyPlaying)
@@ -143,7 +147,24 @@ TARN_API int Tarn_Client_GetViewProject(int id, tagTarn_ViewProjectInfo* out)
 
 TARN_API int Tarn_Client_RemoveViewProject(int id) { return dataStore()->RemoveViewProjectInfo(id); }
 
-TARN_API int Tarn_Client_IsTouring(void) { return CGlobalAppData::Instance()->m_tourRunning == 1 ? 1 : 0; }
+TARN_API int Tarn_Client_StartTour(int baseWindow, int group)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return CMonitorHandle::Instance()->StartProject(baseWindow, group) ? 1 : 0;
+}
+
+TARN_API int Tarn_Client_StopTour(void)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return CMonitorHandle::Instance()->StopProject() ? 1 : 0;
+}
+
+TARN_API int Tarn_Client_IsTouring(void)
+{
+    return tarn::api::started() && CMonitorHandle::Instance()->GetSysRunStatus() == 1 ? 1 : 0;
+}
 
 // Nothing in the library starts an alarm linkage on the windows.
 TARN_API int Tarn_Client_IsAlarmLinking(void) { return 0; }

@@ -30,7 +30,10 @@ public:
         add(line.str());
     }
     void closeAllWindows() override { add("close all"); }
-    void hostMessage(int code, int p3) { add("host " + std::to_string(code) + " mode " + std::to_string(p3)); }
+    void hostMessage(int code, int p3)
+    {
+        add("host " + std::to_string(code) + " mode " + std::to_string(p3));
+    }
 
     std::vector<std::string> events() const
     {
@@ -179,14 +182,16 @@ TEST_F(TourTest, ShowsTheGroupsProjectsInTurnEachForItsStayTime)
     CMonitorTours& tour = makeTours();
     startTour(192, 5);
     EXPECT_EQ(tour.GetSysRunStatus(), 1);
-    EXPECT_EQ(screen.events(), std::vector<std::string>{"close all"}) << "nothing is due in the start's second";
+    EXPECT_EQ(screen.events(), std::vector<std::string>{"close all"})
+        << "nothing is due in the start's second";
 
     advanceTo(kStart + 1);
     ASSERT_TRUE(waitForProjects(1));
     std::vector<std::string> expected = closesOf(192);
     expected.insert(expected.begin(), "close all");
     expected.insert(expected.end(),
-        {"host 17 mode 4", "open 192: device 11 channel 0 stream 1", "open 194: device 12 channel 3 stream 0"});
+        {"host 17 mode 4", "open 192: device 11 channel 0 stream 1",
+            "open 194: device 12 channel 3 stream 0"});
     EXPECT_EQ(screen.events(), expected);
 
     // Stay time 2 from second 1: the next project is due in second 4.
@@ -237,8 +242,8 @@ TEST_F(TourTest, EveryGroupShowsAllProjectsInIndexOrderAndSeesTheHostsEdits)
         ASSERT_TRUE(waitForProjects(static_cast<std::size_t>(s)));
     }
     EXPECT_EQ(screen.changesSince(0),
-        (std::vector<std::string>{"close all", "host 17 mode 1", "host 17 mode 25", "host 17 mode 3",
-            "host 17 mode 25"}));
+        (std::vector<std::string>{
+            "close all", "host 17 mode 1", "host 17 mode 25", "host 17 mode 3", "host 17 mode 25"}));
 }
 
 TEST_F(TourTest, TheHostStopsTheTourFromInsideItsCallback)
