@@ -7,7 +7,9 @@
 #include "Handler/DevCtrlHandle.h"
 #include "Handler/RecordAnswers.h"
 #include "Logic/DevControlMdl.h"
+#include "Handler/LiveViewHooks.h"
 #include "Handler/MonitorHandle.h"
+#include "Handler/MonitorTours.h"
 #include "Logic/LogicMdl.h"
 #include "Logic/RecordingReport.h"
 #include "connection/SocketInterFace.h"
@@ -147,10 +149,15 @@ const LifeStep kStartOrder[] = {
         [] { ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own); }},
     {"CDecodeManager::CreateDecodeChannels",
         [] { CDecodeManager::Instance()->CreateDecodeChannels(CDecodeManager::kMaxChannels); }},
+    {"record plan window actions", &tarn::handler::installRecordPlanWindowActions},
 };
 
 // What the pump's destructor releases, in this order.
 const LifeStep kReleaseOrder[] = {
+    // A tour and the record plans open and close windows through the router,
+    // which goes with the run-time state.
+    {"CMonitorTours::UnInstance()", &CMonitorTours::UnInstance},
+    {"record plan window actions cleared", &tarn::handler::clearRecordPlanWindowActions},
     // The loader uses the router and the run-time state, so it ends first.
     {"CDataCenter::StopLoader()", &CDataCenter::StopLoader},
     // The alarm handler's thread queues into the run-time state, so it ends

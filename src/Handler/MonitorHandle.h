@@ -93,6 +93,11 @@ public:
     int SetFluencyLevel(int level);
     int IsSupportOpenGL();
 
+    // ----- tours (MonitorTourCommands.cpp, CMonitorTours) -----
+    bool StartProject(int baseWindow, int group);
+    bool StopProject();
+    int GetSysRunStatus();
+
     // ----- kept messages -----
     // Keeps a copy under the next key and returns the key.
     uint32_t PushOriginalMsg(const Inner_Msg& msg);

@@ -9,6 +9,11 @@ class TourWindows;
 // (CGlobalAppData::m_tourRunning).
 class CMonitorTours {
 public:
+    // The live-view handler's tours, made on first use over its windows.
+    static CMonitorTours* Instance();
+    // Stops a running tour, joins its thread and deletes the object.
+    static void UnInstance();
+
     explicit CMonitorTours(TourWindows& windows, TourPace pace = {}, TourProjectSource projects = nullptr);
 
     // Stops a running tour, closes all live video and starts the tour of

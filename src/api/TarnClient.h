@@ -91,7 +91,7 @@
 #include "TarnInit.h"
 #include "TarnLanSearch.h"
 #include "TarnMessages.h"
-#include "TarnTours.h"
 #include "TarnPreview.h"
 #include "TarnSnapshot.h"
+#include "TarnTours.h"
 #include "TarnUsers.h"

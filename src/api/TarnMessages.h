@@ -127,10 +127,6 @@ typedef enum Tarn_WindowMsgCode {
     // layouts, tours, settings, record plans and alarm settings. p1 -1,
     // p2 -1, p3 -1. Sent once per login on the loader's thread.
     TARN_WINDOW_ALL_DATA_READ = 21,
-    // A tour shows its next project: the windows of its block have been
-    // closed and the project's channels are about to open. p3 the project's
-    // window mode. Sent on the tour's own thread.
-    TARN_WINDOW_TOUR_PROJECT = 17,
     // A window's plan recording changed its state. p1 device, p2 channel,
     // p3 window, s1 an integer: 1 it records, 0 it does not.
     TARN_WINDOW_RECORD_STATE = 3,
@@ -159,6 +155,10 @@ typedef enum Tarn_WindowMsgCode {
     // The device refused a stream. p1 device, p2 channel, p3 the client
     // error (TarnErrors.h).
     TARN_WINDOW_STREAM_REFUSED = 29,
+    // A tour shows its next project: the windows of its block have been
+    // closed and the project's channels are about to open. p3 the project's
+    // window mode. Sent on the tour's own thread.
+    TARN_WINDOW_TOUR_PROJECT = 17,
 } Tarn_WindowMsgCode;
 
 // Codes of TARN_MSG_CONFIG.

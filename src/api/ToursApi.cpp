@@ -4,6 +4,7 @@
 #include "ApiSupport.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Handler/MonitorHandle.h"
 #include "TarnErrors.h"
 
 namespace {
@@ -146,7 +147,24 @@ TARN_API int Tarn_Client_GetViewProject(int id, tagTarn_ViewProjectInfo* out)
 
 TARN_API int Tarn_Client_RemoveViewProject(int id) { return dataStore()->RemoveViewProjectInfo(id); }
 
-TARN_API int Tarn_Client_IsTouring(void) { return CGlobalAppData::Instance()->m_tourRunning == 1 ? 1 : 0; }
+TARN_API int Tarn_Client_StartTour(int baseWindow, int group)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return CMonitorHandle::Instance()->StartProject(baseWindow, group) ? 1 : 0;
+}
+
+TARN_API int Tarn_Client_StopTour(void)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return CMonitorHandle::Instance()->StopProject() ? 1 : 0;
+}
+
+TARN_API int Tarn_Client_IsTouring(void)
+{
+    return tarn::api::started() && CMonitorHandle::Instance()->GetSysRunStatus() == 1 ? 1 : 0;
+}
 
 // Nothing in the library starts an alarm linkage on the windows.
 TARN_API int Tarn_Client_IsAlarmLinking(void) { return 0; }
