@@ -97,8 +97,8 @@ int CDevCtrlHandle::OnLogicMsgNotify(Inner_Msg& msg)
 {
     for (const NotifyRow& row : kNotifyRows) {
         if (static_cast<uint32_t>(row.id) == msgIdValue(msg.nMsgID))
-            CGlobalAppData::Instance()->sendAppMessage(
-                TARN_MSG_DEVICE, row.code, static_cast<long>(msg.lDeviceID), 0, msg.nResult, nullptr, nullptr, 0);
+            CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_DEVICE, row.code,
+                static_cast<long>(msg.lDeviceID), 0, msg.nResult, nullptr, nullptr, 0);
     }
     return 0;
 }

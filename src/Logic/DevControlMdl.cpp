@@ -89,7 +89,8 @@ int CDevControlMdl::handleStartTalk(Logic_Msg& msg)
         return TARN_CLIENT_ERROR_PARAM;
     session->setTalkFormat(msg.nParam1);
     const bool started = session->StartTalk(msg.nParam2);
-    qCDebug(lcLogic) << "********************Open Talk******************** result = " << (started ? "true" : "false");
+    qCDebug(lcLogic) << "********************Open Talk******************** result = "
+                     << (started ? "true" : "false");
     const int outcome = started ? kTalkStarted : TARN_CLIENT_ERROR_NOT_LOGIN;
     CGlobalAppData::Instance()->sendAppMessage(
         TARN_MSG_DEVICE, TARN_DEVICE_TALK_STARTED, deviceId, msg.nParam2, outcome, nullptr, nullptr, 0);
@@ -105,8 +106,8 @@ int CDevControlMdl::handleStopTalk(Logic_Msg& msg)
     const long deviceId = static_cast<long>(msg.lDeviceID);
     const bool stopped = DeclareSession(deviceId)->StopTalk();
     qCDebug(lcLogic) << "********************Stop Talk******************** result = " << (stopped ? 1 : 0);
-    CGlobalAppData::Instance()->sendAppMessage(
-        TARN_MSG_DEVICE, TARN_DEVICE_TALK_STOPPED, deviceId, msg.nParam1, stopped ? 1 : 0, nullptr, nullptr, 0);
+    CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_TALK_STOPPED, deviceId,
+        msg.nParam1, stopped ? 1 : 0, nullptr, nullptr, 0);
     if (stopped)
         return 1;
     acknowledge(msg, 0);
@@ -134,8 +135,8 @@ void CDevControlMdl::acknowledge(const Logic_Msg& request, int result)
 
 int CDevControlMdl::NotifyResult(DevControlMsgId id, long deviceId, int result)
 {
-    Logic_Msg msg = makeLogicMsg(static_cast<LogicMsgId>(id), LogicMsgKind::Notification, LogicModuleId::Router,
-        LogicModuleId::Application);
+    Logic_Msg msg = makeLogicMsg(static_cast<LogicMsgId>(id), LogicMsgKind::Notification,
+        LogicModuleId::Router, LogicModuleId::Application);
     msg.nResult = result;
     msg.lDeviceID = deviceId;
     SendMsg(msg, nullptr);

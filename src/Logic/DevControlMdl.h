@@ -11,14 +11,14 @@ class CDevControlSession;
 
 // Message ids of device control handled here, and what it tells the application.
 enum class DevControlMsgId : uint32_t {
-    RebootDone = 27,   // to the application: nResult 1 the device rebooted, else 0
-    ClockSet = 28,     // to the application: nResult 1 the clock was set, else 0
-    UpgradeDone = 29,  // to the application: nResult the upgrade's outcome
-    LogCleared = 37,   // to the application: nResult 1 the log was cleared, else 0
-    StartTalk = 352,   // request: nParam1 talk format, nParam2 channel
-    StopTalk = 353,    // request or notification: nParam1 echoed in the host message
-    CheckSession = 354, // notification: the device's link broke; its talk stops
-    RebootDevice = 355, // request
+    RebootDone = 27,     // to the application: nResult 1 the device rebooted, else 0
+    ClockSet = 28,       // to the application: nResult 1 the clock was set, else 0
+    UpgradeDone = 29,    // to the application: nResult the upgrade's outcome
+    LogCleared = 37,     // to the application: nResult 1 the log was cleared, else 0
+    StartTalk = 352,     // request: nParam1 talk format, nParam2 channel
+    StopTalk = 353,      // request or notification: nParam1 echoed in the host message
+    CheckSession = 354,  // notification: the device's link broke; its talk stops
+    RebootDevice = 355,  // request
     SynDeviceTime = 356, // request
     ClearDevLog = 358,   // request
 };

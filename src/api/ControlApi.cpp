@@ -56,11 +56,12 @@ TARN_API int Tarn_Client_StopTalk(long device, int channel)
     return whenStarted([&](CDevCtrlHandle& handle) { handle.StopTalk(device, channel); });
 }
 
-TARN_API int Tarn_CLient_OpenAudioRecord(void (*callback)(unsigned char* data, unsigned long length, void* user),
-    long bitsPerSample, long samplesPerSecond, long length, long reserved, void* user, int vendor)
+TARN_API int Tarn_CLient_OpenAudioRecord(
+    void (*callback)(unsigned char* data, unsigned long length, void* user), long bitsPerSample,
+    long samplesPerSecond, long length, long reserved, void* user, int vendor)
 {
-    return CDecodeManager::Instance()->OpenAudioRecord(callback, bitsPerSample, samplesPerSecond, length, reserved,
-        user, static_cast<tagTarn_DeviceVendor>(vendor));
+    return CDecodeManager::Instance()->OpenAudioRecord(callback, bitsPerSample, samplesPerSecond, length,
+        reserved, user, static_cast<tagTarn_DeviceVendor>(vendor));
 }
 
 TARN_API int Tarn_CLient_CloseAudioRecord(int vendor)
@@ -76,6 +77,7 @@ TARN_API int Tarn_CLient_InputAudioData(int port, unsigned char* data, unsigned 
 TARN_API int Tarn_Client_OpenTalk(int port, bool open)
 {
     CDecodeManager& manager = *CDecodeManager::Instance();
-    const bool done = open ? manager.OpenTalkPort(port, Tarn_Vendor_Own) : manager.CloseTalkPort(port, Tarn_Vendor_Own);
+    const bool done
+        = open ? manager.OpenTalkPort(port, Tarn_Vendor_Own) : manager.CloseTalkPort(port, Tarn_Vendor_Own);
     return done ? 1 : 0;
 }

@@ -53,8 +53,9 @@ TARN_API int Tarn_Client_StopTalk(long device, int channel);
 // say) into `callback`, on a thread of the library, until
 // Tarn_CLient_CloseAudioRecord. 1, or 0 when a capture runs already (a talk's
 // included) or there is no microphone.
-TARN_API int Tarn_CLient_OpenAudioRecord(void (*callback)(unsigned char* data, unsigned long length, void* user),
-    long bitsPerSample, long samplesPerSecond, long length, long reserved, void* user, int vendor);
+TARN_API int Tarn_CLient_OpenAudioRecord(
+    void (*callback)(unsigned char* data, unsigned long length, void* user), long bitsPerSample,
+    long samplesPerSecond, long length, long reserved, void* user, int vendor);
 // Stops the capture Tarn_CLient_OpenAudioRecord started; no callback runs
 // once it has returned. 1, or 0 for a vendor the player does not serve.
 TARN_API int Tarn_CLient_CloseAudioRecord(int vendor);

@@ -44,9 +44,9 @@ bool CDevControlSession::StartTalk(int channel)
     m_vendor = copy.Vendor;
     const int encoding = m_talkFormat;
 
-    const bool captured = CAudioCollection::Instance()->OpenAudioRecord(
-        &CDevControlSession::CollectionDataCallback, 0, 0, static_cast<long>(tarn::connection::talkBlockBytes(encoding)),
-        0, this);
+    const bool captured
+        = CAudioCollection::Instance()->OpenAudioRecord(&CDevControlSession::CollectionDataCallback, 0, 0,
+            static_cast<long>(tarn::connection::talkBlockBytes(encoding)), 0, this);
     qCDebug(lcDevice) << " CAudioCollection::Instance()->OpenAudioRecord " << copy.Name << " nChannel "
                       << channel << " bRet " << (captured ? "true" : "false");
     if (!captured)
@@ -82,7 +82,8 @@ long CDevControlSession::startDeviceTalk(int channel)
         return connection->StartTalk(login, text.data(), &CDevControlSession::TalkDataCallback, this);
     long handle = 0;
     if (channel >= 0)
-        handle = connection->StartTalkIpc(login, channel, text.data(), &CDevControlSession::TalkDataCallback, this);
+        handle = connection->StartTalkIpc(
+            login, channel, text.data(), &CDevControlSession::TalkDataCallback, this);
     else if (channel == kEveryCamera)
         handle = connection->StartTalkIpc(login, kWholeDevice, text.data(), nullptr, nullptr);
     qCDebug(lcDevice) << "pSocket->StartTalkIpc device " << device->Name << " nChannel " << channel

@@ -60,7 +60,8 @@ void writeHeader(const Coding& coding, std::size_t payload, std::uint8_t* out)
 void encode(const Coding& coding, const std::uint8_t* in, std::size_t length, std::uint8_t* out)
 {
     if (coding.codec == kCodecPcm) {
-        std::transform(in, in + length, out, [](std::uint8_t b) { return static_cast<std::uint8_t>(b ^ kRawTopBit); });
+        std::transform(
+            in, in + length, out, [](std::uint8_t b) { return static_cast<std::uint8_t>(b ^ kRawTopBit); });
         return;
     }
     for (std::size_t i = 0; i + 1 < length; i += 2) {
