@@ -71,10 +71,11 @@ protected:
     long addOnline(int index = 0, const char* name = nullptr)
     {
         const std::string fallback = "sim" + std::to_string(index);
-        const long id = Tarn_Client_AddDeviceByIP("127.0.0.1", m_simulator->ports().at(index), "admin", kPassword,
-            0, name ? name : fallback.c_str(), 0, 0, 0, Tarn_AddDevice_Checked);
+        const long id = Tarn_Client_AddDeviceByIP("127.0.0.1", m_simulator->ports().at(index), "admin",
+            kPassword, 0, name ? name : fallback.c_str(), 0, 0, 0, Tarn_AddDevice_Checked);
         EXPECT_GT(id, 0);
-        EXPECT_TRUE(waitFor([&] { return find(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT, id, 1).has_value(); }, 15s));
+        EXPECT_TRUE(
+            waitFor([&] { return find(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT, id, 1).has_value(); }, 15s));
         return id;
     }
 
@@ -127,7 +128,8 @@ protected:
     // Sends a talk start as any module's sender would, with its own format.
     static void sendTalkStart(long device, int format, int channel)
     {
-        Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(DevControlMsgId::StartTalk), LogicMsgKind::Request);
+        Inner_Msg msg
+            = makeInnerMsg(static_cast<LogicMsgId>(DevControlMsgId::StartTalk), LogicMsgKind::Request);
         msg.lDeviceID = device;
         msg.nParam1 = format;
         msg.nParam2 = channel;
@@ -247,7 +249,8 @@ TEST_F(DevControlTest, AStopForAnotherDeviceLeavesTheRunningTalkAlone)
     // With its device removed the talk still stops whole.
     ASSERT_EQ(Tarn_Client_RemoveDevice(talking), 0);
     Tarn_Client_StopTalk(talking, kDeviceItself);
-    EXPECT_TRUE(waitFor([&] { return find(TARN_MSG_DEVICE, TARN_DEVICE_TALK_STOPPED, talking, 1).has_value(); }));
+    EXPECT_TRUE(
+        waitFor([&] { return find(TARN_MSG_DEVICE, TARN_DEVICE_TALK_STOPPED, talking, 1).has_value(); }));
     EXPECT_EQ(microphone.running(), 0);
 }
 
@@ -274,14 +277,16 @@ TEST_F(DevControlTest, RebootClockAndLogClearingReportTheirTrueOutcome)
     EXPECT_TRUE(waitFor([&] { return find(TARN_MSG_DEVICE, TARN_DEVICE_REBOOTED, id, 1).has_value(); }, 15s));
     EXPECT_TRUE(awaitEvent("reboot"));
     // The rebooting device drops its link.
-    EXPECT_TRUE(waitFor([&] { return CDataCenter::Instance()->GetDevStatus(id) == DEV_STATUS_DISCONNECTED; }, 15s));
+    EXPECT_TRUE(
+        waitFor([&] { return CDataCenter::Instance()->GetDevStatus(id) == DEV_STATUS_DISCONNECTED; }, 15s));
 }
 
 TEST_F(DevControlTest, PanTiltZoomRequestsReachTheConfigurationModule)
 {
     auto module = std::make_unique<StandInModule>(CGlobalAppData::Instance()->GetLogicMdl());
     StandInModule* config = module.get();
-    ASSERT_TRUE(CGlobalAppData::Instance()->GetLogicMdl()->AttachModule(LogicModuleId::Configure, std::move(module)));
+    ASSERT_TRUE(
+        CGlobalAppData::Instance()->GetLogicMdl()->AttachModule(LogicModuleId::Configure, std::move(module)));
     struct Case {
         int command;
         int a;
@@ -292,10 +297,10 @@ TEST_F(DevControlTest, PanTiltZoomRequestsReachTheConfigurationModule)
         int64_t param2;
     };
     const Case cases[] = {
-        {28, 5, 9, 262, 5, 0, 0},  // tour start
-        {29, 5, 9, 262, 5, 0, 0},  // tour stop
+        {28, 5, 9, 262, 5, 0, 0},   // tour start
+        {29, 5, 9, 262, 5, 0, 0},   // tour stop
         {19, -3, 9, 255, 0, -3, 0}, // go to preset
-        {3, 6, 1, 260, 6, 0, 1},   // move at speed 6, then stop
+        {3, 6, 1, 260, 6, 0, 1},    // move at speed 6, then stop
         {0, 4, 0, 260, 4, 0, 0},
     };
     for (const Case& c : cases)

@@ -49,7 +49,8 @@ private:
     {
         std::int16_t block[kBlockSamples];
         for (std::int16_t& sample : block) {
-            sample = static_cast<std::int16_t>(kAmplitude * std::sin(2.0 * M_PI * kToneHz * m_at / kSampleRate));
+            sample
+                = static_cast<std::int16_t>(kAmplitude * std::sin(2.0 * M_PI * kToneHz * m_at / kSampleRate));
             ++m_at;
         }
         m_sink->write(reinterpret_cast<const char*>(block), sizeof block);

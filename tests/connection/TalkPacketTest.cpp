@@ -44,8 +44,8 @@ TEST(TalkPacket, EachCodingHasItsHeaderAndPayload)
         const auto& p = packets.front();
         ASSERT_EQ(p.size(), kTalkHeaderBytes + c.payload);
         EXPECT_EQ(std::vector<std::uint8_t>(p.begin(), p.begin() + 8),
-            (std::vector<std::uint8_t>{0, 0, 1, c.kind, c.codec, 2, static_cast<std::uint8_t>(c.payload & 0xFF),
-                static_cast<std::uint8_t>(c.payload >> 8)}));
+            (std::vector<std::uint8_t>{0, 0, 1, c.kind, c.codec, 2,
+                static_cast<std::uint8_t>(c.payload & 0xFF), static_cast<std::uint8_t>(c.payload >> 8)}));
     }
     const auto alaw = talkPackets(TalkAlaw, block.data(), block.size()).front();
     EXPECT_EQ(alaw[8], linear2alaw(-1000));
