@@ -8,6 +8,7 @@
 #include "Logic/DevControlMdl.h"
 #include "Logic/LogicMdl.h"
 #include "connection/SocketInterFace.h"
+#include "decode/AudioCollection.h"
 #include "decode/DecodeManager.h"
 
 #include <array>
@@ -133,6 +134,9 @@ const LifeStep kReleaseOrder[] = {
     // before that goes; only the stopped pump creates it.
     {"CAlarmHandle::Uninstance()", &CAlarmHandle::Uninstance},
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
+    // The device-control sessions went with the modules; a capture the host
+    // started itself ends here, and with it the capture thread.
+    {"CAudioCollection::UnInstance()", &CAudioCollection::UnInstance},
     {"CDecodeManager::UnInstance()", &CDecodeManager::UnInstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
     {"ISocketInterFace::DeleteObject(0, 0)",

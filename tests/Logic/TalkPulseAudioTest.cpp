@@ -48,10 +48,11 @@ protected:
         options.port = 0;
         options.password = kPassword;
         options.serial = "TARNSIM";
-        m_simulator = std::make_unique<devsim::Simulator>(std::move(options), [this](const std::string& line) {
-            std::lock_guard lock(m_eventsMutex);
-            m_events.push_back(line);
-        });
+        m_simulator
+            = std::make_unique<devsim::Simulator>(std::move(options), [this](const std::string& line) {
+                  std::lock_guard lock(m_eventsMutex);
+                  m_events.push_back(line);
+              });
         std::string error;
         ASSERT_TRUE(m_simulator->start(error)) << error;
         ASSERT_EQ(Tarn_Client_Init(nullptr, &HostRecorder::callback, &host, 0), 0);
@@ -119,7 +120,8 @@ protected:
         list.setProcessEnvironment(audioEnvironment());
         list.start(QStringLiteral("pactl"), {"list", "sink-inputs"});
         list.waitForFinished(5000);
-        const QString marker = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
+        const QString marker
+            = QStringLiteral("application.process.id = \"%1\"").arg(QCoreApplication::applicationPid());
         return QString::fromLocal8Bit(list.readAllStandardOutput()).count(marker);
     }
 
