@@ -9,7 +9,7 @@
 #include "HostRecorder.h"
 #include "Logic/DevControlMdl.h"
 #include "Logic/LogicMdl.h"
-#include "Simulator.h"
+#include "SimulatedDevices.h"
 #include "StandInModule.h"
 #include "TalkDevices.h"
 #include "TarnClient.h"
@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         Tarn_Client_UnInit();
-        m_simulator.reset();
+        devices.stop();
         setPingRunner(nullptr);
         AppDirTest::TearDown();
     }
@@ -57,32 +57,19 @@ protected:
         options.serial = "TARNSIM";
         options.kind = kind;
         options.channels = channels;
-        m_simulator.reset();
-        m_simulator
-            = std::make_unique<devsim::Simulator>(std::move(options), [this](const std::string& line) {
-                  std::lock_guard lock(m_eventsMutex);
-                  m_events.push_back(line);
-              });
-        std::string error;
-        ASSERT_TRUE(m_simulator->start(error)) << error;
+        devices.start(std::move(options));
     }
 
     // Adds simulated device `index` and waits for its login.
     long addOnline(int index = 0, const char* name = nullptr)
     {
         const std::string fallback = "sim" + std::to_string(index);
-        const long id = Tarn_Client_AddDeviceByIP("127.0.0.1", m_simulator->ports().at(index), "admin",
-            kPassword, 0, name ? name : fallback.c_str(), 0, 0, 0, Tarn_AddDevice_Checked);
+        const long id = Tarn_Client_AddDeviceByIP("127.0.0.1", devices.port(index), "admin", kPassword, 0,
+            name ? name : fallback.c_str(), 0, 0, 0, Tarn_AddDevice_Checked);
         EXPECT_GT(id, 0);
         EXPECT_TRUE(
             waitFor([&] { return find(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT, id, 1).has_value(); }, 15s));
         return id;
-    }
-
-    void command(const std::string& line)
-    {
-        std::string error;
-        ASSERT_TRUE(m_simulator->command(line, error)) << error;
     }
 
     std::size_t count(int type, int code) const
@@ -110,15 +97,9 @@ protected:
         return found;
     }
 
-    // Event lines of that name that hold `part`.
     std::size_t countEvents(const std::string& name, const std::string& part = {}) const
     {
-        const std::string marker = "\"event\":\"" + name + "\"";
-        std::lock_guard lock(m_eventsMutex);
-        std::size_t n = 0;
-        for (const auto& line : m_events)
-            n += line.find(marker) != std::string::npos && line.find(part) != std::string::npos;
-        return n;
+        return devices.count(name, part);
     }
     bool awaitEvent(const std::string& name, const std::string& part = {})
     {
@@ -138,11 +119,7 @@ protected:
 
     HostRecorder host;
     PortSpeaker speaker;
-    std::unique_ptr<devsim::Simulator> m_simulator;
-
-private:
-    mutable std::mutex m_eventsMutex;
-    std::vector<std::string> m_events;
+    SimulatedDevices devices;
 };
 
 TEST_F(DevControlTest, TalkCarriesTheToneToTheDeviceAndItsEchoToTheSpeaker)
@@ -266,7 +243,7 @@ TEST_F(DevControlTest, RebootClockAndLogClearingReportTheirTrueOutcome)
     EXPECT_EQ(Tarn_Client_ClearDevLog(QStringLiteral("nobody")), 0);
 
     // A device that refuses, and one the store does not know, did nothing.
-    command("fail control -10000");
+    devices.command("fail control -10000");
     ASSERT_EQ(Tarn_Client_RebootDevice(id), 1);
     EXPECT_EQ(awaitHost(TARN_DEVICE_REBOOTED, id)->p3, 0);
     ASSERT_EQ(Tarn_Client_RebootDevice(4242), 1);

@@ -5,7 +5,7 @@
 
 #include "Global/Ping.h"
 #include "HostRecorder.h"
-#include "Simulator.h"
+#include "SimulatedDevices.h"
 #include "TarnClient.h"
 #include "TestEnvironment.h"
 
@@ -48,13 +48,7 @@ protected:
         options.port = 0;
         options.password = kPassword;
         options.serial = "TARNSIM";
-        m_simulator
-            = std::make_unique<devsim::Simulator>(std::move(options), [this](const std::string& line) {
-                  std::lock_guard lock(m_eventsMutex);
-                  m_events.push_back(line);
-              });
-        std::string error;
-        ASSERT_TRUE(m_simulator->start(error)) << error;
+        devices.start(std::move(options));
         ASSERT_EQ(Tarn_Client_Init(nullptr, &HostRecorder::callback, &host, 0), 0);
         ASSERT_EQ(Tarn_Client_UserLogin("admin", "qorvu", Tarn_Login_Local, nullptr), 1);
     }
@@ -62,7 +56,7 @@ protected:
     void TearDown() override
     {
         Tarn_Client_UnInit();
-        m_simulator.reset();
+        devices.stop();
         setPingRunner(nullptr);
         if (m_daemon.state() != QProcess::NotRunning) {
             m_daemon.terminate();
@@ -125,26 +119,6 @@ protected:
         return QString::fromLocal8Bit(list.readAllStandardOutput()).count(marker);
     }
 
-    std::size_t countEvents(const std::string& name, const std::string& part = {}) const
-    {
-        const std::string marker = "\"event\":\"" + name + "\"";
-        std::lock_guard lock(m_eventsMutex);
-        std::size_t n = 0;
-        for (const auto& line : m_events)
-            n += line.find(marker) != std::string::npos && line.find(part) != std::string::npos;
-        return n;
-    }
-
-    std::string lastEvent(const std::string& name) const
-    {
-        const std::string marker = "\"event\":\"" + name + "\"";
-        std::lock_guard lock(m_eventsMutex);
-        for (auto it = m_events.rbegin(); it != m_events.rend(); ++it)
-            if (it->find(marker) != std::string::npos)
-                return *it;
-        return {};
-    }
-
     bool hostHas(int code, long device, int p3) const
     {
         for (const HostMessage& m : host.messages())
@@ -154,21 +128,19 @@ protected:
     }
 
     HostRecorder host;
-    std::unique_ptr<devsim::Simulator> m_simulator;
+    SimulatedDevices devices;
 
 private:
     QTemporaryDir m_audioDir;
     QProcess m_daemon;
     QProcess m_tone;
-    mutable std::mutex m_eventsMutex;
-    std::vector<std::string> m_events;
 };
 
 TEST_F(TalkPulseAudioTest, TheMicrophoneReachesTheDeviceAndItsAudioTheSpeaker)
 {
     ASSERT_TRUE(waitFor([&] { return host.count() > 0; }));
-    const long id = Tarn_Client_AddDeviceByIP("127.0.0.1", m_simulator->ports().at(0), "admin", kPassword, 0,
-        "camera", 0, 0, 0, Tarn_AddDevice_Checked);
+    const long id = Tarn_Client_AddDeviceByIP(
+        "127.0.0.1", devices.port(), "admin", kPassword, 0, "camera", 0, 0, 0, Tarn_AddDevice_Checked);
     ASSERT_GT(id, 0);
     ASSERT_TRUE(waitFor([&] { return hostHas(TARN_DEVICE_LOGIN_RESULT, id, TARN_CLIENT_OK); }, 15s));
 
@@ -176,14 +148,14 @@ TEST_F(TalkPulseAudioTest, TheMicrophoneReachesTheDeviceAndItsAudioTheSpeaker)
     ASSERT_EQ(Tarn_Client_StartTalk(id, -1), 1);
     ASSERT_TRUE(waitFor([&] { return hostHas(TARN_DEVICE_TALK_STARTED, id, 0); }, 15s))
         << "the talk did not start with the daemon's microphone";
-    EXPECT_TRUE(waitFor([&] { return countEvents("talk-audio", "\"codec\":14") == 1; }, 15s));
+    EXPECT_TRUE(waitFor([&] { return devices.count("talk-audio", "\"codec\":14") == 1; }, 15s));
     // The device's audio plays on a stream of this process.
     EXPECT_TRUE(waitFor([&] { return ownPlaybackStreams() >= 1; }, 15s));
     waitForToneEnd();
 
     ASSERT_EQ(Tarn_Client_StopTalk(id, -1), 1);
-    ASSERT_TRUE(waitFor([&] { return countEvents("talk-end") == 1; }, 15s));
-    const std::string end = lastEvent("talk-end");
+    ASSERT_TRUE(waitFor([&] { return devices.count("talk-end") == 1; }, 15s));
+    const std::string end = devices.last("talk-end");
     EXPECT_NE(end.find("\"codec\":14"), std::string::npos) << end;
     // The tone, not silence: many different A-law codes reached the device.
     const auto at = end.find("\"distinct\":");
