@@ -19,10 +19,11 @@ public:
     void start(devsim::Options options)
     {
         m_simulator.reset();
-        m_simulator = std::make_unique<devsim::Simulator>(std::move(options), [this](const std::string& line) {
-            std::lock_guard lock(m_mutex);
-            m_events.push_back(line);
-        });
+        m_simulator
+            = std::make_unique<devsim::Simulator>(std::move(options), [this](const std::string& line) {
+                  std::lock_guard lock(m_mutex);
+                  m_events.push_back(line);
+              });
         std::string error;
         ASSERT_TRUE(m_simulator->start(error)) << error;
     }
