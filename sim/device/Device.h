@@ -9,6 +9,7 @@
 #include "wire/Link.h"
 
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -52,6 +53,7 @@ struct TalkState {
     std::uint64_t packets = 0;
     std::uint64_t bytes = 0;
     std::uint64_t refused = 0; // frames that were not one audio frame
+    std::bitset<256> values;   // payload byte values heard: silence has one or two
 };
 
 // The state of one client link. Only the loop thread changes it; commands

@@ -17,6 +17,7 @@ using quendo::wire::Message;
 
 constexpr int kWholeDevice = -1;
 constexpr std::size_t kMaxLogPage = KOSTRA_LOG_PAGE_ITEMS;
+constexpr std::size_t kAudioHeaderBytes = TSF_SHORT_HEADER;
 
 Json::Value talkEvent(const Device& device, const char* name, const TalkState& talk)
 {
@@ -81,6 +82,7 @@ void Device::endTalk(Peer& peer)
     event["bytes"] = static_cast<Json::UInt64>(peer.talk.bytes);
     event["refused"] = static_cast<Json::UInt64>(peer.talk.refused);
     event["codec"] = peer.talk.codec;
+    event["distinct"] = static_cast<Json::UInt64>(peer.talk.values.count());
     m_simulator.emit(event);
     peer.talk = TalkState{};
 }
@@ -120,6 +122,8 @@ void talkData(Device& device, Peer& peer, const Message& request, Reply&)
     }
     talk.codec = codec;
     talk.bytes += request.body.size();
+    for (std::size_t i = kAudioHeaderBytes; i < request.body.size(); ++i)
+        talk.values.set(static_cast<std::uint8_t>(request.body[i]));
     Json::Value echo(Json::objectValue);
     echo["id"] = static_cast<Json::Int64>(talk.id);
     peer.link->send({"talk", std::move(echo), request.body});

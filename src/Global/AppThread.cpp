@@ -13,6 +13,7 @@
 #include "Logic/LogicMdl.h"
 #include "Logic/RecordingReport.h"
 #include "connection/SocketInterFace.h"
+#include "decode/AudioCollection.h"
 #include "decode/DecodeManager.h"
 
 #include <array>
@@ -165,6 +166,9 @@ const LifeStep kReleaseOrder[] = {
     {"CAlarmHandle::Uninstance()", &CAlarmHandle::Uninstance},
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
     {"CMonitorHandle::UnInstance()", &CMonitorHandle::UnInstance},
+    // The device-control sessions went with the modules; a capture the host
+    // started itself ends here, and with it the capture thread.
+    {"CAudioCollection::UnInstance()", &CAudioCollection::UnInstance},
     {"CDecodeManager::UnInstance()", &CDecodeManager::UnInstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
     {"ISocketInterFace::DeleteObject(0, 0)",

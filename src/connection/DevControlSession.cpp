@@ -163,10 +163,21 @@ void CDevControlSession::DealCollectionDataCallback(unsigned char* data, unsigne
 {
     const long handle = m_talkHandle;
     ISocketInterFace* connection = connectionFor(m_deviceType, m_vendor);
-    if (handle == 0 || !connection)
+    if (handle == 0 || !connection) {
+        m_captured.clear();
         return;
-    for (auto& packet : tarn::connection::talkPackets(m_talkFormat, data, length))
-        connection->SendTalkData(handle, reinterpret_cast<char*>(packet.data()), packet.size());
+    }
+    // The microphone delivers blocks of any size; the device gets one packet
+    // per block of the encoding's size.
+    const int encoding = m_talkFormat;
+    const std::size_t block = tarn::connection::talkBlockBytes(encoding);
+    m_captured.insert(m_captured.end(), data, data + length);
+    std::size_t at = 0;
+    for (; m_captured.size() - at >= block; at += block) {
+        for (auto& packet : tarn::connection::talkPackets(encoding, m_captured.data() + at, block))
+            connection->SendTalkData(handle, reinterpret_cast<char*>(packet.data()), packet.size());
+    }
+    m_captured.erase(m_captured.begin(), m_captured.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void CDevControlSession::DealTalkDataCallback(long handle, char* data, unsigned long length)

@@ -5,7 +5,9 @@
 #include "connection/TalkPacket.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // Device control of one device: two-way talk, reboot, log clearing and the
 // device clock. The device-control module keeps one per device and calls it
@@ -67,6 +69,8 @@ private:
     // What this session started, so that a stop ends only that.
     bool m_capturing = false;
     bool m_portOpen = false;
+    // Captured bytes short of a whole block; the capture thread's alone.
+    std::vector<std::uint8_t> m_captured;
 
     static constexpr int kNoTalkPort = 499;
 };
