@@ -74,14 +74,16 @@ void searchDevice(Tarn_LanDeviceInfo* out, int* count, bool includeKnown, bool m
     const LanActivity::Scope running;
     if (!running.admitted())
         return;
-    const std::vector<Tarn_LanDeviceInfo> devices = sortByAddress(mergeFound(runSearch(capacity, waitMs, type)));
+    const std::vector<Tarn_LanDeviceInfo> devices
+        = sortByAddress(mergeFound(runSearch(capacity, waitMs, type)));
     int written = 0;
     for (const Tarn_LanDeviceInfo& device : devices) {
         const std::string key = lanDeviceKey(device);
         if (mapLocal)
             CDataCenter::Instance()->MapLocalDevice(key.c_str(), device);
         if (!includeKnown && leftOutAsKnown(key)) {
-            qCDebug(lcNet) << "Dev Search Pass" << " cloud " << device.SN;
+            qCDebug(lcNet) << "Dev Search Pass"
+                           << " cloud " << device.SN;
             continue;
         }
         out[written++] = device;

@@ -22,7 +22,8 @@ inline constexpr int kVendorOneSearch = 2;
 // connection of vendor 1, any other the LAN protocol, which is asked for at
 // most half the capacity. Nothing happens for a null pointer; during
 // shutdown the count becomes 0 at once.
-void searchDevice(Tarn_LanDeviceInfo* out, int* count, bool includeKnown, bool mapLocal, int waitMs, int type);
+void searchDevice(
+    Tarn_LanDeviceInfo* out, int* count, bool includeKnown, bool mapLocal, int waitMs, int type);
 
 // Changes a found device's address without a login (blocks up to 10 s): the
 // result of the connection (1, -7, -4, -1, ...), 0 when no connection serves

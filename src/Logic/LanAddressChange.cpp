@@ -33,11 +33,15 @@ constexpr int kChangeNotStored = 0;
 
 void sendResult(Tarn_DeviceMsgCode code, long deviceId, int result)
 {
-    CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_DEVICE, code, deviceId, 0, result, nullptr, nullptr, 0);
+    CGlobalAppData::Instance()->sendAppMessage(
+        TARN_MSG_DEVICE, code, deviceId, 0, result, nullptr, nullptr, 0);
 }
 
 // The key the data store knows a found device by.
-QByteArray lanKey(const Tarn_LanDeviceInfo& device) { return fieldBytes(device.SN) + '_' + fieldBytes(device.MAC); }
+QByteArray lanKey(const Tarn_LanDeviceInfo& device)
+{
+    return fieldBytes(device.SN) + '_' + fieldBytes(device.MAC);
+}
 
 void setAddress(Tarn_LanDeviceInfo& device, const Ipv4Numbers& subnet, int last)
 {
@@ -145,12 +149,13 @@ LanAddressChange::Turn LanAddressChange::autoChangeStep(
     const bool silent = isSilent(QString::fromLatin1(address));
     if (address.isEmpty() || !(sharing > 1 || (onLan && silent)))
         return Turn::Login;
-    qCDebug(lcLogic).noquote()
-        << QStringLiteral("#######################Ping IP:%1 ,MAC: %2 timeout or error nAddrCount = %3 ping "
-                          "Result = %4")
-               .arg(QString::fromLatin1(fieldBytes(found.HostIP)), QString::fromLatin1(fieldBytes(found.MAC)))
-               .arg(sharing)
-               .arg(!silent);
+    qCDebug(lcLogic).noquote() << QStringLiteral(
+        "#######################Ping IP:%1 ,MAC: %2 timeout or error nAddrCount = %3 ping "
+        "Result = %4")
+                                      .arg(QString::fromLatin1(fieldBytes(found.HostIP)),
+                                          QString::fromLatin1(fieldBytes(found.MAC)))
+                                      .arg(sharing)
+                                      .arg(!silent);
 
     ISocketInterFace* connection = connectionOf(device);
     if (!connection)
@@ -159,7 +164,8 @@ LanAddressChange::Turn LanAddressChange::autoChangeStep(
         m_queues.AddDeviceToLoginSecondary(static_cast<long>(device.ID));
         return Turn::Requeued;
     }
-    qCDebug(lcLogic).noquote() << QStringLiteral("##################Find the ping timeout device IP:%1, MAC:%2 nearby")
+    qCDebug(lcLogic).noquote() << QStringLiteral(
+        "##################Find the ping timeout device IP:%1, MAC:%2 nearby")
                                       .arg(QString::fromLatin1(fieldBytes(found.HostIP)),
                                           QString::fromLatin1(fieldBytes(found.MAC)));
     const LanActivity::Scope running;
@@ -190,12 +196,14 @@ LanAddressChange::Turn LanAddressChange::autoChangeStep(
     const QString newAddress = addressIn(subnet, *free);
     const QString mac = QString::fromLatin1(fieldBytes(device.MAC));
     if (connection->ModifyIPWithoutLogin(&request) == TARN_CLIENT_OK) {
-        qCDebug(lcLogic).noquote()
-            << QStringLiteral("####################ModifyIPWithoutLogin OK  with IP:%1, MAC:%2").arg(newAddress, mac);
+        qCDebug(lcLogic).noquote() << QStringLiteral(
+            "####################ModifyIPWithoutLogin OK  with IP:%1, MAC:%2")
+                                          .arg(newAddress, mac);
         data.MapLocalDevice(key.constData(), request.lanDevInfo);
     } else {
-        qCDebug(lcLogic).noquote()
-            << QStringLiteral("##############ModifyIPWithoutLogin Error with IP:%1, MAC:%2").arg(newAddress, mac);
+        qCDebug(lcLogic).noquote() << QStringLiteral(
+            "##############ModifyIPWithoutLogin Error with IP:%1, MAC:%2")
+                                          .arg(newAddress, mac);
     }
     return Turn::Login;
 }

@@ -24,11 +24,15 @@ bool isDottedIpv4(const char* text)
     return text && inet_pton(AF_INET, text, &parsed) == 1;
 }
 
-template <std::size_t N> bool fits(const char (&)[N], const char* text) { return text && std::strlen(text) < N; }
+template <std::size_t N> bool fits(const char (&)[N], const char* text)
+{
+    return text && std::strlen(text) < N;
+}
 
 } // namespace
 
-TARN_API int Tarn_Client_SearchDevice(Tarn_LanDeviceInfo* out, int* count, bool includeKnown, int waitMs, int type)
+TARN_API int Tarn_Client_SearchDevice(
+    Tarn_LanDeviceInfo* out, int* count, bool includeKnown, int waitMs, int type)
 {
     tarn::handler::searchDevice(out, count, includeKnown, true, waitMs, type);
     return 0;
@@ -45,8 +49,8 @@ TARN_API int Tarn_Client_GetLanDeviceInfo(const QString& key, Tarn_LanDeviceInfo
     return 1;
 }
 
-TARN_API int Tarn_Client_ModifyIPWithoutLogin(const char* key, const char* address, int port, const char* mask,
-    const char* gateway, const char* user, const char* password)
+TARN_API int Tarn_Client_ModifyIPWithoutLogin(const char* key, const char* address, int port,
+    const char* mask, const char* gateway, const char* user, const char* password)
 {
     Tarn_LanDeviceInfo found = tarnNewLanDeviceInfo();
     const int known = CDataCenter::Instance()->FindLocalDevice(key, &found);

@@ -33,7 +33,8 @@
 // devices). `type` 1 asks the device SDK's own search, which finds nothing
 // here; 2 finds nothing; any other value uses the LAN protocol. Blocks for
 // the wait time. Returns 0; nothing happens for a null `out` or `count`.
-TARN_API int Tarn_Client_SearchDevice(Tarn_LanDeviceInfo* out, int* count, bool includeKnown, int waitMs, int type);
+TARN_API int Tarn_Client_SearchDevice(
+    Tarn_LanDeviceInfo* out, int* count, bool includeKnown, int waitMs, int type);
 
 // Copies the found device recorded under `key` ("<serial>_<MAC>"; a serial
 // of twelve zeros matches by MAC) into `out`. 1 found; 0 not found (`out`
@@ -52,8 +53,8 @@ TARN_API int Tarn_Client_GetLanDeviceInfo(const QString& key, Tarn_LanDeviceInfo
 // name or password of 64 bytes or more), any other answer, or shutdown;
 // another negative client code. A refusal leaves everything recorded as it
 // was.
-TARN_API int Tarn_Client_ModifyIPWithoutLogin(const char* key, const char* address, int port, const char* mask,
-    const char* gateway, const char* user, const char* password);
+TARN_API int Tarn_Client_ModifyIPWithoutLogin(const char* key, const char* address, int port,
+    const char* mask, const char* gateway, const char* user, const char* password);
 
 // Changes the address of a found device and re-points the stored device
 // `device` to it. `record` is a tagTarn_AddrConfig: the found device

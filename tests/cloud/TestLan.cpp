@@ -89,9 +89,14 @@ bool TestLan::addDeviceAddress(int segment, const QString& address)
 
 QProcess* TestLan::startLanSim(int segment, const QStringList& arguments)
 {
+    return startProgram(segment, TARN_LANSIM, arguments);
+}
+
+QProcess* TestLan::startProgram(int segment, const QString& path, const QStringList& arguments)
+{
     auto program = std::make_unique<QProcess>();
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program->start("nsenter", QStringList{"-t", pidOf(segment), "-n", "--", TARN_LANSIM} + arguments);
+    program->start("nsenter", QStringList{"-t", pidOf(segment), "-n", "--", path} + arguments);
     for (QDeadlineTimer until(kStartMs); !until.hasExpired();) {
         if (!program->canReadLine() && !program->waitForReadyRead(static_cast<int>(until.remainingTime())))
             break;

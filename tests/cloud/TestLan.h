@@ -32,6 +32,8 @@ public:
     // Starts tarn-lansim with `arguments` in the segment and waits for its
     // "ready" line; null on failure.
     QProcess* startLanSim(int segment, const QStringList& arguments);
+    // The same for any program that writes a "ready" line.
+    QProcess* startProgram(int segment, const QString& program, const QStringList& arguments);
     // Ends a program started here (SIGTERM) and returns what it wrote since
     // its "ready" line.
     QByteArray stop(QProcess* program);
