@@ -44,8 +44,8 @@ TEST(LanSearchResults, RecordsOfOneDeviceMergeAndAnotherMakerNeverReplacesTheOwn
         std::vector<std::string> kept; // by address
     };
     const Case cases[] = {
-        {"same MAC: the later wins",
-            {device(kMac, "S1", 0, "10.0.0.1"), device(kMac, "S1", 0, "10.0.0.2")}, {"10.0.0.2"}},
+        {"same MAC: the later wins", {device(kMac, "S1", 0, "10.0.0.1"), device(kMac, "S1", 0, "10.0.0.2")},
+            {"10.0.0.2"}},
         {"vendor 3 does not replace the own vendor",
             {device(kMac, "S1", 0, "10.0.0.1"), device(kMac, "S1", 3, "10.0.0.2")}, {"10.0.0.1"}},
         {"the own vendor replaces vendor 3",
@@ -64,11 +64,13 @@ TEST(LanSearchResults, RecordsOfOneDeviceMergeAndAnotherMakerNeverReplacesTheOwn
 
 TEST(LanSearchResults, AddressesSortInBase255WithTheLaterOfEqualKeysFirst)
 {
-    EXPECT_EQ(addressOrderKey(device(kMac, "S", 0, "10.0.0.255")), addressOrderKey(device(kMac, "S", 0, "10.0.1.0")));
+    EXPECT_EQ(addressOrderKey(device(kMac, "S", 0, "10.0.0.255")),
+        addressOrderKey(device(kMac, "S", 0, "10.0.1.0")));
     EXPECT_EQ(addressOrderKey(device(kMac, "S", 0, "host")), 0u);
 
-    const std::vector<Tarn_LanDeviceInfo> merged{device("a", "1", 0, "10.0.0.10"), device("b", "2", 0, "10.0.0.9"),
-        device("c", "3", 0, "10.0.0.255"), device("d", "4", 0, "10.0.1.0"), device("e", "5", 0, "no number")};
+    const std::vector<Tarn_LanDeviceInfo> merged{device("a", "1", 0, "10.0.0.10"),
+        device("b", "2", 0, "10.0.0.9"), device("c", "3", 0, "10.0.0.255"), device("d", "4", 0, "10.0.1.0"),
+        device("e", "5", 0, "no number")};
 
     EXPECT_EQ(addresses(sortByAddress(merged)),
         (std::vector<std::string>{"no number", "10.0.0.9", "10.0.0.10", "10.0.1.0", "10.0.0.255"}));

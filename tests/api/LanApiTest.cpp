@@ -15,8 +15,6 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -111,8 +109,8 @@ struct PingSeam {
 
 QStringList devsim(const QString& mac, const QString& serial, const QString& listen = "0.0.0.0")
 {
-    return {"--lan", "--listen", QStringLiteral("%1:%2").arg(listen).arg(kServicePort), "--mac", mac, "--serial",
-        serial, "--password", kPassword};
+    return {"--lan", "--listen", QStringLiteral("%1:%2").arg(listen).arg(kServicePort), "--mac", mac,
+        "--serial", serial, "--password", kPassword};
 }
 
 class LanApiTest : public AppDirTest {
@@ -148,15 +146,16 @@ protected:
         std::memset(found.data(), 0x5A, found.size() * sizeof found[0]);
         int n = kCapacity;
         EXPECT_EQ(Tarn_Client_SearchDevice(found.data(), &n, includeKnown, waitMs, 0), 0);
-        EXPECT_EQ(reinterpret_cast<const unsigned char*>(&found.back())[0], 0x5A) << "wrote past the capacity";
+        EXPECT_EQ(reinterpret_cast<const unsigned char*>(&found.back())[0], 0x5A)
+            << "wrote past the capacity";
         found.resize(static_cast<std::size_t>(std::clamp(n, 0, kCapacity)));
         return found;
     }
 
     static const Tarn_LanDeviceInfo* byMac(const std::vector<Tarn_LanDeviceInfo>& found, const QString& mac)
     {
-        const auto it = std::find_if(found.begin(), found.end(),
-            [&](const Tarn_LanDeviceInfo& d) { return QString(d.MAC) == mac; });
+        const auto it = std::find_if(
+            found.begin(), found.end(), [&](const Tarn_LanDeviceInfo& d) { return QString(d.MAC) == mac; });
         return it == found.end() ? nullptr : &*it;
     }
 
@@ -243,18 +242,12 @@ TEST_F(LanApiTest, DevicesOnBothInterfacesAreFoundOnceEachSortedWithCredentialsT
 
 TEST_F(LanApiTest, AWaitingSearchUsesNextToNoCpu)
 {
-    const auto cpu = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-            + std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-    };
-    const auto before = cpu();
+    const auto before = tarn::test::processCpuTime();
 
     EXPECT_TRUE(search(true, 2000).empty());
 
     // Two threads that polled without waiting would burn about 4 s of CPU.
-    EXPECT_LT(cpu() - before, 400ms);
+    EXPECT_LT(tarn::test::processCpuTime() - before, 400ms);
 }
 
 TEST_F(LanApiTest, AStoredDeviceThatMovedIsRePointedAndLogsIn)
@@ -379,7 +372,8 @@ TEST_F(LanApiTest, AutomaticChangeGivesADeviceWhoseAddressIsTakenTwiceTheFirstFr
     // Only its own address answers until it moves.
     ASSERT_NE(startDevsim(0, devsim(kMacA, kSerialA, "10.1.0.10")), nullptr);
     // Another device claims the same address from the other segment.
-    ASSERT_NE(m_lan.startLanSim(1, {"--mac", kMacB, "--serial", "z1b2c3d4e5f60708", "--address", "10.1.0.10"}),
+    ASSERT_NE(
+        m_lan.startLanSim(1, {"--mac", kMacB, "--serial", "z1b2c3d4e5f60708", "--address", "10.1.0.10"}),
         nullptr);
     ASSERT_TRUE(m_lan.addDeviceAddress(0, "10.1.0.12"));
     PingSeam::answerFor("10.1.0.11");

@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include <sys/resource.h>
+
 namespace tarn::test {
 namespace {
 
@@ -10,6 +12,14 @@ constexpr int kStartMs = 10000;
 constexpr const char* kPrefix = "/24";
 
 } // namespace
+
+std::chrono::microseconds processCpuTime()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
 
 TestLan::~TestLan()
 {

@@ -9,10 +9,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace tarn::test {
+
+// The CPU time this process has used so far, user and system.
+std::chrono::microseconds processCpuTime();
 
 class TestLan {
 public:
