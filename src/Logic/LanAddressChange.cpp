@@ -86,7 +86,8 @@ void LanAddressChange::changeByRequest(long deviceId, tagTarn_AddrConfig* reques
 {
     const LanActivity::Scope running;
     long movedId = 0;
-    const int result = request ? changeStoredDevice(deviceId, *request, movedId) : TARN_CLIENT_ERROR_PARAM;
+    const int result = request && running.admitted() ? changeStoredDevice(deviceId, *request, movedId)
+                                                     : TARN_CLIENT_ERROR_PARAM;
     sendResult(TARN_DEVICE_ADDRESS_CHANGED, deviceId, result);
     if (result == TARN_CLIENT_OK)
         m_queues.ReConnectDevice(movedId);
