@@ -2,6 +2,12 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
+
+#include <unistd.h>
+
+#include <array>
+#include <string>
 
 #include <sys/resource.h>
 
@@ -10,6 +16,16 @@ namespace {
 
 constexpr int kStartMs = 10000;
 constexpr const char* kPrefix = "/24";
+constexpr unsigned long kNamespacePollMs = 5;
+
+// "net:[inode]" of a process ("self" or a pid); empty when it is gone.
+std::string networkNamespaceOf(const std::string& process)
+{
+    std::array<char, 64> target{};
+    const std::string link = "/proc/" + process + "/ns/net";
+    const ssize_t length = readlink(link.c_str(), target.data(), target.size() - 1);
+    return length > 0 ? std::string(target.data(), static_cast<std::size_t>(length)) : std::string();
+}
 
 } // namespace
 
@@ -73,7 +89,15 @@ int TestLan::addSegment(const QString& hostAddress, const QString& deviceAddress
     segment.deviceInterface = QStringLiteral("land%1").arg(index);
     m_segments.push_back(std::move(segment));
     const QString device = m_segments.back().deviceInterface;
-    // The holder may not have entered its namespace yet: retry the move.
+    // Until the holder has entered its namespace, a move "into" it would
+    // land in this one.
+    const std::string ownNamespace = networkNamespaceOf("self");
+    for (QDeadlineTimer until(kStartMs); !until.hasExpired();) {
+        const std::string holderNamespace = networkNamespaceOf(pidOf(index).toStdString());
+        if (!holderNamespace.empty() && holderNamespace != ownNamespace)
+            break;
+        QThread::msleep(kNamespacePollMs);
+    }
     bool moved = false;
     for (QDeadlineTimer until(kStartMs); !moved && !until.hasExpired();) {
         moved
