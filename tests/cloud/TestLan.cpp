@@ -4,12 +4,11 @@
 #include <QFile>
 #include <QThread>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <string>
-
-#include <sys/resource.h>
 
 namespace tarn::test {
 namespace {
@@ -17,11 +16,12 @@ namespace {
 constexpr int kStartMs = 10000;
 constexpr const char* kPrefix = "/24";
 constexpr unsigned long kNamespacePollMs = 5;
+constexpr std::size_t kNamespaceNameMax = 64; // "net:[" and an inode number
 
 // "net:[inode]" of a process ("self" or a pid); empty when it is gone.
 std::string networkNamespaceOf(const std::string& process)
 {
-    std::array<char, 64> target{};
+    std::array<char, kNamespaceNameMax> target{};
     const std::string link = "/proc/" + process + "/ns/net";
     const ssize_t length = readlink(link.c_str(), target.data(), target.size() - 1);
     return length > 0 ? std::string(target.data(), static_cast<std::size_t>(length)) : std::string();
