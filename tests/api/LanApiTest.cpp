@@ -240,6 +240,23 @@ TEST_F(LanApiTest, DevicesOnBothInterfacesAreFoundOnceEachSortedWithCredentialsT
     EXPECT_EQ(Tarn_Client_GetLanDeviceInfo("nobody_00:00:00:00:00:01", &kept), 0);
 }
 
+TEST_F(LanApiTest, TheSearchIsAskedForHalfTheCapacityAndTypeTwoFindsNothing)
+{
+    ASSERT_NE(m_lan.startLanSim(0, {"--mac", kMacA, "--serial", kSerialA}), nullptr);
+    ASSERT_NE(m_lan.startLanSim(1, {"--mac", kMacB, "--serial", kSerialB}), nullptr);
+    struct Case {
+        int type;
+        int capacity;
+        int found;
+    };
+    for (const Case& c : {Case{0, 3, 1}, Case{0, 4, 2}, Case{2, 8, 0}}) {
+        std::vector<Tarn_LanDeviceInfo> found(static_cast<std::size_t>(c.capacity));
+        int n = c.capacity;
+        EXPECT_EQ(Tarn_Client_SearchDevice(found.data(), &n, true, kSearchMs, c.type), 0);
+        EXPECT_EQ(n, c.found) << "type " << c.type << ", capacity " << c.capacity;
+    }
+}
+
 TEST_F(LanApiTest, AWaitingSearchUsesNextToNoCpu)
 {
     const auto before = tarn::test::processCpuTime();
