@@ -15,6 +15,9 @@ namespace tarn::handler {
 namespace {
 
 constexpr int kSdkSearch = 1;
+// More devices than 21 interfaces' subnets can hold: a larger capacity from
+// the host only costs memory.
+constexpr int kMostDevices = 8192;
 constexpr Tarn_DeviceInfo* kNotStored = nullptr;
 
 ISocketInterFace* connectionOf(tagTarn_DeviceVendor vendor)
@@ -23,8 +26,9 @@ ISocketInterFace* connectionOf(tagTarn_DeviceVendor vendor)
 }
 
 // What the connection layer found, at most `capacity` records.
-std::vector<Tarn_LanDeviceInfo> runSearch(int capacity, int waitMs, int type)
+std::vector<Tarn_LanDeviceInfo> runSearch(int hostCapacity, int waitMs, int type)
 {
+    const int capacity = std::min(hostCapacity, kMostDevices);
     std::vector<Tarn_LanDeviceInfo> work(static_cast<std::size_t>(capacity), tarnNewLanDeviceInfo());
     int found = 0;
     const unsigned long wait = static_cast<unsigned long>(std::max(waitMs, 0));

@@ -20,7 +20,7 @@ inline constexpr int kVendorOneSearch = 2;
 // that moved); without `includeKnown` devices of the device list (but for
 // cloud ones) are left out. Type 1 asks the device SDK's own search, 2 the
 // connection of vendor 1, any other the LAN protocol, which is asked for at
-// most half the capacity. Nothing happens for a null pointer; during
+// most half the capacity (and never more than 8192 records). Nothing happens for a null pointer; during
 // shutdown the count becomes 0 at once.
 void searchDevice(
     Tarn_LanDeviceInfo* out, int* count, bool includeKnown, bool mapLocal, int waitMs, int type);

@@ -11,6 +11,8 @@
 #include "connection/SocketInterFace.h"
 #include "storage/TextFields.h"
 
+#include <cstring>
+
 using tarn::logic::addressIn;
 using tarn::logic::firstFreeOctet;
 using tarn::logic::Ipv4Numbers;
@@ -52,6 +54,11 @@ void setAddress(Tarn_LanDeviceInfo& device, const Ipv4Numbers& subnet, int last)
 
 bool neverStopped() { return false; }
 
+template <std::size_t N> QString latin1(const char (&field)[N])
+{
+    return QString::fromLatin1(fieldBytes(field));
+}
+
 ISocketInterFace* connectionOf(const Tarn_DeviceInfo& device)
 {
     return ISocketInterFace::CreateObject(
@@ -86,7 +93,8 @@ void LanAddressChange::changeByRequest(long deviceId, tagTarn_AddrConfig* reques
 {
     const LanActivity::Scope running;
     long movedId = 0;
-    const int result = request ? changeStoredDevice(deviceId, *request, movedId) : TARN_CLIENT_ERROR_PARAM;
+    const int result = request && running.admitted() ? changeStoredDevice(deviceId, *request, movedId)
+                                                     : TARN_CLIENT_ERROR_PARAM;
     sendResult(TARN_DEVICE_ADDRESS_CHANGED, deviceId, result);
     if (result == TARN_CLIENT_OK)
         m_queues.ReConnectDevice(movedId);
@@ -150,10 +158,9 @@ LanAddressChange::Turn LanAddressChange::autoChangeStep(
     if (address.isEmpty() || !(sharing > 1 || (onLan && silent)))
         return Turn::Login;
     qCDebug(lcLogic).noquote() << QStringLiteral(
-        "#######################Ping IP:%1 ,MAC: %2 timeout or error nAddrCount = %3 ping "
-        "Result = %4")
-                                      .arg(QString::fromLatin1(fieldBytes(found.HostIP)),
-                                          QString::fromLatin1(fieldBytes(found.MAC)))
+        "#######################Ping IP:%1 ,MAC: %2 timeout or error nAddrCount = %3 "
+        "ping Result = %4")
+                                      .arg(latin1(found.HostIP), latin1(found.MAC))
                                       .arg(sharing)
                                       .arg(!silent);
 
@@ -166,16 +173,19 @@ LanAddressChange::Turn LanAddressChange::autoChangeStep(
     }
     qCDebug(lcLogic).noquote() << QStringLiteral(
         "##################Find the ping timeout device IP:%1, MAC:%2 nearby")
-                                      .arg(QString::fromLatin1(fieldBytes(found.HostIP)),
-                                          QString::fromLatin1(fieldBytes(found.MAC)));
+                                      .arg(latin1(found.HostIP), latin1(found.MAC));
+    moveToFreeAddress(device, found, key, *connection, stopped);
+    return Turn::Login;
+}
+
+void LanAddressChange::moveToFreeAddress(const Tarn_DeviceInfo& device, const Tarn_LanDeviceInfo& found,
+    const QByteArray& key, ISocketInterFace& connection, const std::function<bool()>& stopped)
+{
     const LanActivity::Scope running;
     const HostMac host = hostMac();
     if (!running.admitted() || !host.loopbackFound)
-        return Turn::Login;
-
-    tagTarn_AddrConfig request{};
-    request.lanDevInfo = found;
-    setField(request.HostMac, host.mac);
+        return;
+    CDataCenter& data = *CDataCenter::Instance();
     const Ipv4Numbers subnet = ipv4Numbers(hostIpv4Address());
     const auto isFree = [&](const QString& candidate) {
         if (!isSilent(candidate))
@@ -188,22 +198,26 @@ LanAddressChange::Turn LanAddressChange::autoChangeStep(
     const std::optional<int> free
         = firstFreeOctet(subnet, kFirstAutoCandidate, kLastCandidate, subnet[3], isFree, stopped);
     if (!free)
-        return Turn::Login;
+        return;
+
+    tagTarn_AddrConfig request{};
+    request.lanDevInfo = found;
     setAddress(request.lanDevInfo, subnet, *free);
     setField(request.UserName, fieldBytes(device.UserName));
     setField(request.Password, fieldBytes(device.Password));
+    setField(request.HostMac, host.mac);
     request.ModifyFlag = kModifyFlag;
+    const int changed = connection.ModifyIPWithoutLogin(&request);
+    std::memset(request.Password, 0, sizeof request.Password);
     const QString newAddress = addressIn(subnet, *free);
-    const QString mac = QString::fromLatin1(fieldBytes(device.MAC));
-    if (connection->ModifyIPWithoutLogin(&request) == TARN_CLIENT_OK) {
-        qCDebug(lcLogic).noquote() << QStringLiteral(
-            "####################ModifyIPWithoutLogin OK  with IP:%1, MAC:%2")
-                                          .arg(newAddress, mac);
-        data.MapLocalDevice(key.constData(), request.lanDevInfo);
-    } else {
+    if (changed != TARN_CLIENT_OK) {
         qCDebug(lcLogic).noquote() << QStringLiteral(
             "##############ModifyIPWithoutLogin Error with IP:%1, MAC:%2")
-                                          .arg(newAddress, mac);
+                                          .arg(newAddress, latin1(device.MAC));
+        return;
     }
-    return Turn::Login;
+    qCDebug(lcLogic).noquote() << QStringLiteral(
+        "####################ModifyIPWithoutLogin OK  with IP:%1, MAC:%2")
+                                      .arg(newAddress, latin1(device.MAC));
+    data.MapLocalDevice(key.constData(), request.lanDevInfo);
 }

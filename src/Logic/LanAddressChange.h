@@ -11,8 +11,12 @@
 #include "Logic/LoginQueues.h"
 #include "api/TarnLan.h"
 
+#include <QByteArray>
+
 #include <atomic>
 #include <functional>
+
+class ISocketInterFace;
 
 class LanAddressChange {
 public:
@@ -44,6 +48,10 @@ public:
 private:
     // The result of host message (1, 16); `movedId` the re-pointed stored device.
     int changeStoredDevice(long deviceId, tagTarn_AddrConfig& request, long& movedId);
+    // The automatic change's sweep and change; the found record is recorded
+    // under `key` at its new address when the device took it.
+    void moveToFreeAddress(const Tarn_DeviceInfo& device, const Tarn_LanDeviceInfo& found,
+        const QByteArray& key, ISocketInterFace& connection, const std::function<bool()>& stopped);
 
     ILoginQueues& m_queues;
     std::atomic<bool> m_autoChange{false};
