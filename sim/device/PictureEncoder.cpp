@@ -37,7 +37,8 @@ std::string encode()
                     for (int x = 0; x < kWidth / 2; ++x)
                         picture->data[plane][y * picture->linesize[plane] + x] = 128;
             if (avcodec_send_frame(context, picture) >= 0 && avcodec_receive_packet(context, packet) >= 0)
-                jpeg.assign(reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size));
+                jpeg.assign(
+                    reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size));
         }
     }
     av_packet_free(&packet);

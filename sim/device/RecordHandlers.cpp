@@ -94,8 +94,8 @@ void playbackOpen(Device& device, Peer& peer, const Message& request, Reply& rep
         size += frame.bytes.size();
     reply.json["size"] = static_cast<Json::UInt64>(size);
     const bool download = mode == OpenMode::DownloadByName || mode == OpenMode::DownloadByTime;
-    peer.transfers[id] = std::make_shared<RecordTransfer>(
-        peer.link, id, std::move(frames), download ? RecordTransfer::Mode::Download : RecordTransfer::Mode::Play);
+    peer.transfers[id] = std::make_shared<RecordTransfer>(peer.link, id, std::move(frames),
+        download ? RecordTransfer::Mode::Download : RecordTransfer::Mode::Play);
     Json::Value event(Json::objectValue);
     event["mode"] = static_cast<int>(mode);
     event["bytes"] = static_cast<Json::UInt64>(size);
@@ -141,8 +141,9 @@ void playbackClose(Device&, Peer& peer, const Message& request, Reply&)
 void pictureFind(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const std::int64_t id = intMember(request.json, "id");
-    const auto pictures = device.recordings().pictures(static_cast<int>(intMember(request.json, "channel", -1)),
-        timeMember(request.json, "start"), timeMember(request.json, "end"));
+    const auto pictures
+        = device.recordings().pictures(static_cast<int>(intMember(request.json, "channel", -1)),
+            timeMember(request.json, "start"), timeMember(request.json, "end"));
     reply.json["count"] = static_cast<Json::UInt64>(pictures.size());
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         Json::Value json(Json::objectValue);

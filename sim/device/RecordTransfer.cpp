@@ -83,7 +83,8 @@ void RecordTransfer::rebaseLocked()
 RecordTransfer::Clock::time_point RecordTransfer::dueLocked() const
 {
     const double scale = std::ldexp(1.0, -m_speedLevel);
-    const auto since = static_cast<std::int64_t>(static_cast<double>(m_frames[m_next].offsetUs - m_baseOffset) * scale);
+    const auto since
+        = static_cast<std::int64_t>(static_cast<double>(m_frames[m_next].offsetUs - m_baseOffset) * scale);
     return m_base + std::chrono::microseconds(since);
 }
 

@@ -22,8 +22,8 @@ public:
     // Speed steps: 2^level times faster (positive) or slower (negative).
     static constexpr int kMaxSpeedLevel = 4;
 
-    RecordTransfer(std::shared_ptr<quendo::wire::Link> link, std::int64_t id, std::vector<RecordedFrame> frames,
-        Mode mode);
+    RecordTransfer(std::shared_ptr<quendo::wire::Link> link, std::int64_t id,
+        std::vector<RecordedFrame> frames, Mode mode);
     ~RecordTransfer();
     RecordTransfer(const RecordTransfer&) = delete;
     RecordTransfer& operator=(const RecordTransfer&) = delete;
@@ -55,7 +55,7 @@ private:
     bool m_paused = false;
     int m_speedLevel = 0;
     std::size_t m_next = 0;
-    Clock::time_point m_base;   // when the frame at m_baseOffset was due
+    Clock::time_point m_base; // when the frame at m_baseOffset was due
     std::int64_t m_baseOffset = 0;
     std::thread m_thread;
 };

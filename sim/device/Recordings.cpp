@@ -48,8 +48,7 @@ std::string clockText(std::time_t time)
 std::string fileName(int channel, std::time_t start, std::time_t end, const char* marker, std::int64_t number)
 {
     return "/idea0/" + dayText(start) + "/ch" + std::to_string(channel + 1) + "/" + clockText(start) + "-"
-        + clockText(end) + marker + "[" + std::to_string(number)
-        + "].h264";
+        + clockText(end) + marker + "[" + std::to_string(number) + "].h264";
 }
 
 } // namespace
@@ -144,7 +143,8 @@ std::vector<RecordedFrame> Recordings::frames(const RecordedFile& file, std::str
     return render(file.start, file.end, error);
 }
 
-std::vector<RecordedFrame> Recordings::span(int channel, std::time_t start, std::time_t end, std::string& error)
+std::vector<RecordedFrame> Recordings::span(
+    int channel, std::time_t start, std::time_t end, std::string& error)
 {
     std::vector<RecordedFrame> kept;
     const auto files = find(channel, 0, start, end, m_files.empty() ? 0 : m_files[0].size());
@@ -157,7 +157,8 @@ std::vector<RecordedFrame> Recordings::span(int channel, std::time_t start, std:
     std::vector<RecordedFrame> all;
     for (const auto& file : files) {
         auto frames = render(file.start, file.end, error);
-        const std::int64_t shift = static_cast<std::int64_t>(file.start - files.front().start) * kMicrosPerSecond;
+        const std::int64_t shift
+            = static_cast<std::int64_t>(file.start - files.front().start) * kMicrosPerSecond;
         for (auto& frame : frames) {
             frame.offsetUs += shift;
             all.push_back(std::move(frame));
@@ -197,7 +198,8 @@ std::vector<StoredPicture> Recordings::pictures(int channel, std::time_t start, 
         const std::string& jpeg = storedJpeg();
         std::uint8_t header[TSF_LONG_HEADER];
         if (jpeg.empty()
-            || tsf_write_picture_header(header, static_cast<std::uint32_t>(time), static_cast<std::uint32_t>(jpeg.size()))
+            || tsf_write_picture_header(
+                   header, static_cast<std::uint32_t>(time), static_cast<std::uint32_t>(jpeg.size()))
                 == 0)
             continue;
         found.push_back({time, std::string(reinterpret_cast<const char*>(header), sizeof header) + jpeg});

@@ -25,8 +25,8 @@ struct RecordedFile {
     int channel = 0;
     std::time_t start = 0;
     std::time_t end = 0;
-    std::string name; // unique on the device, at most 107 bytes
-    std::uint64_t size = 0; // bytes
+    std::string name;        // unique on the device, at most 107 bytes
+    std::uint64_t size = 0;  // bytes
     std::int64_t number = 0; // the file's number on the device
 };
 
@@ -52,7 +52,8 @@ public:
     // Files of a channel that overlap [start, end], ascending by start; a file
     // that ends exactly at `start` is left out. `kind` 0 takes every kind,
     // 1 to 4 one marker. At most `limit`.
-    std::vector<RecordedFile> find(int channel, int kind, std::time_t start, std::time_t end, std::size_t limit);
+    std::vector<RecordedFile> find(
+        int channel, int kind, std::time_t start, std::time_t end, std::size_t limit);
     std::optional<RecordedFile> byName(const std::string& name);
 
     // The frames of one file, or of a channel's span from the key frame at or

@@ -133,7 +133,8 @@ protected:
     // The device's recordings as the device renders them, from the times the search gave.
     devsim::Recordings replica(const std::vector<KOSTRA_FILE_DATA>& files)
     {
-        return devsim::Recordings(1, static_cast<int>(files.size()), kSeconds, secondsOf(files.back().stEndTime),
+        return devsim::Recordings(1, static_cast<int>(files.size()), kSeconds,
+            secondsOf(files.back().stEndTime),
             [](std::string& error) { return devsim::makeTestPatternFeed(640, 360, error); });
     }
 
@@ -166,7 +167,8 @@ TEST_F(DeviceRecordsTest, DownloadByFileGivesTheDeviceBytesUnderItsNameOnlyWhenC
     ASSERT_EQ(files.size(), 5u);
     Received received;
     const fs::path target = m_folder / "one.h264";
-    const int64_t handle = KOSTRA_GetFileByName(m_login, &files[1], target.c_str(), Received::pos, &received, 0);
+    const int64_t handle
+        = KOSTRA_GetFileByName(m_login, &files[1], target.c_str(), Received::pos, &received, 0);
     ASSERT_GT(handle, 0);
     ASSERT_TRUE(waitUntil([&] { return received.ended(files[1].size); }));
     EXPECT_EQ(KOSTRA_StopGetFile(handle), 1);
@@ -199,7 +201,8 @@ TEST_F(DeviceRecordsTest, DownloadByTimeIsNamedByChannelAndTimesAndHoldsTheSpan)
     ASSERT_TRUE(waitUntil([&] { return fs::exists(m_folder / name) && received.frameCount() == 0; }));
     ASSERT_TRUE(waitUntil([&] {
         std::lock_guard lock(received.mutex);
-        return !received.progress.empty() && received.progress.back().first == received.progress.back().second;
+        return !received.progress.empty()
+            && received.progress.back().first == received.progress.back().second;
     }));
     KOSTRA_StopGetFile(handle);
     auto device = replica(files);
@@ -237,7 +240,8 @@ TEST_F(DeviceRecordsTest, PlaybackComesAtItsPaceAndEndsWithOneEndMark)
     const int64_t play = KOSTRA_PlayBackByName(m_login, &files[0], Received::pos, Received::data, &received);
     ASSERT_GT(play, 0);
     ASSERT_TRUE(waitUntil([&] { return received.ended(kEndMark); }));
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(kSeconds * 1000 * 9 / 10));
+    EXPECT_GE(
+        std::chrono::steady_clock::now() - started, std::chrono::milliseconds(kSeconds * 1000 * 9 / 10));
     EXPECT_EQ(KOSTRA_StopPlayBack(play), 1);
     EXPECT_EQ(KOSTRA_StopPlayBack(play), 0);
     std::lock_guard lock(received.mutex);
@@ -255,7 +259,8 @@ TEST_F(DeviceRecordsTest, PauseHoldsTheFramesAndSeekGoesOnFromAKeyFrameOfTheTarg
     const std::time_t start = secondsOf(files[0].stBeginTime);
     KOSTRA_FINDINFO span = spanOf(start, secondsOf(files[4].stEndTime));
     Received received;
-    const int64_t play = KOSTRA_PlayBackByTimeEx(m_login, &span, Received::data, &received, Received::pos, &received);
+    const int64_t play
+        = KOSTRA_PlayBackByTimeEx(m_login, &span, Received::data, &received, Received::pos, &received);
     ASSERT_GT(play, 0);
     ASSERT_TRUE(waitUntil([&] { return received.frameCount() > 5; }));
     ASSERT_EQ(KOSTRA_PlayBackControl(play, KOSTRA_PLAYBACK_PAUSE, 0), 1);

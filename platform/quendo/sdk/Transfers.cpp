@@ -160,17 +160,18 @@ void Transfers::postPos(Transfer& transfer, unsigned long total, unsigned long d
 {
     // Posted under the transfer's lock, which remove() takes before it
     // retires: a call posted later finds the callback cleared.
-    m_runner.post({CallbackKind::Playback, transfer.handle}, [self = transfer.shared_from_this(), total, done] {
-        KOSTRA_PosCallback onPos;
-        void* user;
-        {
-            std::lock_guard lock(self->mutex);
-            onPos = self->onPos;
-            user = self->posUser;
-        }
-        if (onPos)
-            onPos(self->handle, total, done, user);
-    });
+    m_runner.post(
+        {CallbackKind::Playback, transfer.handle}, [self = transfer.shared_from_this(), total, done] {
+            KOSTRA_PosCallback onPos;
+            void* user;
+            {
+                std::lock_guard lock(self->mutex);
+                onPos = self->onPos;
+                user = self->posUser;
+            }
+            if (onPos)
+                onPos(self->handle, total, done, user);
+        });
 }
 
 void Transfers::onData(Transfer& transfer, const wire::Message& message)
@@ -190,17 +191,19 @@ void Transfers::onData(Transfer& transfer, const wire::Message& message)
     }
     if (!transfer.onData)
         return;
-    m_runner.post({CallbackKind::Playback, transfer.handle}, [self = transfer.shared_from_this(), body = message.body]() mutable {
-        KOSTRA_RealDataCallback onData;
-        void* user;
-        {
-            std::lock_guard guard(self->mutex);
-            onData = self->onData;
-            user = self->dataUser;
-        }
-        if (onData)
-            onData(self->handle, KOSTRA_DATA_FRAME, reinterpret_cast<unsigned char*>(body.data()), body.size(), user);
-    });
+    m_runner.post({CallbackKind::Playback, transfer.handle},
+        [self = transfer.shared_from_this(), body = message.body]() mutable {
+            KOSTRA_RealDataCallback onData;
+            void* user;
+            {
+                std::lock_guard guard(self->mutex);
+                onData = self->onData;
+                user = self->dataUser;
+            }
+            if (onData)
+                onData(self->handle, KOSTRA_DATA_FRAME, reinterpret_cast<unsigned char*>(body.data()),
+                    body.size(), user);
+        });
 }
 
 void Transfers::onEnd(Transfer& transfer, std::uint64_t total)

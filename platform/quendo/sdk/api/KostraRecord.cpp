@@ -78,8 +78,8 @@ KOSTRA_FILE_DATA fileOf(const Json::Value& entry)
 
 // Asks the device to start `transfer`; every callback is set beforehand, as
 // data may come before the answer. 0 (the entry removed) on failure.
-int64_t openAtDevice(const BoundSession& bound, const std::shared_ptr<Transfer>& transfer, OpenMode mode,
-    Json::Value request)
+int64_t openAtDevice(
+    const BoundSession& bound, const std::shared_ptr<Transfer>& transfer, OpenMode mode, Json::Value request)
 {
     request["id"] = static_cast<Json::Int64>(transfer->handle);
     request["mode"] = static_cast<int>(mode);
@@ -158,9 +158,10 @@ std::string spanFileName(const KOSTRA_FINDINFO& span)
     const KOSTRA_TIME& a = span.startTime;
     const KOSTRA_TIME& b = span.endTime;
     char name[sizeof span.szFileName];
-    const int n = std::snprintf(name, sizeof name, "ch%02d_%04d%02d%02d%02d%02d%02d_%04d%02d%02d%02d%02d%02d.h264",
-        span.nChannel + 1, a.dwYear, a.dwMonth, a.dwDay, a.dwHour, a.dwMinute, a.dwSecond, b.dwYear, b.dwMonth,
-        b.dwDay, b.dwHour, b.dwMinute, b.dwSecond);
+    const int n
+        = std::snprintf(name, sizeof name, "ch%02d_%04d%02d%02d%02d%02d%02d_%04d%02d%02d%02d%02d%02d.h264",
+            span.nChannel + 1, a.dwYear, a.dwMonth, a.dwDay, a.dwHour, a.dwMinute, a.dwSecond, b.dwYear,
+            b.dwMonth, b.dwDay, b.dwHour, b.dwMinute, b.dwSecond);
     return n > 0 && static_cast<std::size_t>(n) < sizeof name ? name : std::string();
 }
 
