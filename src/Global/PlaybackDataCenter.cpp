@@ -7,7 +7,8 @@ namespace {
 tarn::SingletonSlot<CPlaybackDataCenter> g_store;
 
 template <typename Record>
-int addShared(std::mutex& mutex, std::map<unsigned, std::shared_ptr<Record>>& map, unsigned id, const Record& info)
+int addShared(
+    std::mutex& mutex, std::map<unsigned, std::shared_ptr<Record>>& map, unsigned id, const Record& info)
 {
     auto copy = std::make_shared<Record>(info);
     std::lock_guard lock(mutex);
@@ -16,7 +17,8 @@ int addShared(std::mutex& mutex, std::map<unsigned, std::shared_ptr<Record>>& ma
 }
 
 template <typename Record>
-std::shared_ptr<Record> getShared(std::mutex& mutex, std::map<unsigned, std::shared_ptr<Record>>& map, unsigned id)
+std::shared_ptr<Record> getShared(
+    std::mutex& mutex, std::map<unsigned, std::shared_ptr<Record>>& map, unsigned id)
 {
     std::lock_guard lock(mutex);
     const auto it = map.find(id);
@@ -88,7 +90,10 @@ int CPlaybackDataCenter::GetQueryRecordResult(unsigned slot, TQ_Record_Result_In
     return 0;
 }
 
-int CPlaybackDataCenter::EraseQueryRecordResult(unsigned slot) { return eraseFrom(m_queryMutex, m_results, slot); }
+int CPlaybackDataCenter::EraseQueryRecordResult(unsigned slot)
+{
+    return eraseFrom(m_queryMutex, m_results, slot);
+}
 
 int CPlaybackDataCenter::AddSerielPlayInfo(unsigned playId, const Series_Play_Info& info)
 {
@@ -100,7 +105,10 @@ std::shared_ptr<Series_Play_Info> CPlaybackDataCenter::GetSerielPlayInfo(unsigne
     return getShared(m_seriesMutex, m_series, playId);
 }
 
-int CPlaybackDataCenter::EraseSerielPlayInfo(unsigned playId) { return eraseFrom(m_seriesMutex, m_series, playId); }
+int CPlaybackDataCenter::EraseSerielPlayInfo(unsigned playId)
+{
+    return eraseFrom(m_seriesMutex, m_series, playId);
+}
 
 int CPlaybackDataCenter::AddTimePlayInfo(unsigned playId, const Time_Play_Info& info)
 {
@@ -112,6 +120,9 @@ std::shared_ptr<Time_Play_Info> CPlaybackDataCenter::GetTimePlayInfo(unsigned pl
     return getShared(m_timesMutex, m_times, playId);
 }
 
-int CPlaybackDataCenter::EraseTimePlayInfo(unsigned playId) { return eraseFrom(m_timesMutex, m_times, playId); }
+int CPlaybackDataCenter::EraseTimePlayInfo(unsigned playId)
+{
+    return eraseFrom(m_timesMutex, m_times, playId);
+}
 
 bool CPlaybackDataCenter::IsChannelPlayOrDownLoad(unsigned long, int) { return false; }

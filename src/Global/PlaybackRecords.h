@@ -14,14 +14,14 @@
 
 // The condition of one record search on a device (320 bytes).
 struct TQ_QUERY_RECORD {
-    bool bExtendType;          // the alternative file kind of the record type
-    std::int64_t lLoginID;     // the device's login handle
+    bool bExtendType;      // the alternative file kind of the record type
+    std::int64_t lLoginID; // the device's login handle
     std::int64_t lDeviceID;
     std::int32_t nChannel;
-    std::int64_t lStartTime;   // seconds since 1970
+    std::int64_t lStartTime; // seconds since 1970
     std::int64_t lEndTime;
-    std::int32_t nRecordType;  // 16: stored pictures instead of record files
-    std::int32_t nMaxResults;  // files one search call may return
+    std::int32_t nRecordType; // 16: stored pictures instead of record files
+    std::int32_t nMaxResults; // files one search call may return
     std::int32_t reserved0;
     std::int32_t nStreamType;
     std::uint8_t reserved1[256];
@@ -87,10 +87,10 @@ struct Series_Play_Info {
     std::int64_t lDeviceID = 0;
     std::int32_t nChannel = 0;
     std::int32_t nWnd = 0;
-    void* hWnd = nullptr;         // the host object bound to the window
-    std::int64_t lStartTime = 0;  // where in the first file to begin; 0 for its start
-    std::int32_t nCurIndex = 0;   // the file now playing
-    std::int32_t nListValue = 0;  // the provider of the host's last file
+    void* hWnd = nullptr;        // the host object bound to the window
+    std::int64_t lStartTime = 0; // where in the first file to begin; 0 for its start
+    std::int32_t nCurIndex = 0;  // the file now playing
+    std::int32_t nListValue = 0; // the provider of the host's last file
     QList<TQ_RECORD_INFO> fileList;
     bool bFlags[2] = {};
     PlayPosCallback posCallback = nullptr;

@@ -61,8 +61,7 @@ int CPlayBackMdl::HandleQueryRecord(Logic_Msg& msg)
     CPlaybackDataCenter* store = CPlaybackDataCenter::Instance();
     const auto queryId = static_cast<std::uint32_t>(msg.nParam4);
     if (queryId != m_lastQueryId) {
-        for (unsigned slot = 0; store->EraseQueryRecordResult(slot) == 0; ++slot) {
-        }
+        for (unsigned slot = 0; store->EraseQueryRecordResult(slot) == 0; ++slot) { }
         m_lastQueryId = queryId;
     }
     TQ_QUERY_RECORD condition{};
@@ -140,7 +139,10 @@ int CPlayBackMdl::OnQueryRecordBack(long deviceId, TQ_DEVICE_RECORD_INFO* record
     return 0;
 }
 
-void CPlayBackMdl::OnQueryRefused(long deviceId, int channel) { NotifyQueryEnd(deviceId, channel, RecordQueryFailed); }
+void CPlayBackMdl::OnQueryRefused(long deviceId, int channel)
+{
+    NotifyQueryEnd(deviceId, channel, RecordQueryFailed);
+}
 
 void CPlayBackMdl::OnQueryReleased(std::int64_t key)
 {
@@ -150,8 +152,8 @@ void CPlayBackMdl::OnQueryReleased(std::int64_t key)
 
 void CPlayBackMdl::NotifyFoundFile(long deviceId, const TQ_DEVICE_RECORD_INFO& record)
 {
-    Logic_Msg msg = makeLogicMsg(
-        LogicMsgId::QueryRecord, LogicMsgKind::Notification, LogicModuleId::Router, LogicModuleId::Application);
+    Logic_Msg msg = makeLogicMsg(LogicMsgId::QueryRecord, LogicMsgKind::Notification, LogicModuleId::Router,
+        LogicModuleId::Application);
     msg.nResult = 1;
     msg.lDeviceID = low32(deviceId);
     msg.lParam1 = record.nChannel;
@@ -163,8 +165,8 @@ void CPlayBackMdl::NotifyFoundFile(long deviceId, const TQ_DEVICE_RECORD_INFO& r
 
 void CPlayBackMdl::NotifyQueryEnd(long deviceId, int channel, int code)
 {
-    Logic_Msg msg = makeLogicMsg(
-        LogicMsgId::QueryRecord, LogicMsgKind::Notification, LogicModuleId::Router, LogicModuleId::Application);
+    Logic_Msg msg = makeLogicMsg(LogicMsgId::QueryRecord, LogicMsgKind::Notification, LogicModuleId::Router,
+        LogicModuleId::Application);
     msg.nResult = code;
     msg.lDeviceID = low32(deviceId);
     msg.lParam1 = channel;

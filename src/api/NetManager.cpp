@@ -63,7 +63,8 @@ int CNetManager::QueryRecord(TQ_RECORD_INFO* condition, int queryId)
 
 int CNetManager::QueryRecordByWnd(int, long, long, QList<TQ_RECORD_INFO>&) { return 0; }
 
-int CNetManager::QueryRecordByChannel(long deviceId, int channel, long begin, long end, QList<TQ_RECORD_INFO>& out)
+int CNetManager::QueryRecordByChannel(
+    long deviceId, int channel, long begin, long end, QList<TQ_RECORD_INFO>& out)
 {
     CPlaybackDataCenter* store = CPlaybackDataCenter::Instance();
     TQ_Record_Result_Info page;

@@ -19,7 +19,8 @@ QueryThread* QueryThread::Instance()
 
 void QueryThread::Uninstance()
 {
-    qCDebug(lcCore) << "QueryThread::UnInstance" << "before";
+    qCDebug(lcCore) << "QueryThread::UnInstance"
+                    << "before";
     g_thread.reset();
 }
 
@@ -82,10 +83,10 @@ void QueryThread::runOne(Item& item)
 {
     const long deviceId = static_cast<long>(item.condition.lDeviceID);
     Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
-    ISocketInterFace* connection = device ? ISocketInterFace::CreateObject(
-                                       static_cast<tagTarn_DeviceType>(device->DeviceType),
-                                       static_cast<tagTarn_DeviceVendor>(device->Vendor))
-                                          : nullptr;
+    ISocketInterFace* connection = device
+        ? ISocketInterFace::CreateObject(static_cast<tagTarn_DeviceType>(device->DeviceType),
+            static_cast<tagTarn_DeviceVendor>(device->Vendor))
+        : nullptr;
     if (device == nullptr || device->LoginID <= 0 || connection == nullptr) {
         // The host waits for the end of every query it asked for.
         std::lock_guard lock(item.context->link->mutex);

@@ -109,8 +109,12 @@ bool refusesSubStream(std::int64_t login)
     char sw[kSubStreamSwitchBytes] = {};
     char ability[kEncodeAbilityBytes] = {};
     unsigned long returned = 0;
-    const bool read = KOSTRA_GetDevConfig(login, kSubStreamSwitchCommand, -1, sw, sizeof sw, &returned, kConfigWaitMs) == 1
-        && KOSTRA_GetDevConfig(login, kEncodeAbilityCommand, -1, ability, sizeof ability, &returned, kConfigWaitMs) == 1;
+    const bool read
+        = KOSTRA_GetDevConfig(login, kSubStreamSwitchCommand, -1, sw, sizeof sw, &returned, kConfigWaitMs)
+            == 1
+        && KOSTRA_GetDevConfig(
+               login, kEncodeAbilityCommand, -1, ability, sizeof ability, &returned, kConfigWaitMs)
+            == 1;
     std::int32_t switched = 0;
     std::memcpy(&switched, sw, sizeof switched);
     return read && switched == 0 && ability[kEncodeAbilitySubStreamByte] == 0;
@@ -224,19 +228,21 @@ void RecordQueries::searchFiles(
     for (;;) {
         std::fill(page.begin(), page.end(), KOSTRA_FILE_DATA{});
         int count = 0;
-        if (KOSTRA_FindFile(condition.lLoginID, &find, page.data(), room * static_cast<int>(sizeof(KOSTRA_FILE_DATA)),
-                &count, kFindWaitMs)
+        if (KOSTRA_FindFile(condition.lLoginID, &find, page.data(),
+                room * static_cast<int>(sizeof(KOSTRA_FILE_DATA)), &count, kFindWaitMs)
             < 1) {
             const int error = KOSTRA_GetLastError();
             if (!onRing)
-                qCDebug(lcDevice).noquote() << QStringLiteral("OPFileQuery ret <= 0----------->Channel: %1 lError=%2")
-                                                   .arg(condition.nChannel)
-                                                   .arg(error);
-            return report(callback, condition, error == KOSTRA_ERR_CONNECT ? RecordQueryUnreachable : RecordQueryFailed,
-                context);
+                qCDebug(lcDevice).noquote()
+                    << QStringLiteral("OPFileQuery ret <= 0----------->Channel: %1 lError=%2")
+                           .arg(condition.nChannel)
+                           .arg(error);
+            return report(callback, condition,
+                error == KOSTRA_ERR_CONNECT ? RecordQueryUnreachable : RecordQueryFailed, context);
         }
         if (!onRing)
-            qCDebug(lcDevice).noquote() << QStringLiteral("OPFileQuery ret > 0----------->Channel: %1").arg(condition.nChannel);
+            qCDebug(lcDevice).noquote()
+                << QStringLiteral("OPFileQuery ret > 0----------->Channel: %1").arg(condition.nChannel);
         count = std::clamp(count, 0, room);
         if (count == 0 && !delivered)
             return report(callback, condition, RecordQueryNothingFound, context);
@@ -262,7 +268,8 @@ void RecordQueries::searchFiles(
     report(callback, condition, RecordQueryEnd, context);
 }
 
-void RecordQueries::searchPictures(const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context)
+void RecordQueries::searchPictures(
+    const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context)
 {
     PictureSearch& search = *m_pictures;
     {
@@ -315,14 +322,16 @@ void RecordQueries::onPicture(unsigned char* data, unsigned long length, int tot
     if (const H264_FRAME_INFO* frame = ORBEL_GetNextFrame(search.parser)) {
         const QString folder = applicationDir() + QStringLiteral("/FacePath");
         QDir().mkpath(folder);
-        const QString path = QStringLiteral("%1/%2_%3.jpg")
-                                 .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")))
-                                 .arg(search.counter);
+        const QString path
+            = QStringLiteral("%1/%2_%3.jpg")
+                  .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")))
+                  .arg(search.counter);
         qCDebug(lcDevice) << "AllPicNum " << total << " CurrentIndx " << search.counter << "  Name " << path;
         QFile file(path);
         const QByteArray name = path.toLocal8Bit();
         if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(reinterpret_cast<const char*>(frame->pContent), static_cast<qint64>(frame->nFrameLength));
+            file.write(
+                reinterpret_cast<const char*>(frame->pContent), static_cast<qint64>(frame->nFrameLength));
             // A path that does not fit the record would name another file.
             if (search.counter < total && static_cast<std::size_t>(name.size()) < sizeof record.szFileName) {
                 std::memcpy(record.szFileName, name.constData(), static_cast<std::size_t>(name.size()));

@@ -39,7 +39,8 @@ private:
     static void pictureTrampoline(unsigned char* data, unsigned long length, int total, void* user);
 
     void run(const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context, bool onRing);
-    void searchFiles(const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context, bool onRing);
+    void searchFiles(
+        const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context, bool onRing);
     void searchPictures(const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context);
     void onPicture(unsigned char* data, unsigned long length, int total);
 

@@ -1,8 +1,8 @@
 // Record queries, playback and download of device recordings.
 
 #include "Global/Log.h"
-#include "connection/RecordQueries.h"
 #include "connection/KostraTimes.h"
+#include "connection/RecordQueries.h"
 #include "connection/VeskConnect.h"
 
 #include "kostra.h"
@@ -46,7 +46,8 @@ int control(long handle, KostraPlayBackAction action, long value)
 
 tarn::connection::RecordQueries& CVeskConnect::records()
 {
-    std::call_once(m_recordsOnce, [this] { m_records = std::make_unique<tarn::connection::RecordQueries>(); });
+    std::call_once(
+        m_recordsOnce, [this] { m_records = std::make_unique<tarn::connection::RecordQueries>(); });
     return *m_records;
 }
 
@@ -62,8 +63,8 @@ int CVeskConnect::QueryRecordFile(TQ_QUERY_RECORD condition, void* context)
     return records().queryHere(condition, context);
 }
 
-long CVeskConnect::PlaybackByRecordFile(
-    long login, int channel, TQ_RECORD_INFO* record, RecordPosCallback onPos, RecordDataCallback onData, void* user, void*)
+long CVeskConnect::PlaybackByRecordFile(long login, int channel, TQ_RECORD_INFO* record,
+    RecordPosCallback onPos, RecordDataCallback onData, void* user, void*)
 {
     if (record == nullptr)
         return 0;
@@ -92,8 +93,8 @@ long CVeskConnect::PlaybackByTime(long login, int channel, long begin, long end,
     return handle;
 }
 
-long CVeskConnect::DownloadByTime(long login, int channel, long begin, long end, char* nameOut, const char* path,
-    RecordPosCallback onPos, RecordDataCallback, void* user)
+long CVeskConnect::DownloadByTime(long login, int channel, long begin, long end, char* nameOut,
+    const char* path, RecordPosCallback onPos, RecordDataCallback, void* user)
 {
     KOSTRA_FINDINFO span = spanRecord(channel, begin, end, 0);
     const long handle

@@ -65,8 +65,8 @@ TEST_F(RecordQueryTest, KeptFilesAreReadBackByChannelAndTimes)
     ASSERT_TRUE(waitForQueryEnd());
     const tagTarn_RecordInfo second = found().at(1).record;
     QList<TQ_RECORD_INFO> out;
-    EXPECT_EQ(CNetManager::Instance()->QueryRecordByChannel(m_device, 0, static_cast<long>(second.BeginTime),
-                  static_cast<long>(second.EndTime), out),
+    EXPECT_EQ(CNetManager::Instance()->QueryRecordByChannel(
+                  m_device, 0, static_cast<long>(second.BeginTime), static_cast<long>(second.EndTime), out),
         -1);
     ASSERT_EQ(out.size(), 1);
     EXPECT_STREQ(out[0].FilePath, second.Name);

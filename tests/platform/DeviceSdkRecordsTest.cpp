@@ -106,11 +106,11 @@ protected:
         fs::remove_all(m_folder);
     }
 
-    void startWith(int recordings)
+    void startWith(int recordings, int seconds = kSeconds)
     {
         devsim::Options options = defaultOptions();
         options.recordings = recordings;
-        options.recordingSeconds = kSeconds;
+        options.recordingSeconds = seconds;
         startDevice(options);
         m_login = login();
         ASSERT_GT(m_login, 0);
@@ -212,7 +212,7 @@ TEST_F(DeviceRecordsTest, DownloadByTimeIsNamedByChannelAndTimesAndHoldsTheSpan)
 
 TEST_F(DeviceRecordsTest, StoppedOrCutOffDownloadsLeaveNothingBehind)
 {
-    startWith(1);
+    startWith(1, 60);
     const auto files = all();
     ASSERT_EQ(files.size(), 1u);
     for (const bool dropLink : {false, true}) {
@@ -226,8 +226,9 @@ TEST_F(DeviceRecordsTest, StoppedOrCutOffDownloadsLeaveNothingBehind)
             ASSERT_TRUE(waitUntil([&] { return !disconnects().empty(); }));
         }
         EXPECT_EQ(KOSTRA_StopGetFile(handle), 1);
-        if (!received.ended(files[0].size))
-            EXPECT_FALSE(fs::exists(target));
+        // Only a complete file has the name.
+        if (fs::exists(target))
+            EXPECT_EQ(fs::file_size(target), files[0].size);
         EXPECT_FALSE(fs::exists(target.string() + ".part"));
     }
 }
