@@ -21,6 +21,8 @@
 namespace tarn::devsim {
 
 class MediaSource;
+class RecordTransfer;
+class Recordings;
 class Simulator;
 
 struct Identity {
@@ -64,8 +66,9 @@ struct Peer {
     std::string user;  // set once logged in
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> alarms{false};
-    std::map<std::int64_t, StreamChoice> streams; // by the client's stream id
+    std::map<std::int64_t, StreamChoice> streams;                      // by the client's stream id
     TalkState talk;
+    std::map<std::int64_t, std::shared_ptr<RecordTransfer>> transfers; // playbacks and downloads, by id
     std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
 };
 
@@ -97,6 +100,8 @@ public:
     bool talksElsewhere(const Peer& peer) const;
     // Loop thread: ends the peer's talk, reporting what it carried.
     void endTalk(Peer& peer);
+    // The files and pictures the device has recorded (docs/device-protocol.md).
+    Recordings& recordings() { return *m_recordings; }
 
     // Device clock: the host clock plus an offset that time settings change.
     std::time_t now() const;
@@ -143,6 +148,7 @@ private:
     const MediaInputs m_inputs;
     std::mutex m_sourcesMutex;
     std::map<std::pair<int, int>, std::shared_ptr<MediaSource>> m_sources;
+    std::unique_ptr<Recordings> m_recordings;
 
     mutable std::mutex m_mutex;
     std::map<quendo::wire::Link*, std::shared_ptr<Peer>> m_peers;

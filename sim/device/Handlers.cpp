@@ -3,6 +3,7 @@
 
 #include "Device.h"
 #include "MediaSource.h"
+#include "RecordHandlers.h"
 #include "Simulator.h"
 #include "TalkAndLog.h"
 #include "kostra.h"
@@ -418,6 +419,11 @@ const Operation kOperations[] = {
     {"talk.data", true, talkData},
     {"talk.close", true, talkClose},
     {"log.find", true, logFind},
+    {"record.find", true, recordFind},
+    {"playback.open", true, playbackOpen},
+    {"playback.control", true, playbackControl},
+    {"playback.close", true, playbackClose},
+    {"picture.find", true, pictureFind},
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "Handler/MonitorTours.h"
 #include "Logic/LogicMdl.h"
 #include "Logic/RecordingReport.h"
+#include "cloud/QueryThread.h"
 #include "connection/SocketInterFace.h"
 #include "decode/AudioCollection.h"
 #include "decode/DecodeManager.h"
@@ -159,6 +160,8 @@ const LifeStep kReleaseOrder[] = {
     // which goes with the run-time state.
     {"CMonitorTours::UnInstance()", &CMonitorTours::UnInstance},
     {"record plan window actions cleared", &tarn::handler::clearRecordPlanWindowActions},
+    // A running record query calls into the playback module and the stores.
+    {"QueryThread::Uninstance()", &QueryThread::Uninstance},
     // The loader uses the router and the run-time state, so it ends first.
     {"CDataCenter::StopLoader()", &CDataCenter::StopLoader},
     // The alarm handler's thread queues into the run-time state, so it ends
@@ -189,6 +192,7 @@ CAppThread::CAppThread()
     m_logic->SetLogicCallback(&CAppThread::LogicCallBack, this);
     m_stop = false;
     start(QThread::InheritPriority);
+    QueryThread::Instance()->start(QThread::InheritPriority);
 }
 
 CAppThread::~CAppThread()

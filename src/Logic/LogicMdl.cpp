@@ -4,6 +4,7 @@
 #include "Logic/DevControlMdl.h"
 #include "Logic/LoginDeviceMdl.h"
 #include "Logic/MonitorMdl.h"
+#include "Logic/PlayBackMdl.h"
 
 #include <utility>
 
@@ -48,6 +49,7 @@ CLogicMdl::CLogicMdl()
     m_modules[slotOf(LogicModuleId::Login)] = std::make_unique<CLoginDeviceMdl>(this);
     m_modules[slotOf(LogicModuleId::Monitor)] = std::make_unique<CMonitorMdl>(this);
     m_modules[slotOf(LogicModuleId::DevControl)] = std::make_unique<CDevControlMdl>(this);
+    m_modules[slotOf(LogicModuleId::Playback)] = std::make_unique<CPlayBackMdl>(this);
     for (const auto& step : kModuleOrder) {
         if (auto& module = m_modules[slotOf(step.id)])
             module->StartThread(QThread::InheritPriority);

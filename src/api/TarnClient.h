@@ -94,4 +94,5 @@
 #include "TarnPreview.h"
 #include "TarnSnapshot.h"
 #include "TarnTours.h"
+#include "TarnPlayback.h"
 #include "TarnUsers.h"

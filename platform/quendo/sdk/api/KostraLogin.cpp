@@ -62,6 +62,7 @@ KOSTRA_BOOL KOSTRA_Logout(int64_t login)
     sdk->removeStreamsOf(login);
     for (const auto& talk : sdk->talks().removeOf(login))
         quendo::sdk::silenceTalk(sdk->runner(), *talk);
+    sdk->transfers().endLogin(login);
     return 1;
 }
 
