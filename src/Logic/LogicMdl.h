@@ -56,6 +56,9 @@ public:
     // read everything. The router builds no recording module yet, so for now
     // this starts nothing.
     void startAllRecordMdl() { }
+    // Whether the camera's plan recording runs in its live view; on the
+    // caller's thread (LogicRecording.cpp).
+    bool isRecording(long deviceId, int channel);
 
     int DispatchMsg(Logic_Msg& msg) override;
     int DealWithOneRequest(Logic_Msg& msg) override;
