@@ -35,9 +35,9 @@ void RecordingTest::SetUpTestSuite()
     static QTemporaryDir dir;
     s_h265Source = new QString(dir.filePath("source.mp4"));
     EXPECT_EQ(runTool("ffmpeg",
-                  {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "4", "-c:v",
-                      "libx265", "-preset", "ultrafast", "-x265-params", "keyint=25:open-gop=0:log-level=error",
-                      *s_h265Source}),
+                  {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "20",
+                      "-c:v", "libx265", "-preset", "ultrafast", "-x265-params",
+                      "keyint=25:open-gop=0:log-level=error", *s_h265Source}),
         0);
 }
 
@@ -51,7 +51,8 @@ void RecordingTest::SetUp()
 {
     AppDirTest::SetUp();
     setPingRunner([](const QString&, const QStringList&, int) { return 0; });
-    record::setRecordClock([offset = m_clockOffset] { return QDateTime::currentDateTime().addSecs(*offset); });
+    record::setRecordClock(
+        [offset = m_clockOffset] { return QDateTime::currentDateTime().addSecs(*offset); });
     devsim::Options options;
     options.port = 0;
     options.password = kPassword;
@@ -86,7 +87,8 @@ void RecordingTest::openWindow(PictureReceiver& receiver, int number)
     info.SetChannel(0);
     info.SetStatus(EnumPlayStatus::Playing);
     info.SetPlayType(EnumPlayType::Live);
-    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(MonitorMsgId::OpenVideo), LogicMsgKind::Notification);
+    Inner_Msg msg
+        = makeInnerMsg(static_cast<LogicMsgId>(MonitorMsgId::OpenVideo), LogicMsgKind::Notification);
     msg.lDeviceID = m_device;
     msg.pBuf1 = &receiver;
     msg.lParam2 = number;
@@ -94,7 +96,10 @@ void RecordingTest::openWindow(PictureReceiver& receiver, int number)
     ASSERT_TRUE(waitFor([&] { return receiver.pictureCount() >= 3; }, 15s));
 }
 
-CPlayWndInfo& RecordingTest::window(int number) { return *CGlobalAppData::Instance()->GetPlayWndInfo(number); }
+CPlayWndInfo& RecordingTest::window(int number)
+{
+    return *CGlobalAppData::Instance()->GetPlayWndInfo(number);
+}
 
 std::size_t RecordingTest::count(int type, int code) const
 {
@@ -142,7 +147,8 @@ bool RecordingTest::waitForFileSize(const QString& path, qint64 bytes)
 
 void RecordingTest::closeWindow(int number)
 {
-    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(MonitorMsgId::CloseVideoByWnd), LogicMsgKind::Request);
+    Inner_Msg msg
+        = makeInnerMsg(static_cast<LogicMsgId>(MonitorMsgId::CloseVideoByWnd), LogicMsgKind::Request);
     msg.lDeviceID = m_device;
     msg.nParam2 = number;
     CGlobalAppData::Instance()->GetLogicMdl()->PushAppMsg(msg);
@@ -166,8 +172,8 @@ std::size_t cleanPictureCount(const QString& file)
     EXPECT_EQ(complaints.toStdString(), "") << file.toStdString();
     QByteArray frames;
     runTool("ffprobe",
-        {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries", "stream=nb_read_frames", "-of",
-            "csv=p=0", file},
+        {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries", "stream=nb_read_frames",
+            "-of", "csv=p=0", file},
         &frames);
     return frames.trimmed().toULong();
 }

@@ -8,8 +8,8 @@
 #include "ClipMaker.h"
 #include "HostRecorder.h"
 #include "Simulator.h"
-#include "TestEnvironment.h"
 #include "TarnRecord.h"
+#include "TestEnvironment.h"
 
 #include <QDateTime>
 #include <QList>

@@ -138,12 +138,14 @@ TEST_P(RecordingTest, PlanRecordingsOfEveryFormatAreIndexedInTheCamerasFolder)
 
         const std::size_t stopped = count(TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STOPPED);
         ASSERT_TRUE(record::stopPlanRecord(kWindow));
-        ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STOPPED) > stopped; }));
+        ASSERT_TRUE(
+            waitFor([&] { return count(TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STOPPED) > stopped; }));
         ASSERT_TRUE(waitForIndexed(knownEntries.size() + 1));
         const QSet<QString> added = pathsOf(indexed()) - knownEntries;
         ASSERT_EQ(added.size(), 1);
         const QString written = *added.begin();
-        EXPECT_TRUE(written.endsWith(codec() == Codec::H264 ? c.h264Suffix : c.h265Suffix)) << written.toStdString();
+        EXPECT_TRUE(written.endsWith(codec() == Codec::H264 ? c.h264Suffix : c.h265Suffix))
+            << written.toStdString();
         EXPECT_GE(picturesIn(written, codec()), 25u);
         EXPECT_FALSE(window().IsRecord()) << "a plan recording leaves the manual flag alone";
     }
@@ -200,7 +202,8 @@ TEST_P(RecordingTest, LongRecordingsAreCutIntoFilesThatAreEachIndexed)
 
     advanceClock(27 * 60);
     ASSERT_TRUE(waitForIndexed(2));
-    EXPECT_TRUE(waitFor([&] { return !CGlobalAppData::Instance()->GetLogicMdl()->isRecording(m_device, 0); }));
+    EXPECT_TRUE(
+        waitFor([&] { return !CGlobalAppData::Instance()->GetLogicMdl()->isRecording(m_device, 0); }));
 }
 
 // Whatever ends a recording, its file is finished and indexed.
@@ -230,6 +233,60 @@ TEST_P(RecordingTest, RecordingsAreFinishedAndIndexedWhenTheDeviceIsLost)
     loseDevice();
     ASSERT_TRUE(waitForIndexed(1));
     EXPECT_GE(picturesIn(QString::fromLocal8Bit(indexed().first().FilePath), codec()), 25u);
+}
+
+TEST_P(RecordingTest, RecordingsAreFinishedAndIndexedAtShutdown)
+{
+    PictureReceiver receiver;
+    openWindow(receiver, kWindow);
+    giveRecordDiskRoom();
+    setRecordFormat(0);
+    const QByteArray folder = recordFolder().toLocal8Bit();
+    record::startManualRecord(window(), folder.constData());
+    ASSERT_TRUE(record::startPlanRecord(kWindow, folder.constData()));
+    const QString plan = newFileIn(cameraFolder(recordFolder()));
+    ASSERT_TRUE(recordsAWhile(plan, receiver));
+    const QString manual = newFileIn(QDir(recordFolder()).filePath("4"));
+    Tarn_Client_UnInit();
+
+    QByteArray rows;
+    runTool("sqlite3",
+        {QDir(appDir()).filePath("data/users/admin/storage.db"), "SELECT count(*) FROM ManualRecord"}, &rows);
+    EXPECT_EQ(rows.trimmed().toStdString(), "2");
+    EXPECT_GE(picturesIn(manual, codec()), 25u);
+    EXPECT_GE(picturesIn(newFileIn(cameraFolder(recordFolder())), codec()), 25u);
+}
+
+// A plan start for another window of the camera's session moves the
+// recording there: the file so far is finished and indexed first.
+TEST_P(RecordingTest, APlanRecordingMovedToAnotherWindowKeepsItsFile)
+{
+    PictureReceiver receiver;
+    openWindow(receiver, kWindow);
+    constexpr int kOther = 5;
+    CPlayWndInfo& other = window(kOther);
+    other.SetDeviceID(static_cast<unsigned long>(m_device));
+    other.SetStatus(EnumPlayStatus::Playing);
+    giveRecordDiskRoom();
+    setRecordFormat(1); // a name that stays whatever the codec
+    const QByteArray folder = recordFolder().toLocal8Bit();
+    ASSERT_TRUE(record::startPlanRecord(kWindow, folder.constData()));
+    const QString first = newFileIn(cameraFolder(recordFolder()));
+    ASSERT_TRUE(recordsAWhile(first, receiver));
+
+    ASSERT_TRUE(record::startPlanRecord(kOther, folder.constData()));
+    ASSERT_TRUE(waitForIndexed(1));
+    EXPECT_EQ(QString::fromLocal8Bit(indexed().first().FilePath), first);
+    EXPECT_EQ(indexed().first().Wnd, kWindow);
+    const QString second = newFileIn(cameraFolder(recordFolder()), {first});
+    ASSERT_TRUE(recordsAWhile(second, receiver));
+    const std::size_t starts = count(TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STARTING);
+    ASSERT_TRUE(record::startPlanRecord(kOther, folder.constData())); // refused by the module: it runs there
+    ASSERT_TRUE(record::stopPlanRecord(kOther));
+    ASSERT_TRUE(waitForIndexed(2));
+    EXPECT_EQ(count(TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STARTING), starts);
+    EXPECT_EQ(filesIn(cameraFolder(recordFolder())).size(), 2);
+    EXPECT_GE(picturesIn(second, codec()), 25u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, RecordingTest, ::testing::Values(Codec::H264, Codec::H265),
