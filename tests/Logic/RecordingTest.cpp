@@ -53,7 +53,7 @@ QString newFileIn(const QString& folder, const QStringList& known = {})
                 found = file;
         }
         return !found.isEmpty();
-    });
+    }, 20s);
     return found;
 }
 
