@@ -1,6 +1,8 @@
 #include "Device.h"
 
 #include "MediaSource.h"
+#include "RecordTransfer.h"
+#include "Recordings.h"
 #include "Simulator.h"
 
 #include <arpa/inet.h>
@@ -89,6 +91,13 @@ Device::Device(Simulator& simulator, int index, Identity identity, MediaInputs i
     , m_inputs(std::move(inputs))
     , m_listener(std::make_shared<PeerListener>(*this))
 {
+    const Options& options = simulator.options();
+    const std::string input = m_inputs.main;
+    m_recordings = std::make_unique<Recordings>(m_identity.channels, options.recordings,
+        options.recordingSeconds, now(), [input](std::string& error) {
+            return input.empty() ? makeTestPatternFeed(kMainWidth, kMainHeight, error)
+                                 : makeFileFeed(input, error);
+        });
 }
 
 Device::~Device()

@@ -19,6 +19,8 @@
 namespace tarn::devsim {
 
 class MediaSource;
+class RecordTransfer;
+class Recordings;
 class Simulator;
 
 struct Identity {
@@ -51,7 +53,8 @@ struct Peer {
     std::string user;  // set once logged in
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> alarms{false};
-    std::map<std::int64_t, StreamChoice> streams; // by the client's stream id
+    std::map<std::int64_t, StreamChoice> streams;                      // by the client's stream id
+    std::map<std::int64_t, std::shared_ptr<RecordTransfer>> transfers; // playbacks and downloads, by id
     std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
 };
 
@@ -78,6 +81,8 @@ public:
     int index() const { return m_index; }
     Simulator& simulator() { return m_simulator; }
     ConfigStore& config() { return m_config; }
+    // The files and pictures the device has recorded (docs/device-protocol.md).
+    Recordings& recordings() { return *m_recordings; }
 
     // Device clock: the host clock plus an offset that time settings change.
     std::time_t now() const;
@@ -123,6 +128,7 @@ private:
     const MediaInputs m_inputs;
     std::mutex m_sourcesMutex;
     std::map<std::pair<int, int>, std::shared_ptr<MediaSource>> m_sources;
+    std::unique_ptr<Recordings> m_recordings;
 
     mutable std::mutex m_mutex;
     std::map<quendo::wire::Link*, std::shared_ptr<Peer>> m_peers;

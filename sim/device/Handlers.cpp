@@ -3,6 +3,7 @@
 
 #include "Device.h"
 #include "MediaSource.h"
+#include "RecordHandlers.h"
 #include "Simulator.h"
 #include "kostra.h"
 #include "wire/Auth.h"
@@ -406,6 +407,11 @@ const Operation kOperations[] = {
     {"stream.start", true, streamStart},
     {"stream.close", true, streamClose},
     {"stream.keyframe", true, keyFrame},
+    {"record.find", true, recordFind},
+    {"playback.open", true, playbackOpen},
+    {"playback.control", true, playbackControl},
+    {"playback.close", true, playbackClose},
+    {"picture.find", true, pictureFind},
 };
 
 } // namespace

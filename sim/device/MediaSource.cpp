@@ -1,6 +1,6 @@
 #include "MediaSource.h"
 
-#include "StreamFormat.h"
+#include "FrameBytes.h"
 
 #include <algorithm>
 
@@ -31,31 +31,6 @@ MediaSource::~MediaSource()
     }
     m_wake.notify_all();
     m_thread.join();
-}
-
-std::string MediaSource::frameBytes(const MediaFrame& frame) const
-{
-    std::uint8_t header[TSF_LONG_HEADER];
-    const auto length = static_cast<std::uint32_t>(frame.payload.size());
-    std::uint32_t headerLength = 0;
-    switch (frame.kind) {
-    case MediaFrame::Kind::KeyFrame:
-        headerLength = tsf_write_key_frame_header(header, frame.encodeType,
-            static_cast<std::uint32_t>(frame.width), static_cast<std::uint32_t>(frame.height),
-            static_cast<std::uint32_t>(frame.frameRate), static_cast<std::uint32_t>(m_clock()), length);
-        break;
-    case MediaFrame::Kind::Video:
-        headerLength = tsf_write_video_header(header, frame.encodeType, length);
-        break;
-    case MediaFrame::Kind::Audio:
-        headerLength = tsf_write_audio_header(header, TSF_KIND_AUDIO, TSF_AUDIO_G711A, TSF_RATE_8000, length);
-        break;
-    }
-    if (headerLength == 0)
-        return {}; // a frame the format cannot carry is left out
-    std::string bytes(reinterpret_cast<const char*>(header), headerLength);
-    bytes += frame.payload;
-    return bytes;
 }
 
 bool MediaSource::sendTo(Subscriber& subscriber, const std::string& bytes)
@@ -132,7 +107,7 @@ void MediaSource::run()
             if (m_wake.wait_until(lock, due, [this] { return m_stopping; }))
                 return;
         }
-        const std::string bytes = frameBytes(frame);
+        const std::string bytes = frameBytes(frame, static_cast<std::uint32_t>(m_clock()));
         if (!bytes.empty())
             deliver(bytes, frame.kind == MediaFrame::Kind::KeyFrame);
     }

@@ -43,7 +43,6 @@ private:
     };
 
     void run();
-    std::string frameBytes(const MediaFrame& frame) const;
     void deliver(const std::string& bytes, bool key);
     static bool sendTo(Subscriber& subscriber, const std::string& bytes);
 

@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kMaxDevices = 256;
 constexpr int kMaxChannels = 128;
+constexpr int kMaxRecordings = 100000;
+constexpr int kMaxRecordingSeconds = 3600;
 
 bool parseInt(std::string_view text, int low, int high, int& out)
 {
@@ -52,6 +54,12 @@ const OptionRow kOptions[] = {
     {"--state", [](const std::string& v, Options& o) { return o.stateDir = v, !v.empty(); }},
     {"--source", [](const std::string& v, Options& o) { return o.source = v, !v.empty(); }},
     {"--sub-source", [](const std::string& v, Options& o) { return o.subSource = v, !v.empty(); }},
+    {"--recordings",
+        [](const std::string& v, Options& o) { return parseInt(v, 0, kMaxRecordings, o.recordings); }},
+    {"--recording-seconds",
+        [](const std::string& v, Options& o) {
+            return parseInt(v, 1, kMaxRecordingSeconds, o.recordingSeconds);
+        }},
 };
 
 } // namespace
@@ -72,6 +80,9 @@ const char* usageText()
            "  --state DIR          keep the configuration in DIR across restarts\n"
            "  --source INPUT       main stream source (H.264/H.265, looped)\n"
            "  --sub-source INPUT   sub stream source\n"
+           "  --recordings N       N recorded files of the main source per channel, back to\n"
+           "                       back and ending at the start, and a few pictures (0)\n"
+           "  --recording-seconds S  the length of each recorded file (10)\n"
            "  --lan                also answer the LAN search and the network change\n"
            "                       without login (UDP port 34569, every interface);\n"
            "                       after a change the device listens at its new address\n"

@@ -25,6 +25,9 @@ struct Options {
     std::string subSource;
     // Answer the LAN protocol's search and change on every interface.
     bool lan = false;
+    // Recorded files per channel and the length of each.
+    int recordings = 0;
+    int recordingSeconds = 10;
 };
 
 // The options, or nothing with the reason in `error`; `help` is set for --help.

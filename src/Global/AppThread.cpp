@@ -7,6 +7,7 @@
 #include "Handler/RecordAnswers.h"
 #include "Logic/LogicMdl.h"
 #include "Logic/RecordingReport.h"
+#include "cloud/QueryThread.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeManager.h"
 
@@ -128,6 +129,8 @@ const LifeStep kStartOrder[] = {
 
 // What the pump's destructor releases, in this order.
 const LifeStep kReleaseOrder[] = {
+    // A running record query calls into the playback module and the stores.
+    {"QueryThread::Uninstance()", &QueryThread::Uninstance},
     // The loader uses the router and the run-time state, so it ends first.
     {"CDataCenter::StopLoader()", &CDataCenter::StopLoader},
     // The alarm handler's thread queues into the run-time state, so it ends
@@ -154,6 +157,7 @@ CAppThread::CAppThread()
     m_logic->SetLogicCallback(&CAppThread::LogicCallBack, this);
     m_stop = false;
     start(QThread::InheritPriority);
+    QueryThread::Instance()->start(QThread::InheritPriority);
 }
 
 CAppThread::~CAppThread()

@@ -3,6 +3,7 @@
 #include "Global/Log.h"
 #include "Logic/LoginDeviceMdl.h"
 #include "Logic/MonitorMdl.h"
+#include "Logic/PlayBackMdl.h"
 
 #include <utility>
 
@@ -47,6 +48,7 @@ CLogicMdl::CLogicMdl()
 {
     m_modules[slotOf(LogicModuleId::Login)] = std::make_unique<CLoginDeviceMdl>(this);
     m_modules[slotOf(LogicModuleId::Monitor)] = std::make_unique<CMonitorMdl>(this);
+    m_modules[slotOf(LogicModuleId::Playback)] = std::make_unique<CPlayBackMdl>(this);
     for (const auto& step : kModuleOrder) {
         if (auto& module = m_modules[slotOf(step.id)])
             module->StartThread(QThread::InheritPriority);

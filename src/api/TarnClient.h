@@ -89,4 +89,5 @@
 #include "TarnExport.h"
 #include "TarnInit.h"
 #include "TarnMessages.h"
+#include "TarnPlayback.h"
 #include "TarnUsers.h"

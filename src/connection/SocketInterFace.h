@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/TarnDevice.h"
+#include "connection/RecordCallbacks.h"
 
 #include <cstdint>
 #include <map>
@@ -115,6 +116,52 @@ public:
     // Registers (null: switches off) one of the callbacks of CALLBACK_TYPE.
     // Register before devices log in; a callback may run until it is replaced.
     virtual void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) = 0;
+
+    // ----- Recordings -----
+
+    // The callback of QueryRecordFile (and of QueryRecrodFile until it sets its own).
+    virtual void SetQueryCallBack(RecordQueryCallback callback) = 0;
+    // Searches on a thread of the connection's ring of 64 and returns 0 at
+    // once. The callback hears every page and then exactly one end (0 nothing
+    // found, -2, or a failure: -1 also when the ring thread is still busy
+    // with an earlier search).
+    virtual int QueryRecrodFile(TQ_QUERY_RECORD condition, RecordQueryCallback callback, void* context) = 0;
+    // The same search on the caller's thread with the stored callback; 0
+    // once every page and the end were reported.
+    virtual int QueryRecordFile(TQ_QUERY_RECORD condition, void* context) = 0;
+    // Plays a device file (its FilePath, Channel, times and size); `window`
+    // is not used. The play handle, or 0. Blocks up to 5 s.
+    virtual long PlaybackByRecordFile(long login, int channel, TQ_RECORD_INFO* record,
+        RecordPosCallback onPos, RecordDataCallback onData, void* user, void* window)
+        = 0;
+    // Downloads a device file to `path` (complete under that name only at
+    // its last progress report). The download handle, or 0.
+    virtual long DownLoadByRecordFile(long login, int channel, TQ_RECORD_INFO* record, const char* path,
+        RecordPosCallback onPos, void* user)
+        = 0;
+    // Plays a channel's span; `window` is not used. The play handle, or 0.
+    virtual long PlaybackByTime(long login, int channel, long begin, long end, RecordPosCallback onPos,
+        RecordDataCallback onData, void* user, int stream, void* window)
+        = 0;
+    // Downloads a channel's span into the folder `path`; the name of the file
+    // (channel and times) goes to `nameOut`, which holds 40 bytes, unterminated
+    // when it fills them. The download handle, or 0.
+    virtual long DownloadByTime(long login, int channel, long begin, long end, char* nameOut,
+        const char* path, RecordPosCallback onPos, RecordDataCallback unused, void* user)
+        = 0;
+    // Controls of a playback at the device: 1 or 0. Each blocks up to 5 s.
+    virtual int PausePlayback(long handle, long, long, bool pause) = 0;
+    // Goes on from `seconds` into what is played (`bytes` is not used).
+    virtual int SeekPlayBack(long handle, long seconds, long bytes, long, long) = 0;
+    // Speed steps of two away from normal (level 0).
+    virtual int Fast(long handle, int channel, int level) = 0;
+    virtual int Slow(long handle, int channel, int level) = 0;
+    // Ends a playback or download; no callback of it runs once it returns
+    // (unless called from one). 0 without an SDK call for handle 0.
+    virtual int StopPlayback(long handle, long, long) = 0;
+    virtual int StopDownLoad(long handle, long, long) = 0;
+    // 0: positions come from the decode channel.
+    virtual long GetPlayBackPos(long handle) = 0;
 
     // ----- Receivers of live streams -----
 

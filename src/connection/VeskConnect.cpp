@@ -3,6 +3,7 @@
 // and the device language.
 
 #include "connection/VeskConnect.h"
+#include "connection/RecordQueries.h"
 
 #include "Global/AppPaths.h"
 #include "Global/DataCenter.h"

@@ -7,7 +7,12 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
+
+namespace tarn::connection {
+class RecordQueries;
+}
 
 // The connection over the device SDK: the one ISocketInterFace of the maker's
 // own devices. Its files by duty: VeskConnect.cpp start-up, callbacks and the
@@ -47,6 +52,26 @@ public:
 
     void setCurLanguage(const char* name) override;
     void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) override;
+
+    // VeskRecords.cpp: record queries, playback and download.
+    void SetQueryCallBack(RecordQueryCallback callback) override;
+    int QueryRecrodFile(TQ_QUERY_RECORD condition, RecordQueryCallback callback, void* context) override;
+    int QueryRecordFile(TQ_QUERY_RECORD condition, void* context) override;
+    long PlaybackByRecordFile(long login, int channel, TQ_RECORD_INFO* record, RecordPosCallback onPos,
+        RecordDataCallback onData, void* user, void* window) override;
+    long DownLoadByRecordFile(long login, int channel, TQ_RECORD_INFO* record, const char* path,
+        RecordPosCallback onPos, void* user) override;
+    long PlaybackByTime(long login, int channel, long begin, long end, RecordPosCallback onPos,
+        RecordDataCallback onData, void* user, int stream, void* window) override;
+    long DownloadByTime(long login, int channel, long begin, long end, char* nameOut, const char* path,
+        RecordPosCallback onPos, RecordDataCallback unused, void* user) override;
+    int PausePlayback(long handle, long, long, bool pause) override;
+    int SeekPlayBack(long handle, long seconds, long bytes, long, long) override;
+    int Fast(long handle, int channel, int level) override;
+    int Slow(long handle, int channel, int level) override;
+    int StopPlayback(long handle, long, long) override;
+    int StopDownLoad(long handle, long, long) override;
+    long GetPlayBackPos(long handle) override;
 
     // Writes the current language's number to the device (setting 164).
     void ChangeLanguage(long login);
@@ -99,6 +124,10 @@ private:
 
     bool m_started = false;
     void* m_parser = nullptr; // the stream parser, created when the SDK started
+
+    tarn::connection::RecordQueries& records();
+    std::once_flag m_recordsOnce;
+    std::unique_ptr<tarn::connection::RecordQueries> m_records;
 };
 
 namespace tarn::connection {

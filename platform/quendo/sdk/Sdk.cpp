@@ -96,6 +96,7 @@ void Sdk::shutdown()
         std::lock_guard lock(m_streamsMutex);
         m_streams.clear();
     }
+    m_transfers.clear();
     m_loop.stop();
     m_runner.stop();
 }

@@ -7,6 +7,7 @@
 
 #include "CallbackRunner.h"
 #include "Handles.h"
+#include "Transfers.h"
 #include "kostra.h"
 #include "wire/EventLoop.h"
 
@@ -57,6 +58,8 @@ public:
 
     wire::EventLoop& loop() { return m_loop; }
     CallbackRunner& runner() { return m_runner; }
+    // Playbacks, downloads and picture searches.
+    Transfers& transfers() { return m_transfers; }
     int cancelFd() const { return m_cancelFd; }
     bool cancelled() const { return m_cancelled.load(); }
 
@@ -85,6 +88,7 @@ private:
 
     wire::EventLoop m_loop;
     CallbackRunner m_runner;
+    Transfers m_transfers{m_runner};
     int m_cancelFd = -1;
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_encrypt{true};

@@ -154,6 +154,8 @@ void Session::logout()
 
 void Session::lost()
 {
+    // A download cut off by the loss must not stay looking complete.
+    m_sdk.transfers().endLogin(m_handle);
     std::lock_guard lock(m_mutex);
     if (m_state != State::Online)
         return;
@@ -233,6 +235,8 @@ void Session::onMessage(wire::Link&, wire::Message&& message)
     }
     if (message.name == "alarm")
         deliverAlarm(message.json);
+    if (m_sdk.transfers().onMessage(m_handle, message))
+        return;
     if (message.name == "media") {
         const auto stream = m_sdk.stream(wire::intMember(message.json, "id"));
         if (stream && stream->login == m_handle)

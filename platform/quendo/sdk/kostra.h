@@ -360,6 +360,152 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_MakeKeyFrame(int64_t login, int channel, int strea
  * time. Returns 1, or 0 for a NULL callback or more than 1024 serials. */
 KOSTRA_API int KOSTRA_QueryP2PState(const char* serials, KOSTRA_P2PStateCallback onState, void* user);
 
+/* ---- Recordings -------------------------------------------------------- */
+
+/* Record kinds of KOSTRA_FINDINFO.nFileType; a device answers the kinds it
+ * has and nothing for others. */
+enum KostraFileType {
+    KOSTRA_FILE_ALL = 0,
+    KOSTRA_FILE_ALARM = 1,   /* "[A]" in the file name */
+    KOSTRA_FILE_MOTION = 2,  /* "[M]" */
+    KOSTRA_FILE_REGULAR = 3, /* "[R]" */
+    KOSTRA_FILE_MANUAL = 4   /* "[H]" */
+};
+
+/* Files a device gives per KOSTRA_FindFile; a search goes on from the end of the last. */
+#define KOSTRA_MAX_FILES_PER_FIND 64
+
+/* A file search, or a span played or downloaded by time (168 bytes). */
+typedef struct KOSTRA_FINDINFO {
+    int32_t nChannel;      /* 0: from 0 */
+    int32_t nFileType;     /* 4: enum KostraFileType */
+    KOSTRA_TIME startTime; /* 8: local time */
+    KOSTRA_TIME endTime;   /* 32 */
+    char szFileName[40];   /* 56: KOSTRA_GetFileByTime writes the name of its file here */
+    int32_t nStreamType;   /* 96: 0 main, 1 sub */
+    char szNameMarker[32]; /* 100: reserved */
+    char szExtension[32];  /* 132: reserved */
+    int32_t nReserved;     /* 164 */
+} KOSTRA_FINDINFO;
+
+/* One recorded file of a device (200 bytes). */
+typedef struct KOSTRA_FILE_DATA {
+    int32_t ch;                  /* 0 */
+    uint32_t size;               /* 4: bytes */
+    char sFileName[108];         /* 8: the device's name of the file */
+    SDK_SYSTEM_TIME stBeginTime; /* 116: local time */
+    SDK_SYSTEM_TIME stEndTime;   /* 148 */
+    int32_t nReserved;           /* 180 */
+    int64_t nFileNumber;         /* 184: the device's number of the file */
+    int32_t nReserved2[2];       /* 192 */
+} KOSTRA_FILE_DATA;
+
+/* Progress of a playback or download. A download reports after each piece
+ * written, `done` of `total` bytes, and last with done == total once the file
+ * is complete under its name. A playback reports once, at its end, with done
+ * all ones (the value (unsigned long)-1). Runs on the callback thread. */
+typedef void (*KOSTRA_PosCallback)(int64_t handle, unsigned long total, unsigned long done, void* user);
+
+/* One stored picture of a picture search: `data` is one picture frame of the
+ * framed stream (docs/stream-format.md: header with its time, then the JPEG);
+ * `total` is the number of pictures the search found. */
+typedef void (*KOSTRA_PictureCallback)(unsigned char* data, unsigned long length, int total, void* user);
+
+/* Actions of KOSTRA_PlayBackControl. */
+enum KostraPlayBackAction {
+    KOSTRA_PLAYBACK_PAUSE = 0,
+    KOSTRA_PLAYBACK_RESUME = 1,
+    KOSTRA_PLAYBACK_SEEK
+    = 2, /* value: seconds from the start of what is played; goes on from the key frame at or before */
+    KOSTRA_PLAYBACK_FAST = 3, /* value: 0 normal, n: 2^n times as fast (n up to 4) */
+    KOSTRA_PLAYBACK_SLOW = 4  /* value: 0 normal, n: 2^n times as slow */
+};
+
+/* Picture-search selection (KOSTRA_PIC_CONDITION). */
+enum { KOSTRA_PICTURES_STORED = 24, KOSTRA_PICTURES_ANY = 70 };
+
+/* A broken-down time of a picture search (28 bytes). */
+typedef struct KOSTRA_PIC_TIME {
+    int32_t year;
+    int32_t month;
+    int32_t day;
+    int32_t reserved;
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+} KOSTRA_PIC_TIME;
+
+/* A picture search (104 bytes). */
+typedef struct KOSTRA_PIC_CONDITION {
+    int32_t nChannel;      /* 0 */
+    int32_t nKind;         /* 4: KOSTRA_PICTURES_STORED */
+    uint16_t nSelect;      /* 8: KOSTRA_PICTURES_ANY */
+    uint8_t reserved[30];  /* 10 */
+    KOSTRA_PIC_TIME start; /* 40: local time */
+    int32_t reserved2;     /* 68 */
+    KOSTRA_PIC_TIME end;   /* 72 */
+    int32_t reserved3;     /* 100 */
+} KOSTRA_PIC_CONDITION;
+
+/* Searches a channel's recorded files that overlap the span: at most
+ * KOSTRA_MAX_FILES_PER_FIND and at most bufferBytes / sizeof(KOSTRA_FILE_DATA),
+ * ascending by start; a file that ends exactly at the search's start is left
+ * out. Writes the number found (0 too) to *count and returns 1; 0 with the
+ * last error on failure. Blocks up to waitMs. */
+KOSTRA_API int KOSTRA_FindFile(
+    int64_t login, KOSTRA_FINDINFO* find, KOSTRA_FILE_DATA* files, int bufferBytes, int* count, int waitMs);
+
+/* Plays a file found by KOSTRA_FindFile (its sFileName names it). The
+ * device sends its frames at their pace times the speed, so a receiver need
+ * not hold back more than a few; each reaches onData (KOSTRA_DATA_FRAME) on
+ * the callback thread. onPos hears the end. Returns the play handle, or 0.
+ * Blocks up to 5000 ms. */
+KOSTRA_API int64_t KOSTRA_PlayBackByName(int64_t login, const KOSTRA_FILE_DATA* file,
+    KOSTRA_PosCallback onPos, KOSTRA_RealDataCallback onData, void* user);
+
+/* Plays a channel's span (channel, times and nStreamType of `span`) from the
+ * key frame at or before its start, through the files it covers. */
+KOSTRA_API int64_t KOSTRA_PlayBackByTimeEx(int64_t login, const KOSTRA_FINDINFO* span,
+    KOSTRA_RealDataCallback onData, void* dataUser, KOSTRA_PosCallback onPos, void* posUser);
+
+/* enum KostraPlayBackAction, at the device. After a seek no frame from
+ * before it is delivered. Returns 1 or 0. Blocks up to 5000 ms. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_PlayBackControl(int64_t play, int action, int64_t value);
+
+/* Ends a playback; returns when none of its callbacks runs (unless called
+ * from one). Returns 1, or 0 for a handle that names none. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_StopPlayBack(int64_t play);
+
+/* Downloads a file found by KOSTRA_FindFile into `path`, as fast as the link
+ * allows. The bytes go to `path` + ".part" and the file takes its name only
+ * when complete; a download that is stopped, fails to write or loses its
+ * link removes its part file and reports nothing more. `reserved` is 0.
+ * Returns the download handle, or 0. Blocks up to 5000 ms. */
+KOSTRA_API int64_t KOSTRA_GetFileByName(int64_t login, const KOSTRA_FILE_DATA* file, const char* path,
+    KOSTRA_PosCallback onPos, void* user, int reserved);
+
+/* Downloads a channel's span as one file in the folder `folder` (mode 1).
+ * The name is made of the channel and the times alone,
+ * "chCC_YYYYMMDDhhmmss_YYYYMMDDhhmmss.h264", and written to
+ * span->szFileName. Otherwise as KOSTRA_GetFileByName. */
+KOSTRA_API int64_t KOSTRA_GetFileByTime(int64_t login, KOSTRA_FINDINFO* span, const char* folder, int mode,
+    KOSTRA_PosCallback onPos, void* user, int reserved);
+
+/* Ends a download (its part file is removed unless it was complete);
+ * returns when none of its callbacks runs (unless called from one). Returns
+ * 1, or 0 for a handle that names none. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_StopGetFile(int64_t download);
+
+/* Searches the channel's stored pictures. Each reaches onPicture on the
+ * callback thread. Returns the number found; 0 or less when there are none
+ * or the search failed. One search runs per login: a new one replaces it. */
+KOSTRA_API int64_t KOSTRA_GetNetPicV2(
+    int64_t login, const KOSTRA_PIC_CONDITION* condition, KOSTRA_PictureCallback onPicture, void* user);
+
+/* Ends the picture search of a login; the login itself stays. Returns when
+ * no picture callback of it runs (unless called from one). Returns 1. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_CloseHandle(int64_t login);
+
 #ifdef __cplusplus
 }
 #endif

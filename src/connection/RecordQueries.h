@@ -1,0 +1,54 @@
+#pragma once
+
+// The record and picture searches of the device connection: the query
+// routine that pages through a device's files, the ring of 64 threads that
+// runs searches asynchronously, and the one picture search at a time, whose
+// pictures are stored as JPEG files under "FacePath" in the application folder.
+
+#include "connection/RecordCallbacks.h"
+
+#include <array>
+#include <memory>
+#include <mutex>
+
+class CMyThread;
+
+namespace tarn::connection {
+
+class RecordQueries {
+public:
+    static constexpr std::size_t kRingSize = 64;
+    static constexpr int kFilesPerDevicePage = 64;
+
+    RecordQueries();
+    // Waits for every running search.
+    ~RecordQueries();
+    RecordQueries(const RecordQueries&) = delete;
+    RecordQueries& operator=(const RecordQueries&) = delete;
+
+    void setCallback(RecordQueryCallback callback);
+    // Runs a search on the next ring thread; 0 at once.
+    int queryOnRing(const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context);
+    // Runs a search on the caller's thread with the stored callback; 0.
+    int queryHere(const TQ_QUERY_RECORD& condition, void* context);
+
+private:
+    struct RingJob;
+    struct PictureSearch;
+    static unsigned long ringEntry(void* job);
+    static void pictureTrampoline(unsigned char* data, unsigned long length, int total, void* user);
+
+    void run(const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context, bool onRing);
+    void searchFiles(
+        const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context, bool onRing);
+    void searchPictures(const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context);
+    void onPicture(unsigned char* data, unsigned long length, int total);
+
+    std::mutex m_mutex; // the stored callback and the ring's index
+    RecordQueryCallback m_callback = nullptr;
+    std::size_t m_ringIndex = 0;
+    std::array<std::unique_ptr<CMyThread>, kRingSize> m_ring;
+    std::unique_ptr<PictureSearch> m_pictures;
+};
+
+} // namespace tarn::connection

@@ -1,0 +1,90 @@
+#include "PlaybackHostFixture.h"
+
+#include "Global/Ping.h"
+
+#include <cstring>
+
+namespace tarn::test {
+namespace {
+
+using namespace std::chrono_literals;
+constexpr const char* kPassword = "s3cret-pass";
+
+} // namespace
+
+void PlaybackHostTest::SetUp()
+{
+    AppDirTest::SetUp();
+    setPingRunner([](const QString&, const QStringList&, int) { return 0; });
+    ASSERT_EQ(Tarn_Client_Init(nullptr, &PlaybackHostTest::callback, this, 0), 0);
+    ASSERT_EQ(Tarn_Client_UserLogin("admin", "qorvu", Tarn_Login_Local, nullptr), 1);
+    ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_WINDOW, TARN_WINDOW_ALL_DATA_READ) > 0; }));
+}
+
+void PlaybackHostTest::TearDown()
+{
+    Tarn_Client_UnInit();
+    m_simulator.reset();
+    setPingRunner(nullptr);
+    AppDirTest::TearDown();
+}
+
+void PlaybackHostTest::startDevice(int recordings, int seconds)
+{
+    devsim::Options options;
+    options.port = 0;
+    options.password = kPassword;
+    options.recordings = recordings;
+    options.recordingSeconds = seconds;
+    m_simulator = std::make_unique<devsim::Simulator>(std::move(options), [](const std::string&) {});
+    std::string error;
+    ASSERT_TRUE(m_simulator->start(error)) << error;
+    const std::size_t logins = count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT);
+    m_device = Tarn_Client_AddDeviceByIP("127.0.0.1", m_simulator->ports().at(0), "admin", kPassword, 0,
+        "Hall", 0, 0, 0, Tarn_AddDevice_Checked);
+    ASSERT_GT(m_device, 0);
+    ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT) > logins; }, 15s));
+}
+
+std::size_t PlaybackHostTest::count(int type, int code) const
+{
+    std::size_t n = 0;
+    for (const HostMessage& m : m_host.messages())
+        n += m.type == type && m.code == code;
+    return n;
+}
+
+std::vector<FoundRecord> PlaybackHostTest::found() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_found;
+}
+
+bool PlaybackHostTest::waitForQueryEnd(std::size_t ends)
+{
+    return waitFor(
+        [&] {
+            std::size_t n = 0;
+            for (const auto& f : found())
+                n += f.outcome < 0;
+            return n >= ends;
+        },
+        30s);
+}
+
+void PlaybackHostTest::callback(
+    tagTarn_MsgType type, int code, long p1, int p2, int p3, char* s1, char* s2, unsigned long n, void* user)
+{
+    auto* self = static_cast<PlaybackHostTest*>(user);
+    if (type == TARN_MSG_DEVICE && code == TARN_DEVICE_RECORD_FOUND) {
+        FoundRecord found{p1, p2, p3, {}};
+        if (p3 >= 0 && s1)
+            std::memcpy(&found.record, s1, sizeof found.record);
+        std::lock_guard lock(self->m_mutex);
+        self->m_found.push_back(found);
+        return;
+    }
+    HostRecorder::callback(type, code, p1, p2, p3, s1, s2, n, &self->m_host);
+}
+
+} // namespace tarn::test

@@ -1,0 +1,50 @@
+#pragma once
+
+// The library started as a host starts it, with one simulated device that
+// holds recordings, added and logged in; what the host's callback receives is
+// recorded, device record messages with a copy of their record.
+
+#include "HostRecorder.h"
+#include "Simulator.h"
+#include "TarnClient.h"
+#include "TestEnvironment.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace tarn::test {
+
+struct FoundRecord {
+    long device = 0;
+    int channel = 0;
+    int outcome = 0; // p3
+    tagTarn_RecordInfo record{};
+};
+
+class PlaybackHostTest : public AppDirTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the device with `recordings` files of `seconds` each per channel, and logs it in.
+    void startDevice(int recordings, int seconds = 2);
+    std::size_t count(int type, int code) const;
+    std::vector<FoundRecord> found() const;
+    std::vector<HostMessage> messages() const { return m_host.messages(); }
+    // The device record query's messages until one with a negative outcome.
+    bool waitForQueryEnd(std::size_t ends = 1);
+
+    long m_device = 0;
+    std::unique_ptr<devsim::Simulator> m_simulator;
+
+private:
+    static void callback(tagTarn_MsgType type, int code, long p1, int p2, int p3, char* s1, char* s2,
+        unsigned long n, void* user);
+
+    HostRecorder m_host;
+    mutable std::mutex m_mutex;
+    std::vector<FoundRecord> m_found;
+};
+
+} // namespace tarn::test

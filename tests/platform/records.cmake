@@ -1,0 +1,1 @@
+tarn_add_test(test_devsdk_records DeviceSdkFixture.cpp DeviceSdkRecordsTest.cpp LIBS quendo tarn_devsim tarn_stream)
