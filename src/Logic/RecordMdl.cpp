@@ -107,8 +107,7 @@ QString CRecordMdl::RecordFolderOf(const QString& disk)
 void CRecordMdl::CheckDiskProcess()
 {
     qCDebug(lcLogic) << "CRecordMdl::CheckDiskProcess Start";
-    while (pause(std::chrono::seconds(checkDisks()))) {
-    }
+    while (pause(std::chrono::seconds(checkDisks()))) { }
     qCDebug(lcLogic) << "CRecordMdl::CheckDiskProcess End";
 }
 

@@ -90,4 +90,5 @@
 #include "TarnInit.h"
 #include "TarnMessages.h"
 #include "TarnPlayback.h"
+#include "TarnRecording.h"
 #include "TarnUsers.h"

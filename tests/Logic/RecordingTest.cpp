@@ -12,6 +12,8 @@
 #include "RecordingFixture.h"
 #include "TarnClient.h"
 
+#include <climits>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
@@ -47,13 +49,15 @@ QStringList filesIn(const QString& folder)
 QString newFileIn(const QString& folder, const QStringList& known = {})
 {
     QString found;
-    waitFor([&] {
-        for (const QString& file : filesIn(folder)) {
-            if (!known.contains(file) && !file.endsWith(".idx"))
-                found = file;
-        }
-        return !found.isEmpty();
-    }, 20s);
+    waitFor(
+        [&] {
+            for (const QString& file : filesIn(folder)) {
+                if (!known.contains(file) && !file.endsWith(".idx"))
+                    found = file;
+            }
+            return !found.isEmpty();
+        },
+        20s);
     return found;
 }
 
@@ -287,6 +291,70 @@ TEST_P(RecordingTest, APlanRecordingMovedToAnotherWindowKeepsItsFile)
     EXPECT_EQ(count(TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STARTING), starts);
     EXPECT_EQ(filesIn(cameraFolder(recordFolder())).size(), 2);
     EXPECT_GE(picturesIn(second, codec()), 25u);
+}
+
+// The host's view: each kind started and stopped through the exported
+// functions is then found by the local record search.
+TEST_P(RecordingTest, EveryKindThroughTheExportedFunctionsIsFoundByTheLocalSearch)
+{
+    PictureReceiver receiver;
+    openWindow(receiver, kWindow);
+    giveRecordDiskRoom();
+    setRecordFormat(0);
+    const QByteArray folder = recordFolder().toLocal8Bit();
+
+    ASSERT_EQ(Tarn_Client_StartManualRecord(kWindow, 0, folder.constData()), 1);
+    ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 1; }));
+    EXPECT_EQ(Tarn_Client_StartManualRecord(kWindow, 0, folder.constData()), -1);
+    ASSERT_TRUE(recordsAWhile(newFileIn(QDir(recordFolder()).filePath("4")), receiver));
+    EXPECT_EQ(Tarn_Client_StopManualRecord(kWindow), 1);
+    ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
+
+    RecordSettings settings;
+    ASSERT_EQ(Tarn_Client_GetRecordSettings(&settings), 1);
+    settings.Disks = {appDir().toStdString()};
+    ASSERT_EQ(Tarn_Client_SetRecordSettings(&settings), 1);
+    RecordPlanUnit plan{};
+    plan.Wnd = kWindow;
+    plan.Enable = true;
+    plan.bDaysWeek = 1;
+    ASSERT_EQ(Tarn_Client_SetRecordPlan(&plan), 1);
+    ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 1; }, 15s));
+    const QString planFolder = cameraFolder(QDir(appDir()).filePath("Records/Local Records"));
+    ASSERT_TRUE(recordsAWhile(newFileIn(planFolder), receiver));
+    plan.Enable = false;
+    ASSERT_EQ(Tarn_Client_SetRecordPlan(&plan), 1);
+    ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
+
+    const long now = QDateTime::currentSecsSinceEpoch();
+    ASSERT_EQ(Tarn_Client_StartDevAlarmRecord(m_device, 0, 1, now, now + 20, 9), 1);
+    const QString alarm = newFileIn(cameraFolder(CDataCenter::Instance()->path(DataPath::AlarmRecord)));
+    ASSERT_TRUE(waitForFileSize(alarm, kSomeBytes));
+    ASSERT_EQ(Tarn_Client_StopDevAlarmRecord(m_device, 0, 1, 9), 1);
+    ASSERT_TRUE(waitForIndexed(3));
+
+    tagTarn_RecordInfo found[3] = {};
+    int room = 2;
+    EXPECT_EQ(Tarn_Client_QureyLocalRecordByChannel(m_device, 0, 0, LONG_MAX, 0, found, &room), 3);
+    EXPECT_EQ(room, 2);
+    room = 3;
+    ASSERT_EQ(Tarn_Client_QureyLocalRecordByChannel(m_device, 0, 0, LONG_MAX, 0, found, &room), 3);
+    QStringList kinds;
+    for (const tagTarn_RecordInfo& file : found) {
+        EXPECT_EQ(file.Source, Tarn_RecordSource_Local);
+        EXPECT_EQ(file.DeviceID, m_device);
+        EXPECT_GT(file.Size, 0);
+        EXPECT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(file.Name))) << file.Name;
+        kinds << QString::number(file.Type);
+    }
+    kinds.sort();
+    EXPECT_EQ(kinds.join(",").toStdString(), "1,4,4");
+    room = 3;
+    EXPECT_EQ(Tarn_Client_QureyLocalRecordByChannel(m_device, 0, 0, LONG_MAX, 1, found, &room), 1);
+    room = 7;
+    EXPECT_EQ(Tarn_Client_QureyLocalRecordByChannel(m_device, 1, 0, LONG_MAX, 0, found, &room), 0);
+    EXPECT_EQ(room, 7);
+    EXPECT_EQ(Tarn_Client_QureyLocalRecordByChannel(m_device, 0, 0, LONG_MAX, 0, nullptr, &room), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codecs, RecordingTest, ::testing::Values(Codec::H264, Codec::H265),
