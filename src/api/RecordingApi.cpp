@@ -124,7 +124,8 @@ TARN_API int Tarn_Client_isRecording(int window)
     return live->IsRecord() || channel->GetRecordState() ? 1 : 0;
 }
 
-TARN_API int Tarn_Client_StartDevAlarmRecord(long deviceId, int channel, int alarmType, long start, long end, int window)
+TARN_API int Tarn_Client_StartDevAlarmRecord(
+    long deviceId, int channel, int alarmType, long start, long end, int window)
 {
     tarn::record::startDevAlarmRecord(deviceId, channel, alarmType, start, end, window);
     return TARN_CLIENT_OK;
@@ -188,7 +189,10 @@ TARN_API int Tarn_Client_GetRecordPlan(int window, RecordPlanUnit* plan)
     return TARN_CLIENT_OK;
 }
 
-TARN_API int Tarn_Client_RecordPath(char* buffer, bool set) { return folderSetting(DataPath::Record, buffer, set); }
+TARN_API int Tarn_Client_RecordPath(char* buffer, bool set)
+{
+    return folderSetting(DataPath::Record, buffer, set);
+}
 
 TARN_API int Tarn_Client_AlarmRecordPath(char* buffer, bool set)
 {
@@ -202,7 +206,8 @@ TARN_API int Tarn_Client_QureyLocalRecordByChannel(
         return TARN_CLIENT_ERROR_PARAM;
     QList<TQ_RECORD_INFO> found;
     QStringList paths;
-    const int n = CStorageManager::Instance()->QueryRecordByChannel(deviceId, channel, begin, end, found, type, &paths);
+    const int n = CStorageManager::Instance()->QueryRecordByChannel(
+        deviceId, channel, begin, end, found, type, &paths);
     if (n == 0)
         return 0;
     if (n < 0) {

@@ -38,10 +38,10 @@
 // The record settings. Disks is a standard list, so the host must use the
 // library's standard library.
 struct RecordSettings {
-    int LeaveSpace;                // MiB to leave free on a record disk
-    int PackageTime;               // minutes per plan recording file
-    bool IsCover;                  // overwrite the oldest recordings when space runs short
-    std::list<std::string> Disks;  // record disks in order of preference, local 8-bit paths
+    int LeaveSpace;               // MiB to leave free on a record disk
+    int PackageTime;              // minutes per plan recording file
+    bool IsCover;                 // overwrite the oldest recordings when space runs short
+    std::list<std::string> Disks; // record disks in order of preference, local 8-bit paths
 };
 
 // Starts the manual recording of live window `window` (0 to 255) into
@@ -63,7 +63,8 @@ TARN_API int Tarn_Client_isRecording(int window);
 // seconds since 1970, kept in the index. Types 0 to 8 name the file ("Video
 // Loss", "External", "Motion Detect", "VideoAnalyse", "Video Blind", "Disk
 // Full", "Disk Error", "Blur Check", "Human Detect"), others "Alarm". 1.
-TARN_API int Tarn_Client_StartDevAlarmRecord(long deviceId, int channel, int alarmType, long start, long end, int window);
+TARN_API int Tarn_Client_StartDevAlarmRecord(
+    long deviceId, int channel, int alarmType, long start, long end, int window);
 // Ends it and closes the stream in that window. 1.
 TARN_API int Tarn_Client_StopDevAlarmRecord(long deviceId, int channel, int alarmType, int window);
 // Indexes the camera's running plan recording once more as an alarm

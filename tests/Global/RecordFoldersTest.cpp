@@ -45,7 +45,7 @@ TEST(RecordFoldersTest, OnlyTheLastComponentOfACallersFileNameCounts)
     EXPECT_EQ(record::manualRecordKey(12, 3), "12:3");
 }
 
-class WriteH264Test : public AppDirTest {};
+class WriteH264Test : public AppDirTest { };
 
 TEST_F(WriteH264Test, AFrameRecordIsItsTypeAndLengthThenThePayload)
 {
@@ -59,7 +59,9 @@ TEST_F(WriteH264Test, AFrameRecordIsItsTypeAndLengthThenThePayload)
     std::fclose(file);
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll().toHex().toStdString(), "000000000100000005000000" "6162636465");
+    EXPECT_EQ(written.readAll().toHex().toStdString(),
+        "000000000100000005000000"
+        "6162636465");
 }
 
 } // namespace

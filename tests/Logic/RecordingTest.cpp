@@ -357,6 +357,30 @@ TEST_P(RecordingTest, EveryKindThroughTheExportedFunctionsIsFoundByTheLocalSearc
     EXPECT_EQ(Tarn_Client_QureyLocalRecordByChannel(m_device, 0, 0, LONG_MAX, 0, nullptr, &room), -1);
 }
 
+TEST_P(RecordingTest, AnAlarmRegisteredDuringAPlanRecordingIndexesItsRunningFile)
+{
+    PictureReceiver receiver;
+    openWindow(receiver, kWindow);
+    giveRecordDiskRoom();
+    setRecordFormat(1);
+    const long now = QDateTime::currentSecsSinceEpoch();
+    constexpr int kMotionDetect = 2;
+    ASSERT_EQ(Tarn_Client_StartAlarmRecord(m_device, 0, kMotionDetect, now - 100, now - 90), 1);
+    const QByteArray folder = recordFolder().toLocal8Bit();
+    ASSERT_TRUE(record::startPlanRecord(kWindow, folder.constData()));
+    const QString file = newFileIn(cameraFolder(recordFolder()));
+    ASSERT_TRUE(recordsAWhile(file, receiver));
+    EXPECT_TRUE(indexed().isEmpty()) << "nothing recorded when the first alarm came";
+
+    ASSERT_EQ(Tarn_Client_StartAlarmRecord(m_device, 0, kMotionDetect, now, now + 10), 1);
+    ASSERT_TRUE(waitForIndexed(1));
+    const TQ_RECORD_INFO entry = indexed().first();
+    EXPECT_EQ(QString::fromLocal8Bit(entry.FilePath), file);
+    EXPECT_EQ(entry.Type, 2);
+    EXPECT_EQ(entry.StartTime, now);
+    EXPECT_EQ(entry.EndTime, now + 10);
+}
+
 INSTANTIATE_TEST_SUITE_P(Codecs, RecordingTest, ::testing::Values(Codec::H264, Codec::H265),
     [](const auto& p) { return p.param == Codec::H264 ? std::string("H264") : std::string("H265"); });
 
