@@ -227,6 +227,19 @@ TEST_P(RecordingTest, RecordingsAreFinishedAndIndexedWhenTheirWindowCloses)
         EXPECT_GE(picturesIn(QString::fromLocal8Bit(entry.FilePath), codec()), 25u);
 }
 
+TEST_P(RecordingTest, RecordingsAreFinishedAndIndexedWhenTheCameraMovesToAnotherWindow)
+{
+    PictureReceiver receiver;
+    openWindow(receiver, kWindow);
+    const QByteArray folder = recordFolder().toLocal8Bit();
+    record::startManualRecord(window(), folder.constData());
+    ASSERT_TRUE(recordsAWhile(newFileIn(QDir(recordFolder()).filePath("4")), receiver));
+    PictureReceiver other;
+    openWindow(other, kWindow + 1);
+    ASSERT_TRUE(waitForIndexed(1));
+    EXPECT_GE(picturesIn(QString::fromLocal8Bit(indexed().first().FilePath), codec()), 25u);
+}
+
 TEST_P(RecordingTest, RecordingsAreFinishedAndIndexedWhenTheDeviceIsLost)
 {
     PictureReceiver receiver;
