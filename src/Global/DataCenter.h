@@ -27,6 +27,7 @@
 class CMyThread;
 class QSqlDatabase;
 class XMLAlarmLink;
+struct RecordStorageSettings;
 class CXmlBackUpManager;
 class CXmlBackupPeriodTimeManager;
 
@@ -99,6 +100,8 @@ public:
     // <base folder>/config.ini
     QString userConfigPath() const;
 
+    // Writes the record settings to the Record/... keys of the user's file.
+    void saveRecordSettings(const RecordStorageSettings& record) const;
     QString path(DataPath which) const;
     void setPath(DataPath which, const QString& folder);
     int captureType() const; // System/CaptureType: 0 ".bmp", other ".jpg"

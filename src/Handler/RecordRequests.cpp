@@ -3,6 +3,7 @@
 #include "Global/AppThread.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Global/RecordData.h"
 #include "Logic/RecordingReport.h"
 
 #include <cstring>
@@ -98,6 +99,16 @@ void stopAllPlanRecords()
 {
     Inner_Msg msg = makeInnerMsg(logicId(RecordMsgId::StopAllPlans), LogicMsgKind::Request);
     send(msg);
+}
+
+void installPlanRecorder()
+{
+    CRecordData::Instance()->setPlanRecorder([](int window, bool start, const QByteArray& folder) {
+        if (start)
+            startPlanRecord(window, folder.constData());
+        else
+            stopPlanRecord(window);
+    });
 }
 
 void registerAlarmRecord(long deviceId, int channel, int alarmType, long start, long end)

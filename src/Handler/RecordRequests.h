@@ -21,6 +21,8 @@ void stopManualRecord(long deviceId, int channel);
 bool startPlanRecord(int window, const char* folder);
 bool stopPlanRecord(int window);
 void stopAllPlanRecords();
+// Lets the window record plans start and stop plan recordings through these requests.
+void installPlanRecorder();
 
 // Indexes the camera's running recording as an alarm recording of `alarmType`.
 void registerAlarmRecord(long deviceId, int channel, int alarmType, long start, long end);

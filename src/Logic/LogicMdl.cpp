@@ -45,6 +45,7 @@ constexpr const char* kStopAllDone = "  m_playbackMdl->StopThread() after";
 CLogicMdl::CLogicMdl()
     : CProcessBase(this, true)
     , m_alarmMdl(std::make_unique<CAlarmMdl>())
+    , m_recordMdl(std::make_unique<CRecordMdl>(this))
 {
     m_modules[slotOf(LogicModuleId::Login)] = std::make_unique<CLoginDeviceMdl>(this);
     m_modules[slotOf(LogicModuleId::Monitor)] = std::make_unique<CMonitorMdl>(this);
@@ -59,6 +60,7 @@ CLogicMdl::CLogicMdl()
 
 CLogicMdl::~CLogicMdl()
 {
+    m_recordMdl->stopRecordThread(); // its workers send to the router and the modules
     StopThread(-1);
     StopAllThread();
     // A module still busy after its limit may yet send to another module, so
@@ -72,6 +74,7 @@ CLogicMdl::~CLogicMdl()
         m_modules[slotOf(step.id)].reset();
     m_replaced.clear();
     m_alarmMdl.reset();
+    m_recordMdl.reset();
 }
 
 LogicModuleId CLogicMdl::DestinationOf(LogicMsgId id)
@@ -111,6 +114,7 @@ int CLogicMdl::PushAppMsg(const Inner_Msg& msg)
 
 void CLogicMdl::StopAllThread()
 {
+    m_recordMdl->stopRecordThread();
     for (const auto& step : kModuleOrder) {
         qCDebug(lcCore).noquote() << tarn::stampedPhrase(step.stopPhrase);
         if (CProcessBase* module = moduleAt(step.id))

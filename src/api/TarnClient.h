@@ -95,4 +95,5 @@
 #include "TarnSnapshot.h"
 #include "TarnTours.h"
 #include "TarnPlayback.h"
+#include "TarnRecording.h"
 #include "TarnUsers.h"

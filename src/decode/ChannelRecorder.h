@@ -51,9 +51,6 @@ public:
     bool isRecording() const;
     // The running recording's path, or the last one's after the stop.
     std::string fileName() const;
-    // The same as a text inside the recorder, for the channel interface;
-    // stable until the next start or a switch to ".h265".
-    char* fileNameBuffer() { return m_fileName; }
 
     // One packet of the stream, as it arrived. `parsed` says whether the
     // stream parser understands the vendor's stream, which an AVI file and

@@ -45,4 +45,10 @@ bool CDecodeSoftChannel::StopRecord1(int, int* needH265Name)
 
 bool CDecodeSoftChannel::GetRecordState() { return m_recorder.isRecording(); }
 
-char* CDecodeSoftChannel::GetRecordFileName() { return m_recorder.fileNameBuffer(); }
+char* CDecodeSoftChannel::GetRecordFileName()
+{
+    // A copy, since the data thread renames the recording when its stream turns out to be H.265.
+    const std::string name = m_recorder.fileName();
+    std::snprintf(m_recordFileName, sizeof m_recordFileName, "%s", name.c_str());
+    return m_recordFileName;
+}

@@ -23,7 +23,8 @@ bool extractVideo(const QString& file, const QString& annexB)
         static_cast<unsigned long>(bytes.size()));
     Bytes video;
     while (H264_FRAME_INFO* frame = ORBEL_GetNextFrame(parser)) {
-        if (frame->nType == ORBEL_FRAME_VIDEO)
+        const bool key = frame->nType == ORBEL_FRAME_VIDEO && frame->nSubType == ORBEL_VIDEO_KEY_FRAME;
+        if (frame->nType == ORBEL_FRAME_VIDEO && (key || !video.empty()))
             appendBytes(video, frame->pContent, frame->nFrameLength);
     }
     ORBEL_Destroy(parser);

@@ -13,7 +13,8 @@ namespace tarn::test {
 
 // The frames of a framed stream in order, each whole with its header.
 std::vector<Bytes> framesOf(const Bytes& stream);
-// Writes the video payloads of the framed file `file` to `annexB`; false
+// Writes the video payloads of the framed file `file` to `annexB`, from its
+// first key frame on, as a reader of such a file starts; false
 // when the file cannot be read or holds no video.
 bool extractVideo(const QString& file, const QString& annexB);
 
