@@ -3,6 +3,7 @@
 
 #include "Device.h"
 #include "MediaSource.h"
+#include "PtzHandler.h"
 #include "Simulator.h"
 #include "kostra.h"
 #include "wire/Auth.h"
@@ -230,6 +231,7 @@ constexpr DocumentId kDocumentIds[] = {
     {"Ability.FunctionEnable", 66545},
     {"NetWork.SPVSIP", 66546},
     {"OPTimeQuery", 66547},
+    {"Camera.WhiteLight", 65541},
 };
 
 std::optional<std::int64_t> documentId(std::string_view name)
@@ -406,6 +408,7 @@ const Operation kOperations[] = {
     {"stream.start", true, streamStart},
     {"stream.close", true, streamClose},
     {"stream.keyframe", true, keyFrame},
+    {"ptz", true, ptzCommand},
 };
 
 } // namespace

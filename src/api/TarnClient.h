@@ -82,6 +82,7 @@
 //   another object is bound. The object must stay in its thread while bound.
 
 #include "TarnCloud.h"
+#include "TarnDeviceConfig.h"
 #include "TarnDeviceLink.h"
 #include "TarnDeviceList.h"
 #include "TarnDevices.h"

@@ -44,6 +44,8 @@ public:
     long QueryP2PDevState(const char* serials, P2PStateCallback callback, void* user) override;
     long RebootDevice(long login) override;
     long ClearDevLog(long login) override;
+    long PtzCmdCtrl(long login, long channel, int command, const PtzCmdParams* params, char* buffer,
+        unsigned long length, bool flag) override;
 
     void setCurLanguage(const char* name) override;
     void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) override;
