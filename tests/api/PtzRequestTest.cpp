@@ -4,7 +4,10 @@
 #include "ConfigFixture.h"
 #include "Global/AppThread.h"
 #include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
 #include "Logic/ConfigureMsgIds.h"
+#include "Logic/LogicMdl.h"
+#include "StandInModule.h"
 #include "TarnClient.h"
 
 #include <json/json.h>
@@ -135,6 +138,54 @@ TEST_F(PtzRequestTest, ATourForAnOfflineDeviceRunsAfterTheLogin)
     send(ptzRequest(ConfigureMsgId::PtzFunction, 0, 28, 2));
     ASSERT_TRUE(waitForEvent("ptz", 1, 20s));
     EXPECT_EQ(lastPtz(), (PtzEvent{0, 28, 2, 1, 3, 0}));
+}
+
+// The login answer decides what becomes of a kept request: carried out
+// after 1 or 100, dropped after a refusal, and tried once only: a device
+// still offline after its login answer is not sent to a second login.
+TEST_F(PtzRequestTest, AKeptRequestGoesOnOnceAfterItsLoginAnswer)
+{
+    struct Case {
+        const char* what;
+        int answer;
+        bool online; // the device counts as online once answered
+        bool moves;
+    };
+    const Case cases[] = {
+        {"logged in", 1, true, true},
+        {"already logged in", 100, true, true},
+        {"refused", -7, false, false},
+        {"answered but still offline", 1, false, false},
+    };
+    CDataCenter& data = *CDataCenter::Instance();
+    const Case* current = &cases[0];
+    auto login = std::make_unique<StandInModule>(CGlobalAppData::Instance()->GetLogicMdl());
+    login->onRequest = [&](StandInModule&, Logic_Msg&) {
+        data.SetDevStatus(device, current->online ? DEV_STATUS_ONLINE : DEV_STATUS_OFFLINE);
+        return current->answer;
+    };
+    StandInModule* standIn = login.get();
+    ASSERT_TRUE(
+        CGlobalAppData::Instance()->GetLogicMdl()->AttachModule(LogicModuleId::Login, std::move(login)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        current = &c;
+        data.SetDevStatus(device, DEV_STATUS_OFFLINE);
+        const std::size_t logins = standIn->count();
+        const std::size_t moves = countEvents("ptz");
+        send(ptzRequest(ConfigureMsgId::PtzFunction, 0, 28, 3));
+        ASSERT_TRUE(waitFor([&] { return standIn->count() > logins; }));
+        // A preset request after it shows that the module has finished with the kept one.
+        const std::size_t expected = moves + (c.moves ? 2 : 1);
+        data.SetDevStatus(device, DEV_STATUS_ONLINE);
+        send(ptzRequest(ConfigureMsgId::PtzGotoPreset, 0, 19, 0, 0, 1));
+        ASSERT_TRUE(waitForEvent("ptz", expected));
+        EXPECT_EQ(standIn->count(), logins + 1);
+        EXPECT_EQ(countEvents("ptz"), expected);
+        if (c.moves) {
+            EXPECT_NE(events("ptz")[moves].find("\"command\":28"), std::string::npos);
+        }
+    }
 }
 
 } // namespace
