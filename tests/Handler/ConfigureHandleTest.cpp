@@ -1,8 +1,8 @@
 // The configuration handler's answers as the host's signal receivers see
 // them.
 
-#include "Global/DataCenter.h"
 #include "Handler/ConfigureHandle.h"
+#include "Global/DataCenter.h"
 #include "TestEnvironment.h"
 
 #include <optional>
@@ -79,7 +79,8 @@ TEST_F(ConfigureHandleTest, ChannelNamesRefreshOnlyAfterASuccessfulCache)
 // answer says so and 1 otherwise.
 TEST_F(ConfigureHandleTest, ScreenDivisionIsStoredThenSignalled)
 {
-    CDataCenter::Instance()->SetDevStatus(kDevice, DEV_STATUS_ONLINE); // the division is read of online devices
+    CDataCenter::Instance()->SetDevStatus(
+        kDevice, DEV_STATUS_ONLINE); // the division is read of online devices
     int stored = -1;
     QObject::connect(&handle(), &CConfigureHandle::refreshDecodeScreenDiv,
         [&](ulong device) { stored = CDataCenter::Instance()->GetDisplaySplit(device); });

@@ -11,6 +11,7 @@
 #include "connection/ConfigTypeTable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 #include <cstring>
@@ -188,23 +189,105 @@ TEST_F(DeviceConfigApiTest, EveryStoredTypeComesBackFromTheDevicePerChannelAndAf
     }
 }
 
-// A device that is not online is not asked: every read and write answers
-// -3; a type read or written the other way round is refused without the
-// device.
-TEST_F(DeviceConfigApiTest, OfflineDevicesAndOneWayTypesGetTheirErrors)
+// The capability list is the device's "SystemFunction" document: a key it
+// sets true is 1, a missing key 0, except the multi-connection flag, which a
+// device that does not mention it has.
+TEST_F(DeviceConfigApiTest, CapabilitiesComeFromTheDevicesFunctionDocument)
 {
-    std::vector<char> network(sizeof(tagTarn_NetworkConfig), '\0');
+    constexpr std::size_t kSupportNetDetect = 225;
+    std::vector<char> flags(sizeof(tagTarn_SystemFunction), '\x7f');
+    ASSERT_EQ(read(0, kWholeDevice, flags), 1);
+    EXPECT_EQ(flags[kSupportNetDetect], 1);
+    EXPECT_EQ(flags[Tarn_SysFunc_SupportFTPTest], 0);
+    EXPECT_EQ(flags[Tarn_SysFunc_SupportConnMulti], 1);
+}
+
+// Bit-rate tables reach the host as a copy of 32 ints in the message: type
+// 54 answers with its table only, 55 with its table and then its read, 42
+// with its read and then one table per stream.
+TEST_F(DeviceConfigApiTest, BitRateTablesComeAsTheirOwnMessages)
+{
+    const auto tableOf = [](const HostMessage& m) {
+        std::array<int, 32> table{};
+        std::memcpy(table.data(), m.s1.text.data(), sizeof table);
+        return table;
+    };
+    const auto isTable = [](const HostMessage& m) {
+        return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_BIT_RATE_TABLE;
+    };
+    std::vector<char> encode(sizeof(tagTarn_EncodeMediaConfig), '\0');
+    std::array<int, 32> asked{};
+    asked[7] = 1;
+    std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_GetDeviceEncodeConfigBitRateValue(device, 0, encode.data(), 2, 1, asked.data()), 1);
+    const auto extra = waitForMessage(from, isTable);
+    ASSERT_TRUE(extra);
+    EXPECT_EQ(extra->p2, 2);
+    EXPECT_EQ(extra->p3, 1);
+    EXPECT_EQ(tableOf(*extra)[6], 1);
+    EXPECT_EQ(tableOf(*extra)[7], 1);
+
+    char format[32] = {};
+    from = messageCount();
+    ASSERT_EQ(Tarn_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
+                  device, 0, encode.data(), 1, format, 0, nullptr),
+        1);
+    ASSERT_TRUE(configAnswer(from, TARN_CONFIG_READ, 55));
+    ASSERT_TRUE(waitForMessage(from, isTable));
+
+    from = messageCount();
+    read(42, 0, encode); // whatever the device answers, both tables follow
+    ASSERT_TRUE(waitFor([&] {
+        const auto all = host.messages();
+        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(from), all.end(), isTable) == 2;
+    }));
+    // No read message came for type 54.
+    for (const HostMessage& m : host.messages())
+        EXPECT_FALSE(m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_READ && m.p3 == 54);
+}
+
+// A device setting by command number on the caller's thread.
+TEST_F(DeviceConfigApiTest, SettingsByCommandNumberBlockAndAnswer)
+{
+    char bytes[16] = "by command";
+    EXPECT_EQ(Tarn_Client_DevSetConfig(0, 5000, bytes, sizeof bytes), 1);
+    char got[16] = {};
+    EXPECT_EQ(Tarn_Client_DevGetConfig(0, 5000, got, sizeof got), 1);
+    EXPECT_STREQ(got, "by command");
+    EXPECT_EQ(Tarn_Client_DevGetConfig(0, 5000, nullptr, 16), -1);
+    EXPECT_EQ(Tarn_Client_DevGetConfig(5, 5000, got, sizeof got), -2);
+    // A second device that nothing answers never logs in.
+    ASSERT_GT(
+        Tarn_Client_AddDeviceByIP("127.0.0.1", 1, "admin", "x", 0, "silent", 0, 0, 0, Tarn_AddDevice_Checked),
+        device);
+    EXPECT_EQ(Tarn_Client_DevGetConfig(1, 5000, got, sizeof got), -3);
+    EXPECT_EQ(Tarn_Client_DevSetConfig(1, 5000, bytes, sizeof bytes), -3);
+}
+
+// A type read or written the other way round is refused without the
+// device.
+TEST_F(DeviceConfigApiTest, OneWayTypesAreRefusedTheOtherWay)
+{
     std::vector<char> flags(sizeof(tagTarn_SystemFunction), '\0');
     std::vector<char> mail(sizeof(tagTarn_NetEmailConfig), '\0');
     EXPECT_EQ(read(0, kWholeDevice, flags), 1); // the capability list is read only
     EXPECT_EQ(write(0, kWholeDevice, flags), -25);
     EXPECT_EQ(read(6, kWholeDevice, mail), 0); // a test mail is written only
+}
 
-    CDataCenter::Instance()->SetDevStatus(device, DEV_STATUS_OFFLINE);
-    const std::size_t stores = countEvents("config");
-    EXPECT_EQ(write(2, kWholeDevice, network), -3);
-    EXPECT_EQ(read(2, kWholeDevice, network), -3);
-    EXPECT_EQ(countEvents("config"), stores);
+// A device whose link is gone is not asked: every stored type answers -3
+// in both directions.
+TEST_F(DeviceConfigApiTest, AnOfflineDeviceAnswersNotLoggedInForEveryType)
+{
+    simulator.reset();
+    ASSERT_TRUE(
+        waitFor([&] { return CDataCenter::Instance()->GetDevStatus(device) != DEV_STATUS_ONLINE; }, 20s));
+    for (const StoredType& t : storedTypes()) {
+        SCOPED_TRACE(t.type);
+        auto record = patterned(t.type, t.size, 1);
+        EXPECT_EQ(write(t.type, t.perChannel ? 0 : kWholeDevice, record), -3);
+        EXPECT_EQ(read(t.type, t.perChannel ? 0 : kWholeDevice, record), -3);
+    }
 }
 
 // A read whose declared size is not the record's leaves the caller's
