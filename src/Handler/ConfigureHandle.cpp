@@ -9,6 +9,7 @@
 
 #include "Global/Singleton.h"
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -163,6 +164,63 @@ void CConfigureHandle::getDeviceConfigEncodeBitRateValueByFrameChanged(
     Inner_Msg msg = typeRequest(
         ConfigureMsgId::GetBitRateFrameChanged, device, channel, kFrameChangeType, extra, 0, buffer, second);
     send(msg);
+}
+
+void CConfigureHandle::getChannelNameByDevice(long device, char* buffer)
+{
+    Inner_Msg msg = request(ConfigureMsgId::GetChannelNames, device);
+    msg.pBuf1 = buffer;
+    send(msg);
+}
+
+void CConfigureHandle::getDecoderStatusByDevice(long device, char* buffer)
+{
+    Inner_Msg msg = request(ConfigureMsgId::GetDecoderStatus, device);
+    msg.pBuf1 = buffer;
+    send(msg);
+}
+
+int CConfigureHandle::getOemDeviceStatusInfo(long device)
+{
+    Inner_Msg msg = request(ConfigureMsgId::GetOemStatus, device);
+    send(msg);
+    return 1;
+}
+
+int CConfigureHandle::byFunction(ConfigureMsgId id, long device, int channel, int type, char* buffer,
+    int size, int extra, const char* function)
+{
+    Inner_Msg msg = typeRequest(id, device, channel, type, size, extra, buffer, nullptr);
+    if (function != nullptr) {
+        // A cut name would name another function.
+        const std::size_t length = ::strnlen(function, sizeof msg.szData);
+        if (length == sizeof msg.szData)
+            return kRefused;
+        std::memcpy(msg.szData, function, length);
+    }
+    send(msg);
+    return 1;
+}
+
+int CConfigureHandle::getDeviceConfigByFunction(
+    long device, int channel, int type, char* buffer, int size, int extra, const char* function)
+{
+    return byFunction(ConfigureMsgId::GetByFunction, device, channel, type, buffer, size, extra, function);
+}
+
+int CConfigureHandle::setDeviceConfigByFunction(
+    long device, int channel, int type, char* buffer, int size, int extra, const char* function)
+{
+    return byFunction(ConfigureMsgId::SetByFunction, device, channel, type, buffer, size, extra, function);
+}
+
+int CConfigureHandle::setFishEyeMode(long device, int a, int b)
+{
+    Inner_Msg msg = request(ConfigureMsgId::SetFishEye, device);
+    msg.nParam1 = a;
+    msg.nParam2 = b;
+    send(msg);
+    return 1;
 }
 
 int CConfigureHandle::clearDeviceConfigSession(long device)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Global/InnerMsg.h"
+#include "Logic/ConfigureMsgIds.h"
 
 #include <QObject>
 
@@ -32,6 +33,19 @@ public:
     void getDeviceConfigEncodeBitRateValue(long device, char* buffer, int channel, int extra, int* out);
     void getDeviceConfigEncodeBitRateValueByFrameChanged(
         long device, char* buffer, int channel, char* second, int extra, int* out);
+    // Requests 267 to 269: the channel names and the decoder's channel states
+    // into the caller's record; the OEM status into the device record (1).
+    void getChannelNameByDevice(long device, char* buffer);
+    void getDecoderStatusByDevice(long device, char* buffer);
+    int getOemDeviceStatusInfo(long device);
+    // Requests 270 and 271: a configuration named by function (a name of
+    // 511 bytes at most; a longer one is refused with -1); 1.
+    int getDeviceConfigByFunction(
+        long device, int channel, int type, char* buffer, int size, int extra, const char* function);
+    int setDeviceConfigByFunction(
+        long device, int channel, int type, char* buffer, int size, int extra, const char* function);
+    // Request 273; 1.
+    int setFishEyeMode(long device, int a, int b);
     // Request 274: the device's configuration session goes; 1.
     int clearDeviceConfigSession(long device);
 
@@ -56,4 +70,6 @@ Q_SIGNALS:
 private:
     CConfigureHandle() = default;
     static void send(Inner_Msg& msg);
+    static int byFunction(ConfigureMsgId id, long device, int channel, int type, char* buffer, int size,
+        int extra, const char* function);
 };

@@ -40,6 +40,13 @@ enum class ConfigureMsgId : uint32_t {
     SetConfig = 264,
     GetBitRate = 265,             // type 54; nParam3 stream, pBuf2 the caller's ints
     GetBitRateFrameChanged = 266, // type 55; nParam3 a value, pBuf2 the video format
+    GetChannelNames = 267,        // pBuf1 the caller's tarTarn_ChannelNames
+    GetDecoderStatus = 268,       // pBuf1 the caller's tagTarn_NetDecorderChnStatusAll
+    GetOemStatus = 269,
+    GetByFunction = 270, // as 263, szData the function name
+    SetByFunction = 271,
+    Upgrade = 272,
+    SetFishEye = 273, // nParam1, nParam2
     ClearSession = 274,
     Refused275 = 275,
     Refused277 = 277,

@@ -82,6 +82,54 @@ TARN_API int Tarn_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
     return kQueued;
 }
 
+TARN_API int Tarn_Client_GetChannelName(long device, char* buffer)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    CConfigureHandle::Instance()->getChannelNameByDevice(device, buffer);
+    return kQueued;
+}
+
+TARN_API int Tarn_Client_GetDecoderStatus(long device, char* buffer)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    CConfigureHandle::Instance()->getDecoderStatusByDevice(device, buffer);
+    return kQueued;
+}
+
+TARN_API int Tarn_Client_GetOemDeviceStatusInfo(long device)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return CConfigureHandle::Instance()->getOemDeviceStatusInfo(device);
+}
+
+TARN_API int Tarn_Client_GetDeviceConfigByFunction(
+    long device, int channel, int type, char* buffer, int size, int extra, const char* function)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return CConfigureHandle::Instance()->getDeviceConfigByFunction(
+        device, channel, type, buffer, size, extra, function);
+}
+
+TARN_API int Tarn_Client_SetDeviceConfigByFunction(
+    long device, int channel, int type, char* buffer, int size, int extra, const char* function)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return CConfigureHandle::Instance()->setDeviceConfigByFunction(
+        device, channel, type, buffer, size, extra, function);
+}
+
+TARN_API int Tarn_Client_SetFishEyeMode(long device, int a, int b)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return CConfigureHandle::Instance()->setFishEyeMode(device, a, b);
+}
+
 TARN_API int Tarn_Client_DevGetConfig(int index, int command, char* buffer, int size)
 {
     if (buffer == nullptr)

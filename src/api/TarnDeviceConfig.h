@@ -65,6 +65,27 @@ TARN_API int Tarn_Client_GetDeviceEncodeConfigBitRateValue(
 TARN_API int Tarn_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
     long device, int unused, char* encode, int channel, char* format, int value, int* out);
 
+// The device's channel names (a 4096-byte record) and a decoder's channel
+// states (13696 bytes) into the caller's buffer, answered by
+// TARN_CONFIG_CHANNEL_NAMES and TARN_CONFIG_DECODER_STATUS; the OEM status
+// block into the device record, answered by TARN_CONFIG_OEM_STATUS. Each
+// returns 1 at once; -1 when the library does not run.
+TARN_API int Tarn_Client_GetChannelName(long device, char* buffer);
+TARN_API int Tarn_Client_GetDecoderStatus(long device, char* buffer);
+TARN_API int Tarn_Client_GetOemDeviceStatusInfo(long device);
+
+// A configuration selected by function name (at most 511 bytes) as well as
+// type, answered by TARN_CONFIG_FUNCTION_READ or TARN_CONFIG_FUNCTION_WRITTEN.
+// 1 at once; -1 when the library does not run or the name is too long.
+TARN_API int Tarn_Client_GetDeviceConfigByFunction(
+    long device, int channel, int type, char* buffer, int size, int extra, const char* function);
+TARN_API int Tarn_Client_SetDeviceConfigByFunction(
+    long device, int channel, int type, char* buffer, int size, int extra, const char* function);
+
+// A fisheye camera's mode, answered by TARN_CONFIG_FISHEYE. 1 at once; -1
+// when the library does not run.
+TARN_API int Tarn_Client_SetFishEyeMode(long device, int a, int b);
+
 // A device setting by command number on the caller's thread, blocking up to
 // the connection's time-out: the `index`-th stored device (0-based, in
 // device-id order), channel 0. Returns 1 or a negative client error: -1 a
