@@ -102,9 +102,14 @@ int alarmInputWrite(ConfigCall& call)
     return call.session.SetAlarmInputConfig(call.channel, 0, as<tagTarn_AlarmInputConfig>(call));
 }
 
+// The caller's buffer must hold what the protocol's search writes.
 int digitalChannelSearch(ConfigCall& call)
 {
-    if (call.extra == kEveryProtocol)
+    constexpr std::size_t kFoundDeviceBytes = sizeof(tagTarn_NetworkCommon) * kTarnNetworkCommonCount;
+    const bool everyProtocol = call.extra == kEveryProtocol;
+    if (call.bytes < (everyProtocol ? kFoundDeviceBytes : sizeof(tagTarn_NetDevList)))
+        return TARN_CLIENT_ERROR_PARAM;
+    if (everyProtocol)
         return call.session.SearchDigitalChannelDevices(as<tagTarn_NetworkCommon>(call));
     return call.session.SearchDigitalChannelDevicesByProtocol(as<tagTarn_NetDevList>(call), call.extra);
 }

@@ -295,13 +295,22 @@ TEST_F(DeviceConfigApiTest, AnOfflineDeviceAnswersNotLoggedInForEveryType)
 TEST_F(DeviceConfigApiTest, AWrongSizeIsRefusedBeforeTheDevice)
 {
     std::vector<char> small(100, 'x');
-    const std::size_t from = messageCount();
+    std::size_t from = messageCount();
     ASSERT_EQ(Tarn_Client_GetDeviceConfig(device, kWholeDevice, 2, small.data(), 100, 0), 1);
     const auto answer = configAnswer(from, TARN_CONFIG_READ, 2);
     ASSERT_TRUE(answer);
     EXPECT_EQ(static_cast<long>(answer->n), -1);
     EXPECT_EQ(small, std::vector<char>(100, 'x'));
     EXPECT_EQ(write(40, kWholeDevice, small), -1);
+
+    // The digital-channel search writes what its protocol finds: a buffer
+    // too small for it is refused, and the answer names the protocol.
+    from = messageCount();
+    ASSERT_EQ(Tarn_Client_GetDeviceConfig(device, kWholeDevice, 67, small.data(), 100, -1), 1);
+    const auto search = configAnswer(from, TARN_CONFIG_READ, 67);
+    ASSERT_TRUE(search);
+    EXPECT_EQ(static_cast<long>(search->n), -1);
+    EXPECT_EQ(search->s2.integer, -1);
 }
 
 // Type 12 writes only the RTSP part of the network record; its read is the
