@@ -1,13 +1,13 @@
 #include "Logic/ConfigOperationCalls.h"
 
 #include "Global/DataCenter.h"
+#include "Logic/ConfigureMdl.h"
 #include "TarnErrors.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/SessionDeviceLink.h"
 #include "connection/SocketInterFace.h"
 
 #include <chrono>
-#include <thread>
 
 namespace tarn::configure {
 namespace {
@@ -67,7 +67,7 @@ int ddnsRegistration(ConfigCall& call)
     auto* record = as<tagTarn_DDNSServerConfig>(call);
     const int result = link->connection->SetDevConfig(link->login, call.deviceId, call.row.deviceConfig,
         kDeviceWide, reinterpret_cast<char*>(record->settings), sizeof record->settings, kRaw);
-    std::this_thread::sleep_for(registrationRefusedAtOnce(result) ? 3000ms : 8000ms);
+    call.module.pause(registrationRefusedAtOnce(result) ? 3000ms : 8000ms);
     return result;
 }
 

@@ -9,11 +9,13 @@
 
 #include <cstddef>
 
+class CConfigureMdl;
 class CDeviceConfigSession;
 
 namespace tarn::configure {
 
 struct ConfigCall {
+    CConfigureMdl& module;
     CDeviceConfigSession& session;
     const config::ConfigTypeDescriptor& row;
     long deviceId;

@@ -137,6 +137,13 @@ int readBitRate(const Request& request, CDeviceConfigSession& session, Special s
     return result;
 }
 
+ConfigCall callOf(const Request& request, CDeviceConfigSession& session, const ConfigTypeDescriptor& row,
+    void* record, std::size_t bytes)
+{
+    return {
+        request.module, session, row, request.deviceId(), request.channel(), record, bytes, request.extra()};
+}
+
 // Runs a planned read; the caller's record gets the module's copy.
 int runRead(const Request& request, CDeviceConfigSession& session, const RequestPlan& plan)
 {
@@ -147,13 +154,11 @@ int runRead(const Request& request, CDeviceConfigSession& session, const Request
     if (row.special == Special::AlarmInput && request.extra() == kSkippedInput)
         return 0;
     if (row.read.size == SizeRule::CallerSize || row.read.size == SizeRule::NoRecord) {
-        ConfigCall call{session, row, request.deviceId(), request.channel(), request.msg.pBuf1, plan.bytes,
-            request.extra()};
+        ConfigCall call = callOf(request, session, row, request.msg.pBuf1, plan.bytes);
         return invoke(call);
     }
     auto copy = std::make_unique<unsigned char[]>(row.size);
-    ConfigCall call{
-        session, row, request.deviceId(), request.channel(), copy.get(), row.size, request.extra()};
+    ConfigCall call = callOf(request, session, row, copy.get(), row.size);
     const int result = invoke(call);
     std::memcpy(request.msg.pBuf1, copy.get(), plan.bytes);
     if (row.special == Special::BitRateTables)
@@ -168,14 +173,12 @@ int runWrite(const Request& request, CDeviceConfigSession& session, const Reques
     if (invoke == nullptr)
         return kWriteNotOffered;
     if (row.write.size == SizeRule::CallerSize) {
-        ConfigCall call{session, row, request.deviceId(), request.channel(), request.msg.pBuf1, plan.bytes,
-            request.extra()};
+        ConfigCall call = callOf(request, session, row, request.msg.pBuf1, plan.bytes);
         return invoke(call);
     }
     auto copy = std::make_unique<unsigned char[]>(row.size);
     std::memcpy(copy.get(), request.msg.pBuf1, row.size);
-    ConfigCall call{
-        session, row, request.deviceId(), request.channel(), copy.get(), row.size, request.extra()};
+    ConfigCall call = callOf(request, session, row, copy.get(), row.size);
     return invoke(call);
 }
 

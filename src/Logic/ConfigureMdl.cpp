@@ -71,6 +71,22 @@ CConfigureMdl::CConfigureMdl(CProcessBase* parent)
 
 CConfigureMdl::~CConfigureMdl() { ClearRealSession(); }
 
+void CConfigureMdl::StopThread(int limitMs)
+{
+    {
+        std::lock_guard lock(m_pauseMutex);
+        m_stopping = true;
+    }
+    m_pauseEnd.notify_all();
+    CProcessBase::StopThread(limitMs);
+}
+
+void CConfigureMdl::pause(std::chrono::milliseconds length)
+{
+    std::unique_lock lock(m_pauseMutex);
+    m_pauseEnd.wait_for(lock, length, [this] { return m_stopping; });
+}
+
 int CConfigureMdl::DealWithOneRequest(Logic_Msg& msg)
 {
     const RequestRow* row = findRequest(msg.nMsgID);

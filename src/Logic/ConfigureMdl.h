@@ -4,6 +4,8 @@
 #include "Logic/ProcessBase.h"
 
 #include <array>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +35,9 @@ public:
     // Destroys every session. The thread has been joined by the owner.
     ~CConfigureMdl() override;
 
+    // Ends a running pause at once, then stops the thread as the base does.
+    void StopThread(int limitMs) override;
+
     int DealWithOneRequest(Logic_Msg& msg) override;
     int DealWithOneNotify(Logic_Msg& msg) override;
     int DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request) override;
@@ -57,6 +62,9 @@ public:
     // request is answered later).
     int waitForLogin(const Logic_Msg& request);
 
+    // Waits `length` to pace a device, or less when the module stops.
+    void pause(std::chrono::milliseconds length);
+
     // The tables of type 42's bit-rate notifications; the application reads
     // them through the notifications' pointers.
     BitRateTable& bitRates(int stream) { return stream == 0 ? m_mainBitRates : m_extraBitRates; }
@@ -67,6 +75,9 @@ private:
     std::mutex m_sessionsMutex;
     std::map<std::string, std::unique_ptr<CDeviceConfigSession>> m_sessions;
     bool m_resuming = false; // a kept request is being carried out after its login
+    std::mutex m_pauseMutex;
+    std::condition_variable m_pauseEnd;
+    bool m_stopping = false;
     BitRateTable m_mainBitRates{};
     BitRateTable m_extraBitRates{};
 };

@@ -330,6 +330,26 @@ TEST_F(DeviceConfigApiTest, TheRtspTypeWritesOnlyItsPart)
     EXPECT_TRUE(std::equal(got.begin() + partEnd, got.end(), network.begin() + partEnd));
 }
 
+// The DDNS registration reaches the device as its own configuration and
+// then gives the device seconds to reach its server; shutting the library
+// down ends that pause at once.
+TEST_F(DeviceConfigApiTest, ShutdownEndsTheRegistrationPause)
+{
+    auto ddns = patterned(10, sizeof(tagTarn_DDNSServerConfig), 5);
+    ASSERT_EQ(
+        Tarn_Client_SetDeviceConfig(device, kWholeDevice, 10, ddns.data(), static_cast<int>(ddns.size())), 1);
+    ASSERT_TRUE(waitFor([&] {
+        for (const std::string& line : events("config")) {
+            if (line.find("\"command\":229") != std::string::npos)
+                return true;
+        }
+        return false;
+    }));
+    const auto start = std::chrono::steady_clock::now();
+    Tarn_Client_UnInit();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s); // the pause is 8 s
+}
+
 // Records the library releases are released after the write, however it
 // ended (the sanitizer builds check that it is the right release).
 TEST_F(DeviceConfigApiTest, HandedOverRecordsAreReleased)
