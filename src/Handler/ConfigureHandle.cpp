@@ -3,6 +3,7 @@
 #include "Global/AppThread.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Logic/ConfigureMdl.h"
 #include "Logic/ConfigureMsgIds.h"
 #include "Praxen.h"
 #include "TarnMessages.h"
@@ -230,9 +231,21 @@ int CConfigureHandle::clearDeviceConfigSession(long device)
     return 1;
 }
 
+namespace {
+
+// The configuration library reaches a device only through its session's
+// callbacks: the session is made here when no request has made it yet.
+bool declareSession(long device)
+{
+    CConfigureMdl* module = CConfigureMdl::running();
+    return module != nullptr && module->DeclareSession({}, device, -1, -1) != nullptr;
+}
+
+} // namespace
+
 int CConfigureHandle::getDeviceConfig_V2(long device, int, int type, char* buffer, int, int)
 {
-    if (type != kDigitalChannelType || buffer == nullptr)
+    if (type != kDigitalChannelType || buffer == nullptr || !declareSession(device))
         return kRefused;
     auto general = std::make_unique<GENERAL_CONFIG_INFO>();
     Praxen_GetGeneralConfigInfo(general.get(), static_cast<unsigned long>(device));
@@ -242,7 +255,7 @@ int CConfigureHandle::getDeviceConfig_V2(long device, int, int type, char* buffe
 
 int CConfigureHandle::setDeviceConfig_V2(long device, int, int type, char* record, int)
 {
-    if (type != kDigitalChannelType || record == nullptr)
+    if (type != kDigitalChannelType || record == nullptr || !declareSession(device))
         return kRefused;
     return Praxen_SaveDigChannelInfo(
         reinterpret_cast<DIGIT_CHANNEL_CONFIG_INFO*>(record), static_cast<unsigned long>(device));

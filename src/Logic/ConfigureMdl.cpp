@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <iterator>
 
 namespace {
@@ -12,6 +13,8 @@ namespace {
 using tarn::configure::handleGetDeviceConfig;
 using tarn::configure::handlePtz;
 using tarn::configure::handleSetDeviceConfig;
+
+std::atomic<CConfigureMdl*> g_running{nullptr};
 
 constexpr int kRefused = -1;
 constexpr int kCleared = 1;
@@ -67,9 +70,17 @@ bool resumable(LogicMsgId id)
 CConfigureMdl::CConfigureMdl(CProcessBase* parent)
     : CProcessBase(parent, false)
 {
+    g_running = this;
 }
 
-CConfigureMdl::~CConfigureMdl() { ClearRealSession(); }
+CConfigureMdl::~CConfigureMdl()
+{
+    CConfigureMdl* self = this;
+    g_running.compare_exchange_strong(self, nullptr);
+    ClearRealSession();
+}
+
+CConfigureMdl* CConfigureMdl::running() { return g_running.load(); }
 
 void CConfigureMdl::StopThread(int limitMs)
 {

@@ -42,6 +42,11 @@ public:
     int DealWithOneNotify(Logic_Msg& msg) override;
     int DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request) override;
 
+    // The running module (between its construction and destruction), for
+    // the handler's calls on the host's thread that need a device's session
+    // to exist; null otherwise.
+    static CConfigureMdl* running();
+
     // The session filed under `key`, created when missing; with an empty key
     // the first session of the device, or a new one under "<device id>".
     CDeviceConfigSession* DeclareSession(const std::string& key, long deviceId, int channel, int second);

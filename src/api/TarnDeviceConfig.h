@@ -48,7 +48,8 @@ TARN_API int Tarn_Client_SetDeviceConfig(long device, int channel, int type, cha
 
 // The digital channels (type 65 only) on the caller's thread, blocking for
 // the device: the configuration library's own result (0 or more success,
-// else a negative device code); -1 for another type or a null buffer.
+// else a negative device code); -1 for another type, a null buffer or a
+// library that does not run.
 TARN_API int Tarn_Client_GetDeviceConfig_V2(
     long device, int channel, int type, char* buffer, int size, int extra);
 TARN_API int Tarn_Client_SetDeviceConfig_V2(long device, int channel, int type, char* buffer, int size);

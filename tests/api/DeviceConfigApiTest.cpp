@@ -330,6 +330,19 @@ TEST_F(DeviceConfigApiTest, TheRtspTypeWritesOnlyItsPart)
     EXPECT_TRUE(std::equal(got.begin() + partEnd, got.end(), network.begin() + partEnd));
 }
 
+// The digital channels by _V2 work on the caller's thread, also before any
+// other configuration request of the device; only type 65 goes this way.
+TEST_F(DeviceConfigApiTest, DigitalChannelsByV2RoundTripOnTheCallersThread)
+{
+    auto sent = patterned(65, sizeof(tagTarn_DigitalChannelConfig), 6);
+    EXPECT_GE(Tarn_Client_SetDeviceConfig_V2(device, 0, 65, sent.data(), static_cast<int>(sent.size())), 0);
+    std::vector<char> got(sent.size(), '\0');
+    EXPECT_GE(Tarn_Client_GetDeviceConfig_V2(device, 0, 65, got.data(), static_cast<int>(got.size()), 0), 0);
+    EXPECT_TRUE(got == sent);
+    EXPECT_EQ(Tarn_Client_GetDeviceConfig_V2(device, 0, 66, got.data(), static_cast<int>(got.size()), 0), -1);
+    EXPECT_EQ(Tarn_Client_SetDeviceConfig_V2(device, 0, 65, nullptr, 0), -1);
+}
+
 // The DDNS registration reaches the device as its own configuration and
 // then gives the device seconds to reach its server; shutting the library
 // down ends that pause at once.
