@@ -213,6 +213,7 @@ Json::Value systemFunction(const Device& device)
     other["SupportAPPGetCameraVersion"] = device.identity().kind == DeviceKind::Recorder;
     Json::Value function(Json::objectValue);
     function["OtherFunction"] = other;
+    function["AlarmFunction"]["AlarmConfig"] = true;
     return function;
 }
 

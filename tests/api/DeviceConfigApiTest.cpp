@@ -343,6 +343,30 @@ TEST_F(DeviceConfigApiTest, DigitalChannelsByV2RoundTripOnTheCallersThread)
     EXPECT_EQ(Tarn_Client_SetDeviceConfig_V2(device, 0, 65, nullptr, 0), -1);
 }
 
+// Switching an alarm output changes what the alarm-output type reads: manual
+// on from mode 1, and back.
+TEST_F(DeviceConfigApiTest, SwitchingAnAlarmOutputTogglesWhatItsTypeReads)
+{
+    constexpr int kAlarmOutputs = 53;
+    constexpr int kSwitch = 343;
+    std::vector<char> bytes(sizeof(tagTarn_AlarmOutputConfig), '\0');
+    auto* outputs = reinterpret_cast<tagTarn_AlarmOutputConfig*>(bytes.data());
+    outputs->entry[3] = {1, 9};
+    ASSERT_EQ(write(kAlarmOutputs, 0, bytes), 1);
+
+    std::vector<char> request(sizeof(tagTarn_AlarmOutputConfig), '\0');
+    reinterpret_cast<tagTarn_AlarmOutputConfig*>(request.data())->output = 3;
+    for (const int expected : {2, 1}) {
+        SCOPED_TRACE(expected);
+        ASSERT_EQ(write(kSwitch, kWholeDevice, request), 1);
+        ASSERT_EQ(read(kAlarmOutputs, 0, bytes), 1);
+        EXPECT_EQ(outputs->entry[3].mode, expected);
+        EXPECT_EQ(outputs->entry[3].value, 0);
+    }
+    reinterpret_cast<tagTarn_AlarmOutputConfig*>(request.data())->output = 64; // the device has 64
+    EXPECT_EQ(write(kSwitch, kWholeDevice, request), -1);
+}
+
 // The DDNS registration reaches the device as its own configuration and
 // then gives the device seconds to reach its server; shutting the library
 // down ends that pause at once.
