@@ -5,6 +5,7 @@
 #include "Global/Log.h"
 #include "Handler/AlarmHandle.h"
 #include "Handler/ConfigureHandle.h"
+#include "Logic/ConfigureMsgIds.h"
 #include "Logic/LogicMdl.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeManager.h"
@@ -85,20 +86,20 @@ const NotifyRow kNotifyRows[] = {
         }},
 #define TARN_TO_CONFIGURE_HANDLE(id)                                                                         \
     {                                                                                                        \
-        static_cast<LogicMsgId>(id),                                                                         \
+        logicId(ConfigureMsgId::id),                                                                         \
             [](CGlobalAppData&, Inner_Msg& m) { CConfigureHandle::Instance()->OnLogicMsgNotify(m); }         \
     }
-    TARN_TO_CONFIGURE_HANDLE(16),
-    TARN_TO_CONFIGURE_HANDLE(17),
-    TARN_TO_CONFIGURE_HANDLE(18),
-    TARN_TO_CONFIGURE_HANDLE(19),
-    TARN_TO_CONFIGURE_HANDLE(20),
-    TARN_TO_CONFIGURE_HANDLE(21),
-    TARN_TO_CONFIGURE_HANDLE(22),
-    TARN_TO_CONFIGURE_HANDLE(23),
-    TARN_TO_CONFIGURE_HANDLE(24),
-    TARN_TO_CONFIGURE_HANDLE(25),
-    TARN_TO_CONFIGURE_HANDLE(26),
+    TARN_TO_CONFIGURE_HANDLE(ConfigRead),
+    TARN_TO_CONFIGURE_HANDLE(ConfigWritten),
+    TARN_TO_CONFIGURE_HANDLE(JsonWritten),
+    TARN_TO_CONFIGURE_HANDLE(QualifiedRate),
+    TARN_TO_CONFIGURE_HANDLE(ChannelNames),
+    TARN_TO_CONFIGURE_HANDLE(DecoderStatus),
+    TARN_TO_CONFIGURE_HANDLE(FishEyeEnable),
+    TARN_TO_CONFIGURE_HANDLE(OemStatus),
+    TARN_TO_CONFIGURE_HANDLE(FunctionRead),
+    TARN_TO_CONFIGURE_HANDLE(FunctionWritten),
+    TARN_TO_CONFIGURE_HANDLE(BitRateTable),
 #undef TARN_TO_CONFIGURE_HANDLE
     {LogicMsgId::DeviceLoggedOut,
         [](CGlobalAppData&, Inner_Msg& m) {
@@ -119,11 +120,11 @@ void toConfigureHandle(Inner_Msg& request, Inner_Msg& ack)
     CConfigureHandle::Instance()->OnLogicMsgAck(request, ack);
 }
 const AckRow kAckRows[] = {
-    {static_cast<LogicMsgId>(279), toConfigureHandle},
-    {static_cast<LogicMsgId>(281), toConfigureHandle},
-    {static_cast<LogicMsgId>(282), toConfigureHandle},
-    {static_cast<LogicMsgId>(283), toConfigureHandle},
-    {static_cast<LogicMsgId>(284), toConfigureHandle},
+    {logicId(ConfigureMsgId::CacheChannelNames), toConfigureHandle},
+    {logicId(ConfigureMsgId::GetDigitalTour), toConfigureHandle},
+    {logicId(ConfigureMsgId::SetDigitalTour), toConfigureHandle},
+    {logicId(ConfigureMsgId::LinkWall), toConfigureHandle},
+    {logicId(ConfigureMsgId::GetScreenDivision), toConfigureHandle},
 };
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)

@@ -25,12 +25,6 @@ constexpr int kDigitalChannelType = 65;
 constexpr int kJsonRequestType = 368;
 constexpr int kRefused = -1;
 
-// Acknowledgements the handler turns into signals.
-constexpr uint32_t kDigitalTourRead = 281;
-constexpr uint32_t kDigitalTourWritten = 282;
-constexpr uint32_t kLinkWall = 283;
-constexpr uint32_t kScreenDivision = 284;
-constexpr uint32_t kChannelNamesCached = 279;
 constexpr int kFourWindows = 4;
 constexpr int kOneWindow = 1;
 
@@ -265,19 +259,19 @@ int CConfigureHandle::OnLogicMsgAck(Inner_Msg& sent, Inner_Msg& ack)
 {
     // The module answers success with 1 or more.
     const bool succeeded = ack.nResult > 0;
-    switch (static_cast<uint32_t>(sent.nMsgID)) {
-    case kChannelNamesCached:
+    switch (configureId(sent.nMsgID)) {
+    case ConfigureMsgId::CacheChannelNames:
         if (ack.nResult == 0)
             Q_EMIT sig_RefreshChannelName(static_cast<long>(sent.lDeviceID));
         break;
-    case kDigitalTourRead:
+    case ConfigureMsgId::GetDigitalTour:
         Q_EMIT updateDigiChTourCfg(succeeded);
         break;
-    case kDigitalTourWritten:
+    case ConfigureMsgId::SetDigitalTour:
         Q_EMIT digiChTourSeted(succeeded);
         break;
-    case kLinkWall:
-    case kScreenDivision:
+    case ConfigureMsgId::LinkWall:
+    case ConfigureMsgId::GetScreenDivision:
         CDataCenter::Instance()->SetDisplaySplit(
             static_cast<unsigned long>(ack.lDeviceID), ack.nParam2 != 0 ? kFourWindows : kOneWindow);
         Q_EMIT refreshDecodeScreenDiv(static_cast<ulong>(ack.lDeviceID));

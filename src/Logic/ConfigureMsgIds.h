@@ -50,10 +50,14 @@ enum class ConfigureMsgId : uint32_t {
     ClearSession = 274,
     Refused275 = 275,
     Refused277 = 277,
-    Refused280 = 280,
-    Refused283 = 283,
-    Refused285 = 285,
-    EncodeCheck = 286, // waits for a login
+    CacheChannelNames = 279,
+    DecoderConfig = 280, // refused
+    GetDigitalTour = 281,
+    SetDigitalTour = 282,
+    LinkWall = 283, // refused
+    GetScreenDivision = 284,
+    SetScreenDivision = 285, // refused
+    EncodeCheck = 286,       // waits for a login
 };
 
 constexpr LogicMsgId logicId(ConfigureMsgId id) { return static_cast<LogicMsgId>(id); }
