@@ -3,12 +3,13 @@
 // The typed members of CDeviceConfigSession that follow the plain pattern:
 // the record goes through a private copy to one operation of the
 // configuration library and the library's result comes back translated.
-// X(read, write, record, library read, library write), one line each; the
-// members that do more are written out in DeviceConfigSession.cpp.
+// One line each, in lists by kind; the members that do more are written out
+// in the DeviceConfigSession*.cpp file of their duty.
 
 #include "Praxen.h"
 
-// Records of the whole device: read(record), write(record).
+// Records of the whole device: X(read, write, record, library read, library
+// write), the members read(record) and write(record).
 #define TARN_SESSION_DEVICE_RECORDS(X)                                                                       \
     X(GetNetTCPIPConfig, SetNetTCPIPConfig, tagTarn_NetworkConfig, Praxen_GetNetCommonConfigInfo,            \
         Praxen_SaveNetCommonConfigInfo)                                                                      \
