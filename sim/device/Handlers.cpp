@@ -4,6 +4,7 @@
 #include "Device.h"
 #include "MediaSource.h"
 #include "RecordHandlers.h"
+#include "PtzHandler.h"
 #include "Simulator.h"
 #include "TalkAndLog.h"
 #include "kostra.h"
@@ -218,6 +219,7 @@ Json::Value systemFunction(const Device& device)
     other["SupportAPPGetCameraVersion"] = device.identity().kind == DeviceKind::Recorder;
     Json::Value function(Json::objectValue);
     function["OtherFunction"] = other;
+    function["AlarmFunction"]["AlarmConfig"] = true;
     return function;
 }
 
@@ -236,6 +238,7 @@ constexpr DocumentId kDocumentIds[] = {
     {"Ability.FunctionEnable", 66545},
     {"NetWork.SPVSIP", 66546},
     {"OPTimeQuery", 66547},
+    {"Camera.WhiteLight", 65541},
 };
 
 std::optional<std::int64_t> documentId(std::string_view name)
@@ -424,6 +427,7 @@ const Operation kOperations[] = {
     {"playback.control", true, playbackControl},
     {"playback.close", true, playbackClose},
     {"picture.find", true, pictureFind},
+    {"ptz", true, ptzCommand},
 };
 
 } // namespace

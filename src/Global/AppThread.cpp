@@ -10,6 +10,8 @@
 #include "Handler/LiveViewHooks.h"
 #include "Handler/MonitorHandle.h"
 #include "Handler/MonitorTours.h"
+#include "Handler/ConfigureHandle.h"
+#include "Logic/ConfigureMsgIds.h"
 #include "Logic/LogicMdl.h"
 #include "Logic/RecordingReport.h"
 #include "cloud/QueryThread.h"
@@ -105,6 +107,27 @@ const NotifyRow kNotifyRows[] = {
         [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordFinished(m); }},
     {tarn::record::logicId(tarn::record::RecordMsgId::RecordDiskFull),
         [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordDiskFull(m); }},
+#define TARN_TO_CONFIGURE_HANDLE(id)                                                                         \
+    {                                                                                                        \
+        logicId(ConfigureMsgId::id),                                                                         \
+            [](CGlobalAppData&, Inner_Msg& m) { CConfigureHandle::Instance()->OnLogicMsgNotify(m); }         \
+    }
+    TARN_TO_CONFIGURE_HANDLE(ConfigRead),
+    TARN_TO_CONFIGURE_HANDLE(ConfigWritten),
+    TARN_TO_CONFIGURE_HANDLE(JsonWritten),
+    TARN_TO_CONFIGURE_HANDLE(QualifiedRate),
+    TARN_TO_CONFIGURE_HANDLE(ChannelNames),
+    TARN_TO_CONFIGURE_HANDLE(DecoderStatus),
+    TARN_TO_CONFIGURE_HANDLE(FishEyeEnable),
+    TARN_TO_CONFIGURE_HANDLE(OemStatus),
+    TARN_TO_CONFIGURE_HANDLE(FunctionRead),
+    TARN_TO_CONFIGURE_HANDLE(FunctionWritten),
+    TARN_TO_CONFIGURE_HANDLE(BitRateTable),
+#undef TARN_TO_CONFIGURE_HANDLE
+    {LogicMsgId::DeviceLoggedOut,
+        [](CGlobalAppData&, Inner_Msg& m) {
+            CConfigureHandle::Instance()->clearDeviceConfigSession(static_cast<long>(m.lDeviceID));
+        }},
 };
 
 struct AckRow {
@@ -120,6 +143,11 @@ void liveViewAck(Inner_Msg& request, Inner_Msg& ack)
     CMonitorHandle::Instance()->OnLogicMsgAck(request, ack);
 }
 
+
+void toConfigureHandle(Inner_Msg& request, Inner_Msg& ack)
+{
+    CConfigureHandle::Instance()->OnLogicMsgAck(request, ack);
+}
 const AckRow kAckRows[] = {
     {tarn::record::logicId(tarn::record::RecordMsgId::StartManual), &tarn::record::onManualRecordAnswered},
     {tarn::record::logicId(tarn::record::RecordMsgId::StopManual), &tarn::record::onManualRecordAnswered},
@@ -128,6 +156,11 @@ const AckRow kAckRows[] = {
     {LogicMsgId::CloseVideoByDevice, &liveViewAck},
     {LogicMsgId::CapturePicture, &liveViewAck},
     {LogicMsgId::StartDevTalk, &liveViewAck},
+    {logicId(ConfigureMsgId::CacheChannelNames), toConfigureHandle},
+    {logicId(ConfigureMsgId::GetDigitalTour), toConfigureHandle},
+    {logicId(ConfigureMsgId::SetDigitalTour), toConfigureHandle},
+    {logicId(ConfigureMsgId::LinkWall), toConfigureHandle},
+    {logicId(ConfigureMsgId::GetScreenDivision), toConfigureHandle},
 };
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
@@ -167,6 +200,7 @@ const LifeStep kReleaseOrder[] = {
     // The alarm handler's thread queues into the run-time state, so it ends
     // before that goes; only the stopped pump creates it.
     {"CAlarmHandle::Uninstance()", &CAlarmHandle::Uninstance},
+    {"CConfigureHandle::Uninstance()", &CConfigureHandle::Uninstance},
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
     {"CMonitorHandle::UnInstance()", &CMonitorHandle::UnInstance},
     // The device-control sessions went with the modules; a capture the host

@@ -2,6 +2,7 @@
 
 #include "Global/Log.h"
 #include "Logic/DevControlMdl.h"
+#include "Logic/ConfigureMdl.h"
 #include "Logic/LoginDeviceMdl.h"
 #include "Logic/MonitorMdl.h"
 #include "Logic/PlayBackMdl.h"
@@ -51,6 +52,7 @@ CLogicMdl::CLogicMdl()
     m_modules[slotOf(LogicModuleId::Monitor)] = std::make_unique<CMonitorMdl>(this);
     m_modules[slotOf(LogicModuleId::DevControl)] = std::make_unique<CDevControlMdl>(this);
     m_modules[slotOf(LogicModuleId::Playback)] = std::make_unique<CPlayBackMdl>(this);
+    m_modules[slotOf(LogicModuleId::Configure)] = std::make_unique<CConfigureMdl>(this);
     for (const auto& step : kModuleOrder) {
         if (auto& module = m_modules[slotOf(step.id)])
             module->StartThread(QThread::InheritPriority);
