@@ -4,7 +4,9 @@
 // the links of the clients connected to it. Runs on the simulator's loop.
 
 #include "ConfigStore.h"
+#include "DeviceLog.h"
 #include "Options.h"
+#include "Recovery.h"
 #include "wire/Link.h"
 
 #include <atomic>
@@ -43,6 +45,22 @@ struct MediaInputs {
     std::string sub;
 };
 
+// A file a client is sending, announced by "OPFile" or "upgrade.start".
+enum class FilePurpose {
+    None = -1,
+    AlarmVoice = 0,
+    ImportAll = 1,
+    ImportChannel = 4,
+    Upgrade = 100,
+    CloudUpgrade = 101
+};
+struct IncomingFile {
+    FilePurpose purpose = FilePurpose::None;
+    int channel = -1;
+    std::int64_t size = 0;
+    std::string bytes;
+};
+
 // The state of one client link. Only the loop thread changes it; commands
 // read the two flags from another thread.
 struct Peer {
@@ -52,6 +70,8 @@ struct Peer {
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> alarms{false};
     std::map<std::int64_t, StreamChoice> streams; // by the client's stream id
+    IncomingFile incoming;
+    std::string prepared; // the file an "OPFile" with "Action" "Recv" prepared for reading
     std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
 };
 
@@ -78,6 +98,12 @@ public:
     int index() const { return m_index; }
     Simulator& simulator() { return m_simulator; }
     ConfigStore& config() { return m_config; }
+    DeviceLog& log() { return m_log; }
+    // Loop thread: the password recovery in progress.
+    RecoveryState& recovery() { return m_recovery; }
+    // SHA-256 of the password: the identity's until a recovery sets a new one.
+    std::string passwordKey() const;
+    void setPasswordKey(std::string key);
 
     // Device clock: the host clock plus an offset that time settings change.
     std::time_t now() const;
@@ -110,6 +136,10 @@ private:
     const int m_index;
     const Identity m_identity;
     ConfigStore m_config;
+    DeviceLog m_log;
+    RecoveryState m_recovery;
+    mutable std::mutex m_passwordMutex;
+    std::string m_passwordKey;
     // Loop thread: a listening socket at the address, or -1 with the reason.
     static int openListener(const std::string& address, int port, std::string& error);
 

@@ -3,6 +3,7 @@
 
 #include "Device.h"
 #include "MediaSource.h"
+#include "Operations.h"
 #include "Simulator.h"
 #include "kostra.h"
 #include "wire/Auth.h"
@@ -76,7 +77,7 @@ void login(Device& device, Peer& peer, const Message& request, Reply& reply)
     else if (user != id.user)
         reply.ret = KOSTRA_ERR_NO_USER;
     else if (!quendo::wire::equalInConstantTime(
-                 proof, quendo::wire::loginProof(id.passwordKey, user, peer.nonce, clientNonce)))
+                 proof, quendo::wire::loginProof(device.passwordKey(), user, peer.nonce, clientNonce)))
         reply.ret = KOSTRA_ERR_PASSWORD;
     // A nonce answers one login only.
     peer.nonce.clear();
@@ -267,9 +268,11 @@ void jsonGet(Device& device, Peer&, const Message& request, Reply& reply)
 
 // Keeps a document per name and channel: either the payload itself or a
 // reply-shaped object that holds it under its name.
-void jsonSet(Device& device, Peer&, const Message& request, Reply& reply)
+void jsonSet(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const std::string name = textMember(request.json, "name", 128);
+    if (name == kFileOperation)
+        return announceFile(device, peer, request, reply);
     const int channel = static_cast<int>(intMember(request.json, "channel", -1));
     const auto id = documentId(name);
     Json::Value document;
@@ -406,6 +409,14 @@ const Operation kOperations[] = {
     {"stream.start", true, streamStart},
     {"stream.close", true, streamClose},
     {"stream.keyframe", true, keyFrame},
+    {"recovery.get", false, recoveryGet},
+    {"recovery.set", false, recoverySet},
+    {"file.data", true, fileData},
+    {"file.end", true, fileEnd},
+    {"file.read", true, fileRead},
+    {"upgrade.start", true, upgradeStart},
+    {"upload.start", true, uploadStart},
+    {"upload.stop", true, uploadStop},
 };
 
 } // namespace
@@ -423,8 +434,10 @@ void Device::handle(Peer& peer, const Message& request)
         reply.ret = KOSTRA_ERR_NOT_LOGGED_IN;
     else if (const int failure = m_simulator.takeFailure(operation->name); failure != 0)
         reply.ret = failure;
-    else
+    else {
         operation->handler(*this, peer, request, reply);
+        logOperation(*this, peer, request, reply);
+    }
     // Requests without a sequence number want no answer.
     if (!request.json.isMember("seq") || peer.link->isClosed())
         return;

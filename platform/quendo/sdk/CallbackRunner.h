@@ -13,7 +13,7 @@
 
 namespace quendo::sdk {
 
-enum class CallbackKind { Disconnect, Message, RealData, P2PState };
+enum class CallbackKind { Disconnect, Message, RealData, P2PState, Transfer, Upgrade };
 
 struct CallbackTag {
     CallbackKind kind;

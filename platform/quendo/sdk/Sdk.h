@@ -7,6 +7,7 @@
 
 #include "CallbackRunner.h"
 #include "Handles.h"
+#include "Transfers.h"
 #include "kostra.h"
 #include "wire/EventLoop.h"
 
@@ -57,6 +58,7 @@ public:
 
     wire::EventLoop& loop() { return m_loop; }
     CallbackRunner& runner() { return m_runner; }
+    Transfers& transfers() { return m_transfers; }
     int cancelFd() const { return m_cancelFd; }
     bool cancelled() const { return m_cancelled.load(); }
 
@@ -85,6 +87,7 @@ private:
 
     wire::EventLoop m_loop;
     CallbackRunner m_runner;
+    Transfers m_transfers{*this};
     int m_cancelFd = -1;
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_encrypt{true};
