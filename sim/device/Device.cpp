@@ -251,6 +251,7 @@ void Device::closed(quendo::wire::Link& link)
         peer = std::move(it->second);
         m_peers.erase(it);
     }
+    endTalk(*peer);
     if (peer->loggedIn) {
         Json::Value event(Json::objectValue);
         event["event"] = "link-closed";

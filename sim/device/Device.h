@@ -61,6 +61,16 @@ struct IncomingFile {
     std::string bytes;
 };
 
+// A talk a client runs on its link: the audio it sent so far.
+struct TalkState {
+    std::int64_t id = 0; // the client's talk id; 0 when none runs
+    int channel = -1;
+    int codec = 0;
+    std::uint64_t packets = 0;
+    std::uint64_t bytes = 0;
+    std::uint64_t refused = 0; // frames that were not one audio frame
+};
+
 // The state of one client link. Only the loop thread changes it; commands
 // read the two flags from another thread.
 struct Peer {
@@ -72,6 +82,7 @@ struct Peer {
     std::map<std::int64_t, StreamChoice> streams; // by the client's stream id
     IncomingFile incoming;
     std::string prepared; // the file an "OPFile" with "Action" "Recv" prepared for reading
+    TalkState talk;
     std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
 };
 
@@ -104,6 +115,10 @@ public:
     // SHA-256 of the password: the identity's until a recovery sets a new one.
     std::string passwordKey() const;
     void setPasswordKey(std::string key);
+    // Loop thread: whether a link other than `peer`'s talks.
+    bool talksElsewhere(const Peer& peer) const;
+    // Loop thread: ends the peer's talk, reporting what it carried.
+    void endTalk(Peer& peer);
 
     // Device clock: the host clock plus an offset that time settings change.
     std::time_t now() const;

@@ -66,7 +66,8 @@ bool prepareExport(Device& device, Peer& peer, int purpose, int channel)
 bool announceIncoming(Device& device, Peer& peer, int purpose, int channel, std::int64_t size)
 {
     const auto kind = static_cast<FilePurpose>(purpose);
-    if ((kind != FilePurpose::AlarmVoice && kind != FilePurpose::ImportAll && kind != FilePurpose::ImportChannel)
+    if ((kind != FilePurpose::AlarmVoice && kind != FilePurpose::ImportAll
+            && kind != FilePurpose::ImportChannel)
         || size <= 0 || size > kMaxIncomingBytes)
         return false;
     if (kind == FilePurpose::ImportChannel && (channel < 0 || channel >= device.identity().channels))
@@ -87,11 +88,13 @@ int take(Device& device, Peer& peer, const IncomingFile& file)
     case FilePurpose::AlarmVoice:
         event["channel"] = file.channel;
         emitFileEvent(device, "alarm-voice", event);
-        device.log().add("SaveConfig", peer.user, "AlarmVoice:" + std::to_string(file.bytes.size()), device.now());
+        device.log().add(
+            "SaveConfig", peer.user, "AlarmVoice:" + std::to_string(file.bytes.size()), device.now());
         return 0;
     case FilePurpose::ImportAll:
     case FilePurpose::ImportChannel: {
-        const auto channel = file.purpose == FilePurpose::ImportAll ? std::nullopt : std::optional(file.channel);
+        const auto channel
+            = file.purpose == FilePurpose::ImportAll ? std::nullopt : std::optional(file.channel);
         refused = device.config().importText(file.bytes, channel) ? 0 : KOSTRA_FILE_REJECTED;
         event["taken"] = refused == 0;
         emitFileEvent(device, "import", event);
@@ -101,7 +104,8 @@ int take(Device& device, Peer& peer, const IncomingFile& file)
     }
     case FilePurpose::Upgrade:
     case FilePurpose::CloudUpgrade:
-        if (file.purpose == FilePurpose::Upgrade && file.bytes.compare(0, kFirmwareMagic.size(), kFirmwareMagic) != 0)
+        if (file.purpose == FilePurpose::Upgrade
+            && file.bytes.compare(0, kFirmwareMagic.size(), kFirmwareMagic) != 0)
             refused = KOSTRA_FILE_REJECTED;
         event["cloud"] = file.purpose == FilePurpose::CloudUpgrade;
         event["taken"] = refused == 0;
@@ -129,7 +133,8 @@ void uploadEvent(Device& device, const OperationMessage& request, bool started)
 void announceFile(Device& device, Peer& peer, const OperationMessage& request, Reply& reply)
 {
     Json::Value document;
-    if (!quendo::wire::parseJsonObject(request.body.data(), request.body.data() + request.body.size(), document)) {
+    if (!quendo::wire::parseJsonObject(
+            request.body.data(), request.body.data() + request.body.size(), document)) {
         reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
         return;
     }

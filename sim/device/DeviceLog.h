@@ -1,9 +1,7 @@
 #pragma once
 
-// The log a device keeps of what it did: logins, stored settings, clock
-// changes, reboots, transfers and password changes, in the order they
-// happened. Each item has a position that only ever grows, so that a reader
-// can ask for the items after the last one it saw.
+// The device's own log: what it did and who asked, oldest first, each item
+// numbered by its place. Any thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,28 +14,39 @@
 namespace tarn::devsim {
 
 struct LogItem {
-    std::string type; // the device's word for what happened ("LogIn", "SaveConfig", ...)
+    std::string type; // "LogIn", "Reboot", "SaveConfig", ...
     std::string user;
     std::string data;
-    std::time_t when = 0;
+    std::tm time{}; // device time
     std::int64_t position = 0;
+};
+
+struct LogQuery {
+    int type = 0; // KostraLogType; 0 every item
+    std::int64_t position = 0;
+    std::tm start{};
+    std::tm end{};
+    std::size_t max = 0;
 };
 
 class DeviceLog {
 public:
-    // The oldest items go once there are more.
+    // The oldest items go once the log holds this many.
     static constexpr std::size_t kCapacity = 4096;
 
-    void add(std::string type, std::string user, std::string data, std::time_t when);
-    void clear();
-    // At most `limit` items from `position` on whose time lies in [from, to].
-    std::vector<LogItem> find(std::int64_t position, std::time_t from, std::time_t to, std::size_t limit) const;
-    std::size_t size() const;
+    void add(std::string type, std::string user, std::string data, std::time_t deviceTime);
+    // Empties the log; its one item then tells who cleared it.
+    void clear(const std::string& user, std::time_t deviceTime);
+    // The items from `position` on, of the type and within the times, at most `max`.
+    std::vector<LogItem> find(const LogQuery& query) const;
 
 private:
     mutable std::mutex m_mutex;
     std::deque<LogItem> m_items;
     std::int64_t m_next = 0;
 };
+
+// The KostraLogType of an item type; 0 for one of no kind.
+int logTypeOf(const std::string& type);
 
 } // namespace tarn::devsim

@@ -5,6 +5,7 @@
 #include "MediaSource.h"
 #include "Operations.h"
 #include "Simulator.h"
+#include "TalkAndLog.h"
 #include "kostra.h"
 #include "wire/Auth.h"
 
@@ -91,6 +92,7 @@ void login(Device& device, Peer& peer, const Message& request, Reply& reply)
     }
     peer.loggedIn = true;
     peer.user = user;
+    device.log().add("LogIn", user, user, device.now());
     reply.json["device"] = describe(device);
     device.simulator().emit(event);
 }
@@ -101,6 +103,7 @@ void logout(Device& device, Peer& peer, const Message&, Reply&)
     event["user"] = peer.user;
     peer.loggedIn = false;
     peer.alarms = false;
+    device.log().add("LogOut", peer.user, peer.user, device.now());
     device.simulator().emit(event);
     peer.link->close();
     device.closed(*peer.link);
@@ -157,7 +160,7 @@ void configGet(Device& device, Peer&, const Message& request, Reply& reply)
     reply.body = std::move(*value);
 }
 
-void configSet(Device& device, Peer&, const Message& request, Reply& reply)
+void configSet(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const std::int64_t command = intMember(request.json, "command", -1);
     const int channel = static_cast<int>(intMember(request.json, "channel", -1));
@@ -180,6 +183,7 @@ void configSet(Device& device, Peer&, const Message& request, Reply& reply)
         utc.tm_min = fields[5];
         utc.tm_sec = fields[6];
         device.setClock(::timegm(&utc));
+        device.log().add("ModifyTime", peer.user, "UTC", device.now());
         event["event"] = "time";
         event["utc"] = true;
     } else if (command == kConfigDiskControl) {
@@ -195,6 +199,7 @@ void configSet(Device& device, Peer&, const Message& request, Reply& reply)
         event["event"] = "language";
         event["language"] = language;
     }
+    device.log().add("SaveConfig", peer.user, "Config:" + std::to_string(command), device.now());
     device.simulator().emit(event);
 }
 
@@ -289,7 +294,7 @@ void jsonSet(Device& device, Peer& peer, const Message& request, Reply& reply)
 
 void abilityGet(Device&, Peer&, const Message&, Reply& reply) { reply.ret = KOSTRA_ERR_NOT_SUPPORTED; }
 
-void timeSet(Device& device, Peer&, const Message& request, Reply&)
+void timeSet(Device& device, Peer& peer, const Message& request, Reply&)
 {
     std::tm local{};
     local.tm_year = static_cast<int>(intMember(request.json, "year")) - 1900;
@@ -300,18 +305,21 @@ void timeSet(Device& device, Peer&, const Message& request, Reply&)
     local.tm_sec = static_cast<int>(intMember(request.json, "second"));
     local.tm_isdst = -1;
     device.setClock(std::mktime(&local));
+    device.log().add("ModifyTime", peer.user, "Local", device.now());
     Json::Value event = eventOf(device, "time");
     event["utc"] = false;
     device.simulator().emit(event);
 }
 
-void control(Device& device, Peer&, const Message& request, Reply& reply)
+void control(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const std::int64_t action = intMember(request.json, "action", -1);
     if (action == KOSTRA_CONTROL_REBOOT) {
+        device.log().add("Reboot", peer.user, "Reboot", device.now());
         device.simulator().emit(eventOf(device, "reboot"));
         device.reboot();
     } else if (action == KOSTRA_CONTROL_CLEAR_LOG) {
+        device.log().clear(peer.user, device.now());
         device.simulator().emit(eventOf(device, "clear-log"));
     } else {
         reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
@@ -417,6 +425,10 @@ const Operation kOperations[] = {
     {"upgrade.start", true, upgradeStart},
     {"upload.start", true, uploadStart},
     {"upload.stop", true, uploadStop},
+    {"talk.open", true, talkOpen},
+    {"talk.data", true, talkData},
+    {"talk.close", true, talkClose},
+    {"log.find", true, logFind},
 };
 
 } // namespace
@@ -434,10 +446,8 @@ void Device::handle(Peer& peer, const Message& request)
         reply.ret = KOSTRA_ERR_NOT_LOGGED_IN;
     else if (const int failure = m_simulator.takeFailure(operation->name); failure != 0)
         reply.ret = failure;
-    else {
+    else
         operation->handler(*this, peer, request, reply);
-        logOperation(*this, peer, request, reply);
-    }
     // Requests without a sequence number want no answer.
     if (!request.json.isMember("seq") || peer.link->isClosed())
         return;

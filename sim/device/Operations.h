@@ -1,7 +1,7 @@
 #pragma once
 
 // Handlers of device requests kept beside the table in Handlers.cpp, one
-// per request name, and the device log's record of what a request did.
+// per request name.
 
 #include "Device.h"
 
@@ -24,8 +24,5 @@ void uploadStop(Device& device, Peer& peer, const OperationMessage& request, Rep
 
 // The name of the file operation document.
 inline constexpr const char* kFileOperation = "OPFile";
-
-// After a request was carried out: the item it leaves in the device log.
-void logOperation(Device& device, const Peer& peer, const OperationMessage& request, const Reply& reply);
 
 } // namespace tarn::devsim

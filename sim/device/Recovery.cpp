@@ -16,10 +16,10 @@ using quendo::wire::textMember;
 // The device's verdicts in the "Ret" of a recovery answer.
 enum RecoveryRet : int {
     kTaken = 100,
-    kWrong = 103,          // a wrong answer or code
-    kLocked = 105,         // too many wrong tries: the device checks nothing more
-    kNotVerified = 106,    // a new password without a right answer or code first
-    kBadPassword = 107,    // an empty or overlong new password
+    kWrong = 103,       // a wrong answer or code
+    kLocked = 105,      // too many wrong tries: the device checks nothing more
+    kNotVerified = 106, // a new password without a right answer or code first
+    kBadPassword = 107, // an empty or overlong new password
     kUnknownOperation = 108,
 };
 
@@ -41,7 +41,8 @@ constexpr std::array<SafetyQuestion, 2> kQuestions{{
     {"Name of your first pet?", "sim"},
 }};
 
-Json::Value document(const std::string& operation, int ret, Json::Value payload = Json::Value(Json::objectValue))
+Json::Value document(
+    const std::string& operation, int ret, Json::Value payload = Json::Value(Json::objectValue))
 {
     Json::Value answer(Json::objectValue);
     answer["Name"] = operation;
@@ -103,7 +104,8 @@ bool rightAnswers(const Json::Value& data)
         return false;
     bool right = true;
     for (Json::ArrayIndex i = 0; i < kQuestions.size(); ++i) {
-        const std::string given = answers[i].isString() ? answers[i].asString().substr(0, kMaxAnswerBytes) : "";
+        const std::string given
+            = answers[i].isString() ? answers[i].asString().substr(0, kMaxAnswerBytes) : "";
         right = quendo::wire::equalInConstantTime(given, kQuestions[i].answer) && right;
     }
     return right;
@@ -126,11 +128,13 @@ int step(Device& device, const std::string& operation, const Json::Value& data)
         const std::string code = textMember(data, "VerifyCode", kCodeDigits + 1);
         return check(device,
             !challenge.empty()
-                && quendo::wire::equalInConstantTime(code, verifyCodeOf(device.identity().serial, challenge)));
+                && quendo::wire::equalInConstantTime(
+                    code, verifyCodeOf(device.identity().serial, challenge)));
     }
     if (operation == "SetNewPassword") {
         const Json::Value& password = data["NewPassword"];
-        if (!password.isString() || password.asString().empty() || password.asString().size() > kMaxPasswordBytes)
+        if (!password.isString() || password.asString().empty()
+            || password.asString().size() > kMaxPasswordBytes)
             return kBadPassword;
         if (!device.recovery().takeGrant())
             return kNotVerified;

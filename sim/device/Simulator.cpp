@@ -209,25 +209,6 @@ bool Simulator::raiseAlarm(const std::vector<std::string>& args, Json::Value& ev
     return true;
 }
 
-bool Simulator::addLogItems(const std::vector<std::string>& args, Json::Value& event, std::string& error)
-{
-    int count = 0;
-    if (args.size() < 3 || !toInt(args[2], count) || count < 1
-        || static_cast<std::size_t>(count) > DeviceLog::kCapacity) {
-        error = "usage: log TYPE COUNT [DATA...]";
-        return false;
-    }
-    std::string data;
-    for (std::size_t i = 3; i < args.size(); ++i)
-        data += (i > 3 ? " " : "") + args[i];
-    for (const auto& device : m_devices)
-        for (int i = 0; i < count; ++i)
-            device->log().add(args[1], "admin", data, device->now());
-    event["type"] = args[1];
-    event["count"] = count;
-    return true;
-}
-
 bool Simulator::command(const std::string& line, std::string& error)
 {
     const std::vector<std::string> args = words(line);
@@ -256,9 +237,13 @@ bool Simulator::command(const std::string& line, std::string& error)
         m_failures[args[1]] = code;
         event["operation"] = args[1];
         event["code"] = code;
-    } else if (verb == "log") {
-        if (!addLogItems(args, event, error))
-            return false;
+    } else if (verb == "log" && args.size() >= 2) {
+        std::string data;
+        for (std::size_t i = 2; i < args.size(); ++i)
+            data += (i > 2 ? " " : "") + args[i];
+        for (const auto& device : m_devices)
+            device->log().add(args[1], "system", data, device->now());
+        event["type"] = args[1];
     } else {
         error = "unknown command: " + line;
         return false;

@@ -58,7 +58,6 @@ public:
 private:
     bool startLan(std::string& error);
     bool raiseAlarm(const std::vector<std::string>& args, Json::Value& event, std::string& error);
-    bool addLogItems(const std::vector<std::string>& args, Json::Value& event, std::string& error);
 
     Options m_options;
     EventSink m_sink;

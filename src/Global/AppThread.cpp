@@ -4,7 +4,11 @@
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Handler/AlarmHandle.h"
+#include "Handler/DevCtrlHandle.h"
+#include "Handler/RecordAnswers.h"
+#include "Logic/DevControlMdl.h"
 #include "Logic/LogicMdl.h"
+#include "Logic/RecordingReport.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeManager.h"
 
@@ -23,6 +27,8 @@ struct NotifyRow {
     LogicMsgId id;
     void (*handle)(CGlobalAppData& app, Inner_Msg& msg);
 };
+
+void deviceControlNotify(CGlobalAppData&, Inner_Msg& m) { CDevCtrlHandle::Instance()->OnLogicMsgNotify(m); }
 
 // Notifications to the application, one row per id; ids without a row are
 // dropped. Texts handed to the host point into the pump's copy of the
@@ -82,6 +88,14 @@ const NotifyRow kNotifyRows[] = {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
                 m.nResult, m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
         }},
+    {static_cast<LogicMsgId>(DevControlMsgId::RebootDone), &deviceControlNotify},
+    {static_cast<LogicMsgId>(DevControlMsgId::ClockSet), &deviceControlNotify},
+    {static_cast<LogicMsgId>(DevControlMsgId::UpgradeDone), &deviceControlNotify},
+    {static_cast<LogicMsgId>(DevControlMsgId::LogCleared), &deviceControlNotify},
+    {tarn::record::logicId(tarn::record::RecordMsgId::RecordFinished),
+        [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordFinished(m); }},
+    {tarn::record::logicId(tarn::record::RecordMsgId::RecordDiskFull),
+        [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordDiskFull(m); }},
 };
 
 struct AckRow {
@@ -92,7 +106,10 @@ struct AckRow {
 // Acknowledgements of application requests, one row per id; the first
 // argument is the kept request as it was sent. An acknowledgement whose id
 // has no row only releases its kept request.
-constexpr std::array<AckRow, 0> kAckRows{};
+const AckRow kAckRows[] = {
+    {tarn::record::logicId(tarn::record::RecordMsgId::StartManual), &tarn::record::onManualRecordAnswered},
+    {tarn::record::logicId(tarn::record::RecordMsgId::StopManual), &tarn::record::onManualRecordAnswered},
+};
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
 {

@@ -378,6 +378,10 @@ public:
     int GetFirstSearchDevice(Tarn_LanDeviceInfo& out);
     int GetNestSearchDevice(Tarn_LanDeviceInfo& out);
     int GetSearchDeviceByIP(Tarn_LanDeviceInfo& inOut);
+    // The host's automatic-address setting (Tarn_Client_SetAutoModifyIP),
+    // kept for the host; the library does not act on it.
+    void setAutoModifyIP(std::uint8_t flag) { m_autoModifyIP = flag; }
+    std::uint8_t autoModifyIP() const { return m_autoModifyIP; }
 
     // ----- Alarm settings (DataCenterAlarms.cpp) -----
 
@@ -508,6 +512,7 @@ private:
     std::mutex m_lanMutex;
     std::map<std::string, Tarn_LanDeviceInfo> m_lanFound;   // every device ever found
     std::map<std::string, Tarn_LanDeviceInfo> m_lanUntaken; // the same, less those handed out by address
+    std::atomic<std::uint8_t> m_autoModifyIP{0};
     std::mutex m_searchMutex;
     std::vector<Tarn_LanDeviceInfo> m_searchList;
     std::size_t m_searchCursor = 0;

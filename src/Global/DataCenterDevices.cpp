@@ -170,9 +170,10 @@ void CDataCenter::requestLogout(const Tarn_DeviceInfo& device)
 {
     // The live-view handler closes the device's windows before this request
     // once it exists; the login module answers with OnDeviceLogoutAnswered.
+    // No login handle: a handle would ask for the logout of a lost link,
+    // which queues the device for a new login.
     Inner_Msg msg = makeInnerMsg(LogicMsgId::LogoutDevice, LogicMsgKind::Notification);
     msg.lDeviceID = device.ID;
-    msg.lParam1 = device.LoginID;
     if (CAppThread* pump = g_mainDlg.load())
         pump->SendLogicMsg(msg);
     else

@@ -63,6 +63,10 @@ enum class LogicMsgId : uint32_t {
                                       // is CDataCenter::OnDeviceLogoutAnswered
     LogoutByLoginHandle = 206,        // notification to login: nParam1 device type, nParam2 vendor,
                                       // lParam1 the login handle to release
+    GetNetworkInfo = 209,             // notification to login: propose a free address into pBuf1 (a
+                                      // Tarn_LanDeviceInfo) for lDeviceID; host message (1, 15)
+    ModifyDeviceIP = 210,             // notification to login: change a found device's address with pBuf1
+                                      // (a tagTarn_AddrConfig), re-point lDeviceID; host message (1, 16)
     DevControlDeviceLinkBroken = 354, // the router passes 101 on to device control
 };
 

@@ -1,6 +1,7 @@
 #include "Logic/LogicMdl.h"
 
 #include "Global/Log.h"
+#include "Logic/DevControlMdl.h"
 #include "Logic/LoginDeviceMdl.h"
 #include "Logic/MonitorMdl.h"
 
@@ -46,6 +47,7 @@ CLogicMdl::CLogicMdl()
 {
     m_modules[slotOf(LogicModuleId::Login)] = std::make_unique<CLoginDeviceMdl>(this);
     m_modules[slotOf(LogicModuleId::Monitor)] = std::make_unique<CMonitorMdl>(this);
+    m_modules[slotOf(LogicModuleId::DevControl)] = std::make_unique<CDevControlMdl>(this);
     for (const auto& step : kModuleOrder) {
         if (auto& module = m_modules[slotOf(step.id)])
             module->StartThread(QThread::InheritPriority);
@@ -139,6 +141,12 @@ void CLogicMdl::startCheckAllDevLinkStatus()
 {
     if (auto* login = dynamic_cast<CLoginDeviceMdl*>(moduleAt(LogicModuleId::Login)))
         login->StartCheckAllDevLinkStatus();
+}
+
+void CLogicMdl::EnableAutoModDevIP(bool on)
+{
+    if (auto* login = dynamic_cast<CLoginDeviceMdl*>(moduleAt(LogicModuleId::Login)))
+        login->EnableAutoModDevIP(on);
 }
 
 void CLogicMdl::reconnectDevice(long deviceId)

@@ -52,6 +52,8 @@ public:
     void reconnectDevice(long deviceId);
     // Starts a link check of every stored device (CLoginDeviceMdl::StartCheckAllDevLinkStatus).
     void startCheckAllDevLinkStatus();
+    // Switches the login module's automatic address change of LAN devices.
+    void EnableAutoModDevIP(bool on);
     // Starts the local-recording supervision's workers once the loader has
     // read everything. The router builds no recording module yet, so for now
     // this starts nothing.

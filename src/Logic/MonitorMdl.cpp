@@ -2,6 +2,7 @@
 
 #include "Global/DataCenter.h"
 #include "Global/Log.h"
+#include "Logic/MonitorRecording.h"
 #include "connection/RealPlaySession.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
@@ -27,11 +28,13 @@ void setChannelStatus(const std::string& key, int state, int streamType)
 
 CMonitorMdl::CMonitorMdl(CProcessBase* parent)
     : CProcessBase(parent, false)
+    , m_recording(std::make_unique<MonitorRecording>(*this))
 {
 }
 
 CMonitorMdl::~CMonitorMdl()
 {
+    m_recording->shutdown();
     std::lock_guard lock(m_sessionsMutex);
     m_sessions.clear();
 }
@@ -57,6 +60,10 @@ int CMonitorMdl::DealWithOneRequest(Logic_Msg& msg)
 {
     if (msg.nMsgID == static_cast<LogicMsgId>(MonitorMsgId::CloseVideoByWnd))
         return handleCloseVideoByWnd(msg);
+    if (MonitorRecording::handles(msg.nMsgID)) {
+        std::lock_guard lock(m_sessionsMutex);
+        return m_recording->handle(msg);
+    }
     return -1;
 }
 
@@ -135,6 +142,8 @@ void CMonitorMdl::openOnline(const Logic_Msg& msg)
         sendOpenResult(msg, 0);
         return;
     }
+    if (session->m_streamHandle != 0 && session->m_windowNumber != window)
+        m_recording->finishAll(*session, tarn::record::RecordEnd::Stopped); // they stay with the old window
     session->SetPlayTimerType(msg.nParam4 != 0);
     session->m_streamType = streamType;
     const bool opened = session->OpenVideo(msg.pBuf1, window);
@@ -169,6 +178,7 @@ int CMonitorMdl::handleCloseVideoByWnd(Logic_Msg& msg)
         if (found == m_sessions.end())
             return kNoSession;
         if (found->second->m_windowNumber == window) {
+            m_recording->finishAll(*found->second, tarn::record::RecordEnd::Stopped);
             found->second->CloseVideo(msg.pBuf1, msg.pBuf2, 0);
             m_sessions.erase(found);
             qCDebug(lcLogic) << "delete session*******" << key.c_str();
@@ -196,6 +206,7 @@ void CMonitorMdl::handleDeviceLinkBroken(long deviceId)
             continue;
         }
         const int window = session.m_windowNumber;
+        m_recording->finishAll(session, tarn::record::RecordEnd::Stopped);
         session.CloseVideo(nullptr, nullptr, 0);
         setChannelStatus(SessionKey(deviceId, session.m_channel, GetWndType(window)), 0, 0);
         it = m_sessions.erase(it);
@@ -207,4 +218,9 @@ int CMonitorMdl::sessionWindow(const std::string& key)
     std::lock_guard lock(m_sessionsMutex);
     auto found = m_sessions.find(key);
     return found == m_sessions.end() ? -1 : found->second->m_windowNumber;
+}
+
+bool CMonitorMdl::GetRecordState(long deviceId, int channel)
+{
+    return m_recording->isRecording(deviceId, channel);
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 class CRealPlaySession;
+class MonitorRecording;
 
 // Message ids of live view handled here, and what it tells the application.
 enum class MonitorMsgId : uint32_t {
@@ -43,6 +44,10 @@ public:
     // For tests: the window a session now serves, or -1 when there is none.
     int sessionWindow(const std::string& key);
 
+    // Whether the camera's plan recording runs; on the caller's thread,
+    // under the session-map lock.
+    bool GetRecordState(long deviceId, int channel);
+
 private:
     void handleOpenVideo(const Logic_Msg& msg);
     void openOnline(const Logic_Msg& msg);
@@ -53,4 +58,8 @@ private:
 
     std::mutex m_sessionsMutex;
     std::map<std::string, std::unique_ptr<CRealPlaySession>> m_sessions;
+
+    // The recordings of the sessions (MonitorRecording.h).
+    friend class MonitorRecording;
+    std::unique_ptr<MonitorRecording> m_recording;
 };

@@ -82,11 +82,14 @@
 //   another object is bound. The object must stay in its thread while bound.
 
 #include "TarnCloud.h"
+#include "TarnControl.h"
 #include "TarnDeviceLink.h"
 #include "TarnDeviceList.h"
 #include "TarnDevices.h"
 #include "TarnErrors.h"
 #include "TarnExport.h"
 #include "TarnInit.h"
+#include "TarnLanSearch.h"
 #include "TarnMessages.h"
+#include "TarnTours.h"
 #include "TarnUsers.h"

@@ -34,6 +34,7 @@ typedef void (*ClientMsgCallBack)(
 //   (TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE)    s1
 //   (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED) s1
 //   (TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS) s1 and s2
+//   (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STATE) and (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STOPPED) s1
 // Read them with Tarn_TextArgToInt; the library builds them with Tarn_IntToTextArg.
 static inline char* Tarn_IntToTextArg(int64_t value) { return (char*)(intptr_t)value; }
 static inline int64_t Tarn_TextArgToInt(const char* arg) { return (int64_t)(intptr_t)arg; }
@@ -59,6 +60,35 @@ typedef enum Tarn_DeviceMsgCode {
     // query, -1 nothing found, another negative value a failure (s1 null for
     // every negative outcome).
     TARN_DEVICE_RECORD_FOUND = 12,
+    // Talk with a device started (Tarn_Client_StartTalk). p1 device, p2 the
+    // channel asked for, p3 0 when talk runs, -3 when it could not start
+    // (device not online, no microphone, another talk running, refused).
+    TARN_DEVICE_TALK_STARTED = 5,
+    // Talk stopped. p1 device, p2 the channel given, p3 1 when no talk runs
+    // afterwards, 0 when the device refused to stop.
+    TARN_DEVICE_TALK_STOPPED = 6,
+    // The outcomes of a reboot, an upgrade, a clock setting and a log
+    // clearing. p1 device, p3 1 when the device did it, else 0.
+    TARN_DEVICE_REBOOTED = 7,
+    TARN_DEVICE_UPGRADED = 8,
+    TARN_DEVICE_CLOCK_SET = 9,
+    TARN_DEVICE_LOG_CLEARED = 17,
+    // An address proposal (Tarn_Client_GetAutoGetAddress). p1 device, p2 0,
+    // p3 1 a free address was found, 0 none (the record holds the next
+    // address all the same), -1 the host has no loop-back interface or the
+    // record was null (nothing written).
+    TARN_DEVICE_ADDRESS_PROPOSAL = 15,
+    // A change of a stored device's address (Tarn_Client_ModifyDeviceIP).
+    // p1 device (0 for device 0), p2 0, p3 1 changed, re-pointed and logging
+    // in again; 0 no stored device has the found device's serial and MAC;
+    // -1 a bad request, a null record or a refused store; else the negative
+    // client error of the change (-7 refused account, -4 no answer).
+    TARN_DEVICE_ADDRESS_CHANGED = 16,
+    // A plan recording of a window is about to start (whether or not the
+    // start succeeds). p1 device, p2 channel, p3 window.
+    TARN_DEVICE_PLAN_RECORD_STARTING = 13,
+    // A plan recording was stopped on request. p1 device, p2 channel, p3 -1.
+    TARN_DEVICE_PLAN_RECORD_STOPPED = 14,
 } Tarn_DeviceMsgCode;
 
 // Codes of TARN_MSG_PREVIEW.
@@ -81,6 +111,16 @@ typedef enum Tarn_WindowMsgCode {
     // layouts, tours, settings, record plans and alarm settings. p1 -1,
     // p2 -1, p3 -1. Sent once per login on the loader's thread.
     TARN_WINDOW_ALL_DATA_READ = 21,
+    // A tour shows its next project: the windows of its block have been
+    // closed and the project's channels are about to open. p3 the project's
+    // window mode. Sent on the tour's own thread.
+    TARN_WINDOW_TOUR_PROJECT = 17,
+    // A window's plan recording changed its state. p1 device, p2 channel,
+    // p3 window, s1 an integer: 1 it records, 0 it does not.
+    TARN_WINDOW_RECORD_STATE = 3,
+    // A window's plan recording was stopped. p1 device, p2 channel, p3
+    // window, s1 an integer: the stop's outcome (1).
+    TARN_WINDOW_RECORD_STOPPED = 4,
 } Tarn_WindowMsgCode;
 
 // Codes of TARN_MSG_CONFIG.
@@ -95,4 +135,7 @@ typedef enum Tarn_ConfigMsgCode {
 typedef enum Tarn_ErrorTextMsgCode {
     // s1 the text in the local 8-bit encoding, p3 its length in bytes.
     TARN_ERROR_TEXT = 0,
+    // The same pair with s1 null and p3 0: no record disk has room left above
+    // its reserve; every recording has been stopped.
+    TARN_ERROR_RECORD_DISK_FULL = 0,
 } Tarn_ErrorTextMsgCode;

@@ -25,16 +25,17 @@ int storeDocument(
     std::int64_t login, const char* name, int command, int channel, const Json::Value& document, int waitMs)
 {
     const std::string text = renderJson(document);
-    return KOSTRA_SetDevConfig_JsonV2(login, name, command, channel, text.c_str(), static_cast<int>(text.size()),
-        waitMs);
+    return KOSTRA_SetDevConfig_JsonV2(
+        login, name, command, channel, text.c_str(), static_cast<int>(text.size()), waitMs);
 }
 
-std::optional<Json::Value> fetchPayload(std::int64_t login, const char* name, int command, int channel, int waitMs)
+std::optional<Json::Value> fetchPayload(
+    std::int64_t login, const char* name, int command, int channel, int waitMs)
 {
     auto reply = std::make_unique<char[]>(kFetchReplyBytes);
     int length = 0;
-    if (KOSTRA_GetDevConfig_JsonV2(login, name, command, channel, reply.get(), static_cast<int>(kFetchReplyBytes),
-            &length, waitMs)
+    if (KOSTRA_GetDevConfig_JsonV2(
+            login, name, command, channel, reply.get(), static_cast<int>(kFetchReplyBytes), &length, waitMs)
         < 1)
         return std::nullopt;
     const auto text = replyText(reply.get(), kFetchReplyBytes);

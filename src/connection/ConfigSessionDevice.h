@@ -37,11 +37,12 @@ enum DocumentCommand : int {
 inline constexpr const char* kFileOperationName = "OPFile";
 
 // Stores `document` under `name`; the SDK's result.
-int storeDocument(std::int64_t login, const char* name, int command, int channel, const Json::Value& document,
-    int waitMs);
+int storeDocument(
+    std::int64_t login, const char* name, int command, int channel, const Json::Value& document, int waitMs);
 
 // Fetches the payload of the document `name` (its member of that name); nothing
 // when the call fails or the reply does not parse or is no success.
-std::optional<Json::Value> fetchPayload(std::int64_t login, const char* name, int command, int channel, int waitMs);
+std::optional<Json::Value> fetchPayload(
+    std::int64_t login, const char* name, int command, int channel, int waitMs);
 
 } // namespace tarn::config

@@ -67,8 +67,8 @@ void nameChannel(Json::Value& document, int channel)
 
 // The announcement of a configuration file of `kind`: the whole device's,
 // or one channel's; nothing for a kind that is neither.
-std::optional<Json::Value> transferDocument(const char* action, int kind, qint64 size, int channel, int wholeKind,
-    std::initializer_list<int> channelKinds)
+std::optional<Json::Value> transferDocument(const char* action, int kind, qint64 size, int channel,
+    int wholeKind, std::initializer_list<int> channelKinds)
 {
     Json::Value document = fileDocument(action, kind, size);
     if (kind == wholeKind)
@@ -98,7 +98,8 @@ Json::Value voiceDocument(unsigned long selector, int channel, qint64 size)
 
 // The SDK's start of a file sent: 1, or its error (never 0, which would read
 // as a transfer that is under way).
-int startSending(std::int64_t login, const char* path, CDeviceConfigSession::FileSentCallback progress, void* user)
+int startSending(
+    std::int64_t login, const char* path, CDeviceConfigSession::FileSentCallback progress, void* user)
 {
     if (KOSTRA_SendFileDataToDevice(login, path, progress, user) != 0)
         return 1;

@@ -33,7 +33,10 @@ constexpr std::size_t kPingAddressBytes = sizeof(tagTarn_PingAddress);
 constexpr const char* kSensorQuery = "OPSensorGet";
 constexpr int kNoSecondLens = -3;
 
-int passThroughResult(int result) { return result > 0 ? result : static_cast<int>(CErrorParser::ParseError(result, 0)); }
+int passThroughResult(int result)
+{
+    return result > 0 ? result : static_cast<int>(CErrorParser::ParseError(result, 0));
+}
 
 // Whether the camera of `channel` reports a second lens.
 bool hasSecondLens(std::int64_t login, int channel)
@@ -54,12 +57,17 @@ std::optional<std::string> gatewayOf(std::int64_t login)
 {
     unsigned char network[kNetworkConfigBytes] = {};
     unsigned long length = 0;
-    if (KOSTRA_GetDevConfig(login, kNetworkConfig, -1, reinterpret_cast<char*>(network), sizeof network, &length,
-            kPingReadWaitMs)
+    if (KOSTRA_GetDevConfig(login, kNetworkConfig, -1, reinterpret_cast<char*>(network), sizeof network,
+            &length, kPingReadWaitMs)
         < 1)
         return std::nullopt;
     const unsigned char* gateway = network + kGatewayOffset;
-    return QString("%1.%2.%3.%4").arg(gateway[0]).arg(gateway[1]).arg(gateway[2]).arg(gateway[3]).toStdString();
+    return QString("%1.%2.%3.%4")
+        .arg(gateway[0])
+        .arg(gateway[1])
+        .arg(gateway[2])
+        .arg(gateway[3])
+        .toStdString();
 }
 
 } // namespace
@@ -101,11 +109,13 @@ int CDeviceConfigSession::GetJsonConfigByJsonV2(int channel, tagTarn_JsonV2Info*
         || record->requestLength < 0 || (record->request == nullptr && record->requestLength > 0))
         return -1;
     const std::string name(tarn::config::fieldText(record->name, sizeof record->name));
-    if (name == kSensorQuery && device->deviceType != Tarn_DeviceCamera && !hasSecondLens(device->login, channel))
+    if (name == kSensorQuery && device->deviceType != Tarn_DeviceCamera
+        && !hasSecondLens(device->login, channel))
         return kNoSecondLens;
     int length = 0;
-    return passThroughResult(KOSTRA_GetDevConfig_JsonV2_EX(device->login, name.c_str(), record->command, channel,
-        record->request, record->requestLength, record->reply, record->replySize, &length, kPassThroughWaitMs));
+    return passThroughResult(
+        KOSTRA_GetDevConfig_JsonV2_EX(device->login, name.c_str(), record->command, channel, record->request,
+            record->requestLength, record->reply, record->replySize, &length, kPassThroughWaitMs));
 }
 
 int CDeviceConfigSession::SetJsonConfigByJsonV2(int channel, tagTarn_JsonV2Info* record)
@@ -115,8 +125,9 @@ int CDeviceConfigSession::SetJsonConfigByJsonV2(int channel, tagTarn_JsonV2Info*
         || (record->reply == nullptr && record->replySize != 0) || record->replySize < 0)
         return -1;
     const std::string name(tarn::config::fieldText(record->name, sizeof record->name));
-    return passThroughResult(KOSTRA_SetDevConfig_JsonV2_EX(device->login, name.c_str(), record->command, channel,
-        record->request, record->requestLength, record->reply, record->replySize, kPassThroughWaitMs));
+    return passThroughResult(
+        KOSTRA_SetDevConfig_JsonV2_EX(device->login, name.c_str(), record->command, channel, record->request,
+            record->requestLength, record->reply, record->replySize, kPassThroughWaitMs));
 }
 
 int CDeviceConfigSession::startUploadDataConfig(int, tagTarn_UploadDataConfig* record)
@@ -127,8 +138,7 @@ int CDeviceConfigSession::startUploadDataConfig(int, tagTarn_UploadDataConfig* r
     const std::string parameters(tarn::config::fieldText(record->parameters, sizeof record->parameters));
     const int result = KOSTRA_StartUploadData(device->login, kUploadKind,
         reinterpret_cast<KOSTRA_UploadDataCallback>(static_cast<std::intptr_t>(record->value1)),
-        reinterpret_cast<void*>(static_cast<std::intptr_t>(record->value2)),
-        parameters.c_str());
+        reinterpret_cast<void*>(static_cast<std::intptr_t>(record->value2)), parameters.c_str());
     // The parameters may carry credentials: only the result is written out.
     qCDebug(lcDevice).nospace() << "startUploadDataConfig _________ret " << result;
     return result & 0xff;

@@ -89,7 +89,8 @@ const Question kQuestions[] = {
 };
 
 // The checks whose result is the device's verdict.
-constexpr std::string_view kChecks[] = {"CheckSafetyAnswer", "SetNewPassword", "CheckVerifyCode", "ChangeRandomUser"};
+constexpr std::string_view kChecks[]
+    = {"CheckSafetyAnswer", "SetNewPassword", "CheckVerifyCode", "ChangeRandomUser"};
 
 struct Target {
     std::string address;
@@ -105,7 +106,8 @@ Target targetOf(const tagTarn_RestorePwdInfo& record)
     target.operation = std::string(fieldText(record.operation, sizeof record.operation));
     target.port = record.port;
     // A cloud serial holds no dot.
-    target.mode = target.address.find('.') == std::string::npos ? KOSTRA_RECOVERY_CLOUD : KOSTRA_RECOVERY_ADDRESS;
+    target.mode
+        = target.address.find('.') == std::string::npos ? KOSTRA_RECOVERY_CLOUD : KOSTRA_RECOVERY_ADDRESS;
     return target;
 }
 
@@ -154,7 +156,8 @@ int CDeviceConfigSession::GetRestorePwdInfo(tagTarn_RestorePwdInfo* record)
 
 int CDeviceConfigSession::SetRestorePwdInfo(tagTarn_RestorePwdInfo* record)
 {
-    if (record == nullptr || record->data == nullptr || ::strnlen(record->data, kMaxParameterBytes) >= kMaxParameterBytes)
+    if (record == nullptr || record->data == nullptr
+        || ::strnlen(record->data, kMaxParameterBytes) >= kMaxParameterBytes)
         return -1;
     const Target target = targetOf(*record);
     char reply[kCheckReplyBytes] = {};

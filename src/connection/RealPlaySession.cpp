@@ -186,7 +186,6 @@ void CRealPlaySession::ResetInfo()
 {
     m_streamHandle = 0;
     m_streamType = 0;
-    m_timedRecording = false;
     m_playTimerType = false;
     m_decodeChannel.store(-1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/TarnMessages.h"
+#include "connection/LiveRecording.h"
 
 #include <atomic>
 
@@ -56,6 +57,25 @@ public:
     void AddHWnd(void* hwnd);
     void SetPlayTimerType(bool on) { m_playTimerType = on; }
 
+    // Recording (RealPlaySessionRecording.cpp). Each start makes its folder
+    // and hands the file to the window's decode channel; false, with only
+    // the base folder kept, without a device record or decode channel.
+    // The plan recording; a start while the channel records already is true
+    // and starts nothing. The host hears (3, 3) and (3, 4) when its state changes.
+    bool StartRecord(int type, const char* folder);
+    bool StopRecord();
+    // Whether the channel's own recording runs; the plan state follows it.
+    bool GetRecordState();
+    // The channel's recording file name, or null without a decode channel.
+    char* GetRecordFileName();
+    // The host's manual recording.
+    bool StartLocalRecord(int type, const char* folder);
+    void StopLocalRecord();
+    // An alarm recording; of `fileName` only the last component counts.
+    bool StartDevAlarmRecord(int type, const char* folder, const char* fileName, long start, long end);
+    void StopDevAlarmRecord();
+    LiveRecordings& recordings() { return m_recordings; }
+
     // The stream's receiver, on the SDK's data thread: feeds the packet to
     // the decode channel and reports a changed picture size as (3, 7).
     void OnRealDataCallback(long handle, unsigned long dataType, unsigned char* data, unsigned long length);
@@ -71,7 +91,6 @@ public:
     long m_streamHandle = 0;
     int m_streamType = 0; // 0 main, 1 sub
     std::atomic<int> m_decodeChannel{-1};
-    bool m_timedRecording = false;
     bool m_soundOn = false;
     bool m_playTimerType = false;
 
@@ -85,6 +104,8 @@ private:
     bool twoSensorFlag(const Tarn_DeviceInfo& device) const;
     // Stops the stream, preview and parser of the channel and forgets both.
     void closeChannel(CDecodeChannel& channel, void* hwnd);
+
+    LiveRecordings m_recordings;
 
     // Written by the data thread only: the window, width and height last reported.
     int m_lastWindow = -1;

@@ -56,10 +56,11 @@ protected:
             waitFor([&] { return count(TARN_MSG_WINDOW, TARN_WINDOW_ALL_DATA_READ, -1) == m_starts; }));
     }
 
-    void startDevice(devsim::DeviceKind kind, int port = 0)
+    void startDevice(devsim::DeviceKind kind, int port = 0, int count = 1)
     {
         devsim::Options options;
         options.port = port;
+        options.count = count;
         options.password = kPassword;
         options.serial = kSerial;
         options.kind = kind;
@@ -118,13 +119,14 @@ protected:
         return waitFor([&] { return successes(device) >= times; }, 15s);
     }
 
-    std::size_t countEvents(const std::string& name) const
+    // Event lines of that name that hold `part`.
+    std::size_t countEvents(const std::string& name, const std::string& part = {}) const
     {
         const std::string marker = "\"event\":\"" + name + "\"";
         std::lock_guard lock(m_eventsMutex);
         std::size_t n = 0;
         for (const auto& line : m_events)
-            n += line.find(marker) != std::string::npos;
+            n += line.find(marker) != std::string::npos && line.find(part) != std::string::npos;
         return n;
     }
 
@@ -253,6 +255,22 @@ TEST_F(DeviceLoginTest, ARemovedDeviceIsLoggedOutAndStaysOut)
     ASSERT_TRUE(loggedIn(next));
     EXPECT_EQ(successes(id), 1u);
     EXPECT_EQ(CDataCenter::Instance()->GetDevcInfo(id), nullptr);
+}
+
+TEST_F(DeviceLoginTest, AnotherUsersLoginLogsTheDevicesOutForGood)
+{
+    startDevice(devsim::DeviceKind::Camera, 0, 2);
+    const long id = addByAddress("127.0.0.1");
+    ASSERT_TRUE(loggedIn(id));
+    ASSERT_EQ(Tarn_Client_AddUser("second", "pass", -1), 1);
+    ASSERT_EQ(Tarn_Client_UserLogin("second", "pass", Tarn_Login_Local, nullptr), 1);
+    EXPECT_TRUE(waitFor([&] { return countEvents("logout") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_WINDOW, TARN_WINDOW_ALL_DATA_READ, -1) == 2; }));
+    // The second user's device logging in proves that relogin turns have passed.
+    const long next = addByAddress("127.0.0.1", kPassword, m_simulator->ports().at(1));
+    ASSERT_TRUE(waitFor([&] { return countEvents("login", "\"device\":1,\"ok\":true"); }));
+    ASSERT_TRUE(loggedIn(next));
+    EXPECT_EQ(countEvents("login", "\"device\":0,\"ok\":true"), 1u);
 }
 
 TEST_F(DeviceLoginTest, AlarmsReachTheHostWholeAndInOrder)

@@ -38,7 +38,10 @@ struct TransferEnds {
     std::condition_variable changed;
     std::vector<End> ends;
 
-    static void sent(long, int result, int code, char*, void* user) { static_cast<TransferEnds*>(user)->add({result, code}); }
+    static void sent(long, int result, int code, char*, void* user)
+    {
+        static_cast<TransferEnds*>(user)->add({result, code});
+    }
     static void received(long, int, int bytes, int result, void* user)
     {
         static_cast<TransferEnds*>(user)->add({result, bytes});
@@ -88,7 +91,8 @@ protected:
     {
         std::string bytes(229, '\0');
         unsigned long length = 0;
-        EXPECT_EQ(KOSTRA_GetDevConfig(m_login, kGeneralSetting, -1, bytes.data(), bytes.size(), &length, 5000), 1);
+        EXPECT_EQ(
+            KOSTRA_GetDevConfig(m_login, kGeneralSetting, -1, bytes.data(), bytes.size(), &length, 5000), 1);
         return bytes;
     }
     void setGeneral(char fill)
@@ -128,8 +132,8 @@ TEST_F(ConfigSessionFilesTest, AnExportedConfigurationImportsBack)
 
     setGeneral('b');
     TransferEnds imported;
-    ASSERT_EQ(m_session->SetLocalImportConfig(1, 0, file.data(), static_cast<int>(text.size()), &TransferEnds::sent,
-                  &imported),
+    ASSERT_EQ(m_session->SetLocalImportConfig(
+                  1, 0, file.data(), static_cast<int>(text.size()), &TransferEnds::sent, &imported),
         1);
     const auto importEnds = imported.waitForOne();
     ASSERT_EQ(importEnds.size(), 1u);
@@ -233,7 +237,8 @@ TEST_F(PasswordRecoveryTest, ARightAnswerLetsOneNewPasswordIn)
     EXPECT_NE(step("SetNewPassword", password), kDeviceTakesIt) << "a wrong answer allows nothing";
     EXPECT_EQ(step("CheckSafetyAnswer", R"({"Answer": ["tarn", "sim"]})"), kDeviceTakesIt);
     EXPECT_EQ(step("SetNewPassword", password), kDeviceTakesIt);
-    EXPECT_NE(step("SetNewPassword", R"({"NewPassword": "again"})"), kDeviceTakesIt) << "one change per answer";
+    EXPECT_NE(step("SetNewPassword", R"({"NewPassword": "again"})"), kDeviceTakesIt)
+        << "one change per answer";
 
     EXPECT_GT(loginWith("n3w-pass"), 0);
     EXPECT_LT(loginWith(kDevicePassword), 0);

@@ -47,6 +47,18 @@ TEST_F(DeviceLinkTest, LoginFillsTheRecordAndPushesTheLanguage)
     EXPECT_EQ(connection().DisconnectDevice(login), 1);
 }
 
+TEST_F(DeviceLinkTest, ADeviceTextLongerThanItsFieldIsCutWithinIt)
+{
+    devsim::Options options = deviceOptions();
+    options.serial = std::string(100, 'S');
+    startDevice(options);
+    Tarn_DeviceInfo device = deviceRecord();
+    Tarn_DeviceInfo out = device;
+    std::memset(out.CloudID, 'x', sizeof out.CloudID);
+    ASSERT_GT(connection().ConnectDevice(device, &out), 0);
+    EXPECT_EQ(std::string(out.CloudID, strnlen(out.CloudID, sizeof out.CloudID)), std::string(63, 'S'));
+}
+
 TEST_F(DeviceLinkTest, FailedLoginsGiveANegativeResultInTheRecord)
 {
     struct Case {

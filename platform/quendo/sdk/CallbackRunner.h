@@ -13,7 +13,7 @@
 
 namespace quendo::sdk {
 
-enum class CallbackKind { Disconnect, Message, RealData, P2PState, Transfer, Upgrade };
+enum class CallbackKind { Disconnect, Message, RealData, P2PState, Talk, Transfer, Upgrade };
 
 struct CallbackTag {
     CallbackKind kind;

@@ -7,6 +7,7 @@
 
 #include "CallbackRunner.h"
 #include "Handles.h"
+#include "Talks.h"
 #include "Transfers.h"
 #include "kostra.h"
 #include "wire/EventLoop.h"
@@ -80,6 +81,8 @@ public:
     // Loop thread: hands one frame of the framed stream to the stream's receiver.
     void deliverFrame(const std::shared_ptr<LiveStream>& stream, std::string frame);
 
+    TalkTable& talks() { return m_talks; }
+
 private:
     bool start();
     void shutdown();
@@ -111,6 +114,8 @@ private:
     std::mutex m_streamsMutex;
     HandleAllocator m_streamHandles;
     std::unordered_map<std::int64_t, std::shared_ptr<LiveStream>> m_streams;
+
+    TalkTable m_talks;
 };
 
 } // namespace quendo::sdk

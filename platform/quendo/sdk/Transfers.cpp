@@ -46,7 +46,8 @@ void Transfers::run()
     }
 }
 
-std::shared_ptr<Upgrade> Transfers::addUpgrade(std::int64_t login, KOSTRA_UpgradeCallback callback, void* user)
+std::shared_ptr<Upgrade> Transfers::addUpgrade(
+    std::int64_t login, KOSTRA_UpgradeCallback callback, void* user)
 {
     std::lock_guard lock(m_upgradesMutex);
     const std::int64_t handle = m_handles.take();
@@ -81,8 +82,9 @@ bool Transfers::closeUpgrade(std::int64_t handle)
         m_handles.release(handle);
     }
     upgrade->closed = true;
-    m_sdk.runner().retire(
-        [handle](const CallbackTag& tag) { return tag.kind == CallbackKind::Upgrade && tag.owner == handle; });
+    m_sdk.runner().retire([handle](const CallbackTag& tag) {
+        return tag.kind == CallbackKind::Upgrade && tag.owner == handle;
+    });
     return true;
 }
 

@@ -362,6 +362,96 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_MakeKeyFrame(int64_t login, int channel, int strea
  * time. Returns 1, or 0 for a NULL callback or more than 1024 serials. */
 KOSTRA_API int KOSTRA_QueryP2PState(const char* serials, KOSTRA_P2PStateCallback onState, void* user);
 
+/* ---- Talk -------------------------------------------------------------- */
+
+/* Audio of a talk in both directions is one audio frame of the framed stream
+ * format per call (docs/stream-format.md): an 8-byte header naming the codec,
+ * then its samples. */
+enum KostraTalkDataType { KOSTRA_TALK_AUDIO = 0 };
+
+/* The device's audio of a talk: (talk handle, data, length, KostraTalkDataType, user). */
+typedef void (*KOSTRA_TalkDataCallback)(
+    int64_t talkHandle, char* data, unsigned long length, char dataType, void* user);
+
+/* Starts a talk with the device itself; its audio reaches onAudio (may be
+ * NULL: the audio is dropped) from the first frame on. Returns the talk
+ * handle, or 0 (KOSTRA_ERR_NOT_SUPPORTED for a device that does not talk).
+ * Blocks up to 5000 ms. A device takes one talk at a time: a talk already
+ * running there gives KOSTRA_ERR_TOO_MANY. */
+KOSTRA_API int64_t KOSTRA_StartVoiceCom_MR(int64_t login, KOSTRA_TalkDataCallback onAudio, void* user);
+
+/* The same with the camera on a recorder's channel (from 0), or with every
+ * camera behind it (-1). KOSTRA_ERR_BAD_ARGUMENT for a channel the device
+ * does not have. */
+KOSTRA_API int64_t KOSTRA_StartVoiceCom_NVR_IPC(
+    int64_t login, int channel, KOSTRA_TalkDataCallback onAudio, void* user);
+
+/* Sends one audio frame (at most 64 KiB) to the device without waiting.
+ * Returns 1, or 0 for an empty or oversized frame or a talk that is not
+ * running (its link lost included). */
+KOSTRA_API KOSTRA_BOOL KOSTRA_VoiceComSendData(int64_t talkHandle, const char* data, long length);
+
+/* Ends a talk; no audio callback of it runs once this has returned. Returns
+ * 1, also for a talk that already ended (KOSTRA_Logout ends the talks of its
+ * login) or a handle that names none. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_StopVoiceCom(int64_t talkHandle);
+
+/* ---- Device log -------------------------------------------------------- */
+
+/* A broken-down device time (32 bytes); wday is not read in a query. */
+typedef struct KOSTRA_LOG_TIME {
+    int32_t year;
+    int32_t month; /* 1..12 */
+    int32_t day;
+    int32_t wday; /* 0 = Sunday .. 6 */
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+    int32_t reserved;
+} KOSTRA_LOG_TIME;
+
+/* Kinds of log item a query asks for. */
+enum KostraLogType {
+    KOSTRA_LOG_ALL = 0,
+    KOSTRA_LOG_SYSTEM = 1, /* start, reboot, clock, log clearing */
+    KOSTRA_LOG_CONFIG = 2, /* settings saved */
+    KOSTRA_LOG_ACCOUNT = 6 /* logins and logouts */
+};
+
+/* What a log query asks for (72 bytes): items of nType, from the item at
+ * nPosition of the device's log on, made between start and end (device
+ * time, both included). */
+typedef struct KOSTRA_LOG_QUERY {
+    uint32_t nType;
+    uint32_t nPosition;
+    KOSTRA_LOG_TIME start;
+    KOSTRA_LOG_TIME end;
+} KOSTRA_LOG_QUERY;
+
+/* One item of the device log (160 bytes). */
+typedef struct KOSTRA_LOG_ITEM {
+    char sType[24]; /* what happened, e.g. "LogIn", "Reboot", "SaveConfig" */
+    char sUser[32];
+    char sData[68];
+    KOSTRA_LOG_TIME time;
+    int32_t nPosition; /* its place in the device log; the next query starts after it */
+} KOSTRA_LOG_ITEM;
+
+#define KOSTRA_LOG_PAGE_ITEMS 128
+
+/* One page of a log query (20484 bytes). */
+typedef struct KOSTRA_LOG_PAGE {
+    int32_t nCount; /* items that follow, at most KOSTRA_LOG_PAGE_ITEMS */
+    KOSTRA_LOG_ITEM items[KOSTRA_LOG_PAGE_ITEMS];
+} KOSTRA_LOG_PAGE;
+
+/* Reads one page of the device log into buffer, a KOSTRA_LOG_PAGE of `size`
+ * bytes (at least sizeof(KOSTRA_LOG_PAGE)); *returned (may be NULL) gets the
+ * bytes filled. Items come oldest first; a page with fewer than
+ * KOSTRA_LOG_PAGE_ITEMS items is the last. Returns 1 or 0. Blocks up to waitMs. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_FindDVRLog(int64_t login, const KOSTRA_LOG_QUERY* condition, char* buffer,
+    unsigned long size, int waitMs, unsigned long* returned);
+
 /* ---- Configuration with a reply ----------------------------------------- */
 
 /* KOSTRA_GetDevConfig_JsonV2 that also sends a request text (`request`,

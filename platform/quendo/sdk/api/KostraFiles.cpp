@@ -45,8 +45,8 @@ std::string answerOf(const quendo::wire::Message& reply, const char* name)
     return quendo::wire::writeJson(document);
 }
 
-void sendFile(std::shared_ptr<quendo::sdk::Session> session, std::int64_t login,
-    quendo::sdk::LocalFile file, KOSTRA_SendFileCallback onEnd, void* user, quendo::sdk::Sdk& sdk)
+void sendFile(std::shared_ptr<quendo::sdk::Session> session, std::int64_t login, quendo::sdk::LocalFile file,
+    KOSTRA_SendFileCallback onEnd, void* user, quendo::sdk::Sdk& sdk)
 {
     int result = quendo::sdk::sendPieces(*session, file, [](std::int64_t) { return true; });
     int outcome = KOSTRA_TRANSFER_BROKEN;
@@ -57,7 +57,8 @@ void sendFile(std::shared_ptr<quendo::sdk::Session> session, std::int64_t login,
             : result > 0              ? KOSTRA_TRANSFER_REFUSED
                                       : KOSTRA_TRANSFER_BROKEN;
         code = result > 0 ? result : -result;
-    } else if (result != KOSTRA_ERR_NOT_LOGGED_IN && result != KOSTRA_ERR_NO_ANSWER && result != KOSTRA_ERR_FILE)
+    } else if (result != KOSTRA_ERR_NOT_LOGGED_IN && result != KOSTRA_ERR_NO_ANSWER
+        && result != KOSTRA_ERR_FILE)
         outcome = KOSTRA_TRANSFER_REFUSED; // the device declined a piece
     if (onEnd == nullptr)
         return;
@@ -75,15 +76,16 @@ void exportFile(std::shared_ptr<quendo::sdk::Session> session, std::int64_t logi
     if (onEnd == nullptr)
         return;
     const int outcome = result == KOSTRA_OK ? KOSTRA_EXPORT_DONE : result;
-    sdk.runner().post({quendo::sdk::CallbackKind::Transfer, login},
-        [onEnd, login, channel, written, outcome, user] {
+    sdk.runner().post(
+        {quendo::sdk::CallbackKind::Transfer, login}, [onEnd, login, channel, written, outcome, user] {
             onEnd(login, channel, static_cast<int>(written), outcome, user);
         });
 }
 
 KOSTRA_BOOL uploadRequest(int64_t login, const char* operation, int kind, const char* parameters)
 {
-    if (parameters != nullptr && ::strnlen(parameters, kMaxUploadParameterBytes + 1) > kMaxUploadParameterBytes)
+    if (parameters != nullptr
+        && ::strnlen(parameters, kMaxUploadParameterBytes + 1) > kMaxUploadParameterBytes)
         return yesNo(KOSTRA_ERR_BAD_ARGUMENT);
     const auto bound = bindSession(login);
     if (!bound)
@@ -98,14 +100,15 @@ KOSTRA_BOOL uploadRequest(int64_t login, const char* operation, int kind, const 
 
 extern "C" {
 
-int KOSTRA_GetDevConfig_JsonV2_EX(int64_t login, const char* name, int command, int channel, const char* request,
-    int requestLength, char* reply, int size, int* returned, int waitMs)
+int KOSTRA_GetDevConfig_JsonV2_EX(int64_t login, const char* name, int command, int channel,
+    const char* request, int requestLength, char* reply, int size, int* returned, int waitMs)
 {
     if (!validName(name) || !validText(request, requestLength, false))
         return configResult(KOSTRA_ERR_BAD_ARGUMENT);
-    std::string body = request ? std::string(request, static_cast<std::size_t>(requestLength)) : std::string();
-    return quendo::sdk::readDocument(login, "json.get", documentAddress(name, command, channel), std::move(body),
-        reply, size, returned, waitMs);
+    std::string body
+        = request ? std::string(request, static_cast<std::size_t>(requestLength)) : std::string();
+    return quendo::sdk::readDocument(login, "json.get", documentAddress(name, command, channel),
+        std::move(body), reply, size, returned, waitMs);
 }
 
 int KOSTRA_SetDevConfig_JsonV2_EX(int64_t login, const char* name, int command, int channel, const char* text,
@@ -133,15 +136,16 @@ int KOSTRA_SendFileDataToDevice(int64_t login, const char* path, KOSTRA_SendFile
     if (!bound)
         return 0;
     auto& sdk = *bound.sdk;
-    if (!sdk.transfers().queue([session = bound.session, login, file = std::make_shared<quendo::sdk::LocalFile>(
-                                                                        std::move(*file)),
-                                   onEnd, user, &sdk] { sendFile(session, login, std::move(*file), onEnd, user, sdk); }))
+    if (!sdk.transfers().queue(
+            [session = bound.session, login,
+                file = std::make_shared<quendo::sdk::LocalFile>(std::move(*file)), onEnd, user,
+                &sdk] { sendFile(session, login, std::move(*file), onEnd, user, sdk); }))
         return quendo::sdk::failWith(KOSTRA_ERR_NOT_INITIALIZED, 0);
     return quendo::sdk::failWith(KOSTRA_OK, 1);
 }
 
-int KOSTRA_ExportFileFromDevice(int64_t login, const char* path, int size, int channel, int, KOSTRA_ExportCallback onEnd,
-    void* user, int waitMs)
+int KOSTRA_ExportFileFromDevice(int64_t login, const char* path, int size, int channel, int,
+    KOSTRA_ExportCallback onEnd, void* user, int waitMs)
 {
     if (path == nullptr || *path == '\0' || size < 0 || size > quendo::sdk::kMaxFileBytes)
         return configResult(KOSTRA_ERR_BAD_ARGUMENT);
@@ -152,10 +156,10 @@ int KOSTRA_ExportFileFromDevice(int64_t login, const char* path, int size, int c
     if (!*out)
         return configResult(KOSTRA_ERR_FILE);
     auto& sdk = *bound.sdk;
-    const bool queued = sdk.transfers().queue([session = bound.session, login, out, size, channel, waitMs, onEnd,
-                                                  user, &sdk] {
-        exportFile(session, login, std::move(*out), size, channel, waitMs, onEnd, user, sdk);
-    });
+    const bool queued = sdk.transfers().queue(
+        [session = bound.session, login, out, size, channel, waitMs, onEnd, user, &sdk] {
+            exportFile(session, login, std::move(*out), size, channel, waitMs, onEnd, user, sdk);
+        });
     return configResult(queued ? KOSTRA_OK : KOSTRA_ERR_NOT_INITIALIZED);
 }
 

@@ -52,8 +52,8 @@ int ask(const char* address, int port, const char* operation, const char* data, 
 
 extern "C" {
 
-int KOSTRA_GetRestorePwdInfo(const char* address, int port, const char* operation, char* reply, int size,
-    int* returned, int mode)
+int KOSTRA_GetRestorePwdInfo(
+    const char* address, int port, const char* operation, char* reply, int size, int* returned, int mode)
 {
     return ask(address, port, operation, nullptr, reply, size, returned, mode);
 }

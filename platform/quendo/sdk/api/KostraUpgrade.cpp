@@ -23,8 +23,8 @@ int figure(std::int64_t value)
 }
 
 // The device takes the file, or refuses it: 0, its reason, or a KOSTRA_ERR_* code.
-int transfer(quendo::sdk::Session& session, quendo::sdk::Transfers& transfers, const std::shared_ptr<Upgrade>& upgrade,
-    std::optional<quendo::sdk::LocalFile>& file)
+int transfer(quendo::sdk::Session& session, quendo::sdk::Transfers& transfers,
+    const std::shared_ptr<Upgrade>& upgrade, std::optional<quendo::sdk::LocalFile>& file)
 {
     Json::Value start(Json::objectValue);
     start["size"] = static_cast<Json::Int64>(file ? file->size : 0);
@@ -58,7 +58,8 @@ void run(std::shared_ptr<quendo::sdk::Session> session, quendo::sdk::Transfers& 
     }
 }
 
-int64_t startUpgrade(int64_t login, const char* path, bool cloud, KOSTRA_UpgradeCallback onProgress, void* user)
+int64_t startUpgrade(
+    int64_t login, const char* path, bool cloud, KOSTRA_UpgradeCallback onProgress, void* user)
 {
     std::optional<quendo::sdk::LocalFile> file;
     if (!cloud) {
@@ -93,7 +94,8 @@ int64_t KOSTRA_Upgrade(int64_t login, const char* path, int, KOSTRA_UpgradeCallb
     return startUpgrade(login, path, false, onProgress, user);
 }
 
-int64_t KOSTRA_Upgrade_Cloud(int64_t login, const char* path, int, KOSTRA_UpgradeCallback onProgress, void* user)
+int64_t KOSTRA_Upgrade_Cloud(
+    int64_t login, const char* path, int, KOSTRA_UpgradeCallback onProgress, void* user)
 {
     return startUpgrade(login, path, true, onProgress, user);
 }
@@ -104,7 +106,8 @@ int KOSTRA_GetUpgradeState(int64_t upgrade)
     if (!sdk)
         return KOSTRA_ERR_NOT_INITIALIZED;
     const auto found = sdk->transfers().upgrade(upgrade);
-    return found ? found->state.load() : quendo::sdk::failWith(KOSTRA_ERR_BAD_ARGUMENT, KOSTRA_ERR_BAD_ARGUMENT);
+    return found ? found->state.load()
+                 : quendo::sdk::failWith(KOSTRA_ERR_BAD_ARGUMENT, KOSTRA_ERR_BAD_ARGUMENT);
 }
 
 KOSTRA_BOOL KOSTRA_CloseUpgradeHandle(int64_t upgrade)
