@@ -4,6 +4,7 @@
 #include "Device.h"
 #include "MediaSource.h"
 #include "Operations.h"
+#include "PtzHandler.h"
 #include "Simulator.h"
 #include "TalkAndLog.h"
 #include "kostra.h"
@@ -236,6 +237,7 @@ constexpr DocumentId kDocumentIds[] = {
     {"Ability.FunctionEnable", 66545},
     {"NetWork.SPVSIP", 66546},
     {"OPTimeQuery", 66547},
+    {"Camera.WhiteLight", 65541},
 };
 
 std::optional<std::int64_t> documentId(std::string_view name)
@@ -429,6 +431,7 @@ const Operation kOperations[] = {
     {"talk.data", true, talkData},
     {"talk.close", true, talkClose},
     {"log.find", true, logFind},
+    {"ptz", true, ptzCommand},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Handler/AlarmHandle.h"
+#include "Handler/ConfigureHandle.h"
 #include "Handler/DevCtrlHandle.h"
 #include "Handler/RecordAnswers.h"
 #include "Logic/DevControlMdl.h"
@@ -96,6 +97,27 @@ const NotifyRow kNotifyRows[] = {
         [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordFinished(m); }},
     {tarn::record::logicId(tarn::record::RecordMsgId::RecordDiskFull),
         [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordDiskFull(m); }},
+#define TARN_TO_CONFIGURE_HANDLE(id)                                                                         \
+    {                                                                                                        \
+        static_cast<LogicMsgId>(id),                                                                         \
+            [](CGlobalAppData&, Inner_Msg& m) { CConfigureHandle::Instance()->OnLogicMsgNotify(m); }         \
+    }
+    TARN_TO_CONFIGURE_HANDLE(16),
+    TARN_TO_CONFIGURE_HANDLE(17),
+    TARN_TO_CONFIGURE_HANDLE(18),
+    TARN_TO_CONFIGURE_HANDLE(19),
+    TARN_TO_CONFIGURE_HANDLE(20),
+    TARN_TO_CONFIGURE_HANDLE(21),
+    TARN_TO_CONFIGURE_HANDLE(22),
+    TARN_TO_CONFIGURE_HANDLE(23),
+    TARN_TO_CONFIGURE_HANDLE(24),
+    TARN_TO_CONFIGURE_HANDLE(25),
+    TARN_TO_CONFIGURE_HANDLE(26),
+#undef TARN_TO_CONFIGURE_HANDLE
+    {LogicMsgId::DeviceLoggedOut,
+        [](CGlobalAppData&, Inner_Msg& m) {
+            CConfigureHandle::Instance()->clearDeviceConfigSession(static_cast<long>(m.lDeviceID));
+        }},
 };
 
 struct AckRow {
@@ -106,9 +128,18 @@ struct AckRow {
 // Acknowledgements of application requests, one row per id; the first
 // argument is the kept request as it was sent. An acknowledgement whose id
 // has no row only releases its kept request.
+void toConfigureHandle(Inner_Msg& request, Inner_Msg& ack)
+{
+    CConfigureHandle::Instance()->OnLogicMsgAck(request, ack);
+}
 const AckRow kAckRows[] = {
     {tarn::record::logicId(tarn::record::RecordMsgId::StartManual), &tarn::record::onManualRecordAnswered},
     {tarn::record::logicId(tarn::record::RecordMsgId::StopManual), &tarn::record::onManualRecordAnswered},
+    {static_cast<LogicMsgId>(279), toConfigureHandle},
+    {static_cast<LogicMsgId>(281), toConfigureHandle},
+    {static_cast<LogicMsgId>(282), toConfigureHandle},
+    {static_cast<LogicMsgId>(283), toConfigureHandle},
+    {static_cast<LogicMsgId>(284), toConfigureHandle},
 };
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
@@ -141,6 +172,7 @@ const LifeStep kReleaseOrder[] = {
     // The alarm handler's thread queues into the run-time state, so it ends
     // before that goes; only the stopped pump creates it.
     {"CAlarmHandle::Uninstance()", &CAlarmHandle::Uninstance},
+    {"CConfigureHandle::Uninstance()", &CConfigureHandle::Uninstance},
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
     {"CDecodeManager::UnInstance()", &CDecodeManager::UnInstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},

@@ -11,7 +11,8 @@ namespace tarn::configure {
 // A zeroed notification of the configuration module to the application.
 inline Logic_Msg toApplication(LogicMsgId id, long deviceId)
 {
-    Logic_Msg msg = makeLogicMsg(id, LogicMsgKind::Notification, LogicModuleId::Configure, LogicModuleId::Application);
+    Logic_Msg msg
+        = makeLogicMsg(id, LogicMsgKind::Notification, LogicModuleId::Configure, LogicModuleId::Application);
     msg.lDeviceID = deviceId;
     return msg;
 }

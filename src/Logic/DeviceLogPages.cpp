@@ -28,8 +28,9 @@ std::optional<LogDevice> usableDevice(long id)
     const Tarn_DeviceInfo* record = CDataCenter::Instance()->GetDevcInfo(id);
     if (record == nullptr || record->LoginID < 1)
         return std::nullopt;
-    ISocketInterFace* connection = ISocketInterFace::CreateObject(
-        static_cast<tagTarn_DeviceType>(record->DeviceType), static_cast<tagTarn_DeviceVendor>(record->Vendor));
+    ISocketInterFace* connection
+        = ISocketInterFace::CreateObject(static_cast<tagTarn_DeviceType>(record->DeviceType),
+            static_cast<tagTarn_DeviceVendor>(record->Vendor));
     if (connection == nullptr)
         return std::nullopt;
     return LogDevice{id, static_cast<long>(record->LoginID), connection};
@@ -76,7 +77,8 @@ tagTarn_LogInfo convert(const tagTarn_DeviceLogItem& item, long deviceId, std::i
     calendar.tm_sec = item.stTime.nSecond;
     calendar.tm_isdst = -1;
     seconds = std::mktime(&calendar);
-    classifyLogItem(fieldOf(item.szType, sizeof item.szType), fieldOf(item.szData, sizeof item.szData), record);
+    classifyLogItem(
+        fieldOf(item.szType, sizeof item.szType), fieldOf(item.szData, sizeof item.szData), record);
     record.nYear = item.stTime.nYear;
     record.nMonth = item.stTime.nMonth;
     record.nDay = item.stTime.nDay;

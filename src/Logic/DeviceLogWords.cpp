@@ -101,9 +101,10 @@ void driverType(Item item)
         setTexts(item.record, after(item.data, comma), after(item.data, comma));
 }
 
-constexpr std::array<std::string_view, 16> kEventNames{"LocalAlarm", "AlarmNet", "AlarmManual", "MotionDetect",
-    "LossDetect", "BlindDetect", "VideoSplit", "StorageFailure", "StorageLowSpace", "NetAbort", "StorageNotExist",
-    "NetIPConflict", "VideoAnalyze", "HumanDetect", "FaceDetection", "CarShapeDetect"};
+constexpr std::array<std::string_view, 16> kEventNames{"LocalAlarm", "AlarmNet", "AlarmManual",
+    "MotionDetect", "LossDetect", "BlindDetect", "VideoSplit", "StorageFailure", "StorageLowSpace",
+    "NetAbort", "StorageNotExist", "NetIPConflict", "VideoAnalyze", "HumanDetect", "FaceDetection",
+    "CarShapeDetect"};
 // Events whose item shows no text.
 constexpr std::size_t kSilentEventsFrom = 6;
 constexpr std::size_t kSilentEventsTo = 11;
@@ -176,7 +177,10 @@ void logout(Item item)
 void fileAccessError(Item item)
 {
     const char first = item.data.empty() ? '\0' : item.data.front();
-    const char* text = first == 'D' ? "DeleteFileFailed" : first == 'W' ? "IWriteFileFailed" : first == 'R' ? "ReadFileFailed" : nullptr;
+    const char* text = first == 'D' ? "DeleteFileFailed"
+        : first == 'W'              ? "IWriteFileFailed"
+        : first == 'R'              ? "ReadFileFailed"
+                                    : nullptr;
     if (text != nullptr)
         setTexts(item.record, {}, text);
 }

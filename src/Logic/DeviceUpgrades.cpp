@@ -51,8 +51,8 @@ UpgradeLogin loginFor(Tarn_DeviceInfo& device)
             kind = KOSTRA_LOGIN_TOKEN;
         }
         const std::string serial(device.CloudID, ::strnlen(device.CloudID, sizeof device.CloudID));
-        return {static_cast<long>(KOSTRA_LoginEx_V2(serial.c_str(), 0, user.c_str(), password.c_str(), &info, kind,
-                    &error, device.SocketKind)),
+        return {static_cast<long>(KOSTRA_LoginEx_V2(serial.c_str(), 0, user.c_str(), password.c_str(), &info,
+                    kind, &error, device.SocketKind)),
             true};
     }
     const QByteArray host(device.Address, static_cast<int>(::strnlen(device.Address, sizeof device.Address)));
@@ -61,8 +61,8 @@ UpgradeLogin loginFor(Tarn_DeviceInfo& device)
         return {0, false};
     const std::string user(device.UserName, ::strnlen(device.UserName, sizeof device.UserName));
     const std::string password(device.Password, ::strnlen(device.Password, sizeof device.Password));
-    return {static_cast<long>(KOSTRA_LoginEx(
-                address->constData(), device.Port, user.c_str(), password.c_str(), &info, KOSTRA_LOGIN_NORMAL, &error)),
+    return {static_cast<long>(KOSTRA_LoginEx(address->constData(), device.Port, user.c_str(),
+                password.c_str(), &info, KOSTRA_LOGIN_NORMAL, &error)),
         true};
 }
 
@@ -120,9 +120,11 @@ int DeviceUpgrades::start(const Logic_Msg& msg)
         // Held while the transfer starts, so that its first callback finds the login.
         std::lock_guard lock(m_mutex);
         if (kind == kUpgradeLocal || kind == kUpgradeBatchItem)
-            upgrade = static_cast<long>(KOSTRA_Upgrade(login.handle, path.c_str(), 0, &UpgradeDataCallBack, this));
+            upgrade = static_cast<long>(
+                KOSTRA_Upgrade(login.handle, path.c_str(), 0, &UpgradeDataCallBack, this));
         else if (kind == kUpgradeCloud)
-            upgrade = static_cast<long>(KOSTRA_Upgrade_Cloud(login.handle, path.c_str(), 0, &UpgradeDataCallBack, this));
+            upgrade = static_cast<long>(
+                KOSTRA_Upgrade_Cloud(login.handle, path.c_str(), 0, &UpgradeDataCallBack, this));
         if (upgrade > 0)
             m_logins[upgrade] = login.handle;
     }
@@ -131,8 +133,8 @@ int DeviceUpgrades::start(const Logic_Msg& msg)
         return 0;
     }
     const int error = KOSTRA_GetLastError();
-    qCDebug(lcLogic).nospace() << "____KOSTRA_Upgrade Failed lHandle_____" << upgrade << "_______lRet_________"
-                               << error;
+    qCDebug(lcLogic).nospace() << "____KOSTRA_Upgrade Failed lHandle_____" << upgrade
+                               << "_______lRet_________" << error;
     device->UpgradeLoginID = 0;
     KOSTRA_Logout(login.handle);
     notify(deviceId, kNoUpgradeHandle, 0, kUpgradeEnded, error);
@@ -149,7 +151,8 @@ void DeviceUpgrades::UpgradeDataCallBack(long login, long upgrade, int total, in
 void DeviceUpgrades::progress(long login, long upgrade, int total, int sent)
 {
     const int state = KOSTRA_GetUpgradeState(upgrade);
-    qCDebug(lcLogic).noquote() << QString("Upgrade  nStatus:%1   lUpgradechannel:%2  nTotalSize:%3  nSendSize:%4")
+    qCDebug(lcLogic).noquote() << QString(
+        "Upgrade  nStatus:%1   lUpgradechannel:%2  nTotalSize:%3  nSendSize:%4")
                                       .arg(state)
                                       .arg(upgrade)
                                       .arg(total)

@@ -1,6 +1,7 @@
 #include "Logic/LogicMdl.h"
 
 #include "Global/Log.h"
+#include "Logic/ConfigureMdl.h"
 #include "Logic/DevControlMdl.h"
 #include "Logic/LoginDeviceMdl.h"
 #include "Logic/MonitorMdl.h"
@@ -48,6 +49,7 @@ CLogicMdl::CLogicMdl()
     m_modules[slotOf(LogicModuleId::Login)] = std::make_unique<CLoginDeviceMdl>(this);
     m_modules[slotOf(LogicModuleId::Monitor)] = std::make_unique<CMonitorMdl>(this);
     m_modules[slotOf(LogicModuleId::DevControl)] = std::make_unique<CDevControlMdl>(this);
+    m_modules[slotOf(LogicModuleId::Configure)] = std::make_unique<CConfigureMdl>(this);
     for (const auto& step : kModuleOrder) {
         if (auto& module = m_modules[slotOf(step.id)])
             module->StartThread(QThread::InheritPriority);

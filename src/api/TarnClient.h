@@ -83,6 +83,7 @@
 
 #include "TarnCloud.h"
 #include "TarnControl.h"
+#include "TarnDeviceConfig.h"
 #include "TarnDeviceLink.h"
 #include "TarnDeviceList.h"
 #include "TarnDevices.h"

@@ -35,6 +35,8 @@ typedef void (*ClientMsgCallBack)(
 //   (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED) s1
 //   (TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS) s1 and s2
 //   (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STATE) and (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STOPPED) s1
+//   (TARN_MSG_CONFIG, TARN_CONFIG_READ)       s2
+//   (TARN_MSG_CONFIG, TARN_CONFIG_WRITTEN)    s1
 // Read them with Tarn_TextArgToInt; the library builds them with Tarn_IntToTextArg.
 static inline char* Tarn_IntToTextArg(int64_t value) { return (char*)(intptr_t)value; }
 static inline int64_t Tarn_TextArgToInt(const char* arg) { return (int64_t)(intptr_t)arg; }
@@ -129,6 +131,32 @@ typedef enum Tarn_ConfigMsgCode {
     // p2 the kind (2: an item of a batch), p3 a value, s1 an integer: the
     // upgrade state, s2 an integer: a second value, n a number.
     TARN_CONFIG_UPGRADE_PROGRESS = 10,
+    // A configuration read by type number. p1 device, p2 channel, p3 type,
+    // s1 the caller's record, s2 an integer: the record size (for type 67 the
+    // search protocol), n the result as an unsigned value (1 success, else a
+    // negative client error).
+    TARN_CONFIG_READ = 0,
+    // A configuration written by type number. p1 device, p2 channel, p3
+    // type, s1 an integer: the result. For type 368 also s2 the caller's
+    // record and n its size.
+    TARN_CONFIG_WRITTEN = 1,
+    // p1 device, p2, p3 and n the module's three values, s1 a record.
+    TARN_CONFIG_QUALIFIED_RATE = 2,
+    // An encode bit-rate table. p1 device, p2 channel, p3 stream (0 main,
+    // 1 extra), s1 32 ints (a copy valid during the call), n the result.
+    TARN_CONFIG_BIT_RATE_TABLE = 3,
+    // The channel names and the decoder's channel states. p1 device, p3 the
+    // result, s1 the caller's record.
+    TARN_CONFIG_CHANNEL_NAMES = 4,
+    TARN_CONFIG_DECODER_STATUS = 5,
+    // Fisheye mode. p1 device, p2, p3 and n the three values.
+    TARN_CONFIG_FISHEYE = 6,
+    // The OEM status. p1 device, p2 -1, p3 the result.
+    TARN_CONFIG_OEM_STATUS = 7,
+    // A configuration by function name read or written. p1 device, p2
+    // channel, p3 function, n the result.
+    TARN_CONFIG_FUNCTION_READ = 8,
+    TARN_CONFIG_FUNCTION_WRITTEN = 9,
 } Tarn_ConfigMsgCode;
 
 // Codes of TARN_MSG_ERROR_TEXT.

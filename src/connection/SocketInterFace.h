@@ -18,6 +18,15 @@ struct __Real_Func {
     void* user = nullptr;
 };
 
+// The parameters of a PTZ command: three values whose meaning the command
+// gives, and the stop flag (1 ends the movement).
+struct PtzCmdParams {
+    std::int64_t p1 = 0;
+    std::int64_t p2 = 0;
+    std::int64_t p3 = 0;
+    std::uint8_t stop = 0;
+};
+
 // The device callbacks a caller may register (RegisterAllCallback).
 enum CALLBACK_TYPE : int {
     CALLBACK_ALARM_MESSAGE = 0,     // AlarmMessageCallback
@@ -136,6 +145,13 @@ public:
     virtual long StopTalk(long talkHandle, long unused) = 0;
     // Sends one audio frame without waiting; 1 or 0.
     virtual long SendTalkData(long talkHandle, char* data, unsigned long length) = 0;
+    // A PTZ command of a channel: commands 0 to 13 (directions, zoom,
+    // focus, iris) send the stop flag and p1 as the speed; 31 an absolute
+    // position; any other command the three values and the stop flag. The
+    // last three arguments are not used. SDK result (1 or 0); blocks up to 2 s.
+    virtual long PtzCmdCtrl(long login, long channel, int command, const PtzCmdParams* params, char* buffer,
+        unsigned long length, bool flag)
+        = 0;
 
     // ----- Settings of the connection -----
 

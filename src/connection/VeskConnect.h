@@ -53,6 +53,8 @@ public:
     long StartTalkIpc(long login, int channel, char* unused, TalkDataCallback callback, void* user) override;
     long StopTalk(long talkHandle, long unused) override;
     long SendTalkData(long talkHandle, char* data, unsigned long length) override;
+    long PtzCmdCtrl(long login, long channel, int command, const PtzCmdParams* params, char* buffer,
+        unsigned long length, bool flag) override;
 
     void setCurLanguage(const char* name) override;
     void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) override;
