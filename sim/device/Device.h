@@ -6,6 +6,7 @@
 #include "ConfigStore.h"
 #include "DeviceLog.h"
 #include "Options.h"
+#include "Recovery.h"
 #include "wire/Link.h"
 
 #include <atomic>
@@ -47,6 +48,22 @@ struct MediaInputs {
     std::string sub;
 };
 
+// A file a client is sending, announced by "OPFile" or "upgrade.start".
+enum class FilePurpose {
+    None = -1,
+    AlarmVoice = 0,
+    ImportAll = 1,
+    ImportChannel = 4,
+    Upgrade = 100,
+    CloudUpgrade = 101
+};
+struct IncomingFile {
+    FilePurpose purpose = FilePurpose::None;
+    int channel = -1;
+    std::int64_t size = 0;
+    std::string bytes;
+};
+
 // A talk a client runs on its link: the audio it sent so far.
 struct TalkState {
     std::int64_t id = 0; // the client's talk id; 0 when none runs
@@ -67,6 +84,8 @@ struct Peer {
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> alarms{false};
     std::map<std::int64_t, StreamChoice> streams;                      // by the client's stream id
+    IncomingFile incoming;
+    std::string prepared; // the file an "OPFile" with "Action" "Recv" prepared for reading
     TalkState talk;
     std::map<std::int64_t, std::shared_ptr<RecordTransfer>> transfers; // playbacks and downloads, by id
     std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
@@ -96,6 +115,11 @@ public:
     Simulator& simulator() { return m_simulator; }
     ConfigStore& config() { return m_config; }
     DeviceLog& log() { return m_log; }
+    // Loop thread: the password recovery in progress.
+    RecoveryState& recovery() { return m_recovery; }
+    // SHA-256 of the password: the identity's until a recovery sets a new one.
+    std::string passwordKey() const;
+    void setPasswordKey(std::string key);
     // Loop thread: whether a link other than `peer`'s talks.
     bool talksElsewhere(const Peer& peer) const;
     // Loop thread: ends the peer's talk, reporting what it carried.
@@ -135,6 +159,9 @@ private:
     const Identity m_identity;
     ConfigStore m_config;
     DeviceLog m_log;
+    RecoveryState m_recovery;
+    mutable std::mutex m_passwordMutex;
+    std::string m_passwordKey;
     // Loop thread: a listening socket at the address, or -1 with the reason.
     static int openListener(const std::string& address, int port, std::string& error);
 

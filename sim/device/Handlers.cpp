@@ -4,6 +4,7 @@
 #include "Device.h"
 #include "MediaSource.h"
 #include "RecordHandlers.h"
+#include "Operations.h"
 #include "PtzHandler.h"
 #include "Simulator.h"
 #include "TalkAndLog.h"
@@ -79,7 +80,7 @@ void login(Device& device, Peer& peer, const Message& request, Reply& reply)
     else if (user != id.user)
         reply.ret = KOSTRA_ERR_NO_USER;
     else if (!quendo::wire::equalInConstantTime(
-                 proof, quendo::wire::loginProof(id.passwordKey, user, peer.nonce, clientNonce)))
+                 proof, quendo::wire::loginProof(device.passwordKey(), user, peer.nonce, clientNonce)))
         reply.ret = KOSTRA_ERR_PASSWORD;
     // A nonce answers one login only.
     peer.nonce.clear();
@@ -276,9 +277,11 @@ void jsonGet(Device& device, Peer&, const Message& request, Reply& reply)
 
 // Keeps a document per name and channel: either the payload itself or a
 // reply-shaped object that holds it under its name.
-void jsonSet(Device& device, Peer&, const Message& request, Reply& reply)
+void jsonSet(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const std::string name = textMember(request.json, "name", 128);
+    if (name == kFileOperation)
+        return announceFile(device, peer, request, reply);
     const int channel = static_cast<int>(intMember(request.json, "channel", -1));
     const auto id = documentId(name);
     Json::Value document;
@@ -418,6 +421,14 @@ const Operation kOperations[] = {
     {"stream.start", true, streamStart},
     {"stream.close", true, streamClose},
     {"stream.keyframe", true, keyFrame},
+    {"recovery.get", false, recoveryGet},
+    {"recovery.set", false, recoverySet},
+    {"file.data", true, fileData},
+    {"file.end", true, fileEnd},
+    {"file.read", true, fileRead},
+    {"upgrade.start", true, upgradeStart},
+    {"upload.start", true, uploadStart},
+    {"upload.stop", true, uploadStop},
     {"talk.open", true, talkOpen},
     {"talk.data", true, talkData},
     {"talk.close", true, talkClose},

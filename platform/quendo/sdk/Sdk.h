@@ -8,6 +8,7 @@
 #include "CallbackRunner.h"
 #include "Handles.h"
 #include "Talks.h"
+#include "FileJobs.h"
 #include "Transfers.h"
 #include "kostra.h"
 #include "wire/EventLoop.h"
@@ -61,6 +62,7 @@ public:
     CallbackRunner& runner() { return m_runner; }
     // Playbacks, downloads and picture searches.
     Transfers& transfers() { return m_transfers; }
+    FileJobs& fileJobs() { return m_fileJobs; }
     int cancelFd() const { return m_cancelFd; }
     bool cancelled() const { return m_cancelled.load(); }
 
@@ -92,6 +94,8 @@ private:
     wire::EventLoop m_loop;
     CallbackRunner m_runner;
     Transfers m_transfers{m_runner};
+    // File transfers and firmware upgrades, on a thread of their own.
+    FileJobs m_fileJobs{*this};
     int m_cancelFd = -1;
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_encrypt{true};
