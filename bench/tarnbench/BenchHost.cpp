@@ -16,8 +16,8 @@ void BenchHost::callback(
     host->m_arrived.notify_all();
 }
 
-std::optional<Arrival> BenchHost::waitFor(
-    const std::function<bool(const Arrival&)>& match, Clock::time_point since, std::chrono::milliseconds limit)
+std::optional<Arrival> BenchHost::waitFor(const std::function<bool(const Arrival&)>& match,
+    Clock::time_point since, std::chrono::milliseconds limit)
 {
     std::unique_lock lock(m_mutex);
     std::optional<Arrival> found;

@@ -55,8 +55,7 @@ std::optional<double> alarmMs()
     for (int i = 0; i < kAlarms; ++i) {
         const auto since = Clock::now();
         device.command(QByteArray("alarm 0 1 ") + (i % 2 ? "0" : "1"));
-        const auto alarm
-            = host.waitFor([](const Arrival& a) { return a.type == TARN_MSG_ALARM; }, since, 5s);
+        const auto alarm = host.waitFor([](const Arrival& a) { return a.type == TARN_MSG_ALARM; }, since, 5s);
         if (!alarm)
             return failed("alarm_ms: an alarm did not arrive");
         samples.push_back(milliseconds(alarm->at - since));
@@ -127,7 +126,8 @@ const std::vector<Figure>& figures()
     static const std::vector<Figure> table = {
         {"alarm_ms", "device to host callback, median", "2 or less", alarmMs},
         {"load_1000_ms", "user login to (3, 21) with 1,000 devices stored", "250 or less", load1000Ms},
-        {"idle_cpu", "share of one core with 100 devices logged in and nothing playing", "0.01 or less", idleCpu},
+        {"idle_cpu", "share of one core with 100 devices logged in and nothing playing", "0.01 or less",
+            idleCpu},
     };
     return table;
 }

@@ -34,8 +34,8 @@ std::optional<std::chrono::microseconds> Library::start()
     if (Tarn_Client_UserLogin("admin", kAdminPassword, Tarn_Login_Local, nullptr) != 1)
         return std::nullopt;
     const auto read = m_host.waitFor(
-        [](const Arrival& a) { return a.type == TARN_MSG_WINDOW && a.code == TARN_WINDOW_ALL_DATA_READ; }, since,
-        30s);
+        [](const Arrival& a) { return a.type == TARN_MSG_WINDOW && a.code == TARN_WINDOW_ALL_DATA_READ; },
+        since, 30s);
     if (!read)
         return std::nullopt;
     return std::chrono::duration_cast<std::chrono::microseconds>(read->at - since);
@@ -58,7 +58,8 @@ long Library::addOnline(int port, std::chrono::seconds limit)
         return id;
     const auto login = m_host.waitFor(
         [id](const Arrival& a) {
-            return a.type == TARN_MSG_DEVICE && a.code == TARN_DEVICE_LOGIN_RESULT && a.device == id && a.p3 == 1;
+            return a.type == TARN_MSG_DEVICE && a.code == TARN_DEVICE_LOGIN_RESULT && a.device == id
+                && a.p3 == 1;
         },
         since, limit);
     return login ? id : 0;
@@ -66,8 +67,8 @@ long Library::addOnline(int port, std::chrono::seconds limit)
 
 long Library::addStored(int port)
 {
-    return Tarn_Client_AddDeviceByIP("127.0.0.1", port, "admin", kDevicePassword, 0, deviceName(port).constData(),
-        0, 0, 0, Tarn_AddDevice_Checked);
+    return Tarn_Client_AddDeviceByIP("127.0.0.1", port, "admin", kDevicePassword, 0,
+        deviceName(port).constData(), 0, 0, 0, Tarn_AddDevice_Checked);
 }
 
 } // namespace tarn::bench

@@ -83,7 +83,7 @@ struct Peer {
     std::string user;  // set once logged in
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> alarms{false};
-    std::map<std::int64_t, StreamChoice> streams;                      // by the client's stream id
+    std::map<std::int64_t, StreamChoice> streams; // by the client's stream id
     IncomingFile incoming;
     std::string prepared; // the file an "OPFile" with "Action" "Recv" prepared for reading
     TalkState talk;

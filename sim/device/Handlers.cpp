@@ -3,9 +3,9 @@
 
 #include "Device.h"
 #include "MediaSource.h"
-#include "RecordHandlers.h"
 #include "Operations.h"
 #include "PtzHandler.h"
+#include "RecordHandlers.h"
 #include "Simulator.h"
 #include "TalkAndLog.h"
 #include "kostra.h"

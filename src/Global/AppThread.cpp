@@ -4,14 +4,14 @@
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Handler/AlarmHandle.h"
+#include "Handler/ConfigureHandle.h"
 #include "Handler/DevCtrlHandle.h"
-#include "Handler/RecordAnswers.h"
-#include "Logic/DevControlMdl.h"
 #include "Handler/LiveViewHooks.h"
 #include "Handler/MonitorHandle.h"
 #include "Handler/MonitorTours.h"
-#include "Handler/ConfigureHandle.h"
+#include "Handler/RecordAnswers.h"
 #include "Logic/ConfigureMsgIds.h"
+#include "Logic/DevControlMdl.h"
 #include "Logic/LogicMdl.h"
 #include "Logic/RecordingReport.h"
 #include "cloud/QueryThread.h"
@@ -142,7 +142,6 @@ void liveViewAck(Inner_Msg& request, Inner_Msg& ack)
 {
     CMonitorHandle::Instance()->OnLogicMsgAck(request, ack);
 }
-
 
 void toConfigureHandle(Inner_Msg& request, Inner_Msg& ack)
 {

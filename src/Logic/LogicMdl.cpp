@@ -1,8 +1,8 @@
 #include "Logic/LogicMdl.h"
 
 #include "Global/Log.h"
-#include "Logic/DevControlMdl.h"
 #include "Logic/ConfigureMdl.h"
+#include "Logic/DevControlMdl.h"
 #include "Logic/LoginDeviceMdl.h"
 #include "Logic/MonitorMdl.h"
 #include "Logic/PlayBackMdl.h"

@@ -87,8 +87,7 @@ void RecordingTest::openWindow(PictureReceiver& receiver, int number)
     info.SetChannel(0);
     info.SetStatus(EnumPlayStatus::Playing);
     info.SetPlayType(EnumPlayType::Live);
-    Inner_Msg msg
-        = makeInnerMsg(static_cast<LogicMsgId>(MonitorMsgId::OpenVideo), LogicMsgKind::Notification);
+    Inner_Msg msg = makeInnerMsg(LogicMsgId::OpenVideo, LogicMsgKind::Notification);
     msg.lDeviceID = m_device;
     msg.pBuf1 = &receiver;
     msg.lParam2 = number;
@@ -147,8 +146,7 @@ bool RecordingTest::waitForFileSize(const QString& path, qint64 bytes)
 
 void RecordingTest::closeWindow(int number)
 {
-    Inner_Msg msg
-        = makeInnerMsg(static_cast<LogicMsgId>(MonitorMsgId::CloseVideoByWnd), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(LogicMsgId::CloseVideoByWnd, LogicMsgKind::Request);
     msg.lDeviceID = m_device;
     msg.nParam2 = number;
     CGlobalAppData::Instance()->GetLogicMdl()->PushAppMsg(msg);

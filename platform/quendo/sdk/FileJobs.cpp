@@ -46,8 +46,7 @@ void FileJobs::run()
     }
 }
 
-std::shared_ptr<Upgrade> FileJobs::addUpgrade(
-    std::int64_t login, KOSTRA_UpgradeCallback callback, void* user)
+std::shared_ptr<Upgrade> FileJobs::addUpgrade(std::int64_t login, KOSTRA_UpgradeCallback callback, void* user)
 {
     std::lock_guard lock(m_upgradesMutex);
     const std::int64_t handle = m_handles.take();

@@ -6,9 +6,9 @@
 // KOSTRA_Cleanup never frees what a call on another thread still uses.
 
 #include "CallbackRunner.h"
+#include "FileJobs.h"
 #include "Handles.h"
 #include "Talks.h"
-#include "FileJobs.h"
 #include "Transfers.h"
 #include "kostra.h"
 #include "wire/EventLoop.h"

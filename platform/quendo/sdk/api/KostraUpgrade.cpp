@@ -2,8 +2,8 @@
 // and every step is reported through the upgrade's callback.
 
 #include "Bound.h"
-#include "FileTransfer.h"
 #include "FileJobs.h"
+#include "FileTransfer.h"
 #include "kostra.h"
 
 #include <algorithm>
