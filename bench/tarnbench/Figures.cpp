@@ -2,6 +2,8 @@
 
 #include "DeviceProcess.h"
 #include "Library.h"
+#include "PictureCounter.h"
+#include "TarnConfigRecords.h"
 
 #include <QCoreApplication>
 
@@ -110,6 +112,71 @@ std::optional<double> idleCpu()
     return (cpuSeconds() - cpuBefore) / std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// Tarn_Client_StartPreview to the first picture in the slot, device online.
+std::optional<double> firstPictureMs()
+{
+    constexpr int kOpens = 21;
+    constexpr int kWindow = 0;
+    DeviceProcess device;
+    if (!device.start(deviceArguments(1)))
+        return failed("first_picture_ms: the simulated device did not start");
+    BenchHost host;
+    Library library(host);
+    const long id = library.start() ? library.addOnline(kFirstPort) : 0;
+    if (id <= 0)
+        return failed("first_picture_ms: the device did not log in");
+    auto counter = makeCounterOnAppThread();
+    Tarn_Client_CreatePlayWindow(kWindow, counter.get(), Tarn_Window_Live);
+    std::vector<double> samples;
+    for (int i = 0; i < kOpens; ++i) {
+        counter->reset();
+        const auto since = Clock::now();
+        if (Tarn_Client_StartPreview(id, kWindow, 0, 0, 0) != 1)
+            return failed("first_picture_ms: the preview did not start");
+        const auto limit = since + 5s;
+        while (counter->pictures == 0 && Clock::now() < limit)
+            std::this_thread::sleep_for(100us);
+        if (counter->pictures == 0)
+            return failed("first_picture_ms: no picture arrived");
+        samples.push_back(
+            milliseconds(Clock::time_point(Clock::duration(counter->firstAtNs.load())) - since));
+        Tarn_Client_StopPreviewByWnd(kWindow, 0);
+        host.waitFor(
+            [](const Arrival& a) { return a.type == TARN_MSG_WINDOW && a.code == TARN_WINDOW_CLOSED; }, since,
+            5s);
+    }
+    return median(samples);
+}
+
+// A small configuration read: the call until its host message.
+std::optional<double> requestMs()
+{
+    constexpr int kReads = 200;
+    constexpr int kVersionType = 1;
+    DeviceProcess device;
+    if (!device.start(deviceArguments(1)))
+        return failed("request_ms: the simulated device did not start");
+    BenchHost host;
+    Library library(host);
+    const long id = library.start() ? library.addOnline(kFirstPort) : 0;
+    if (id <= 0)
+        return failed("request_ms: the device did not log in");
+    auto record = std::make_unique<tagTarn_SysVersionInfo>();
+    std::vector<double> samples;
+    for (int i = 0; i < kReads; ++i) {
+        const auto since = Clock::now();
+        Tarn_Client_GetDeviceConfig(id, -1, kVersionType, reinterpret_cast<char*>(record.get()),
+            static_cast<int>(sizeof *record), -1);
+        const auto read = host.waitFor(
+            [](const Arrival& a) { return a.type == TARN_MSG_CONFIG && a.code == TARN_CONFIG_READ; }, since,
+            5s);
+        if (!read || read->p3 != kVersionType)
+            return failed("request_ms: the read was not answered");
+        samples.push_back(milliseconds(read->at - since));
+    }
+    return median(samples);
+}
+
 } // namespace
 
 double median(std::vector<double> values)
@@ -124,6 +191,9 @@ double median(std::vector<double> values)
 const std::vector<Figure>& figures()
 {
     static const std::vector<Figure> table = {
+        {"first_picture_ms", "Tarn_Client_StartPreview to the first picture, device online, median",
+            "100 or less", firstPictureMs},
+        {"request_ms", "a small configuration read, call to host message, median", "2 or less", requestMs},
         {"alarm_ms", "device to host callback, median", "2 or less", alarmMs},
         {"load_1000_ms", "user login to (3, 21) with 1,000 devices stored", "250 or less", load1000Ms},
         {"idle_cpu", "share of one core with 100 devices logged in and nothing playing", "0.01 or less",

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -57,13 +58,20 @@ int main(int argc, char** argv)
         else
             wanted.emplace_back(argv[i]);
     }
+    // The measurements run on a thread of their own: the application's
+    // thread runs its event loop, where the library delivers pictures.
     std::map<std::string, std::optional<double>> values;
-    for (const auto& figure : tarn::bench::figures()) {
-        if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), figure.name) == wanted.end())
-            continue;
-        std::fprintf(stderr, "tarn-bench: measuring %s\n", figure.name);
-        values[figure.name] = figure.measure();
-    }
+    std::thread measuring([&] {
+        for (const auto& figure : tarn::bench::figures()) {
+            if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), figure.name) == wanted.end())
+                continue;
+            std::fprintf(stderr, "tarn-bench: measuring %s\n", figure.name);
+            values[figure.name] = figure.measure();
+        }
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+    });
+    app.exec();
+    measuring.join();
     json ? printJson(values) : printTable(values);
     return 0;
 }
