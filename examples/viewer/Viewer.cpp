@@ -40,9 +40,8 @@ bool Viewer::start(QString& error)
         return false;
     }
     m_started = true;
-    const int login = Tarn_Client_UserLogin(
-        local(m_options.operatorName).constData(), local(m_options.operatorPassword).constData(), Tarn_Login_Local,
-        nullptr);
+    const int login = Tarn_Client_UserLogin(local(m_options.operatorName).constData(),
+        local(m_options.operatorPassword).constData(), Tarn_Login_Local, nullptr);
     if (login != 1) {
         error = QStringLiteral("logging in as %1 failed (%2)").arg(m_options.operatorName).arg(login);
         return false;
@@ -77,7 +76,8 @@ void Viewer::hostCallback(
 {
     auto* viewer = static_cast<Viewer*>(user);
     const Message message{type, code, p1, p2, p3, static_cast<long long>(static_cast<long>(n))};
-    QMetaObject::invokeMethod(viewer, [viewer, message] { viewer->onMessage(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        viewer, [viewer, message] { viewer->onMessage(message); }, Qt::QueuedConnection);
 }
 
 void Viewer::onMessage(const Message& m)
@@ -109,8 +109,8 @@ void Viewer::addDevices()
     for (const ViewerOptions::Device& device : m_options.devices) {
         const QString name = QStringLiteral("%1:%2").arg(device.address).arg(device.port);
         const long id = Tarn_Client_AddDeviceByIP(local(device.address).constData(), device.port,
-            local(m_options.deviceUser).constData(), local(m_options.devicePassword).constData(), Tarn_Vendor_Own,
-            local(name).constData(), 0, 0, Tarn_DeviceCamera, Tarn_AddDevice_CheckedLogin);
+            local(m_options.deviceUser).constData(), local(m_options.devicePassword).constData(),
+            Tarn_Vendor_Own, local(name).constData(), 0, 0, Tarn_DeviceCamera, Tarn_AddDevice_CheckedLogin);
         const long key = id > 0 ? id : --notAdded;
         m_deviceNames[key] = name;
         // Channel 0 stands for the device until its login tells the channel count.
@@ -133,7 +133,8 @@ void Viewer::onLogin(long device, int result)
         return;
     }
     Tarn_DeviceInfo info{};
-    const int channels = Tarn_Client_GetDeviceInfo(device, &info) == 1 ? info.AnalogChan + info.DigitalChan : 1;
+    const int channels
+        = Tarn_Client_GetDeviceInfo(device, &info) == 1 ? info.AnalogChan + info.DigitalChan : 1;
     for (int channel = 0; channel < std::max(channels, 1); ++channel) {
         PictureCell* cell = cellOf(device, channel);
         setState(cell, QStringLiteral("opening"));
@@ -156,7 +157,8 @@ void Viewer::setState(PictureCell* cell, const QString& state)
     if (cell->state() == state)
         return;
     cell->setState(state);
-    std::printf("window %d  %s: %s\n", cell->window(), local(cell->title()).constData(), local(state).constData());
+    std::printf(
+        "window %d  %s: %s\n", cell->window(), local(cell->title()).constData(), local(state).constData());
     std::fflush(stdout);
 }
 
@@ -176,7 +178,8 @@ PictureCell* Viewer::cellOf(long device, int channel)
         return found->second;
     const QString title = QStringLiteral("%1 ch %2").arg(m_deviceNames[device]).arg(channel + 1);
     auto* cell = new PictureCell(m_nextWindow++, title, this);
-    connect(cell, &PictureCell::firstPicture, this, [this, cell] { setState(cell, QStringLiteral("receiving")); });
+    connect(cell, &PictureCell::firstPicture, this,
+        [this, cell] { setState(cell, QStringLiteral("receiving")); });
     Tarn_Client_CreatePlayWindow(cell->window(), cell, Tarn_Window_Live);
     m_cells[{device, channel}] = cell;
     relayout();

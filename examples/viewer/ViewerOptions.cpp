@@ -25,8 +25,8 @@ std::optional<ViewerOptions> parseViewerOptions(const QStringList& arguments, QS
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shows the live channels of devices in a grid."));
     parser.addHelpOption();
-    const QCommandLineOption device(QStringLiteral("device"), QStringLiteral("A device to show (repeatable)."),
-        QStringLiteral("ADDR:PORT"));
+    const QCommandLineOption device(QStringLiteral("device"),
+        QStringLiteral("A device to show (repeatable)."), QStringLiteral("ADDR:PORT"));
     const QCommandLineOption user(
         QStringLiteral("user"), QStringLiteral("The devices' user (admin)."), QStringLiteral("NAME"));
     const QCommandLineOption password(
@@ -36,8 +36,8 @@ std::optional<ViewerOptions> parseViewerOptions(const QStringList& arguments, QS
     const QCommandLineOption sub(QStringLiteral("sub"), QStringLiteral("Show the sub streams."));
     const QCommandLineOption seconds(QStringLiteral("seconds"),
         QStringLiteral("End after N seconds and print the pictures of each window."), QStringLiteral("N"));
-    const QCommandLineOption screenshot(
-        QStringLiteral("screenshot"), QStringLiteral("Save the grid when the run ends."), QStringLiteral("FILE"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+        QStringLiteral("Save the grid when the run ends."), QStringLiteral("FILE"));
     parser.addOptions({device, user, password, operatorOption, sub, seconds, screenshot});
     if (!parser.parse(arguments)) {
         error = parser.errorText();

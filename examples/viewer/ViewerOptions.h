@@ -11,14 +11,14 @@ struct ViewerOptions {
         QString address;
         int port = 0;
     };
-    QList<Device> devices;   // --device ADDR:PORT, in order
+    QList<Device> devices; // --device ADDR:PORT, in order
     QString deviceUser = QStringLiteral("admin");
-    QString devicePassword;  // the devices' password
+    QString devicePassword; // the devices' password
     QString operatorName = QStringLiteral("admin");
     QString operatorPassword = QStringLiteral("qorvu"); // the library's first administrator
-    int stream = 0;          // 0 main, 1 sub
-    int seconds = 0;         // 0: run until the window is closed
-    QString screenshot;      // saved when the run ends
+    int stream = 0;                                     // 0 main, 1 sub
+    int seconds = 0;                                    // 0: run until the window is closed
+    QString screenshot;                                 // saved when the run ends
 };
 
 // The options of `arguments` (the program name first), or nothing with the

@@ -3,10 +3,10 @@
 #include "Handler/LiveViewHooks.h"
 
 #include "Global/DataCenter.h"
+#include "Global/Singleton.h"
 #include "Handler/MonitorHandle.h"
 #include "Handler/MonitorTours.h"
 #include "Handler/TourWindows.h"
-#include "Global/Singleton.h"
 #include "storage/RecordPlanWindows.h"
 
 namespace {
@@ -20,8 +20,8 @@ public:
     void closeWindow(int window) override { monitor()->CloseVideobyWnd(window, false, kUserSource); }
     void openWindow(std::int64_t device, int channel, int window, int stream) override
     {
-        monitor()->OpenVideo(static_cast<long>(device), channel, window, stream, kReconnectingSubType, true, true,
-            true, kUserSource);
+        monitor()->OpenVideo(static_cast<long>(device), channel, window, stream, kReconnectingSubType, true,
+            true, true, kUserSource);
     }
     void closeAllWindows() override { monitor()->CloseAllVideo(); }
 
@@ -46,7 +46,8 @@ namespace tarn::handler {
 void installRecordPlanWindowActions()
 {
     storage::RecordPlanWindowActions actions;
-    actions.closeWindow = [](int window) { CMonitorHandle::Instance()->CloseVideobyWnd(window, false, kUserSource); };
+    actions.closeWindow
+        = [](int window) { CMonitorHandle::Instance()->CloseVideobyWnd(window, false, kUserSource); };
     actions.openWindow = [](std::int64_t device, int channel, int window) {
         CMonitorHandle::Instance()->OpenVideo(static_cast<long>(device), channel, window, kRecordPlanStream,
             kReconnectingSubType, true, false, true, kUserSource);

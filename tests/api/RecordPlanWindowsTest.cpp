@@ -36,8 +36,8 @@ protected:
         ASSERT_EQ(Tarn_Client_Init(nullptr, &HostRecorder::callback, &host, TarnClientType_Arden), 0);
         ASSERT_EQ(Tarn_Client_UserLogin("admin", "qorvu", Tarn_Login_Local, nullptr), 1);
         ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_WINDOW, TARN_WINDOW_ALL_DATA_READ) > 0; }));
-        device = Tarn_Client_AddDeviceByIP("127.0.0.1", m_recorder->ports().at(0), "admin", kPassword, 0, "Store",
-            0, 0, 0, Tarn_AddDevice_CheckedLogin);
+        device = Tarn_Client_AddDeviceByIP("127.0.0.1", m_recorder->ports().at(0), "admin", kPassword, 0,
+            "Store", 0, 0, 0, Tarn_AddDevice_CheckedLogin);
         ASSERT_GT(device, 0);
         ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT) > 0; }, 15s));
         ASSERT_EQ(Tarn_Client_CreatePlayWindow(kWindow, &receiver, Tarn_Window_Live), 0);
@@ -117,7 +117,8 @@ TEST_F(RecordPlanWindowsTest, TakingOverTheStagedSlotsClosesLeftDevicesAndReload
         planned.ID = 0;
         ASSERT_TRUE(CRecordPlanManager::Instance()->insertDevice(&planned));
     }
-    ASSERT_EQ(CRecordPlanManager::Instance()->isDeviceChannelNeedRecordByDeviceIDandChannel(device, 0, 1), kSlot);
+    ASSERT_EQ(
+        CRecordPlanManager::Instance()->isDeviceChannelNeedRecordByDeviceIDandChannel(device, 0, 1), kSlot);
 
     // Another process renamed the device in the stored list.
     const QString devices = appDir() + QStringLiteral("/data/users/admin/devices.db");

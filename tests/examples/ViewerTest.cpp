@@ -74,8 +74,8 @@ protected:
     std::map<int, int> pictureCounts() const
     {
         std::map<int, int> counts;
-        const QRegularExpression line(QStringLiteral("^window (\\d+)  .*: (\\d+) pictures$"),
-            QRegularExpression::MultilineOption);
+        const QRegularExpression line(
+            QStringLiteral("^window (\\d+)  .*: (\\d+) pictures$"), QRegularExpression::MultilineOption);
         for (auto it = line.globalMatch(output); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             counts[match.captured(1).toInt()] = match.captured(2).toInt();
