@@ -174,7 +174,9 @@ void CDataCenter::requestLogout(const Tarn_DeviceInfo& device)
     CMonitorHandle::Instance()->CloseDevVideo(static_cast<long>(device.ID), false);
     Inner_Msg msg = makeInnerMsg(LogicMsgId::LogoutDevice, LogicMsgKind::Notification);
     msg.lDeviceID = device.ID;
-    msg.lParam1 = device.LoginID;
+    // A logout by the system: a lost login's handle here would queue the
+    // device for a new login.
+    msg.lParam1 = 0;
     if (CAppThread* pump = g_mainDlg.load())
         pump->SendLogicMsg(msg);
     else

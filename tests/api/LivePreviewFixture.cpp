@@ -26,12 +26,14 @@ void LivePreviewFixture::TearDown()
     AppDirTest::TearDown();
 }
 
-void LivePreviewFixture::addCamera(const ClipSpec& spec)
+void LivePreviewFixture::addCamera(const ClipSpec& spec, int channels)
 {
     clip = makeClip(spec, appDir());
     m_options = {};
     m_options.port = 0;
     m_options.password = kPassword;
+    m_options.channels = channels;
+    m_options.kind = channels > 1 ? devsim::DeviceKind::Recorder : devsim::DeviceKind::Camera;
     m_options.source = clip.elementaryPath.toStdString();
     restartCamera();
     ASSERT_TRUE(m_simulator);
@@ -44,7 +46,10 @@ void LivePreviewFixture::addCamera(const ClipSpec& spec)
 
 void LivePreviewFixture::restartCamera()
 {
-    m_simulator = std::make_unique<devsim::Simulator>(m_options, [](const std::string&) {});
+    m_simulator = std::make_unique<devsim::Simulator>(m_options, [this](const std::string& line) {
+        std::lock_guard lock(m_eventsMutex);
+        m_events.push_back(line);
+    });
     std::string error;
     ASSERT_TRUE(m_simulator->start(error)) << error;
 }
@@ -93,6 +98,14 @@ bool LivePreviewFixture::waitForCount(
     if (seen.size() < distinct)
         return ::testing::AssertionFailure() << "only " << seen.size() << " different pictures";
     return ::testing::AssertionSuccess();
+}
+
+std::size_t LivePreviewFixture::cameraEvents(const std::string& name) const
+{
+    const std::string field = "\"event\":\"" + name + "\"";
+    std::lock_guard lock(m_eventsMutex);
+    return static_cast<std::size_t>(std::count_if(m_events.begin(), m_events.end(),
+        [&](const std::string& line) { return line.find(field) != std::string::npos; }));
 }
 
 bool LivePreviewFixture::stopped(const PictureReceiver& receiver)

@@ -12,6 +12,9 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace tarn::test {
 
@@ -20,8 +23,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the camera with a clip of `spec` and adds and logs it in.
-    void addCamera(const ClipSpec& spec = {});
+    // Starts the camera (a recorder for more than one channel) with a clip
+    // of `spec` on each of its `channels` and adds and logs it in.
+    void addCamera(const ClipSpec& spec = {}, int channels = 1);
     // Starts the camera again on its port, after stopCamera.
     void restartCamera();
     void stopCamera() { m_simulator.reset(); }
@@ -37,6 +41,8 @@ protected:
     ::testing::AssertionResult picturesMatchReference(
         const PictureReceiver& receiver, std::size_t distinct) const;
     static bool stopped(const PictureReceiver& receiver);
+    // How many events of this name the camera has written.
+    std::size_t cameraEvents(const std::string& name) const;
 
     static constexpr const char* kPassword = "s3cret-pass";
 
@@ -45,6 +51,8 @@ protected:
     Clip clip;
 
 private:
+    mutable std::mutex m_eventsMutex;
+    std::vector<std::string> m_events;
     std::unique_ptr<devsim::Simulator> m_simulator;
     devsim::Options m_options;
 };

@@ -42,7 +42,8 @@ protected:
 
     std::string expected(const char* codec) const
     {
-        return std::string(codec) + "," + std::to_string(clip.spec.width) + "," + std::to_string(clip.spec.height);
+        return std::string(codec) + "," + std::to_string(clip.spec.width) + ","
+            + std::to_string(clip.spec.height);
     }
 
     QString file(const char* name) const { return appDir() + "/shots/sub/" + name; }
@@ -86,7 +87,9 @@ TEST_F(SnapshotTest, ACameraNoWindowShowsIsStreamedForItsSnapshotAlone)
 {
     PictureReceiver receiver;
     Tarn_Client_CreatePlayWindow(kWindow, &receiver, Tarn_Window_Live);
-    ASSERT_EQ(Tarn_Client_CaptureByChannel(device, 0, 0, file("camera.bmp").toLocal8Bit().constData(), kUserValue), 1);
+    ASSERT_EQ(
+        Tarn_Client_CaptureByChannel(device, 0, 0, file("camera.bmp").toLocal8Bit().constData(), kUserValue),
+        1);
     ASSERT_TRUE(waitForCount(TARN_MSG_WINDOW, TARN_WINDOW_SNAPSHOT, 1, 10s));
     EXPECT_EQ(last(TARN_MSG_WINDOW, TARN_WINDOW_SNAPSHOT),
         (HostMessage{TARN_MSG_WINDOW, TARN_WINDOW_SNAPSHOT, device, 0, -1,
