@@ -39,7 +39,9 @@ CMonitorProcess::CMonitorProcess(TourWindows& windows, TourPace pace, TourProjec
 CMonitorProcess::~CMonitorProcess()
 {
     stop();
-    joinRetired();
+    // The library is stopped outside the callback, so every thread can end
+    // now; none may outlive the object it runs on.
+    joinRetired(JoinAlways);
 }
 
 void CMonitorProcess::start(int baseWindow, int group)
@@ -67,7 +69,7 @@ bool CMonitorProcess::stop()
             m_retired.push_back(std::move(m_thread));
     }
     m_wake.notify_all();
-    joinRetired();
+    joinRetired(OutsideCallback);
     return wasRunning;
 }
 
@@ -77,12 +79,12 @@ bool CMonitorProcess::isRunning() const
     return m_run && m_run->running;
 }
 
-void CMonitorProcess::joinRetired()
+void CMonitorProcess::joinRetired(JoinWhen when)
 {
     // Inside the host's callback the caller holds the callback lock that a
     // tour thread may be waiting for, and a tour thread cannot join itself:
     // those threads are left for a later call.
-    if (CGlobalAppData::InsideHostCallback())
+    if (when == OutsideCallback && CGlobalAppData::InsideHostCallback())
         return;
     std::vector<std::thread> ended;
     {

@@ -73,8 +73,10 @@ private:
     // Sleeps for `pause` unless the run stops first; false when it stopped.
     bool pause(Run& run, std::chrono::milliseconds pause);
     std::int64_t now() const;
-    // Joins the ended threads that the calling thread may wait for.
-    void joinRetired();
+    enum JoinWhen { OutsideCallback, JoinAlways };
+    // Joins the stopped threads, except the calling one; with OutsideCallback
+    // only when the caller is not inside the host's callback.
+    void joinRetired(JoinWhen when);
 
     TourWindows& m_windows;
     const TourPace m_pace;

@@ -110,11 +110,12 @@ TARN_API int Tarn_Client_CreateViewProject(const char* name, const char* path, i
     if (!name || !path || firstWindow < 0 || count < 0 || count > kTarnLayoutWindowCount
         || firstWindow + count > kLayoutWindowLimit)
         return TARN_CLIENT_ERROR_PARAM;
-    if (dataStore()->GetViewProjectInfo(name))
-        return TARN_CLIENT_ERROR_VIEW_NAMEHASEXIST;
     tagTarn_ViewProjectInfo layout{};
     tarn::api::copyText(layout.Path, path);
     tarn::api::copyText(layout.Name, name);
+    // The name as it is stored, cut to its field: a longer one must not slip past a layout of that name.
+    if (dataStore()->GetViewProjectInfo(layout.Name))
+        return TARN_CLIENT_ERROR_VIEW_NAMEHASEXIST;
     layout.WindowMode = count;
     bool anyPlaying = false;
     for (int i = 0; i < count; ++i) {

@@ -26,12 +26,14 @@ void LivePreviewFixture::TearDown()
     AppDirTest::TearDown();
 }
 
-void LivePreviewFixture::addCamera(const ClipSpec& spec)
+void LivePreviewFixture::addCamera(const ClipSpec& spec, int channels)
 {
     clip = makeClip(spec, appDir());
     m_options = {};
     m_options.port = 0;
     m_options.password = kPassword;
+    m_options.channels = channels;
+    m_options.kind = channels > 1 ? devsim::DeviceKind::Recorder : devsim::DeviceKind::Camera;
     m_options.source = clip.elementaryPath.toStdString();
     restartCamera();
     ASSERT_TRUE(m_simulator);

@@ -23,8 +23,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the camera with a clip of `spec` and adds and logs it in.
-    void addCamera(const ClipSpec& spec = {});
+    // Starts the camera (a recorder for more than one channel) with a clip
+    // of `spec` on each of its `channels` and adds and logs it in.
+    void addCamera(const ClipSpec& spec = {}, int channels = 1);
     // Starts the camera again on its port, after stopCamera.
     void restartCamera();
     void stopCamera() { m_simulator.reset(); }

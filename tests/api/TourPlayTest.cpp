@@ -74,6 +74,19 @@ TEST_F(TourPlayTest, ATourSwitchesItsProjectsByStayTimeAndALayoutSavesWhatPlays)
     EXPECT_EQ(Tarn_Client_IsWindowPlaying(64), 0);
 }
 
+TEST_F(TourPlayTest, ShutdownEndsARunningTour)
+{
+    addCamera();
+    PictureReceiver receiver;
+    ASSERT_EQ(Tarn_Client_CreatePlayWindow(0, &receiver, Tarn_Window_Live), 0);
+    addProject(0, 1, 0);
+    ASSERT_EQ(Tarn_Client_StartTour(0, kTarnEveryTourGroup), 1);
+    ASSERT_TRUE(waitFor([&] { return receiver.pictureCount() > 0; }, 20s));
+    // The next change may be under way: the tour ends before the core it opens windows through.
+    EXPECT_EQ(Tarn_Client_UnInit(), 0);
+    EXPECT_EQ(Tarn_Client_IsTouring(), 0);
+}
+
 TEST_F(TourPlayTest, TourFunctionsNeedTheStartedLibrary)
 {
     Tarn_Client_UnInit();

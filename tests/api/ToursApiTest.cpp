@@ -7,6 +7,7 @@
 #include <QSettings>
 
 #include <cstring>
+#include <string>
 
 namespace tarn::test {
 namespace {
@@ -144,6 +145,10 @@ TEST_F(ToursApi, ALayoutThatCannotBeSavedGivesItsCode)
 {
     play(2, 31, 1, 1);
     ASSERT_EQ(Tarn_Client_CreateViewProject("taken", "", 0, 4), 1);
+    // Names are cut to 63 bytes, so a longer name that only differs after them is taken too.
+    const std::string longName(70, 'n');
+    const std::string longerName = longName + "x";
+    ASSERT_EQ(Tarn_Client_CreateViewProject(longName.c_str(), "", 0, 4), 1);
     const struct {
         const char* name;
         const char* path;
@@ -159,6 +164,7 @@ TEST_F(ToursApi, ALayoutThatCannotBeSavedGivesItsCode)
         {"a", "", 480, 20, -1},
         {"a", "", 490, 10, -1},
         {"taken", "", 0, 4, TARN_CLIENT_ERROR_VIEW_NAMEHASEXIST},
+        {longerName.c_str(), "", 0, 4, TARN_CLIENT_ERROR_VIEW_NAMEHASEXIST},
         {"a", "", 0, 0, TARN_CLIENT_ERROR_NO_WINDOW},
         {"a", "", 3, 10, TARN_CLIENT_ERROR_NO_WINDOW},
     };
@@ -168,6 +174,8 @@ TEST_F(ToursApi, ALayoutThatCannotBeSavedGivesItsCode)
     }
     tagTarn_ViewProjectInfo layout{};
     ASSERT_EQ(Tarn_Client_GetFirstViewProject(&layout), 1);
+    ASSERT_EQ(Tarn_Client_GetNextViewProject(&layout), 1);
+    EXPECT_EQ(std::strlen(layout.Name), sizeof(layout.Name) - 1);
     EXPECT_EQ(Tarn_Client_GetNextViewProject(&layout), -2) << "no refused layout was stored";
 }
 

@@ -1,6 +1,5 @@
 // tarn-viewer against simulated devices: its exit code, its printed counts
 // and its screenshot, as the host author who copies it would check them.
-#include "Simulator.h"
 #include "TestEnvironment.h"
 
 #include <QColor>
@@ -18,18 +17,38 @@ using namespace std::chrono_literals;
 
 constexpr const char* kPassword = "viewer-pass";
 
-std::unique_ptr<devsim::Simulator> startRecorder(int port, int channels)
-{
-    devsim::Options options;
-    options.port = port;
-    options.password = kPassword;
-    options.kind = devsim::DeviceKind::Recorder;
-    options.channels = channels;
-    auto simulator = std::make_unique<devsim::Simulator>(std::move(options), [](const std::string&) {});
-    std::string error;
-    EXPECT_TRUE(simulator->start(error)) << error;
-    return simulator;
-}
+// tarn-devsim as a recorder with `channels` channels on `port` (0: any).
+class Recorder {
+public:
+    Recorder(int port, int channels)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(TARN_DEVSIM_PATH),
+            {"--listen", QStringLiteral("127.0.0.1:%1").arg(port), "--type", "recorder", "--channels",
+                QString::number(channels), "--password", kPassword});
+        // The first line is the ready event with the port each device listens on.
+        const QRegularExpression ready(QStringLiteral("\"event\":\"ready\".*\"port\":(\\d+)"));
+        QString output;
+        waitFor([&] {
+            output += QString::fromUtf8(m_process.readAllStandardOutput());
+            const QRegularExpressionMatch match = ready.match(output);
+            m_port = match.hasMatch() ? match.captured(1).toInt() : 0;
+            return m_port != 0 || m_process.state() == QProcess::NotRunning;
+        });
+        EXPECT_NE(m_port, 0) << "tarn-devsim did not start";
+    }
+    ~Recorder()
+    {
+        m_process.terminate();
+        m_process.waitForFinished();
+    }
+    int port() const { return m_port; }
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
 
 class ViewerTest : public AppDirTest {
 protected:
@@ -89,8 +108,8 @@ protected:
 
 TEST_F(ViewerTest, EveryChannelOfARecorderGetsPicturesAndTheGridIsSaved)
 {
-    auto recorder = startRecorder(0, 3);
-    const QString device = QStringLiteral("127.0.0.1:%1").arg(recorder->ports().at(0));
+    Recorder recorder(0, 3);
+    const QString device = recorder.address();
     const QString screenshot = appDir() + QStringLiteral("/grid.png");
     run({"--device", device, "--password", kPassword, "--seconds", "4", "--screenshot", screenshot});
 
@@ -115,8 +134,8 @@ TEST_F(ViewerTest, EveryChannelOfARecorderGetsPicturesAndTheGridIsSaved)
 
 TEST_F(ViewerTest, AWindowWithoutPicturesMakesTheRunFail)
 {
-    auto recorder = startRecorder(0, 1);
-    const int absentPort = recorder->ports().at(0);
+    auto recorder = std::make_unique<Recorder>(0, 1);
+    const int absentPort = recorder->port();
     recorder.reset();
     run({"--device", QStringLiteral("127.0.0.1:%1").arg(absentPort), "--seconds", "2"});
     EXPECT_EQ(waitForExit(), 1) << output.toStdString();
@@ -125,15 +144,15 @@ TEST_F(ViewerTest, AWindowWithoutPicturesMakesTheRunFail)
 
 TEST_F(ViewerTest, WindowsOpenAgainWhenTheirDeviceIsBack)
 {
-    auto recorder = startRecorder(0, 1);
-    const int port = recorder->ports().at(0);
+    auto recorder = std::make_unique<Recorder>(0, 1);
+    const int port = recorder->port();
     run({"--device", QStringLiteral("127.0.0.1:%1").arg(port), "--password", kPassword, "--seconds", "120"});
     ASSERT_TRUE(waitForLine(QStringLiteral(": receiving$"))) << output.toStdString();
 
     recorder.reset();
     ASSERT_TRUE(waitForLine(QStringLiteral(": offline"))) << output.toStdString();
     output.clear();
-    recorder = startRecorder(port, 1);
+    recorder = std::make_unique<Recorder>(port, 1);
     ASSERT_TRUE(waitForLine(QStringLiteral(": playing$\n.*: receiving$"), 30s)) << output.toStdString();
     viewer.terminate();
     EXPECT_EQ(waitForExit(), 0) << "a signal ends the run as --seconds does";
