@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace tarn::configure {
 namespace {
@@ -41,23 +42,27 @@ struct Request {
     int extra() const { return msg.nParam4; }
 };
 
-// Records the host hands over with a write and the module releases after it.
-struct OwnedRecord {
-    int first;
-    int last;
+// Records the host hands over with a write, by how the type's row says the
+// module releases them: bytes from new[], or one record from new.
+struct OwnedObject {
+    std::string_view record;
     void (*release)(void* record);
 };
-constexpr OwnedRecord kOwnedRecords[] = {
-    {348, 349, [](void* r) { delete[] static_cast<char*>(r); }},
-    {357, 357, [](void* r) { delete static_cast<tagTarn_LostConetDevInfo*>(r); }},
-    {370, 370, [](void* r) { delete[] static_cast<char*>(r); }},
-    {504, 507, [](void* r) { delete static_cast<tagTarn_ALL_Volume*>(r); }},
+constexpr OwnedObject kOwnedObjects[] = {
+    {"tagTarn_LostConetDevInfo", [](void* r) { delete static_cast<tagTarn_LostConetDevInfo*>(r); }},
+    {"tagTarn_ALL_Volume", [](void* r) { delete static_cast<tagTarn_ALL_Volume*>(r); }},
 };
 
-void releaseOwned(int type, void* record)
+void releaseOwned(const ConfigTypeDescriptor& row, void* record)
 {
-    for (const OwnedRecord& owned : kOwnedRecords) {
-        if (record != nullptr && type >= owned.first && type <= owned.last)
+    if (record == nullptr || row.release == config::Release::None)
+        return;
+    if (row.release == config::Release::Array) {
+        delete[] static_cast<char*>(record);
+        return;
+    }
+    for (const OwnedObject& owned : kOwnedObjects) {
+        if (owned.record == row.record)
             owned.release(record);
     }
 }
@@ -232,7 +237,7 @@ int handleSetDeviceConfig(CConfigureMdl& module, Logic_Msg& msg)
     CDeviceConfigSession* session = module.DeclareSession({}, request.deviceId(), -1, -1);
     const int result = plan.outcome == Outcome::Run ? runWrite(request, *session, plan) : plan.result;
     if (plan.row != nullptr)
-        releaseOwned(request.type(), msg.pBuf1);
+        releaseOwned(*plan.row, msg.pBuf1);
     const Special special = plan.row != nullptr ? plan.row->special : Special::None;
     if (writeNotified(special, result))
         notifyWrite(request, result);

@@ -391,15 +391,23 @@ TEST_F(DeviceConfigApiTest, ShutdownEndsTheRegistrationPause)
 // ended (the sanitizer builds check that it is the right release).
 TEST_F(DeviceConfigApiTest, HandedOverRecordsAreReleased)
 {
-    auto* volume = new tagTarn_ALL_Volume{};
-    std::size_t from = messageCount();
-    ASSERT_EQ(
-        Tarn_Client_SetDeviceConfig(device, 0, 505, reinterpret_cast<char*>(volume), sizeof *volume), 1);
-    ASSERT_TRUE(configAnswer(from, TARN_CONFIG_WRITTEN, 505));
-    char* raw = new char[16]();
-    from = messageCount();
-    ASSERT_EQ(Tarn_Client_SetDeviceConfig(device, 0, 348, raw, 16), 1);
-    ASSERT_TRUE(configAnswer(from, TARN_CONFIG_WRITTEN, 348));
+    struct Handed {
+        int type;
+        char* record;
+        int size;
+    };
+    const Handed handed[] = {
+        {505, reinterpret_cast<char*>(new tagTarn_ALL_Volume{}), sizeof(tagTarn_ALL_Volume)},
+        {357, reinterpret_cast<char*>(new tagTarn_LostConetDevInfo{}), sizeof(tagTarn_LostConetDevInfo)},
+        {348, new char[16](), 16},
+        {370, new char[32](), 32},
+    };
+    for (const Handed& h : handed) {
+        SCOPED_TRACE(h.type);
+        const std::size_t from = messageCount();
+        ASSERT_EQ(Tarn_Client_SetDeviceConfig(device, 0, h.type, h.record, h.size), 1);
+        ASSERT_TRUE(configAnswer(from, TARN_CONFIG_WRITTEN, h.type));
+    }
 }
 
 } // namespace
