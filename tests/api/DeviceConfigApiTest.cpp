@@ -367,6 +367,21 @@ TEST_F(DeviceConfigApiTest, SwitchingAnAlarmOutputTogglesWhatItsTypeReads)
     EXPECT_EQ(write(kSwitch, kWholeDevice, request), -1);
 }
 
+// Alarm inputs are read by the number in the request's extra argument and
+// written as input 0; -1 reads nothing and leaves the buffer alone.
+TEST_F(DeviceConfigApiTest, AlarmInputsAreReadByNumber)
+{
+    constexpr int kAlarmInput = 52;
+    auto sent = patterned(kAlarmInput, sizeof(tagTarn_AlarmInputConfig), 8);
+    ASSERT_EQ(write(kAlarmInput, 1, sent), 1);
+    std::vector<char> got(sent.size(), '\0');
+    EXPECT_EQ(read(kAlarmInput, 1, got, 0), 1);
+    EXPECT_TRUE(got == sent);
+    std::vector<char> none(sent.size(), 'x');
+    EXPECT_EQ(read(kAlarmInput, 1, none, -1), 0);
+    EXPECT_TRUE(none == std::vector<char>(sent.size(), 'x')); // left as it was
+}
+
 // The DDNS registration reaches the device as its own configuration and
 // then gives the device seconds to reach its server; shutting the library
 // down ends that pause at once.
