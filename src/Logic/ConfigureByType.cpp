@@ -3,6 +3,7 @@
 
 #include "Logic/ConfigOperationCalls.h"
 #include "Logic/ConfigureMdl.h"
+#include "TarnErrors.h"
 #include "api/TarnConfigRecords.h"
 #include "connection/ConfigRequestPlan.h"
 #include "connection/DeviceConfigSession.h"
@@ -24,7 +25,7 @@ using config::Special;
 
 constexpr int kAnsweredLater = 0;
 constexpr int kNotOffered = 0;
-constexpr int kWriteNotOffered = -25;
+constexpr int kWriteNotOffered = TARN_CLIENT_ERROR_NOT_SUPPORT;
 constexpr int kSkippedInput = -1; // the alarm input that reads nothing
 constexpr int kJsonRequestType = 368;
 constexpr std::size_t kMarkedElement = 7; // set in a table that asks for the extra stream's rates
