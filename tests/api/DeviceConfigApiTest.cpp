@@ -6,9 +6,11 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Logic/LogicMdl.h"
+#include "Praxen.h"
 #include "TarnClient.h"
 #include "api/TarnConfigRecords.h"
 #include "connection/ConfigTypeTable.h"
+#include "kostra.h"
 
 #include <algorithm>
 #include <array>
@@ -380,6 +382,36 @@ TEST_F(DeviceConfigApiTest, AlarmInputsAreReadByNumber)
     std::vector<char> none(sent.size(), 'x');
     EXPECT_EQ(read(kAlarmInput, 1, none, -1), 0);
     EXPECT_TRUE(none == std::vector<char>(sent.size(), 'x')); // left as it was
+}
+
+// A device document of the wrong types, or too long for its reply, is an
+// error of the read, not a record of guesses.
+TEST_F(DeviceConfigApiTest, ABadDeviceDocumentFailsTheRead)
+{
+    constexpr int kGeneral = 40;
+    const std::int64_t login = CDataCenter::Instance()->GetDevcInfo(device)->LoginID;
+    const auto store = [&](const char* name, const std::string& document) {
+        return KOSTRA_SetDevConfig_JsonV2(
+            login, name, 1040, -1, document.c_str(), static_cast<int>(document.size()), 5000);
+    };
+    // The device's general documents as it keeps them, and the binary rest.
+    ASSERT_EQ(store("General.General", R"({"LocalNo": 1, "MachineName": "sim"})"), 1);
+    ASSERT_EQ(store("General.Location", R"({"VideoFormat": "PAL", "DateFormat": "YYMMDD"})"), 1);
+    ASSERT_EQ(store("Ability.FunctionEnable", R"({"FaceFunctionEnable": false})"), 1);
+    constexpr std::size_t kBody
+        = offsetof(tagTarn_GeneralConfig, FunctionEnable) + sizeof(tagTarn_FunctionEnable);
+    std::vector<char> body(sizeof(tagTarn_GeneralConfig) - kBody, '\0');
+    ASSERT_EQ(KOSTRA_SetDevConfig(login, PRAXEN_CFG_GENERAL_BODY, -1, body.data(), body.size(), 5000), 1);
+    std::vector<char> general(sizeof(tagTarn_GeneralConfig), '\0');
+    ASSERT_EQ(read(kGeneral, kWholeDevice, general), 1);
+    EXPECT_STREQ(reinterpret_cast<tagTarn_GeneralConfig*>(general.data())->General.MachineName, "sim");
+
+    const std::string wrongType = R"({"LocalNo": "one"})";
+    const std::string tooLong = R"({"MachineName": ")" + std::string(70000, 'n') + R"("})";
+    for (const std::string* document : {&wrongType, &tooLong}) {
+        ASSERT_EQ(store("General.General", *document), 1);
+        EXPECT_LT(read(kGeneral, kWholeDevice, general), 0);
+    }
 }
 
 // The DDNS registration reaches the device as its own configuration and
