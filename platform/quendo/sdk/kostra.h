@@ -314,29 +314,6 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_SetSystemDateTime(int64_t login, const SDK_SYSTEM_
  * so the disconnect callback follows. Returns 1 or 0. Blocks up to waitMs. */
 KOSTRA_API KOSTRA_BOOL KOSTRA_ControlDVR(int64_t login, int action, int waitMs);
 
-/* ---- Pan, tilt and zoom ------------------------------------------------- */
-
-/* Commands 0 to 13 (directions, zoom, focus, iris): `speed` is the speed,
- * `stop` 1 ends the movement. Returns 1 or 0 (KOSTRA_ERR_BAD_ARGUMENT for a
- * channel the device does not have). Blocks up to 2000 ms. */
-KOSTRA_API KOSTRA_BOOL KOSTRA_PTZControl(int64_t login, int channel, int command, int stop, int speed);
-
-/* Any other command (presets, tours, functions) with three parameters whose
- * meaning the command gives. As KOSTRA_PTZControl. */
-KOSTRA_API KOSTRA_BOOL KOSTRA_PTZControlEx(
-    int64_t login, int channel, int command, int64_t p1, int64_t p2, int64_t p3, int stop);
-
-/* Command 31, an absolute position: four 32-bit values (three parameters and
- * the stop flag). As KOSTRA_PTZControl. */
-typedef struct KOSTRA_PTZ_POSITION {
-    int32_t p1;
-    int32_t p2;
-    int32_t p3;
-    int32_t stop;
-} KOSTRA_PTZ_POSITION;
-#define KOSTRA_PTZ_POSITION_COMMAND 31
-KOSTRA_API KOSTRA_BOOL KOSTRA_PTZPostion(int64_t login, int channel, const KOSTRA_PTZ_POSITION* position);
-
 /* ---- Live stream ------------------------------------------------------- */
 
 /* Opens a live stream of a channel (client->nChannel from 0, nStream 0 main
@@ -382,6 +359,29 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_MakeKeyFrame(int64_t login, int channel, int strea
  * be reached); an empty list is answered by no call. Blocks up to the connect
  * time. Returns 1, or 0 for a NULL callback or more than 1024 serials. */
 KOSTRA_API int KOSTRA_QueryP2PState(const char* serials, KOSTRA_P2PStateCallback onState, void* user);
+
+/* ---- Pan, tilt and zoom ------------------------------------------------- */
+
+/* Commands 0 to 13 (directions, zoom, focus, iris): `speed` is the speed,
+ * `stop` 1 ends the movement. Returns 1 or 0 (KOSTRA_ERR_BAD_ARGUMENT for a
+ * channel the device does not have). Blocks up to 2000 ms. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_PTZControl(int64_t login, int channel, int command, int stop, int speed);
+
+/* Any other command (presets, tours, functions) with three parameters whose
+ * meaning the command gives. As KOSTRA_PTZControl. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_PTZControlEx(
+    int64_t login, int channel, int command, int64_t p1, int64_t p2, int64_t p3, int stop);
+
+/* Command 31, an absolute position: four 32-bit values (three parameters and
+ * the stop flag). As KOSTRA_PTZControl. */
+typedef struct KOSTRA_PTZ_POSITION {
+    int32_t p1;
+    int32_t p2;
+    int32_t p3;
+    int32_t stop;
+} KOSTRA_PTZ_POSITION;
+#define KOSTRA_PTZ_POSITION_COMMAND 31
+KOSTRA_API KOSTRA_BOOL KOSTRA_PTZPostion(int64_t login, int channel, const KOSTRA_PTZ_POSITION* position);
 
 #ifdef __cplusplus
 }
