@@ -3,6 +3,7 @@
 
 #include "Logic/ConfigOperationCalls.h"
 #include "Logic/ConfigureMdl.h"
+#include "TarnErrors.h"
 #include "api/TarnConfigRecords.h"
 #include "connection/ConfigRequestPlan.h"
 #include "connection/DeviceConfigSession.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace tarn::configure {
 namespace {
@@ -23,7 +25,7 @@ using config::Special;
 
 constexpr int kAnsweredLater = 0;
 constexpr int kNotOffered = 0;
-constexpr int kWriteNotOffered = -25;
+constexpr int kWriteNotOffered = TARN_CLIENT_ERROR_NOT_SUPPORT;
 constexpr int kSkippedInput = -1; // the alarm input that reads nothing
 constexpr int kJsonRequestType = 368;
 constexpr std::size_t kMarkedElement = 7; // set in a table that asks for the extra stream's rates
@@ -41,23 +43,27 @@ struct Request {
     int extra() const { return msg.nParam4; }
 };
 
-// Records the host hands over with a write and the module releases after it.
-struct OwnedRecord {
-    int first;
-    int last;
+// Records the host hands over with a write, by how the type's row says the
+// module releases them: bytes from new[], or one record from new.
+struct OwnedObject {
+    std::string_view record;
     void (*release)(void* record);
 };
-constexpr OwnedRecord kOwnedRecords[] = {
-    {348, 349, [](void* r) { delete[] static_cast<char*>(r); }},
-    {357, 357, [](void* r) { delete static_cast<tagTarn_LostConetDevInfo*>(r); }},
-    {370, 370, [](void* r) { delete[] static_cast<char*>(r); }},
-    {504, 507, [](void* r) { delete static_cast<tagTarn_ALL_Volume*>(r); }},
+constexpr OwnedObject kOwnedObjects[] = {
+    {"tagTarn_LostConetDevInfo", [](void* r) { delete static_cast<tagTarn_LostConetDevInfo*>(r); }},
+    {"tagTarn_ALL_Volume", [](void* r) { delete static_cast<tagTarn_ALL_Volume*>(r); }},
 };
 
-void releaseOwned(int type, void* record)
+void releaseOwned(const ConfigTypeDescriptor& row, void* record)
 {
-    for (const OwnedRecord& owned : kOwnedRecords) {
-        if (record != nullptr && type >= owned.first && type <= owned.last)
+    if (record == nullptr || row.release == config::Release::None)
+        return;
+    if (row.release == config::Release::Array) {
+        delete[] static_cast<char*>(record);
+        return;
+    }
+    for (const OwnedObject& owned : kOwnedObjects) {
+        if (owned.record == row.record)
             owned.release(record);
     }
 }
@@ -232,7 +238,7 @@ int handleSetDeviceConfig(CConfigureMdl& module, Logic_Msg& msg)
     CDeviceConfigSession* session = module.DeclareSession({}, request.deviceId(), -1, -1);
     const int result = plan.outcome == Outcome::Run ? runWrite(request, *session, plan) : plan.result;
     if (plan.row != nullptr)
-        releaseOwned(request.type(), msg.pBuf1);
+        releaseOwned(*plan.row, msg.pBuf1);
     const Special special = plan.row != nullptr ? plan.row->special : Special::None;
     if (writeNotified(special, result))
         notifyWrite(request, result);

@@ -17,8 +17,9 @@
 //   read or write must stay valid until the library has answered.
 //   The library releases the record after a write of these types, so it
 //   must come from the allocation named: 348 and 349 (raw device
-//   configuration bytes) from new[] of char; 357 (tagTarn_LostConetDevInfo),
-//   370 (the PTZ flip document) and 504 to 507 (tagTarn_ALL_Volume) from new.
+//   configuration bytes) and 370 (the PTZ flip document, a text) from new[]
+//   of char; 357 (tagTarn_LostConetDevInfo) and 504 to 507
+//   (tagTarn_ALL_Volume) from new. They are released whatever the outcome.
 //
 // Texts are zero-terminated local 8-bit text within their fields.
 

@@ -178,7 +178,7 @@ constexpr ConfigTypeDescriptor kTypes[] = {
     {368, 368, REC(tagTarn_JsonV2Info), unchecked(GetJsonConfigByJsonV2, kChannel),
         op(SetJsonConfigByJsonV2, kChannel), Release::None, Special::JsonReply},
     {369, 369, NO_RECORD, op(GetPtzFlipConfig, kChannel, SizeRule::NoRecord), none},
-    {370, 370, NO_RECORD, none, callerSized(SetPtzFlipConfig, kChannel), Release::Object},
+    {370, 370, NO_RECORD, none, callerSized(SetPtzFlipConfig, kChannel), Release::Array},
     {500, 503, REC(tagTarn_MotionDetectConfig), op(GetDevRegion, kChannel), none},
     {504, 507, REC(tagTarn_ALL_Volume), op(GetDevVolume, kChannel), op(SetDeviceVolume), Release::Object},
 };

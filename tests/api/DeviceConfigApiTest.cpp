@@ -6,9 +6,11 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Logic/LogicMdl.h"
+#include "Praxen.h"
 #include "TarnClient.h"
 #include "api/TarnConfigRecords.h"
 #include "connection/ConfigTypeTable.h"
+#include "kostra.h"
 
 #include <algorithm>
 #include <array>
@@ -367,6 +369,51 @@ TEST_F(DeviceConfigApiTest, SwitchingAnAlarmOutputTogglesWhatItsTypeReads)
     EXPECT_EQ(write(kSwitch, kWholeDevice, request), -1);
 }
 
+// Alarm inputs are read by the number in the request's extra argument and
+// written as input 0; -1 reads nothing and leaves the buffer alone.
+TEST_F(DeviceConfigApiTest, AlarmInputsAreReadByNumber)
+{
+    constexpr int kAlarmInput = 52;
+    auto sent = patterned(kAlarmInput, sizeof(tagTarn_AlarmInputConfig), 8);
+    ASSERT_EQ(write(kAlarmInput, 1, sent), 1);
+    std::vector<char> got(sent.size(), '\0');
+    EXPECT_EQ(read(kAlarmInput, 1, got, 0), 1);
+    EXPECT_TRUE(got == sent);
+    std::vector<char> none(sent.size(), 'x');
+    EXPECT_EQ(read(kAlarmInput, 1, none, -1), 0);
+    EXPECT_TRUE(none == std::vector<char>(sent.size(), 'x')); // left as it was
+}
+
+// A device document of the wrong types, or too long for its reply, is an
+// error of the read, not a record of guesses.
+TEST_F(DeviceConfigApiTest, ABadDeviceDocumentFailsTheRead)
+{
+    constexpr int kGeneral = 40;
+    const std::int64_t login = CDataCenter::Instance()->GetDevcInfo(device)->LoginID;
+    const auto store = [&](const char* name, const std::string& document) {
+        return KOSTRA_SetDevConfig_JsonV2(
+            login, name, 1040, -1, document.c_str(), static_cast<int>(document.size()), 5000);
+    };
+    // The device's general documents as it keeps them, and the binary rest.
+    ASSERT_EQ(store("General.General", R"({"LocalNo": 1, "MachineName": "sim"})"), 1);
+    ASSERT_EQ(store("General.Location", R"({"VideoFormat": "PAL", "DateFormat": "YYMMDD"})"), 1);
+    ASSERT_EQ(store("Ability.FunctionEnable", R"({"FaceFunctionEnable": false})"), 1);
+    constexpr std::size_t kBody
+        = offsetof(tagTarn_GeneralConfig, FunctionEnable) + sizeof(tagTarn_FunctionEnable);
+    std::vector<char> body(sizeof(tagTarn_GeneralConfig) - kBody, '\0');
+    ASSERT_EQ(KOSTRA_SetDevConfig(login, PRAXEN_CFG_GENERAL_BODY, -1, body.data(), body.size(), 5000), 1);
+    std::vector<char> general(sizeof(tagTarn_GeneralConfig), '\0');
+    ASSERT_EQ(read(kGeneral, kWholeDevice, general), 1);
+    EXPECT_STREQ(reinterpret_cast<tagTarn_GeneralConfig*>(general.data())->General.MachineName, "sim");
+
+    const std::string wrongType = R"({"LocalNo": "one"})";
+    const std::string tooLong = R"({"MachineName": ")" + std::string(70000, 'n') + R"("})";
+    for (const std::string* document : {&wrongType, &tooLong}) {
+        ASSERT_EQ(store("General.General", *document), 1);
+        EXPECT_LT(read(kGeneral, kWholeDevice, general), 0);
+    }
+}
+
 // The DDNS registration reaches the device as its own configuration and
 // then gives the device seconds to reach its server; shutting the library
 // down ends that pause at once.
@@ -391,15 +438,23 @@ TEST_F(DeviceConfigApiTest, ShutdownEndsTheRegistrationPause)
 // ended (the sanitizer builds check that it is the right release).
 TEST_F(DeviceConfigApiTest, HandedOverRecordsAreReleased)
 {
-    auto* volume = new tagTarn_ALL_Volume{};
-    std::size_t from = messageCount();
-    ASSERT_EQ(
-        Tarn_Client_SetDeviceConfig(device, 0, 505, reinterpret_cast<char*>(volume), sizeof *volume), 1);
-    ASSERT_TRUE(configAnswer(from, TARN_CONFIG_WRITTEN, 505));
-    char* raw = new char[16]();
-    from = messageCount();
-    ASSERT_EQ(Tarn_Client_SetDeviceConfig(device, 0, 348, raw, 16), 1);
-    ASSERT_TRUE(configAnswer(from, TARN_CONFIG_WRITTEN, 348));
+    struct Handed {
+        int type;
+        char* record;
+        int size;
+    };
+    const Handed handed[] = {
+        {505, reinterpret_cast<char*>(new tagTarn_ALL_Volume{}), sizeof(tagTarn_ALL_Volume)},
+        {357, reinterpret_cast<char*>(new tagTarn_LostConetDevInfo{}), sizeof(tagTarn_LostConetDevInfo)},
+        {348, new char[16](), 16},
+        {370, new char[32](), 32},
+    };
+    for (const Handed& h : handed) {
+        SCOPED_TRACE(h.type);
+        const std::size_t from = messageCount();
+        ASSERT_EQ(Tarn_Client_SetDeviceConfig(device, 0, h.type, h.record, h.size), 1);
+        ASSERT_TRUE(configAnswer(from, TARN_CONFIG_WRITTEN, h.type));
+    }
 }
 
 } // namespace

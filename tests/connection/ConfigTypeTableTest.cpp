@@ -168,9 +168,10 @@ TEST(ConfigTypeTable, OneWayTypesAndReleasedRecords)
 
     for (const ConfigTypeDescriptor& row : configTypes()) {
         Release expected = Release::None;
-        if (row.first == 348 || row.first == 349)
+        // A text can only come from new[].
+        if (row.first == 348 || row.first == 349 || row.first == 370)
             expected = Release::Array;
-        if (row.first == 357 || row.first == 370 || row.first == 504)
+        if (row.first == 357 || row.first == 504)
             expected = Release::Object;
         EXPECT_EQ(row.release, expected) << row.first;
         EXPECT_FALSE(operationName(row.read.op).empty() && operationName(row.write.op).empty()) << row.first;
