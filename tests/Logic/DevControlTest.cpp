@@ -299,6 +299,20 @@ TEST_F(DevControlTest, PanTiltZoomRequestsReachTheConfigurationModule)
     }
 }
 
+TEST_F(DevControlTest, AHostsTalkPortPlaysTheAudioItIsGiven)
+{
+    constexpr int kPort = 500;
+    std::vector<unsigned char> frame = {0, 0, 1, 0xFA, 14, 2, 0x40, 0x01};
+    for (int i = 0; i < 320; ++i)
+        frame.push_back(i % 8 < 4 ? 0xAA : 0x2A); // a square wave in A-law
+    EXPECT_EQ(Tarn_CLient_InputAudioData(kPort, frame.data(), frame.size()), 0) << "the port is not open";
+    ASSERT_EQ(Tarn_Client_OpenTalk(kPort, true), 1);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(Tarn_CLient_InputAudioData(kPort, frame.data(), frame.size()), 1);
+    EXPECT_TRUE(waitFor([&] { return speaker.heard(kPort).size() >= 3200; }));
+    EXPECT_EQ(Tarn_Client_OpenTalk(kPort, false), 1);
+}
+
 TEST_F(DevControlTest, TheHostsOwnCaptureIsStoppedOnlyByItsOwnClose)
 {
     ToneMicrophone microphone;
