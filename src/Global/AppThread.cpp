@@ -5,6 +5,7 @@
 #include "Global/Log.h"
 #include "Handler/AlarmHandle.h"
 #include "Handler/DevCtrlHandle.h"
+#include "Handler/MonitorHandle.h"
 #include "Logic/DevControlMdl.h"
 #include "Logic/LogicMdl.h"
 #include "connection/SocketInterFace.h"
@@ -28,6 +29,7 @@ struct NotifyRow {
 };
 
 void deviceControlNotify(CGlobalAppData&, Inner_Msg& m) { CDevCtrlHandle::Instance()->OnLogicMsgNotify(m); }
+void liveViewNotify(CGlobalAppData&, Inner_Msg& m) { CMonitorHandle::Instance()->OnLogicMsgNotify(m); }
 
 // Notifications to the application, one row per id; ids without a row are
 // dropped. Texts handed to the host point into the pump's copy of the
@@ -82,6 +84,9 @@ const NotifyRow kNotifyRows[] = {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_LOG_PAGE, m.lDeviceID, m.nParam1, m.nParam2,
                 m.szData, nullptr, 0);
         }},
+    {LogicMsgId::DeviceStateChanged, &liveViewNotify},
+    {LogicMsgId::OpenVideoResult, &liveViewNotify},
+    {LogicMsgId::AlarmLinked, &liveViewNotify},
     {LogicMsgId::QueryRecord,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
@@ -101,7 +106,18 @@ struct AckRow {
 // Acknowledgements of application requests, one row per id; the first
 // argument is the kept request as it was sent. An acknowledgement whose id
 // has no row only releases its kept request.
-constexpr std::array<AckRow, 0> kAckRows{};
+void liveViewAck(Inner_Msg& request, Inner_Msg& ack)
+{
+    CMonitorHandle::Instance()->OnLogicMsgAck(request, ack);
+}
+
+constexpr AckRow kAckRows[] = {
+    {LogicMsgId::CloseVideoByWnd, &liveViewAck},
+    {LogicMsgId::CloseVideoByCamera, &liveViewAck},
+    {LogicMsgId::CloseVideoByDevice, &liveViewAck},
+    {LogicMsgId::CapturePicture, &liveViewAck},
+    {LogicMsgId::StartDevTalk, &liveViewAck},
+};
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
 {
@@ -137,6 +153,7 @@ const LifeStep kReleaseOrder[] = {
     // The device-control sessions went with the modules; a capture the host
     // started itself ends here, and with it the capture thread.
     {"CAudioCollection::UnInstance()", &CAudioCollection::UnInstance},
+    {"CMonitorHandle::UnInstance()", &CMonitorHandle::UnInstance},
     {"CDecodeManager::UnInstance()", &CDecodeManager::UnInstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
     {"ISocketInterFace::DeleteObject(0, 0)",

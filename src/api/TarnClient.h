@@ -90,4 +90,6 @@
 #include "TarnExport.h"
 #include "TarnInit.h"
 #include "TarnMessages.h"
+#include "TarnPreview.h"
+#include "TarnSnapshot.h"
 #include "TarnUsers.h"

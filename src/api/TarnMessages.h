@@ -59,6 +59,11 @@ typedef enum Tarn_DeviceMsgCode {
     // query, -1 nothing found, another negative value a failure (s1 null for
     // every negative outcome).
     TARN_DEVICE_RECORD_FOUND = 12,
+    // A device lost its link (after the windows of it heard
+    // TARN_PREVIEW_DEVICE_LOST), was logged out by the user, or refused a
+    // stream because its link is gone. p1 device. The library logs a lost
+    // device in again by itself; TARN_DEVICE_LOGIN_RESULT tells when.
+    TARN_DEVICE_LINK_LOST = 4,
     // Talk with a device started (Tarn_Client_StartTalk). p1 device, p2 the
     // channel asked for, p3 0 when talk runs, -3 when it could not start
     // (device not online, no microphone, another talk running, refused).
@@ -78,6 +83,17 @@ typedef enum Tarn_DeviceMsgCode {
 typedef enum Tarn_PreviewMsgCode {
     // One channel's connection of a device was lost. p1 device, p2 channel.
     TARN_PREVIEW_SUB_CONNECTION_LOST = 4,
+    // The outcome of an open of a live window below 320. p1 device,
+    // p2 channel, p3 stream type (0 main, 1 sub), n the result widened with
+    // its sign: 0 opened, negative failed.
+    TARN_PREVIEW_OPEN_RESULT = 0,
+    // A live view of a window below 320 was closed. p1 device, p2 channel,
+    // p3 window.
+    TARN_PREVIEW_CLOSED = 1,
+    // A live window lost its device with the device's link. p1 device,
+    // p2 channel, p3 window, n its stream type. The window keeps its device
+    // and channel for a reopen.
+    TARN_PREVIEW_DEVICE_LOST = 3,
 } Tarn_PreviewMsgCode;
 
 // Codes of TARN_MSG_WINDOW.
@@ -94,6 +110,28 @@ typedef enum Tarn_WindowMsgCode {
     // layouts, tours, settings, record plans and alarm settings. p1 -1,
     // p2 -1, p3 -1. Sent once per login on the loader's thread.
     TARN_WINDOW_ALL_DATA_READ = 21,
+    // A live window opened. p1 device, p2 channel, p3 window, n 0.
+    TARN_WINDOW_OPENED = 0,
+    // A live window failed to open, was closed or lost its device. p1 device,
+    // p2 channel, p3 window, n the failed open's result, else 0.
+    TARN_WINDOW_CLOSED = 1,
+    // A snapshot was taken. p1 device, p2 channel, p3 window (-1 for a
+    // snapshot by channel), s1 the file's path, n the host's value of a
+    // snapshot by channel, else 0. Not sent for a failed snapshot, nor for
+    // one by window whose path the host gave.
+    TARN_WINDOW_SNAPSHOT = 2,
+    // The picture size of a window changed, or a stream moved to it.
+    // p1 window (not a device), p2 width, p3 height. Sent on a device thread.
+    TARN_WINDOW_PICTURE_SIZE = 7,
+    // The device started a window's stream. p1 device, p2 1 for a camera
+    // with two sensors, else 0, p3 window.
+    TARN_WINDOW_STREAM_STARTED = 27,
+    // The device has no free stream for the channel. p1 device, p2 channel,
+    // p3 window.
+    TARN_WINDOW_CHANNEL_BUSY = 28,
+    // The device refused a stream. p1 device, p2 channel, p3 the client
+    // error (TarnErrors.h).
+    TARN_WINDOW_STREAM_REFUSED = 29,
 } Tarn_WindowMsgCode;
 
 // Codes of TARN_MSG_CONFIG.

@@ -89,6 +89,15 @@ protected:
         return std::nullopt;
     }
 
+    std::size_t loginSuccesses(long device) const
+    {
+        std::size_t n = 0;
+        for (const HostMessage& m : host.messages())
+            n += m.type == TARN_MSG_DEVICE && m.code == TARN_DEVICE_LOGIN_RESULT && m.p1 == device
+                && m.p3 == TARN_CLIENT_OK;
+        return n;
+    }
+
     // Waits for a host message of the device and gives it.
     std::optional<HostMessage> awaitHost(int code, long device)
     {
@@ -253,9 +262,9 @@ TEST_F(DevControlTest, RebootClockAndLogClearingReportTheirTrueOutcome)
     ASSERT_EQ(Tarn_Client_RebootDevice(id), 1);
     EXPECT_TRUE(waitFor([&] { return find(TARN_MSG_DEVICE, TARN_DEVICE_REBOOTED, id, 1).has_value(); }, 15s));
     EXPECT_TRUE(awaitEvent("reboot"));
-    // The rebooting device drops its link.
-    EXPECT_TRUE(
-        waitFor([&] { return CDataCenter::Instance()->GetDevStatus(id) == DEV_STATUS_DISCONNECTED; }, 15s));
+    // The rebooting device drops its link, and is logged in again once it is back.
+    EXPECT_TRUE(waitFor([&] { return loginSuccesses(id) == 2; }, 30s));
+    EXPECT_EQ(CDataCenter::Instance()->GetDevStatus(id), DEV_STATUS_ONLINE);
 }
 
 TEST_F(DevControlTest, PanTiltZoomRequestsReachTheConfigurationModule)
