@@ -93,7 +93,8 @@ enum class LogicMsgId : uint32_t {
     RenderStatus = 178,       // nParam1 first window, nParam2 end window (exclusive) or -1, nParam3 on
     FluencyLevel = 179,       // nParam1 level
     SupportOpenGL = 180,      // nParam1 0, pBuf1 the host object of window 0
-    StartDevTalk = 352,       // request to device control: lDeviceID, nParam1 channel
+    StartDevTalk = 352,       // request to device control: lDeviceID, nParam1 talk format, nParam2
+                              // channel (CDevCtrlHandle::talkStartRequest builds it)
     StopDevTalk = 353,        // request to device control: lDeviceID
 };
 

@@ -7,6 +7,7 @@
 #include <QAudioDeviceInfo>
 #include <QAudioInput>
 
+#include <future>
 #include <mutex>
 
 namespace tarn::decode {
@@ -98,11 +99,14 @@ CAudioCollection::~CAudioCollection()
 
 bool CAudioCollection::OpenAudioRecord(Callback callback, long, long, long, long, void* user)
 {
-    bool started = false;
+    // The outcome travels by a promise, which the thread checkers see, not
+    // only by Qt's blocking call.
+    std::promise<bool> started;
+    std::future<bool> outcome = started.get_future();
     QMetaObject::invokeMethod(
-        this, [&] { started = open(callback, user); },
+        this, [&] { started.set_value(open(callback, user)); },
         QThread::currentThread() == &m_thread ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
-    return started;
+    return outcome.get();
 }
 
 void CAudioCollection::CloseAudioRecord(bool*)

@@ -89,6 +89,15 @@ protected:
         return std::nullopt;
     }
 
+    std::size_t loginSuccesses(long device) const
+    {
+        std::size_t n = 0;
+        for (const HostMessage& m : host.messages())
+            n += m.type == TARN_MSG_DEVICE && m.code == TARN_DEVICE_LOGIN_RESULT && m.p1 == device
+                && m.p3 == TARN_CLIENT_OK;
+        return n;
+    }
+
     // Waits for a host message of the device and gives it.
     std::optional<HostMessage> awaitHost(int code, long device)
     {
@@ -253,9 +262,9 @@ TEST_F(DevControlTest, RebootClockAndLogClearingReportTheirTrueOutcome)
     ASSERT_EQ(Tarn_Client_RebootDevice(id), 1);
     EXPECT_TRUE(waitFor([&] { return find(TARN_MSG_DEVICE, TARN_DEVICE_REBOOTED, id, 1).has_value(); }, 15s));
     EXPECT_TRUE(awaitEvent("reboot"));
-    // The rebooting device drops its link.
-    EXPECT_TRUE(
-        waitFor([&] { return CDataCenter::Instance()->GetDevStatus(id) == DEV_STATUS_DISCONNECTED; }, 15s));
+    // The rebooting device drops its link, and is logged in again once it is back.
+    EXPECT_TRUE(waitFor([&] { return loginSuccesses(id) == 2; }, 30s));
+    EXPECT_EQ(CDataCenter::Instance()->GetDevStatus(id), DEV_STATUS_ONLINE);
 }
 
 TEST_F(DevControlTest, PanTiltZoomRequestsReachTheConfigurationModule)
@@ -297,6 +306,20 @@ TEST_F(DevControlTest, PanTiltZoomRequestsReachTheConfigurationModule)
         EXPECT_EQ(m.lParam1, c.param1);
         EXPECT_EQ(m.lParam2, c.param2);
     }
+}
+
+TEST_F(DevControlTest, AHostsTalkPortPlaysTheAudioItIsGiven)
+{
+    constexpr int kPort = 500;
+    std::vector<unsigned char> frame = {0, 0, 1, 0xFA, 14, 2, 0x40, 0x01};
+    for (int i = 0; i < 320; ++i)
+        frame.push_back(i % 8 < 4 ? 0xAA : 0x2A); // a square wave in A-law
+    EXPECT_EQ(Tarn_CLient_InputAudioData(kPort, frame.data(), frame.size()), 0) << "the port is not open";
+    ASSERT_EQ(Tarn_Client_OpenTalk(kPort, true), 1);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(Tarn_CLient_InputAudioData(kPort, frame.data(), frame.size()), 1);
+    EXPECT_TRUE(waitFor([&] { return speaker.heard(kPort).size() >= 3200; }));
+    EXPECT_EQ(Tarn_Client_OpenTalk(kPort, false), 1);
 }
 
 TEST_F(DevControlTest, TheHostsOwnCaptureIsStoppedOnlyByItsOwnClose)
