@@ -24,15 +24,15 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr qint64 kSomeBytes = 20000;
-constexpr std::size_t kTwoSecondsOfPictures = 50;
+constexpr std::size_t kThreeSecondsOfPictures = 75; // at least a second after the first key frame
 
-// The file exists and the window has shown two seconds of pictures since.
+// The file exists and the window has shown three seconds of pictures since.
 bool recordsAWhile(const QString& file, const PictureReceiver& receiver)
 {
     if (file.isEmpty() || !waitFor([&] { return QFileInfo::exists(file); }))
         return false;
     const std::size_t seen = receiver.pictureCount();
-    return waitFor([&] { return receiver.pictureCount() >= seen + kTwoSecondsOfPictures; }, 20s);
+    return waitFor([&] { return receiver.pictureCount() >= seen + kThreeSecondsOfPictures; }, 20s);
 }
 
 QString cameraFolder(const QString& base) { return QDir(base).filePath("Ch1_Hall_1"); }

@@ -1,6 +1,7 @@
 // A decode channel's own recording, fed packet by packet as a device link
 // delivers them, judged by ffmpeg, ffprobe and the strict RIFF walker.
 
+#include "FileSizeLimit.h"
 #include "MediaChecks.h"
 #include "RecordedStreams.h"
 #include "TestEnvironment.h"
@@ -184,6 +185,41 @@ TEST_F(ChannelRecordingTest, AStartIsRefusedWhileOneRunsOrWhenThePathCannotBeTak
     EXPECT_FALSE(m_channel->GetRecordState());
     int needH265Name = -1;
     EXPECT_FALSE(m_channel->StopRecord1(0, &needH265Name));
+}
+
+// A disk that fills up: what was written stays playable, and the player is
+// still fed.
+TEST_F(ChannelRecordingTest, OnAFullDiskWhatWasWrittenStaysPlayable)
+{
+    const Clip& clip = *s_h264;
+    const std::vector<Bytes> packets = framesOf(clip.stream);
+    const auto limit = static_cast<rlim_t>(clip.stream.size() / 2);
+    for (const int format : {0, 2}) {
+        SCOPED_TRACE(format);
+        setFormat(format, 0);
+        const QString file = path(format == 0 ? "full.avi" : "full.h264");
+        ASSERT_TRUE(start(file));
+        int fed = 0;
+        {
+            FileSizeLimit full(limit);
+            for (Bytes packet : packets)
+                fed += m_channel->InputData(0, packet.data(), packet.size(), 0, 0, 0, 0) ? 1 : 0;
+            int needH265Name = 0;
+            m_channel->StopRecord1(0, &needH265Name);
+        }
+        EXPECT_EQ(fed, static_cast<int>(packets.size()));
+        const QString video = format == 0 ? file : file + ".es";
+        if (format == 0) {
+            EXPECT_EQ(problemsOf(walkRiff(readFile(file), false)), "");
+        } else {
+            ASSERT_TRUE(extractVideo(file, video));
+        }
+        const std::vector<Bytes> pictures = decodedPictures(video, clip.spec);
+        EXPECT_GT(pictures.size(), 10u);
+        EXPECT_LT(pictures.size(), clip.reference.size());
+        EXPECT_EQ(
+            pictures, std::vector<Bytes>(clip.reference.begin(), clip.reference.begin() + pictures.size()));
+    }
 }
 
 } // namespace
