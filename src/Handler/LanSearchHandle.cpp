@@ -18,7 +18,6 @@ constexpr int kSdkSearch = 1;
 // More devices than 21 interfaces' subnets can hold: a larger capacity from
 // the host only costs memory.
 constexpr int kMostDevices = 8192;
-constexpr Tarn_DeviceInfo* kNotStored = nullptr;
 
 ISocketInterFace* connectionOf(tagTarn_DeviceVendor vendor)
 {
@@ -33,9 +32,9 @@ std::vector<Tarn_LanDeviceInfo> runSearch(int hostCapacity, int waitMs, int type
     int found = 0;
     const unsigned long wait = static_cast<unsigned long>(std::max(waitMs, 0));
     if (type == kVendorOneSearch) {
-        if (ISocketInterFace* connection = connectionOf(Tarn_Vendor_Decoder1))
-            if (connection->SearchDevice(work.data(), capacity, &found, wait) == 0)
-                found = 0;
+        ISocketInterFace* connection = connectionOf(Tarn_Vendor_Decoder1);
+        if (!connection || connection->SearchDevice(work.data(), capacity, &found, wait) == 0)
+            found = 0;
     } else if (ISocketInterFace* connection = connectionOf(Tarn_Vendor_Own)) {
         const int limit = type == kSdkSearch ? capacity : capacity / 2;
         if (connection->SearchDevice_V2(work.data(), limit, &found, wait, type) == 1)
@@ -50,7 +49,7 @@ std::vector<Tarn_LanDeviceInfo> runSearch(int hostCapacity, int waitMs, int type
 bool leftOutAsKnown(const std::string& key)
 {
     const Tarn_DeviceInfo* stored = CDataCenter::Instance()->GetDevcInfobyID(key.c_str());
-    return stored != kNotStored && stored->LoginType != Tarn_LoginByCloudSerial;
+    return stored != nullptr && stored->LoginType != Tarn_LoginByCloudSerial;
 }
 
 int sendToLogin(LogicMsgId id, long deviceId, char* record)
