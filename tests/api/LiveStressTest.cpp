@@ -59,8 +59,9 @@ TEST_F(LiveStressTest, AHostThatStopsReadingLosesPicturesNotMemoryAndThenSeesCur
     // The host's thread runs no event loop for ten seconds (250 pictures).
     std::this_thread::sleep_for(10s);
     EXPECT_LE(channel.picturesInFlight(), 3u);
-    if (kResidentMemoryTells)
+    if (kResidentMemoryTells) {
         EXPECT_LT(residentKiB() - before, 8 * 1024) << "memory grew while the host did not read";
+    }
 
     const std::size_t atPause = receiver.pictureCount();
     QCoreApplication::processEvents();
