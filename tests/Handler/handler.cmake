@@ -1,1 +1,2 @@
 tarn_add_test(test_alarm_link AlarmLinkTest.cpp LIBS tarn_core)
+tarn_add_test(test_monitor_ptz MonitorPtzTest.cpp LIBS tarn_core)
