@@ -10,11 +10,11 @@ constexpr int kLastCommand = 30;
 
 // How a command's value travels.
 enum class PtzValue {
-    StepAndFlag,  // nParam3 the step (param), lParam2 the value
-    Preset,       // lParam1 the value
-    TourPoint,    // nParam3 its low byte, nParam4 the next byte, lParam1 the upper 16 bits (signed)
-    TourNumber,   // nParam3 the value
-    TourLowByte,  // nParam3 its low byte
+    StepAndFlag, // nParam3 the step (param), lParam2 the value
+    Preset,      // lParam1 the value
+    TourPoint,   // nParam3 its low byte, nParam4 the next byte, lParam1 the upper 16 bits (signed)
+    TourNumber,  // nParam3 the value
+    TourLowByte, // nParam3 its low byte
 };
 
 struct PtzRow {
