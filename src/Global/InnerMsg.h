@@ -93,6 +93,16 @@ enum class LogicMsgId : uint32_t {
     RenderStatus = 178,       // nParam1 first window, nParam2 end window (exclusive) or -1, nParam3 on
     FluencyLevel = 179,       // nParam1 level
     SupportOpenGL = 180,      // nParam1 0, pBuf1 the host object of window 0
+    // Pan, tilt and zoom, requests to configuration: nParam1 channel, nParam2 the command.
+    PtzSetPreset = 253,       // lParam1 preset
+    PtzDeletePreset = 254,    // lParam1 preset
+    PtzGoToPreset = 255,      // lParam1 preset
+    PtzAddTourPoint = 257,    // nParam3 tour, nParam4 preset, lParam1 stay time
+    PtzDeleteTourPoint = 258, // as 257
+    PtzClearTour = 259,       // nParam3 tour
+    PtzDirection = 260,       // nParam3 step, lParam2 stop (non-zero) or start
+    PtzLens = 261,            // zoom, focus and iris: as 260
+    PtzTour = 262,            // start (command 28) or stop (29): nParam3 tour
     StartDevTalk = 352,       // request to device control: lDeviceID, nParam1 talk format, nParam2
                               // channel (CDevCtrlHandle::talkStartRequest builds it)
     StopDevTalk = 353,        // request to device control: lDeviceID

@@ -15,7 +15,7 @@ class CPlayWndInfo;
 // OnLogicMsgNotify on the pump's thread, which turn it into host messages.
 // Files by duty: MonitorHandle.cpp logins and the opening and closing of
 // video, MonitorWindowCommands.cpp snapshots and window commands,
-// MonitorAnswers.cpp the answers.
+// MonitorPtz.cpp pan, tilt and zoom, MonitorAnswers.cpp the answers.
 //
 // Threads: operations run on the caller's thread (host threads, the pump,
 // the tour thread); only the kept messages are locked. Window records are
@@ -97,6 +97,14 @@ public:
     bool StartProject(int baseWindow, int group);
     bool StopProject();
     int GetSysRunStatus();
+    // Pan, tilt and zoom of the camera a live window shows (MonitorPtz.cpp):
+    // commands 0 to 7 move (`param` the step, `value` non-zero stops), 8 to
+    // 13 zoom, focus and iris, 17 to 19 set, delete and go to preset
+    // `value`, 26 and 27 add and delete a tour point (`value`: tour in the
+    // low byte, preset in the next, stay time in the upper 16 bits), 28 and
+    // 29 start and stop tour `value`, 30 clears tour `value`. False, sending
+    // nothing, for another command or a window that shows no live video.
+    bool SendPTZCOmmand(int window, int command, int param, int value);
 
     // ----- kept messages -----
     // Keeps a copy under the next key and returns the key.

@@ -25,18 +25,18 @@ enum class ConfigureMsgId : uint32_t {
     UpgradeProgress = 33,
     DigitalStatus = 34,
 
-    // Requests.
-    PtzSetPreset = 253,
-    PtzDeletePreset = 254,
-    PtzGotoPreset = 255,
+    // Requests. The pan, tilt and zoom ids are the live-view handler's, which sends them.
+    PtzSetPreset = static_cast<uint32_t>(LogicMsgId::PtzSetPreset),
+    PtzDeletePreset = static_cast<uint32_t>(LogicMsgId::PtzDeletePreset),
+    PtzGotoPreset = static_cast<uint32_t>(LogicMsgId::PtzGoToPreset),
     PtzQueryPresets = 256, // refused
-    PtzAddTourPoint = 257,
-    PtzDeleteTourPoint = 258,
-    PtzClearTour = 259,
-    PtzDirection = 260,
-    PtzLens = 261,     // zoom, focus, iris
-    PtzFunction = 262, // tour start and stop; waits for a login
-    GetConfig = 263,   // nParam1 channel, nParam2 type, nParam3 size, nParam4 extra, pBuf1 record
+    PtzAddTourPoint = static_cast<uint32_t>(LogicMsgId::PtzAddTourPoint),
+    PtzDeleteTourPoint = static_cast<uint32_t>(LogicMsgId::PtzDeleteTourPoint),
+    PtzClearTour = static_cast<uint32_t>(LogicMsgId::PtzClearTour),
+    PtzDirection = static_cast<uint32_t>(LogicMsgId::PtzDirection),
+    PtzLens = static_cast<uint32_t>(LogicMsgId::PtzLens),     // zoom, focus, iris
+    PtzFunction = static_cast<uint32_t>(LogicMsgId::PtzTour), // tour start and stop; waits for a login
+    GetConfig = 263, // nParam1 channel, nParam2 type, nParam3 size, nParam4 extra, pBuf1 record
     SetConfig = 264,
     GetBitRate = 265,             // type 54; nParam3 stream, pBuf2 the caller's ints
     GetBitRateFrameChanged = 266, // type 55; nParam3 a value, pBuf2 the video format

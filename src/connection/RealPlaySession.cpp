@@ -8,12 +8,28 @@
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace {
 
 constexpr int kLiveWindowLimit = 448;
 constexpr int kSdkErrorLinkLost = -11206;
 constexpr int kSdkErrorChannelBusy = -12002;
 constexpr int kStopRefused = -100;
+
+// Cameras of these vendors may have two sensors: their system information
+// says so, and the sensor rates give the original rate of the picture.
+constexpr int kTwoSensorVendors[] = {0, 8, 9, 10};
+constexpr long kConfigSystemInfo = 9;
+constexpr std::size_t kSystemInfoBytes = 229;
+constexpr std::size_t kTwoSensorMarkAt = 174;
+constexpr long kConfigSensorRates = 145;
+constexpr std::size_t kSensorRateBytes = 264;
+constexpr std::size_t kOriginalRateAt = 32;
+constexpr int kAllChannels = -1;
+constexpr long kConfigOk = 1;
 
 // Window classes that stream on a login of their own.
 bool usesFirstSubLogin(int window)
@@ -129,8 +145,8 @@ bool CRealPlaySession::OpenVideo(void* hwnd, int windowNumber)
     const long connectKind
         = device->LoginType == Tarn_LoginByCloudSerial ? socket->GetConnectType(m_deviceId, handle, 0) : 0;
     channel->SetP2PConnectType(static_cast<int>(connectKind));
-    sendHost(TARN_MSG_WINDOW, TARN_WINDOW_STREAM_STARTED, m_deviceId, twoSensorFlag(*device) ? 1 : 0,
-        windowNumber);
+    sendHost(TARN_MSG_WINDOW, TARN_WINDOW_STREAM_STARTED, m_deviceId,
+        twoSensorFlag(*device, *socket, *channel) ? 1 : 0, windowNumber);
     return true;
 }
 
@@ -151,11 +167,32 @@ void CRealPlaySession::reportStartFailure(CDecodeChannel& channel, void* hwnd, i
     channel.Close(0);
 }
 
-bool CRealPlaySession::twoSensorFlag(const Tarn_DeviceInfo& device) const
+bool CRealPlaySession::twoSensorFlag(
+    const Tarn_DeviceInfo& device, ISocketInterFace& socket, CDecodeChannel& channel) const
 {
-    // The device's own reading of its sensors is not asked yet; the record's
-    // mark decides.
-    return device.SupportGunBallTwoSensorCamera != 0;
+    bool twoSensors = false;
+    if (device.DeviceType == Tarn_DeviceCamera
+        && std::find(std::begin(kTwoSensorVendors), std::end(kTwoSensorVendors), device.Vendor)
+            != std::end(kTwoSensorVendors)) {
+        std::array<char, kSystemInfoBytes> info{};
+        unsigned long returned = 0;
+        if (socket.GetDevConfig(
+                m_loginHandle, 0, kConfigSystemInfo, kAllChannels, info.data(), info.size(), returned, 0)
+                == kConfigOk
+            && info[kTwoSensorMarkAt] != 0) {
+            std::array<char, kSensorRateBytes> rates{};
+            if (socket.GetDevConfig(
+                    m_loginHandle, 0, kConfigSensorRates, 0, rates.data(), rates.size(), returned, 0)
+                == kConfigOk) {
+                int32_t originalRate = 0;
+                std::memcpy(&originalRate, rates.data() + kOriginalRateAt, sizeof originalRate);
+                channel.SetOrgRate(originalRate);
+                twoSensors = originalRate != 0;
+            }
+        }
+    }
+    // The record's mark decides when the device says so itself.
+    return twoSensors || device.SupportGunBallTwoSensorCamera != 0;
 }
 
 int CRealPlaySession::CloseVideo(void* hwnd, void* /*unused*/, int flag)

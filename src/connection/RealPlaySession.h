@@ -117,7 +117,10 @@ private:
     long loginHandleFor(Tarn_DeviceInfo& device, int windowNumber);
     // Reports a refused stream start and undoes the channel's open.
     void reportStartFailure(CDecodeChannel& channel, void* hwnd, int sdkError);
-    bool twoSensorFlag(const Tarn_DeviceInfo& device) const;
+    // Whether the camera has two sensors; hands the original rate to the
+    // channel when the device gives it.
+    bool twoSensorFlag(
+        const Tarn_DeviceInfo& device, ISocketInterFace& socket, CDecodeChannel& channel) const;
     // Stops the stream, preview and parser of the channel and forgets both.
     void closeChannel(CDecodeChannel& channel, void* hwnd);
 

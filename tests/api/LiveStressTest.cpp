@@ -20,6 +20,14 @@ using namespace std::chrono_literals;
 
 constexpr int kWindow = 4;
 
+// The sanitizers keep freed memory for a while, so resident memory tells
+// nothing there; the buffers in flight still do.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kResidentMemoryTells = false;
+#else
+constexpr bool kResidentMemoryTells = true;
+#endif
+
 // Resident memory of this process in KiB.
 long residentKiB()
 {
@@ -51,7 +59,9 @@ TEST_F(LiveStressTest, AHostThatStopsReadingLosesPicturesNotMemoryAndThenSeesCur
     // The host's thread runs no event loop for ten seconds (250 pictures).
     std::this_thread::sleep_for(10s);
     EXPECT_LE(channel.picturesInFlight(), 3u);
-    EXPECT_LT(residentKiB() - before, 8 * 1024) << "memory grew while the host did not read";
+    if (kResidentMemoryTells) {
+        EXPECT_LT(residentKiB() - before, 8 * 1024) << "memory grew while the host did not read";
+    }
 
     const std::size_t atPause = receiver.pictureCount();
     QCoreApplication::processEvents();
