@@ -4,6 +4,7 @@
 
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Handler/ConfigureHandle.h"
 #include "Handler/LanSearchHandle.h"
 #include "Logic/LogicMdl.h"
 #include "api/ApiSupport.h"
@@ -100,5 +101,13 @@ TARN_API int Tarn_Client_EnableAutoModDeviceIP(bool enable)
 TARN_API int Tarn_Client_SetAutoModifyIP(int flag)
 {
     CDataCenter::Instance()->setAutoModifyIP(static_cast<std::uint8_t>(flag & 0xFF));
+    return 1;
+}
+
+int Tarn_Client_SearchWifiDevices(long device, int channel, char* buffer)
+{
+    if (!tarn::api::started() || buffer == nullptr)
+        return -1;
+    CConfigureHandle::Instance()->searchWifiDevices(device, channel, buffer);
     return 1;
 }

@@ -36,6 +36,14 @@
 TARN_API int Tarn_Client_SearchDevice(
     Tarn_LanDeviceInfo* out, int* count, bool includeKnown, int waitMs, int type);
 
+// Asks the device which Wi-Fi access points it sees, through the
+// configuration module: `buffer` is a tagTarn_NetWifiDeviceAll (4484 bytes,
+// TarnConfigRecords.h) that must stay valid until the answer, the read of
+// configuration type 22 for channel `channel`: (TARN_MSG_CONFIG,
+// TARN_CONFIG_READ) with p3 22 and n the result. Returns 1 at once; -1 when
+// the library does not run or `buffer` is null.
+TARN_API int Tarn_Client_SearchWifiDevices(long device, int channel, char* buffer);
+
 // Copies the found device recorded under `key` ("<serial>_<MAC>"; a serial
 // of twelve zeros matches by MAC) into `out`. 1 found; 0 not found (`out`
 // untouched); -1 a null `out`.

@@ -459,3 +459,26 @@ TEST_F(DeviceConfigApiTest, HandedOverRecordsAreReleased)
 
 } // namespace
 } // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+// The Wi-Fi search is the read of type 22 into the caller's record, with
+// that read's outcome (the simulated device has no Wi-Fi and refuses it).
+TEST_F(DeviceConfigApiTest, AWifiSearchAnswersAsTheReadOfItsType)
+{
+    constexpr int kWifiType = 22;
+    std::vector<char> record(sizeof(tagTarn_NetWifiDeviceAll), '\0');
+    const long asRead = read(kWifiType, kWholeDevice, record);
+    EXPECT_EQ(Tarn_Client_SearchWifiDevices(device, kWholeDevice, nullptr), -1);
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_SearchWifiDevices(device, kWholeDevice, record.data()), 1);
+    const auto answer = configAnswer(from, TARN_CONFIG_READ, kWifiType);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->s1.integer, reinterpret_cast<std::intptr_t>(record.data()));
+    EXPECT_EQ(answer->s2.integer, static_cast<std::int64_t>(record.size()));
+    EXPECT_EQ(static_cast<long>(answer->n), asRead);
+}
+
+} // namespace
+} // namespace tarn::test
