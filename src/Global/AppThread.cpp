@@ -4,6 +4,7 @@
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Handler/AlarmHandle.h"
+#include "Handler/PlaybackHandle.h"
 #include "Logic/LogicMdl.h"
 #include "cloud/QueryThread.h"
 #include "connection/SocketInterFace.h"
@@ -83,6 +84,8 @@ const NotifyRow kNotifyRows[] = {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
                 m.nResult, m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
         }},
+    {static_cast<LogicMsgId>(7),
+        [](CGlobalAppData&, Inner_Msg& m) { CPlaybackHandle::Instance()->OnNotifyPlaybackStatus(m); }},
 };
 
 struct AckRow {
@@ -93,7 +96,19 @@ struct AckRow {
 // Acknowledgements of application requests, one row per id; the first
 // argument is the kept request as it was sent. An acknowledgement whose id
 // has no row only releases its kept request.
-constexpr std::array<AckRow, 0> kAckRows{};
+void toPlaybackHandler(Inner_Msg& request, Inner_Msg& ack)
+{
+    CPlaybackHandle::Instance()->OnLogicMsgAck(request, ack);
+}
+
+const AckRow kAckRows[] = {
+    {static_cast<LogicMsgId>(402), toPlaybackHandler},
+    {static_cast<LogicMsgId>(403), toPlaybackHandler},
+    {static_cast<LogicMsgId>(404), toPlaybackHandler},
+    {static_cast<LogicMsgId>(406), toPlaybackHandler},
+    {static_cast<LogicMsgId>(407), toPlaybackHandler},
+    {static_cast<LogicMsgId>(415), toPlaybackHandler},
+};
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
 {
@@ -122,6 +137,8 @@ const LifeStep kStartOrder[] = {
 const LifeStep kReleaseOrder[] = {
     // A running record query calls into the playback module and the stores.
     {"QueryThread::Uninstance()", &QueryThread::Uninstance},
+    // Its position thread reads the play windows of the run-time state.
+    {"CPlaybackHandle::Uninstace()", &CPlaybackHandle::Uninstace},
     // The loader uses the router and the run-time state, so it ends first.
     {"CDataCenter::StopLoader()", &CDataCenter::StopLoader},
     // The alarm handler's thread queues into the run-time state, so it ends

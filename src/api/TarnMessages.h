@@ -33,6 +33,7 @@ typedef void (*ClientMsgCallBack)(
 //   (TARN_MSG_ALARM, any code)                s1
 //   (TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE)    s1
 //   (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED) s1
+//   (TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE) s2
 //   (TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS) s1 and s2
 // Read them with Tarn_TextArgToInt; the library builds them with Tarn_IntToTextArg.
 static inline char* Tarn_IntToTextArg(int64_t value) { return (char*)(intptr_t)value; }
@@ -81,6 +82,28 @@ typedef enum Tarn_WindowMsgCode {
     // layouts, tours, settings, record plans and alarm settings. p1 -1,
     // p2 -1, p3 -1. Sent once per login on the loader's thread.
     TARN_WINDOW_ALL_DATA_READ = 21,
+    // Recordings (docs/playback.md). A playback of a device began or ended in
+    // a window: p1 device, p2 channel, p3 window.
+    TARN_WINDOW_PLAYBACK_STARTED = 8,
+    TARN_WINDOW_PLAYBACK_STOPPED = 9,
+    // Progress of a download by file or by time: p1 device, p2 channel,
+    // p3 the download's id, s1 the file on the device (by time: the name
+    // given), s2 the local file, n permille (1000: complete).
+    TARN_WINDOW_DOWNLOAD_FILE_PROGRESS = 10,
+    TARN_WINDOW_DOWNLOAD_TIME_PROGRESS = 11,
+    // A download by file or by time was refused (p3 -1: one of the camera
+    // runs) or stopped (p3 -2, also when its link was lost): p1 device,
+    // p2 channel, s1 the file on the device or the name given.
+    TARN_WINDOW_DOWNLOAD_FILE_ENDED = 12,
+    TARN_WINDOW_DOWNLOAD_TIME_ENDED = 13,
+    // A playback window was paused (p3 1) or goes on (p3 0): p1 device, p2 channel.
+    TARN_WINDOW_PLAYBACK_PAUSED = 14,
+    // A playback window's state: p1 device, p2 channel, p3 0 started or 1
+    // closed, s2 an integer: the window, n 1 for a device playback, 0 for local files.
+    TARN_WINDOW_PLAYBACK_STATE = 15,
+    // A playback window's speed changed: p1 device, p2 channel, p3 the speed
+    // (1024 normal), n 1 for a device playback.
+    TARN_WINDOW_PLAYBACK_SPEED = 16,
 } Tarn_WindowMsgCode;
 
 // Codes of TARN_MSG_CONFIG.

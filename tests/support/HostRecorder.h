@@ -83,7 +83,8 @@ private:
     {
         return type == TARN_MSG_ALARM || (type == TARN_MSG_WINDOW && code == TARN_WINDOW_PTZ_DONE)
             || (type == TARN_MSG_WINDOW && code == TARN_WINDOW_SOUND_SWITCHED)
-            || (type == TARN_MSG_CONFIG && code == TARN_CONFIG_UPGRADE_PROGRESS);
+            || (type == TARN_MSG_CONFIG && code == TARN_CONFIG_UPGRADE_PROGRESS)
+            || (type == TARN_MSG_WINDOW && code == TARN_WINDOW_PLAYBACK_STATE);
     }
 
     TextArg read(int type, int code, const char* arg) const
