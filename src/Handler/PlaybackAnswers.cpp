@@ -35,7 +35,10 @@ bool playsId(const CPlayWndInfo* window, unsigned playId)
 }
 
 // A 256-byte item of a message, terminated within its bounds.
-QByteArray item(const char* data) { return QByteArray(data, static_cast<int>(strnlen(data, kSecondItemOffset))); }
+QByteArray item(const char* data)
+{
+    return QByteArray(data, static_cast<int>(strnlen(data, kSecondItemOffset)));
+}
 
 long permilleOf(long stamp, long begin, long end)
 {
@@ -84,8 +87,8 @@ void CPlaybackHandle::OnStartPlaybackResponse(Inner_Msg& request, Inner_Msg& ack
         const int channel = record->GetChannel();
         forgetWindow(static_cast<int>(playId));
         record->Reset();
-        CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE, device, channel, 1,
-            nullptr, Tarn_IntToTextArg(number), 1);
+        CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE, device,
+            channel, 1, nullptr, Tarn_IntToTextArg(number), 1);
     }
     if (mode == PlaybackByTime) {
         --m_timePlaybacks;
@@ -134,8 +137,9 @@ void CPlaybackHandle::OnPlayPoseNotify(Inner_Msg& msg, int mode, unsigned playId
             send(stop);
         }
         CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS,
-            static_cast<long>(msg.lParam2), msg.nParam3, static_cast<int>(playId), item(msg.szData).constData(),
-            item(msg.szData + kSecondItemOffset).constData(), static_cast<unsigned long>(permille));
+            static_cast<long>(msg.lParam2), msg.nParam3, static_cast<int>(playId),
+            item(msg.szData).constData(), item(msg.szData + kSecondItemOffset).constData(),
+            static_cast<unsigned long>(permille));
     } else if (mode == PlaybackByTime) {
         const auto info = store->GetTimePlayInfo(playId);
         if (info && playsId(window(info->nWnd), playId) && permille == kEnd) {
@@ -144,8 +148,9 @@ void CPlaybackHandle::OnPlayPoseNotify(Inner_Msg& msg, int mode, unsigned playId
         }
     } else if (mode == DownloadByTime && store->GetTimePlayInfo(playId)) {
         CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS,
-            static_cast<long>(msg.lParam2), msg.nParam3, static_cast<int>(playId), item(msg.szData).constData(),
-            item(msg.szData + kSecondItemOffset).constData(), static_cast<unsigned long>(permille));
+            static_cast<long>(msg.lParam2), msg.nParam3, static_cast<int>(playId),
+            item(msg.szData).constData(), item(msg.szData + kSecondItemOffset).constData(),
+            static_cast<unsigned long>(permille));
         if (permille == kEnd) {
             forgetWindow(static_cast<int>(playId));
             Inner_Msg stop = stopRequest(playId, DownloadByTime);

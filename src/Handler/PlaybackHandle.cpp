@@ -83,6 +83,7 @@ CPlaybackHandle::CPlaybackHandle()
 
 CPlaybackHandle::~CPlaybackHandle()
 {
+    stopConversions();
     {
         std::lock_guard lock(m_positionMutex);
         m_positionStop = true;
@@ -107,7 +108,10 @@ void CPlaybackHandle::send(Inner_Msg& msg)
         pump->SendLogicMsg(msg);
 }
 
-CPlayWndInfo* CPlaybackHandle::window(int number) { return CGlobalAppData::Instance()->GetPlaybackWndInfo(number); }
+CPlayWndInfo* CPlaybackHandle::window(int number)
+{
+    return CGlobalAppData::Instance()->GetPlaybackWndInfo(number);
+}
 
 void CPlaybackHandle::releasePermit() { m_startSemaphore.release(); }
 
@@ -201,7 +205,8 @@ unsigned CPlaybackHandle::StartNetTimeDownLoad(Time_Play_Info& info, const char*
     return info.nPlayID;
 }
 
-bool CPlaybackHandle::StopNetPlaybackSeries(long playId, bool stopOnly, int fileIndex, unsigned long value, bool flag)
+bool CPlaybackHandle::StopNetPlaybackSeries(
+    long playId, bool stopOnly, int fileIndex, unsigned long value, bool flag)
 {
     const auto info = CPlaybackDataCenter::Instance()->GetSerielPlayInfo(static_cast<unsigned>(playId));
     CPlayWndInfo* record = info ? window(info->nWnd) : nullptr;
@@ -230,7 +235,8 @@ bool CPlaybackHandle::StopNetPlaybackSeries(long playId, bool stopOnly, int file
         next.nCurIndex = fileIndex;
     }
     CPlaybackDataCenter::Instance()->AddSerielPlayInfo(next.nPlayID, next);
-    Inner_Msg start = request(PlaybackMsgId::StartPlayback, static_cast<std::uint32_t>(playId), PlaybackByFile);
+    Inner_Msg start
+        = request(PlaybackMsgId::StartPlayback, static_cast<std::uint32_t>(playId), PlaybackByFile);
     send(start);
     return true;
 }
@@ -284,8 +290,8 @@ void CPlaybackHandle::ClosePlaybackByWnd(int number)
         else
             StopNetPlaybackSeries(playId, true, -1, 0, false);
         // The window is reset by the stop; the host hears which one closed.
-        CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE, device, channel,
-            kStateClosed, nullptr, Tarn_IntToTextArg(number), kDevicePlayback);
+        CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE, device,
+            channel, kStateClosed, nullptr, Tarn_IntToTextArg(number), kDevicePlayback);
         return;
     }
     if (CDecodeChannel* channel = CDecodeManager::Instance()->GetDecodeChannel(number)) {

@@ -16,8 +16,11 @@
 #include <QObject>
 #include <QPoint>
 
+#include <QString>
+
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <semaphore>
@@ -69,6 +72,14 @@ public:
     // A play id that is never a window number.
     static unsigned NewPlayId();
 
+    // Conversions, one at a time on the conversion thread, 2 s apart; each
+    // success is told as (3, 26). False, queueing nothing, for a path of
+    // 256 bytes or more (local 8-bit).
+    bool ChangeRecordFormatFromH264ToAVI(const QString& source, const QString& target, int flag);
+    bool ChangeRecordFormatFromH264ToMp4(const QString& source, const QString& target, int flag);
+    // 1 H.265, 0 H.264 or no video, -1 the file cannot be read.
+    static int GetRecordFormat(const QString& path);
+
 private:
     CPlaybackHandle();
     ~CPlaybackHandle() override;
@@ -92,6 +103,23 @@ private:
 
     std::mutex m_playFilesMutex;
     std::map<int, int> m_playFileMap; // play id -> window, reported by the position thread
+
+    struct ConvInfo {
+        unsigned flag = 0;
+        unsigned targetFormat = 0; // 0 AVI, 1 MP4
+        QByteArray source;
+        QByteArray target;
+    };
+    bool queueConversion(const QString& source, const QString& target, int flag, unsigned format);
+    void converRecord();
+    void stopConversions();
+
+    std::mutex m_convMutex;
+    std::condition_variable m_convWake;
+    std::deque<ConvInfo> m_convQueue;
+    bool m_convIdle = true;
+    bool m_convStop = false;
+    std::thread m_convThread;
 
     std::mutex m_positionMutex;
     std::condition_variable m_positionWake;

@@ -104,7 +104,8 @@ bool CPlaybackHandle::PausePlayback(int number)
         record->SetStatus(EnumPlayStatus::Playing);
     } else {
         channel->Pause(0, status == EnumPlayStatus::Playing);
-        record->SetStatus(status == EnumPlayStatus::Playing ? EnumPlayStatus::Paused : EnumPlayStatus::Playing);
+        record->SetStatus(
+            status == EnumPlayStatus::Playing ? EnumPlayStatus::Paused : EnumPlayStatus::Playing);
     }
     sendPaused(*record, record->GetStatus() == EnumPlayStatus::Paused);
     return true;
@@ -238,7 +239,8 @@ bool CPlaybackHandle::DisplayRegion(int number, QPoint from, QPoint to, int a, i
     CDecodeChannel* channel = channelOf(number);
     if (channel == nullptr)
         return false;
-    channel->RegionEnlarge(record->GetHWND(), from, to, a, b, enable, static_cast<long>(record->GetPlayHandle()));
+    channel->RegionEnlarge(
+        record->GetHWND(), from, to, a, b, enable, static_cast<long>(record->GetPlayHandle()));
     return true;
 }
 

@@ -112,7 +112,8 @@ int CPlayBackMdl::HandleLocalFileEnd(Logic_Msg& msg)
     CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlaybackWndInfo(msg.nParam1);
     if (window == nullptr || window->GetPlayType() == EnumPlayType::Idle)
         return 0;
-    const auto info = CPlaybackDataCenter::Instance()->GetSerielPlayInfo(static_cast<unsigned>(window->GetPlayID()));
+    const auto info
+        = CPlaybackDataCenter::Instance()->GetSerielPlayInfo(static_cast<unsigned>(window->GetPlayID()));
     if (!info)
         return 0;
     if (info->posCallback)
@@ -141,8 +142,8 @@ void CPlayBackMdl::HandleWindowNotify(Logic_Msg& msg)
         return;
     CPlaybackSession& session = *it->second;
     if (id == PlaybackMsgId::Zoom)
-        session.RegionEnlarge(msg.pBuf1, pointAt(msg.szData), pointAt(msg.szData + kSecondItemOffset), msg.nParam2,
-            msg.nParam3, msg.nParam4 != 0);
+        session.RegionEnlarge(msg.pBuf1, pointAt(msg.szData), pointAt(msg.szData + kSecondItemOffset),
+            msg.nParam2, msg.nParam3, msg.nParam4 != 0);
     else if (id == PlaybackMsgId::SoundOn)
         session.OpenSound();
     else

@@ -25,7 +25,8 @@ bool downloadFolder(char (&folder)[kFolderBytes])
 
 } // namespace
 
-TARN_API int Tarn_Client_StartDownloadRecordFile(const tagTarn_RecordInfo* file, Tarn_PlayPosCallback onPos, void* user)
+TARN_API int Tarn_Client_StartDownloadRecordFile(
+    const tagTarn_RecordInfo* file, Tarn_PlayPosCallback onPos, void* user)
 {
     if (file == nullptr)
         return TARN_CLIENT_OK;
@@ -42,7 +43,8 @@ TARN_API int Tarn_Client_StartDownloadRecordFile(const tagTarn_RecordInfo* file,
     return TARN_CLIENT_OK;
 }
 
-TARN_API int Tarn_Client_DownloadByTime(const Tarn_TimePlayParam* span, Tarn_PlayPosCallback onPos, void* user)
+TARN_API int Tarn_Client_DownloadByTime(
+    const Tarn_TimePlayParam* span, Tarn_PlayPosCallback onPos, void* user)
 {
     if (span == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
@@ -79,7 +81,8 @@ TARN_API int Tarn_Client_GetDownloadPath(char* buffer, int size)
     if (buffer == nullptr || size < 1)
         return TARN_CLIENT_ERROR_PARAM;
     const QByteArray path = CDataCenter::Instance()->path(DataPath::Download).toLocal8Bit();
-    std::memcpy(buffer, path.constData(), std::min(static_cast<std::size_t>(size), static_cast<std::size_t>(path.size())));
+    std::memcpy(buffer, path.constData(),
+        std::min(static_cast<std::size_t>(size), static_cast<std::size_t>(path.size())));
     if (path.size() < size)
         buffer[path.size()] = '\0';
     return TARN_CLIENT_OK;

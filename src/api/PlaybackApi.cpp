@@ -13,8 +13,8 @@ CPlayWndInfo* playbackWindow(int window) { return CGlobalAppData::Instance()->Ge
 
 } // namespace
 
-TARN_API int Tarn_Client_PlaybackByFile(
-    int window, const tagTarn_RecordInfo* files, int count, long startTime, Tarn_PlayPosCallback onPos, void* user)
+TARN_API int Tarn_Client_PlaybackByFile(int window, const tagTarn_RecordInfo* files, int count,
+    long startTime, Tarn_PlayPosCallback onPos, void* user)
 {
     if (files == nullptr || count < 1)
         return TARN_CLIENT_ERROR_PARAM;
@@ -74,11 +74,20 @@ TARN_API int Tarn_Client_StopAllPlayback(void)
     return TARN_CLIENT_OK;
 }
 
-TARN_API int Tarn_Client_PasuePlayback(int window) { return CPlaybackHandle::Instance()->PausePlayback(window); }
+TARN_API int Tarn_Client_PasuePlayback(int window)
+{
+    return CPlaybackHandle::Instance()->PausePlayback(window);
+}
 
-TARN_API int Tarn_Client_FastPlayback(int window) { return CPlaybackHandle::Instance()->QuickPlayback(window); }
+TARN_API int Tarn_Client_FastPlayback(int window)
+{
+    return CPlaybackHandle::Instance()->QuickPlayback(window);
+}
 
-TARN_API int Tarn_Client_SlowPlayback(int window) { return CPlaybackHandle::Instance()->SlowPlayback(window); }
+TARN_API int Tarn_Client_SlowPlayback(int window)
+{
+    return CPlaybackHandle::Instance()->SlowPlayback(window);
+}
 
 TARN_API int Tarn_Client_SeekPlayback(int window, unsigned long permille)
 {
@@ -90,7 +99,10 @@ TARN_API int Tarn_Client_PlaybackNextFrame(int window)
     return CPlaybackHandle::Instance()->PlaybackNextFrame(window);
 }
 
-TARN_API int Tarn_Client_PlaybackPreFrame(int window) { return CPlaybackHandle::Instance()->PlaybackPreFrame(window); }
+TARN_API int Tarn_Client_PlaybackPreFrame(int window)
+{
+    return CPlaybackHandle::Instance()->PlaybackPreFrame(window);
+}
 
 TARN_API int Tarn_Client_GetPlaybackStatus(int window, int* playType)
 {

@@ -104,6 +104,10 @@ typedef enum Tarn_WindowMsgCode {
     // A playback window's speed changed: p1 device, p2 channel, p3 the speed
     // (1024 normal), n 1 for a device playback.
     TARN_WINDOW_PLAYBACK_SPEED = 16,
+    // A conversion (Tarn_Client_ChangedRecordFormatFromH264ToAVI, ...ToMp4)
+    // is complete: s1 the source path when it was queued with a non-zero
+    // value, else an empty text.
+    TARN_WINDOW_CONVERSION_DONE = 26,
 } Tarn_WindowMsgCode;
 
 // Codes of TARN_MSG_CONFIG.

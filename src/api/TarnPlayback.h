@@ -6,6 +6,8 @@
 
 #include "TarnExport.h"
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -136,3 +138,19 @@ TARN_API int Tarn_Client_GetDownloadPath(char* buffer, int size);
 // Sets the download folder (at most 254 bytes) and saves the folder settings. 1;
 // -1 for a null or too long folder.
 TARN_API int Tarn_Client_SetDownloadPath(const char* folder);
+
+// ---- Conversion of recordings ------------------------------------------------
+
+// Queues the conversion of a recorded file (the framed stream, or an AVI of
+// the library's or a device's) into an AVI or MP4 file at `target`, without
+// re-encoding the video; sound becomes 16-bit PCM (AVI) or AAC (MP4).
+// Conversions run one at a time on a thread of the library, 2 s apart; each
+// success is told as (TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE) with the
+// source path in s1 when `value` is not 0; a failure is told nothing and
+// leaves no target. Returns at once: 1; -1 for a path of 256 bytes or more.
+TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToAVI(
+    const QString& source, const QString& target, int value);
+TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToMp4(
+    const QString& source, const QString& target, int value);
+// 1 when the file's first video key frame is H.265, 0 otherwise, -1 when it cannot be read.
+TARN_API int Tarn_Client_GetRecordFormat(const QString& file);

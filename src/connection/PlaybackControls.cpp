@@ -16,7 +16,7 @@ ISocketInterFace* connectionOf(long deviceId)
 {
     const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
     return device ? ISocketInterFace::CreateObject(static_cast<tagTarn_DeviceType>(device->DeviceType),
-                        static_cast<tagTarn_DeviceVendor>(device->Vendor))
+               static_cast<tagTarn_DeviceVendor>(device->Vendor))
                   : nullptr;
 }
 
@@ -44,7 +44,8 @@ bool CPlaybackSession::SetFileSeekPose(unsigned int position, Series_Play_Info* 
     }
     // The seek counts within the file now playing.
     const TQ_RECORD_INFO& file = info->fileList.at(info->nCurIndex);
-    const auto seconds = static_cast<long>(static_cast<float>(file.EndTime - file.StartTime) * position / kPermille);
+    const auto seconds
+        = static_cast<long>(static_cast<float>(file.EndTime - file.StartTime) * position / kPermille);
     const auto bytes = static_cast<long>(position / kPermille * static_cast<float>(file.FileSize));
     return connection->SeekPlayBack(m_playHandle, seconds, bytes, 0, 0) != 0;
 }

@@ -180,7 +180,8 @@ void CPlaybackSession::DealWithDownPosCallback(unsigned long total, unsigned lon
     }
 }
 
-void CPlaybackSession::DataCallback(long, unsigned long type, unsigned char* data, unsigned long length, void* user)
+void CPlaybackSession::DataCallback(
+    long, unsigned long type, unsigned char* data, unsigned long length, void* user)
 {
     auto* self = static_cast<CPlaybackSession*>(user);
     if (self == nullptr || self->m_download)

@@ -31,7 +31,8 @@ ISocketInterFace* connectionFor(const Tarn_DeviceInfo& device)
 ISocketInterFace* stopConnection(long deviceId)
 {
     const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
-    return device ? connectionFor(*device) : ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own);
+    return device ? connectionFor(*device)
+                  : ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own);
 }
 
 // A device name as part of a file name: no folder separators or controls.
@@ -49,12 +50,14 @@ long pointInSpan(long start, long end, unsigned long position)
 {
     if (end <= start || position == 0)
         return start;
-    return start + static_cast<long>(static_cast<float>(end - start) * static_cast<float>(position) / kPermille);
+    return start
+        + static_cast<long>(static_cast<float>(end - start) * static_cast<float>(position) / kPermille);
 }
 
 QString recordPath(const TQ_RECORD_INFO& record)
 {
-    return QString::fromLocal8Bit(record.FilePath, static_cast<int>(strnlen(record.FilePath, sizeof record.FilePath)));
+    return QString::fromLocal8Bit(
+        record.FilePath, static_cast<int>(strnlen(record.FilePath, sizeof record.FilePath)));
 }
 
 } // namespace
@@ -130,7 +133,8 @@ long CPlaybackSession::StartPlaybackByFile(
     m_download = download;
     m_downloadComplete = false;
     m_playType = 0;
-    Tarn_DeviceInfo* device = info ? CDataCenter::Instance()->GetDevcInfo(static_cast<long>(info->lDeviceID)) : nullptr;
+    Tarn_DeviceInfo* device
+        = info ? CDataCenter::Instance()->GetDevcInfo(static_cast<long>(info->lDeviceID)) : nullptr;
     if (device == nullptr)
         return -1;
     m_bySpan = bySpan;
@@ -153,13 +157,15 @@ long CPlaybackSession::StartPlaybackByFile(
         return 0;
     if (!bySpan)
         return playFile(*device, *connection, *channel, *info, record);
-    const long start = pointInSpan(static_cast<long>(record.StartTime), static_cast<long>(record.EndTime), position);
+    const long start
+        = pointInSpan(static_cast<long>(record.StartTime), static_cast<long>(record.EndTime), position);
     // The number is set before the stream starts, so that its first key frame reaches the channel.
     m_decodeChannel = info->nWnd;
     m_spanStart = static_cast<unsigned long>(record.StartTime);
     m_spanEnd = static_cast<unsigned long>(record.EndTime);
     const long handle = connection->PlaybackByTime(device->LoginID, info->nChannel, start,
-        static_cast<long>(record.EndTime), &DownPoseCallback, &DataCallback, this, record.nPlayValue, info->hWnd);
+        static_cast<long>(record.EndTime), &DownPoseCallback, &DataCallback, this, record.nPlayValue,
+        info->hWnd);
     if (handle == 0) {
         failStart(*channel);
         return 0;
@@ -169,8 +175,8 @@ long CPlaybackSession::StartPlaybackByFile(
     return handle;
 }
 
-long CPlaybackSession::playFile(const Tarn_DeviceInfo& device, ISocketInterFace& connection, CDecodeChannel& channel,
-    const Series_Play_Info& info, const TQ_RECORD_INFO& record)
+long CPlaybackSession::playFile(const Tarn_DeviceInfo& device, ISocketInterFace& connection,
+    CDecodeChannel& channel, const Series_Play_Info& info, const TQ_RECORD_INFO& record)
 {
     if (m_playHandle != 0)
         connection.StopPlayback(m_playHandle, 0, 0);
@@ -184,9 +190,9 @@ long CPlaybackSession::playFile(const Tarn_DeviceInfo& device, ISocketInterFace&
         failStart(channel);
         return 0;
     }
-    channel.SetP2PConnectType(device.LoginType == kLoginByCloud ? static_cast<int>(connection.GetConnectType(
-                                                                      device.ID, handle, 1))
-                                                                : 0);
+    channel.SetP2PConnectType(device.LoginType == kLoginByCloud
+            ? static_cast<int>(connection.GetConnectType(device.ID, handle, 1))
+            : 0);
     channel.SetOrgRate(device.SupportGunBallTwoSensorCamera != 0);
     const long begin = static_cast<long>(record.StartTime);
     const bool inside = info.nCurIndex == 0 && info.lStartTime > begin && info.lStartTime < record.EndTime;
@@ -201,8 +207,8 @@ long CPlaybackSession::playFile(const Tarn_DeviceInfo& device, ISocketInterFace&
     return handle;
 }
 
-long CPlaybackSession::startFileDownload(
-    const Tarn_DeviceInfo& device, ISocketInterFace& connection, const TQ_RECORD_INFO& record, const QString& folder)
+long CPlaybackSession::startFileDownload(const Tarn_DeviceInfo& device, ISocketInterFace& connection,
+    const TQ_RECORD_INFO& record, const QString& folder)
 {
     QDir().mkdir(folder);
     if (m_playHandle == 0) {
@@ -234,7 +240,8 @@ long CPlaybackSession::StartPlaybackByTime(
     bool download, Time_Play_Info* info, unsigned long position, const char* folder, const char* name)
 {
     m_download = download;
-    Tarn_DeviceInfo* device = info ? CDataCenter::Instance()->GetDevcInfo(static_cast<long>(info->lDeviceID)) : nullptr;
+    Tarn_DeviceInfo* device
+        = info ? CDataCenter::Instance()->GetDevcInfo(static_cast<long>(info->lDeviceID)) : nullptr;
     if (device == nullptr)
         return -1;
     m_playType = 1;
@@ -254,9 +261,11 @@ long CPlaybackSession::StartPlaybackByTime(
         // The stall clock runs from the start, so a download that never
         // hears from the device is reported too.
         m_progressTime = Now();
-        const long handle = connection->DownloadByTime(device->LoginID, info->nChannel, static_cast<long>(info->lStartTime),
-            static_cast<long>(info->lEndTime), written, local.constData(), &DownPoseCallback, nullptr, this);
-        const QString path = target + QString::fromLocal8Bit(written, static_cast<int>(strnlen(written, sizeof written)));
+        const long handle = connection->DownloadByTime(device->LoginID, info->nChannel,
+            static_cast<long>(info->lStartTime), static_cast<long>(info->lEndTime), written,
+            local.constData(), &DownPoseCallback, nullptr, this);
+        const QString path
+            = target + QString::fromLocal8Bit(written, static_cast<int>(strnlen(written, sizeof written)));
         setPaths(FileName(), path);
         qCDebug(lcDevice) << "pInterFace->DownloadByTime path " << path << target << " Result " << handle;
         if (handle == 0)
@@ -269,15 +278,18 @@ long CPlaybackSession::StartPlaybackByTime(
     CDecodeChannel* channel = CDecodeManager::Instance()->GetDecodeChannel(info->nWnd);
     if (channel == nullptr || !openChannel(*channel, info->hWnd, device->Vendor))
         return 0;
-    const long start = pointInSpan(static_cast<long>(info->lStartTime), static_cast<long>(info->lEndTime), position);
-    qCDebug(lcDevice) << "PlaybackByTime  start " << QDateTime::fromSecsSinceEpoch(start).toString("yyyyMMdd-hhmmss")
-                      << " end " << QDateTime::fromSecsSinceEpoch(info->lEndTime).toString("yyyyMMdd-hhmmss");
+    const long start
+        = pointInSpan(static_cast<long>(info->lStartTime), static_cast<long>(info->lEndTime), position);
+    qCDebug(lcDevice) << "PlaybackByTime  start "
+                      << QDateTime::fromSecsSinceEpoch(start).toString("yyyyMMdd-hhmmss") << " end "
+                      << QDateTime::fromSecsSinceEpoch(info->lEndTime).toString("yyyyMMdd-hhmmss");
     // The number is set before the stream starts, so that its first key frame reaches the channel.
     m_decodeChannel = info->nWnd;
     m_spanStart = static_cast<unsigned long>(info->lStartTime);
     m_spanEnd = static_cast<unsigned long>(info->lEndTime);
     const long handle = connection->PlaybackByTime(device->LoginID, info->nChannel, start,
-        static_cast<long>(info->lEndTime), &DownPoseCallback, &DataCallback, this, info->nStreamValue, info->hWnd);
+        static_cast<long>(info->lEndTime), &DownPoseCallback, &DataCallback, this, info->nStreamValue,
+        info->hWnd);
     if (handle == 0) {
         failStart(*channel);
         return 0;
@@ -354,7 +366,8 @@ bool CPlaybackSession::StopDownload()
     if (handle == 0)
         return true;
     ISocketInterFace* connection = stopConnection(m_deviceId);
-    const bool stopped = connection == nullptr || connection->StopDownLoad(handle, m_deviceId, m_channel) != 0;
+    const bool stopped
+        = connection == nullptr || connection->StopDownLoad(handle, m_deviceId, m_channel) != 0;
     if (stopped)
         m_playHandle = 0;
     qCDebug(lcDevice) << "_____________StopDownload-- " << handle;

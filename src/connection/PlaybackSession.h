@@ -45,8 +45,8 @@ public:
     // Plays (download false) or downloads into `folder` the info's current
     // file; by span plays the file's time span from `position` permille.
     // The play handle; 0 for a failure; -1 when the device is not stored.
-    long StartPlaybackByFile(bool download, Series_Play_Info* info, bool bySpan, unsigned long position,
-        const char* folder);
+    long StartPlaybackByFile(
+        bool download, Series_Play_Info* info, bool bySpan, unsigned long position, const char* folder);
     // Plays or downloads the info's span (from `position` permille for a
     // playback); a download goes into `folder` under the name the device
     // connection makes. Results as StartPlaybackByFile.
@@ -101,7 +101,8 @@ public:
     bool IsClipRecording() const { return m_clipRecording; }
 
     static void DownPoseCallback(long handle, unsigned long total, unsigned long done, void* user);
-    static void DataCallback(long handle, unsigned long type, unsigned char* data, unsigned long length, void* user);
+    static void DataCallback(
+        long handle, unsigned long type, unsigned char* data, unsigned long length, void* user);
     static void PlayEndCallBack(long port, void* user);
 
 private:
@@ -116,8 +117,8 @@ private:
     void clearState();
     void reportStarted(bool started);
     void sendHost(int code);
-    long startFileDownload(const Tarn_DeviceInfo& device, ISocketInterFace& connection, const TQ_RECORD_INFO& record,
-        const QString& folder);
+    long startFileDownload(const Tarn_DeviceInfo& device, ISocketInterFace& connection,
+        const TQ_RECORD_INFO& record, const QString& folder);
     long playFile(const Tarn_DeviceInfo& device, ISocketInterFace& connection, CDecodeChannel& channel,
         const Series_Play_Info& info, const TQ_RECORD_INFO& record);
     void setPaths(const QString& file, const QString& download);

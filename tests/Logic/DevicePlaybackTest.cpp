@@ -73,8 +73,8 @@ protected:
     }
 
     // The bytes the device holds for a file or a span, as it renders them.
-    std::string deviceBytes(const std::vector<tagTarn_RecordInfo>& files, const char* name, std::time_t from = 0,
-        std::time_t to = 0)
+    std::string deviceBytes(const std::vector<tagTarn_RecordInfo>& files, const char* name,
+        std::time_t from = 0, std::time_t to = 0)
     {
         devsim::Recordings device(1, static_cast<int>(files.size()), kSeconds,
             static_cast<std::time_t>(files.back().EndTime),
@@ -99,7 +99,8 @@ TEST_F(DevicePlaybackTest, AFileListPlaysFileAfterFileWithPicturesAndPositionsAn
     ASSERT_EQ(files.size(), 3u);
     ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, files.data(), 2, 0, &Positions::receive, &m_positions), 1);
     EXPECT_EQ(status(), 1);
-    ASSERT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STOPPED).size() == 2; }, 20s));
+    ASSERT_TRUE(
+        waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STOPPED).size() == 2; }, 20s));
     EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size(), 2u);
     EXPECT_GE(m_receiver.pictureCount(), 50u) << "two files of two seconds at 25 pictures a second";
     EXPECT_TRUE(waitFor([&] { return status() == 0; }));
@@ -127,7 +128,8 @@ TEST_F(DevicePlaybackTest, PauseHoldsThePicturesAndASeekByTimeStartsAnewAtThePla
     ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > held + 5; }, 10s));
 
     ASSERT_EQ(Tarn_Client_SeekPlayback(kWindow, 800), 1);
-    const long target = static_cast<long>(files[0].BeginTime + (files[4].EndTime - files[0].BeginTime) * 8 / 10);
+    const long target
+        = static_cast<long>(files[0].BeginTime + (files[4].EndTime - files[0].BeginTime) * 8 / 10);
     EXPECT_TRUE(waitFor([&] { return m_positions.lastStamp() >= target; }, 15s)) << m_positions.lastStamp();
     EXPECT_GE(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size(), 2u);
 }
@@ -137,7 +139,8 @@ TEST_F(DevicePlaybackTest, FasterAndSlowerStepByTwoAndStopAtTheLimits)
     startDevice(3, kSeconds);
     const auto files = deviceFiles();
     ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, files.data(), 1, 0, nullptr, nullptr), 1);
-    ASSERT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() == 1; }));
+    ASSERT_TRUE(
+        waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() == 1; }));
     for (const int expected : {2048, 4096, 8192}) {
         ASSERT_EQ(Tarn_Client_FastPlayback(kWindow), 1);
         EXPECT_EQ(Tarn_Client_GetPlaySpeed(kWindow), expected);
@@ -169,7 +172,8 @@ TEST_F(DevicePlaybackTest, DownloadsByFileAndByTimeGiveTheDeviceBytesAndReportTh
     const auto files = deviceFiles();
     ASSERT_EQ(files.size(), 4u);
     ASSERT_EQ(Tarn_Client_StartDownloadRecordFile(&files[1], nullptr, nullptr), 1);
-    ASSERT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).size() == 1; }, 15s));
+    ASSERT_TRUE(waitFor(
+        [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).size() == 1; }, 15s));
     const auto progress = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back().n, 1000u);
@@ -177,7 +181,8 @@ TEST_F(DevicePlaybackTest, DownloadsByFileAndByTimeGiveTheDeviceBytesAndReportTh
     EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).back().p3, -2);
     ASSERT_EQ(downloaded().size(), 1);
     EXPECT_TRUE(downloaded()[0].startsWith("Hall_1_")) << downloaded()[0].toStdString();
-    EXPECT_EQ(fileBytes(m_downloads + "/" + downloaded()[0]).toStdString(), deviceBytes(files, files[1].Name));
+    EXPECT_EQ(
+        fileBytes(m_downloads + "/" + downloaded()[0]).toStdString(), deviceBytes(files, files[1].Name));
 
     Tarn_TimePlayParam span{};
     span.DeviceID = m_device;
@@ -185,13 +190,16 @@ TEST_F(DevicePlaybackTest, DownloadsByFileAndByTimeGiveTheDeviceBytesAndReportTh
     span.EndTime = files[3].EndTime;
     std::strcpy(span.Name, "evening");
     ASSERT_EQ(Tarn_Client_DownloadByTime(&span, nullptr, nullptr), 1);
-    ASSERT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).size() == 1; }, 15s));
+    ASSERT_TRUE(waitFor(
+        [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).size() == 1; }, 15s));
     EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS).back().n, 1000u);
-    EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).back().s1, TextArg::string("evening"));
+    EXPECT_EQ(
+        messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).back().s1, TextArg::string("evening"));
     QStringList byTime = downloaded().filter("ch01_");
     ASSERT_EQ(byTime.size(), 1);
     EXPECT_EQ(fileBytes(m_downloads + "/" + byTime[0]).toStdString(),
-        deviceBytes(files, nullptr, static_cast<std::time_t>(span.BeginTime), static_cast<std::time_t>(span.EndTime)));
+        deviceBytes(files, nullptr, static_cast<std::time_t>(span.BeginTime),
+            static_cast<std::time_t>(span.EndTime)));
 }
 
 TEST_F(DevicePlaybackTest, ASecondDownloadOfTheCameraIsRefusedAndAStoppedOneLeavesNoFile)
@@ -201,16 +209,19 @@ TEST_F(DevicePlaybackTest, ASecondDownloadOfTheCameraIsRefusedAndAStoppedOneLeav
     ASSERT_EQ(files.size(), 1u);
     ASSERT_EQ(Tarn_Client_StartDownloadRecordFile(&files[0], nullptr, nullptr), 1);
     ASSERT_EQ(Tarn_Client_StartDownloadRecordFile(&files[0], nullptr, nullptr), 1);
-    ASSERT_TRUE(waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).empty(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).empty(); }));
     EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).front().p3, -1)
         << "the second download is refused";
     const auto progress = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS);
     if (progress.empty() || progress.back().n < 1000) {
-        ASSERT_TRUE(waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).empty(); }));
+        ASSERT_TRUE(waitFor(
+            [&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).empty(); }));
         const int id = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).front().p3;
         EXPECT_GT(id, 447);
         ASSERT_EQ(Tarn_Client_StopDownloadRecordFile(id), 1);
-        ASSERT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).size() == 2; }));
+        ASSERT_TRUE(waitFor(
+            [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).size() == 2; }));
         EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).back().p3, -2);
         for (const QString& name : downloaded())
             EXPECT_EQ(static_cast<std::uint64_t>(QFileInfo(m_downloads + "/" + name).size()), files[0].Size)
@@ -229,11 +240,13 @@ TEST_F(DevicePlaybackTest, ADownloadByTimeThatLosesItsLinkIsReportedStopped)
     span.EndTime = files[0].EndTime;
     std::strcpy(span.Name, "cut");
     ASSERT_EQ(Tarn_Client_DownloadByTime(&span, nullptr, nullptr), 1);
-    ASSERT_TRUE(waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS).empty(); }));
+    ASSERT_TRUE(
+        waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS).empty(); }));
     std::string error;
     ASSERT_TRUE(m_simulator->command("hang", error)) << error;
     g_clockOffset = 11;
-    ASSERT_TRUE(waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).empty(); }, 15s));
+    ASSERT_TRUE(
+        waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).empty(); }, 15s));
     const auto ended = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).back();
     EXPECT_EQ(ended.p3, -2);
     EXPECT_EQ(ended.s1, TextArg::string("cut"));
