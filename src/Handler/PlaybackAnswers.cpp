@@ -49,8 +49,12 @@ long permilleOf(long stamp, long begin, long end)
 
 int CPlaybackHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
 {
-    releasePermit();
     const auto id = static_cast<PlaybackMsgId>(request.nMsgID);
+    if (id == PlaybackMsgId::StopPlayback) {
+        std::lock_guard lock(m_stopsMutex);
+        m_answeredStops[request.nSeq] = true;
+        m_stopsAnswered.notify_all();
+    }
     if (id == PlaybackMsgId::StopPlayback && request.nParam2 == PlaybackByTime)
         CPlaybackDataCenter::Instance()->EraseTimePlayInfo(static_cast<unsigned>(request.nParam1));
     if (id == PlaybackMsgId::StartPlayback)

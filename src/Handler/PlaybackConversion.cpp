@@ -70,7 +70,8 @@ void CPlaybackHandle::converRecord()
         m_convQueue.pop_front();
         lock.unlock();
         const QString text = item.flag != 0 ? QString::fromLocal8Bit(item.source) : QString();
-        const bool converted = tarn::decode::convertRecording(item.source.constData(), item.target.constData(),
+        const bool converted = tarn::decode::convertRecording(item.source.constData(),
+            item.target.constData(),
             item.targetFormat == kMp4 ? tarn::decode::ConvertFormat::Mp4 : tarn::decode::ConvertFormat::Avi,
             &CoverFileCallBack, this);
         lock.lock();

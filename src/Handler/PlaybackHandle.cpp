@@ -79,11 +79,25 @@ void CPlaybackHandle::Uninstace()
 CPlaybackHandle::CPlaybackHandle()
 {
     m_positionThread = std::thread([this] { getTimeProcess(); });
+    m_seriesThread = std::thread([this] { seriesLoop(); });
 }
 
 CPlaybackHandle::~CPlaybackHandle()
 {
     stopConversions();
+    {
+        std::lock_guard lock(m_localMutex);
+        m_seriesStop = true;
+    }
+    m_fileEndWake.notify_all();
+    m_seriesThread.join();
+    std::vector<int> local;
+    {
+        std::lock_guard lock(m_localMutex);
+        local = m_localPlayList;
+    }
+    for (const int number : local)
+        ClosePlaybackByWnd(number);
     {
         std::lock_guard lock(m_positionMutex);
         m_positionStop = true;
@@ -112,8 +126,6 @@ CPlayWndInfo* CPlaybackHandle::window(int number)
 {
     return CGlobalAppData::Instance()->GetPlaybackWndInfo(number);
 }
-
-void CPlaybackHandle::releasePermit() { m_startSemaphore.release(); }
 
 void CPlaybackHandle::rememberWindow(int playId, int window)
 {
@@ -220,6 +232,7 @@ bool CPlaybackHandle::StopNetPlaybackSeries(
     stop.lParam2 = info->nWnd;
     stop.lParam3 = static_cast<std::int64_t>(record->GetDeviceID());
     send(stop);
+    keepStop(info->nWnd, stop.nSeq);
     if (stopOnly) {
         record->Reset();
         return true;
@@ -253,6 +266,7 @@ bool CPlaybackHandle::StopNetTimePlayback(long playId, unsigned long value, bool
     stop.lParam1 = static_cast<std::int64_t>(value);
     stop.lParam2 = info->nWnd;
     send(stop);
+    keepStop(info->nWnd, stop.nSeq);
     record->Reset();
     --m_timePlaybacks;
     return true;
@@ -276,10 +290,8 @@ void CPlaybackHandle::ClosePlaybackByWnd(int number)
 {
     CPlayWndInfo* record = window(number);
     const EnumPlayType type = record ? record->GetPlayType() : EnumPlayType::Idle;
-    if (type != EnumPlayType::DevicePlayback && type != EnumPlayType::LocalFile) {
-        releasePermit();
+    if (type != EnumPlayType::DevicePlayback && type != EnumPlayType::LocalFile)
         return;
-    }
     const auto playId = static_cast<long>(record->GetPlayID());
     forgetWindow(static_cast<int>(playId));
     if (type == EnumPlayType::DevicePlayback) {
@@ -301,7 +313,7 @@ void CPlaybackHandle::ClosePlaybackByWnd(int number)
     }
     sendWindowState(*record, kStateClosed, kLocalPlayback);
     record->Reset();
-    releasePermit();
+    forgetLocal(number);
 }
 
 void CPlaybackHandle::StopMultiPlay()

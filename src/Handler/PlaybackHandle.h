@@ -23,7 +23,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -72,6 +71,19 @@ public:
     // A play id that is never a window number.
     static unsigned NewPlayId();
 
+    // Local files: plays the info's current file in its window; `first` for
+    // the host's start, which first closes the window (a device playback
+    // there is stopped and its stop awaited, at most 5 s). Whether the file plays.
+    bool StartLocSeriesPlayback(Series_Play_Info info, bool first);
+    // The player's file end, on its thread: the series goes on on the handler's series thread.
+    static void FileEndCallback(long port, void* user);
+    // Goes on with the window's series, or closes it after its last file.
+    void OnFileEnd(unsigned long window);
+    // Seconds since 1970 of the "yyyyMMddhhmmss" that starts a file name; 4294967295 for none.
+    static unsigned GetStartTimeFromFileName(const char* path);
+    // Whether the window plays a local series.
+    bool isLocalPlaying(int window);
+
     // Conversions, one at a time on the conversion thread, 2 s apart; each
     // success is told as (3, 26). False, queueing nothing, for a path of
     // 256 bytes or more (local 8-bit).
@@ -89,7 +101,6 @@ private:
     void OnStartPlaybackResponse(Inner_Msg& request, Inner_Msg& ack);
     void getTimeProcess();
     void reportPosition(int playId, int window);
-    void releasePermit();
     void forgetWindow(int playId);
     void rememberWindow(int playId, int window);
     std::map<int, int> playFiles();
@@ -99,7 +110,6 @@ private:
 
     std::atomic<int> m_timePlaybacks{0};
     std::atomic<int> m_multiPlay{0};
-    std::counting_semaphore<> m_startSemaphore{0};
 
     std::mutex m_playFilesMutex;
     std::map<int, int> m_playFileMap; // play id -> window, reported by the position thread
@@ -120,6 +130,25 @@ private:
     bool m_convIdle = true;
     bool m_convStop = false;
     std::thread m_convThread;
+
+    // The window's last stop request, and the stops the module has answered.
+    void keepStop(int window, std::uint32_t seq);
+    bool waitForStop(int window);
+    void seriesLoop();
+    bool openLocalFile(const Series_Play_Info& info, bool first);
+    void forgetLocal(int window);
+
+    std::mutex m_stopsMutex;
+    std::condition_variable m_stopsAnswered;
+    std::map<int, std::uint32_t> m_pendingStops; // window -> sequence number
+    std::map<std::uint32_t, bool> m_answeredStops;
+
+    std::mutex m_localMutex;
+    std::vector<int> m_localPlayList;
+    std::deque<int> m_fileEnds;
+    std::condition_variable m_fileEndWake;
+    bool m_seriesStop = false;
+    std::thread m_seriesThread;
 
     std::mutex m_positionMutex;
     std::condition_variable m_positionWake;

@@ -5,18 +5,23 @@
 
 #include "Handler/PlaybackHandle.h"
 
-TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToAVI(const QString& source, const QString& target, int value)
+TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToAVI(
+    const QString& source, const QString& target, int value)
 {
     return CPlaybackHandle::Instance()->ChangeRecordFormatFromH264ToAVI(source, target, value)
         ? TARN_CLIENT_OK
         : TARN_CLIENT_ERROR_PARAM;
 }
 
-TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToMp4(const QString& source, const QString& target, int value)
+TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToMp4(
+    const QString& source, const QString& target, int value)
 {
     return CPlaybackHandle::Instance()->ChangeRecordFormatFromH264ToMp4(source, target, value)
         ? TARN_CLIENT_OK
         : TARN_CLIENT_ERROR_PARAM;
 }
 
-TARN_API int Tarn_Client_GetRecordFormat(const QString& file) { return CPlaybackHandle::GetRecordFormat(file); }
+TARN_API int Tarn_Client_GetRecordFormat(const QString& file)
+{
+    return CPlaybackHandle::GetRecordFormat(file);
+}

@@ -34,7 +34,8 @@ TARN_API int Tarn_Client_PlaybackByFile(int window, const tagTarn_RecordInfo* fi
     for (int i = 0; i < count; ++i)
         info.fileList.append(tarn::api::playbackRecord(files[i]));
     if (files[0].Source == Tarn_RecordSource_Local)
-        return TARN_CLIENT_ERROR_PARAM; // local series come with the local player
+        return CPlaybackHandle::Instance()->StartLocSeriesPlayback(info, true) ? TARN_CLIENT_OK
+                                                                               : TARN_CLIENT_ERROR_PARAM;
     CPlaybackHandle::Instance()->StartNetSeriesPlayback(info);
     return TARN_CLIENT_OK;
 }

@@ -52,7 +52,8 @@ TEST_F(ConversionTest, AviAndMp4HoldEveryPictureAndEachSuccessIsTold)
     ASSERT_EQ(Tarn_Client_GetRecordFormat(source), 0);
     ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToAVI(source, appDir() + "/rec.avi", 1), 1);
     ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToMp4(source, appDir() + "/rec.mp4", 0), 1);
-    ASSERT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE).size() == 2; }, 20s));
+    ASSERT_TRUE(
+        waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE).size() == 2; }, 20s));
     const auto done = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE);
     EXPECT_EQ(done[0].s1, TextArg::string(source.toStdString()));
     EXPECT_EQ(done[1].s1, TextArg::string(""));
@@ -65,8 +66,10 @@ TEST_F(ConversionTest, APathThatDoesNotFitAndAFileThatIsNotThereAreRefused)
     const QString tooLong = appDir() + "/" + QString(300, 'a') + ".avi";
     EXPECT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToAVI(appDir() + "/rec.h264", tooLong, 0), -1);
     EXPECT_EQ(Tarn_Client_GetRecordFormat(appDir() + "/missing.h264"), -1);
-    ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToAVI(appDir() + "/missing.h264", appDir() + "/x.avi", 1), 1);
-    EXPECT_FALSE(waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE).empty(); }, 2500ms));
+    ASSERT_EQ(
+        Tarn_Client_ChangedRecordFormatFromH264ToAVI(appDir() + "/missing.h264", appDir() + "/x.avi", 1), 1);
+    EXPECT_FALSE(
+        waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE).empty(); }, 2500ms));
     EXPECT_FALSE(QFile::exists(appDir() + "/x.avi"));
 }
 
