@@ -43,7 +43,8 @@ bool CPlaybackHandle::waitForStop(int window)
     if (pending == m_pendingStops.end())
         return true;
     const std::uint32_t seq = pending->second;
-    const bool answered = m_stopsAnswered.wait_for(lock, kStopAnswerWait, [&] { return m_answeredStops.count(seq) != 0; });
+    const bool answered
+        = m_stopsAnswered.wait_for(lock, kStopAnswerWait, [&] { return m_answeredStops.count(seq) != 0; });
     m_answeredStops.erase(seq);
     m_pendingStops.erase(window);
     return answered;
@@ -73,7 +74,8 @@ bool CPlaybackHandle::openLocalFile(const Series_Play_Info& info, bool first)
     if (!first || start <= 0)
         return true;
     if (info.nCurIndex == 0 && start > file.StartTime && start < file.EndTime) {
-        channel->SetPlayPos(0, fractionOf(start, static_cast<long>(file.StartTime), static_cast<long>(file.EndTime)));
+        channel->SetPlayPos(
+            0, fractionOf(start, static_cast<long>(file.StartTime), static_cast<long>(file.EndTime)));
     } else if (file.Type == kIndexedRecordType) {
         long begin = 0;
         long end = 0;
@@ -88,7 +90,8 @@ bool CPlaybackHandle::openLocalFile(const Series_Play_Info& info, bool first)
 bool CPlaybackHandle::StartLocSeriesPlayback(Series_Play_Info info, bool first)
 {
     CPlayWndInfo* record = window(info.nWnd);
-    if (info.fileList.isEmpty() || record == nullptr || info.nCurIndex < 0 || info.nCurIndex >= info.fileList.size())
+    if (info.fileList.isEmpty() || record == nullptr || info.nCurIndex < 0
+        || info.nCurIndex >= info.fileList.size())
         return false;
     const bool devicePlays = record->GetPlayType() == EnumPlayType::DevicePlayback;
     qCDebug(lcMedia) << (first ? "________ClosePlaybackByWnd______0" : "________ClosePlaybackByWnd______1");
@@ -163,7 +166,8 @@ bool CPlaybackHandle::isLocalPlaying(int number)
 void CPlaybackHandle::forgetLocal(int number)
 {
     std::lock_guard lock(m_localMutex);
-    m_localPlayList.erase(std::remove(m_localPlayList.begin(), m_localPlayList.end(), number), m_localPlayList.end());
+    m_localPlayList.erase(
+        std::remove(m_localPlayList.begin(), m_localPlayList.end(), number), m_localPlayList.end());
 }
 
 void CPlaybackHandle::OnFileEnd(unsigned long window)

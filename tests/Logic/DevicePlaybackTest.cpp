@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <atomic>
+#include <cstring>
 
 namespace tarn::test {
 namespace {
@@ -253,6 +254,31 @@ TEST_F(DevicePlaybackTest, ADownloadByTimeThatLosesItsLinkIsReportedStopped)
     EXPECT_TRUE(downloaded().isEmpty()) << "nothing that looks complete";
     g_clockOffset = 0;
     ASSERT_TRUE(m_simulator->command("resume", error)) << error;
+}
+
+TEST_F(DevicePlaybackTest, LocalFilesTakeTheWindowOnlyOnceTheDevicePlaybackStopped)
+{
+    startDevice(3, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, files.data(), 3, 0, nullptr, nullptr), 1);
+    ASSERT_TRUE(
+        waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() == 1; }));
+    const QString path = appDir() + "/local.h264";
+    {
+        const std::string bytes = deviceBytes(files, files[0].Name);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    tagTarn_RecordInfo local = files[0];
+    local.Source = Tarn_RecordSource_Local;
+    std::strcpy(local.Name, path.toLocal8Bit().constData());
+    ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, &local, 1, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STOPPED).size(), 1u)
+        << "the device stream left first";
+    int type = 0;
+    EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, &type), 1);
+    EXPECT_EQ(type, 3);
 }
 
 } // namespace
