@@ -1,6 +1,7 @@
 # Every dependency is a system package; nothing is vendored.
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Network Sql Multimedia Widgets)
 find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
 pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
 pkg_check_modules(TINYXML REQUIRED IMPORTED_TARGET tinyxml)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavcodec libavformat libavutil libswscale libswresample)

@@ -136,6 +136,16 @@ enum {
     PRAXEN_CFG_JSON_TIME_QUERY = 66547,      /* "OPTimeQuery", fetch only */
 };
 
+/* A device configuration holds at most PRAXEN_PART_MAX_SIZE bytes (the most
+ * the SDK moves in one call): a larger block of a record travels as
+ * consecutive parts of that size, the k-th under its id plus k times
+ * PRAXEN_CFG_PART_STRIDE (above every id in use and, for the four parts of
+ * the largest record, below the ids of the JSON documents). */
+enum {
+    PRAXEN_PART_MAX_SIZE = 1 << 20,
+    PRAXEN_CFG_PART_STRIDE = 10000,
+};
+
 /* Ability types the library asks for. */
 enum {
     PRAXEN_ABILITY_WHITE_LIGHT = 20,

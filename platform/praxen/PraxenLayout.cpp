@@ -2,6 +2,7 @@
 
 #include "Praxen.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -47,6 +48,19 @@ Part stored(std::size_t offset, std::size_t size, unsigned long id)
     return {offset, size, fetch(id), store(id)};
 }
 
+// A block larger than one device configuration travels in parts (Praxen.h).
+constexpr std::size_t kMaxPartBytes = PRAXEN_PART_MAX_SIZE;
+constexpr unsigned long kPartIdStride = PRAXEN_CFG_PART_STRIDE;
+static_assert(unsigned{PRAXEN_CFG_ENCODE} + 3 * kPartIdStride < unsigned{PRAXEN_CFG_CAR_SHAPE_STORE});
+
+void appendStored(RecordLayout& layout, std::size_t offset, std::size_t size, unsigned long id)
+{
+    for (std::size_t done = 0, k = 0; done < size; done += kMaxPartBytes, ++k) {
+        const unsigned long partId = id + static_cast<unsigned long>(k) * kPartIdStride;
+        layout.parts.push_back(stored(offset + done, std::min(kMaxPartBytes, size - done), partId));
+    }
+}
+
 // Appends `parts` moved to `offset`, each asked for the whole device.
 void appendDeviceWide(RecordLayout& layout, const RecordLayout& parts, std::size_t offset)
 {
@@ -71,7 +85,8 @@ RecordLayout makeGeneral()
 
 RecordLayout makeDisplay()
 {
-    RecordLayout layout{kDisplaySize, {stored(0, kDisplayBlock, PRAXEN_CFG_DISPLAY)}};
+    RecordLayout layout{kDisplaySize, {}};
+    appendStored(layout, 0, kDisplayBlock, PRAXEN_CFG_DISPLAY);
     appendDeviceWide(layout, generalLayout(), kDisplayBlock);
     const std::size_t tail = kDisplayBlock + PRAXEN_GENERAL_CONFIG_SIZE;
     layout.parts.push_back(stored(tail, kDisplaySize - tail, PRAXEN_CFG_DISPLAY_TAIL));
@@ -138,7 +153,12 @@ std::map<int, RecordLayout> makeNetServices()
 
 } // namespace
 
-RecordLayout plainRecord(std::size_t size, unsigned long id) { return {size, {stored(0, size, id)}}; }
+RecordLayout plainRecord(std::size_t size, unsigned long id)
+{
+    RecordLayout layout{size, {}};
+    appendStored(layout, 0, size, id);
+    return layout;
+}
 
 RecordLayout fetchedRecord(std::size_t size, unsigned long id) { return {size, {{0, size, fetch(id), {}}}}; }
 

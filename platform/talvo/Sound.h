@@ -21,7 +21,8 @@ public:
 };
 
 SoundOutput& soundOutput();
-// Null restores the default. Call while no port sounds.
-void setSoundOutput(SoundOutput* output);
+// Null restores the default. Call while no port sounds. Exported from the
+// shared library too, so that tests of its users can listen.
+__attribute__((visibility("default"))) void setSoundOutput(SoundOutput* output);
 
 } // namespace talvo

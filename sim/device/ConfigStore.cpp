@@ -62,6 +62,63 @@ bool ConfigStore::set(std::int64_t command, int channel, std::string value)
     return save();
 }
 
+// The entries of a settings document; false when it is not one or an entry
+// is malformed.
+bool ConfigStore::readDocument(const std::string& bytes, std::map<Key, std::string>& out)
+{
+    Json::Value root;
+    if (bytes.size() > kMaxFileBytes
+        || !quendo::wire::parseJsonObject(bytes.data(), bytes.data() + bytes.size(), root)
+        || !root["config"].isArray())
+        return false;
+    for (const auto& entry : root["config"]) {
+        std::string value;
+        const std::string hex = quendo::wire::textMember(entry, "value", kMaxFileBytes);
+        if (!entry["command"].isInt64() || !entry["channel"].isInt()
+            || !quendo::wire::fromHex(hex, hex.size() / 2, value))
+            return false;
+        out[{entry["command"].asInt64(), entry["channel"].asInt()}] = std::move(value);
+    }
+    return true;
+}
+
+std::string ConfigStore::documentLocked(std::optional<int> channel) const
+{
+    Json::Value root(Json::objectValue);
+    root["config"] = Json::Value(Json::arrayValue);
+    for (const auto& [key, value] : m_values) {
+        if (channel && key.second != *channel)
+            continue;
+        Json::Value entry(Json::objectValue);
+        entry["command"] = static_cast<Json::Int64>(key.first);
+        entry["channel"] = key.second;
+        entry["value"] = quendo::wire::toHex(value);
+        root["config"].append(entry);
+    }
+    return quendo::wire::writeJson(root);
+}
+
+std::string ConfigStore::exportText(std::optional<int> channel) const
+{
+    std::lock_guard lock(m_mutex);
+    return documentLocked(channel);
+}
+
+bool ConfigStore::importText(const std::string& text, std::optional<int> channel)
+{
+    std::map<Key, std::string> entries;
+    if (!readDocument(text, entries))
+        return false;
+    for (const auto& [key, value] : entries)
+        if (channel && key.second != *channel)
+            return false;
+    std::lock_guard lock(m_mutex);
+    for (auto& [key, value] : entries)
+        m_values[key] = std::move(value);
+    save();
+    return true;
+}
+
 void ConfigStore::load()
 {
     if (m_path.empty())
@@ -71,38 +128,21 @@ void ConfigStore::load()
         return;
     std::ostringstream text;
     text << file.rdbuf();
-    const std::string bytes = text.str();
-    Json::Value root;
-    if (bytes.size() > kMaxFileBytes
-        || !quendo::wire::parseJsonObject(bytes.data(), bytes.data() + bytes.size(), root))
-        return;
-    for (const auto& entry : root["config"]) {
-        std::string value;
-        const std::string hex = quendo::wire::textMember(entry, "value", kMaxFileBytes);
-        if (!entry["command"].isInt64() || !entry["channel"].isInt()
-            || !quendo::wire::fromHex(hex, hex.size() / 2, value))
-            continue;
-        m_values[{entry["command"].asInt64(), entry["channel"].asInt()}] = std::move(value);
-    }
+    std::map<Key, std::string> entries;
+    if (readDocument(text.str(), entries))
+        for (auto& [key, value] : entries)
+            m_values[key] = std::move(value);
 }
 
 bool ConfigStore::save() const
 {
     if (m_path.empty())
         return true;
-    Json::Value root(Json::objectValue);
-    for (const auto& [key, value] : m_values) {
-        Json::Value entry(Json::objectValue);
-        entry["command"] = static_cast<Json::Int64>(key.first);
-        entry["channel"] = key.second;
-        entry["value"] = quendo::wire::toHex(value);
-        root["config"].append(entry);
-    }
     // Written aside and renamed, so a crash leaves the old file or the new one.
     const std::string temporary = m_path + ".new";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << quendo::wire::writeJson(root);
+        file << documentLocked(std::nullopt);
         if (!file.flush())
             return false;
     }

@@ -21,11 +21,21 @@ public:
     // False when the file could not be written (the value is kept in memory).
     bool set(std::int64_t command, int channel, std::string value);
 
+    // The settings as a document (those of one channel, or all): the form of
+    // the state file, and of the configuration file a client exports.
+    std::string exportText(std::optional<int> channel) const;
+    // Takes every setting of such a document; false, with nothing taken, for
+    // a text that is not one or (for a channel) holds another channel's.
+    bool importText(const std::string& text, std::optional<int> channel);
+
 private:
+    using Key = std::pair<std::int64_t, int>;
+
     void load();
     bool save() const;
+    std::string documentLocked(std::optional<int> channel) const;
+    static bool readDocument(const std::string& bytes, std::map<Key, std::string>& out);
 
-    using Key = std::pair<std::int64_t, int>;
     std::string m_path;
     mutable std::mutex m_mutex;
     std::map<Key, std::string> m_values;

@@ -88,6 +88,7 @@ Device::Device(Simulator& simulator, int index, Identity identity, MediaInputs i
     , m_index(index)
     , m_identity(std::move(identity))
     , m_config(std::move(statePath))
+    , m_passwordKey(m_identity.passwordKey)
     , m_inputs(std::move(inputs))
     , m_listener(std::make_shared<PeerListener>(*this))
 {
@@ -109,6 +110,18 @@ Device::~Device()
     dropAll();
     std::lock_guard lock(m_sourcesMutex);
     m_sources.clear();
+}
+
+std::string Device::passwordKey() const
+{
+    std::lock_guard lock(m_passwordMutex);
+    return m_passwordKey;
+}
+
+void Device::setPasswordKey(std::string key)
+{
+    std::lock_guard lock(m_passwordMutex);
+    m_passwordKey = std::move(key);
 }
 
 std::shared_ptr<MediaSource> Device::source(int channel, int stream, std::string& error)
@@ -247,6 +260,7 @@ void Device::closed(quendo::wire::Link& link)
         peer = std::move(it->second);
         m_peers.erase(it);
     }
+    endTalk(*peer);
     if (peer->loggedIn) {
         Json::Value event(Json::objectValue);
         event["event"] = "link-closed";

@@ -4,10 +4,13 @@
 // the links of the clients connected to it. Runs on the simulator's loop.
 
 #include "ConfigStore.h"
+#include "DeviceLog.h"
 #include "Options.h"
+#include "Recovery.h"
 #include "wire/Link.h"
 
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -45,6 +48,33 @@ struct MediaInputs {
     std::string sub;
 };
 
+// A file a client is sending, announced by "OPFile" or "upgrade.start".
+enum class FilePurpose {
+    None = -1,
+    AlarmVoice = 0,
+    ImportAll = 1,
+    ImportChannel = 4,
+    Upgrade = 100,
+    CloudUpgrade = 101
+};
+struct IncomingFile {
+    FilePurpose purpose = FilePurpose::None;
+    int channel = -1;
+    std::int64_t size = 0;
+    std::string bytes;
+};
+
+// A talk a client runs on its link: the audio it sent so far.
+struct TalkState {
+    std::int64_t id = 0; // the client's talk id; 0 when none runs
+    int channel = -1;
+    int codec = 0;
+    std::uint64_t packets = 0;
+    std::uint64_t bytes = 0;
+    std::uint64_t refused = 0; // frames that were not one audio frame
+    std::bitset<256> values;   // payload byte values heard: silence has one or two
+};
+
 // The state of one client link. Only the loop thread changes it; commands
 // read the two flags from another thread.
 struct Peer {
@@ -53,7 +83,10 @@ struct Peer {
     std::string user;  // set once logged in
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> alarms{false};
-    std::map<std::int64_t, StreamChoice> streams;                      // by the client's stream id
+    std::map<std::int64_t, StreamChoice> streams; // by the client's stream id
+    IncomingFile incoming;
+    std::string prepared; // the file an "OPFile" with "Action" "Recv" prepared for reading
+    TalkState talk;
     std::map<std::int64_t, std::shared_ptr<RecordTransfer>> transfers; // playbacks and downloads, by id
     std::chrono::steady_clock::time_point connectedAt = std::chrono::steady_clock::now();
 };
@@ -81,6 +114,16 @@ public:
     int index() const { return m_index; }
     Simulator& simulator() { return m_simulator; }
     ConfigStore& config() { return m_config; }
+    DeviceLog& log() { return m_log; }
+    // Loop thread: the password recovery in progress.
+    RecoveryState& recovery() { return m_recovery; }
+    // SHA-256 of the password: the identity's until a recovery sets a new one.
+    std::string passwordKey() const;
+    void setPasswordKey(std::string key);
+    // Loop thread: whether a link other than `peer`'s talks.
+    bool talksElsewhere(const Peer& peer) const;
+    // Loop thread: ends the peer's talk, reporting what it carried.
+    void endTalk(Peer& peer);
     // The files and pictures the device has recorded (docs/device-protocol.md).
     Recordings& recordings() { return *m_recordings; }
 
@@ -115,6 +158,10 @@ private:
     const int m_index;
     const Identity m_identity;
     ConfigStore m_config;
+    DeviceLog m_log;
+    RecoveryState m_recovery;
+    mutable std::mutex m_passwordMutex;
+    std::string m_passwordKey;
     // Loop thread: a listening socket at the address, or -1 with the reason.
     static int openListener(const std::string& address, int port, std::string& error);
 

@@ -104,7 +104,9 @@ private:
             return false; // an input without a single frame would loop for ever
         m_lastTime.reset();
         av_bsf_flush(m_filter);
-        return av_seek_frame(m_input, m_stream, 0, AVSEEK_FLAG_BACKWARD) >= 0;
+        // A raw elementary stream has no time index: its start is byte 0.
+        return av_seek_frame(m_input, m_stream, 0, AVSEEK_FLAG_BACKWARD) >= 0
+            || av_seek_frame(m_input, -1, 0, AVSEEK_FLAG_BYTE) >= 0;
     }
 
     void fill(MediaFrame& frame, std::chrono::microseconds& gap)

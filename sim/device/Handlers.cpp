@@ -3,8 +3,11 @@
 
 #include "Device.h"
 #include "MediaSource.h"
+#include "Operations.h"
+#include "PtzHandler.h"
 #include "RecordHandlers.h"
 #include "Simulator.h"
+#include "TalkAndLog.h"
 #include "kostra.h"
 #include "wire/Auth.h"
 
@@ -77,7 +80,7 @@ void login(Device& device, Peer& peer, const Message& request, Reply& reply)
     else if (user != id.user)
         reply.ret = KOSTRA_ERR_NO_USER;
     else if (!quendo::wire::equalInConstantTime(
-                 proof, quendo::wire::loginProof(id.passwordKey, user, peer.nonce, clientNonce)))
+                 proof, quendo::wire::loginProof(device.passwordKey(), user, peer.nonce, clientNonce)))
         reply.ret = KOSTRA_ERR_PASSWORD;
     // A nonce answers one login only.
     peer.nonce.clear();
@@ -91,6 +94,7 @@ void login(Device& device, Peer& peer, const Message& request, Reply& reply)
     }
     peer.loggedIn = true;
     peer.user = user;
+    device.log().add("LogIn", user, user, device.now());
     reply.json["device"] = describe(device);
     device.simulator().emit(event);
 }
@@ -101,6 +105,7 @@ void logout(Device& device, Peer& peer, const Message&, Reply&)
     event["user"] = peer.user;
     peer.loggedIn = false;
     peer.alarms = false;
+    device.log().add("LogOut", peer.user, peer.user, device.now());
     device.simulator().emit(event);
     peer.link->close();
     device.closed(*peer.link);
@@ -157,7 +162,7 @@ void configGet(Device& device, Peer&, const Message& request, Reply& reply)
     reply.body = std::move(*value);
 }
 
-void configSet(Device& device, Peer&, const Message& request, Reply& reply)
+void configSet(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const std::int64_t command = intMember(request.json, "command", -1);
     const int channel = static_cast<int>(intMember(request.json, "channel", -1));
@@ -180,6 +185,7 @@ void configSet(Device& device, Peer&, const Message& request, Reply& reply)
         utc.tm_min = fields[5];
         utc.tm_sec = fields[6];
         device.setClock(::timegm(&utc));
+        device.log().add("ModifyTime", peer.user, "UTC", device.now());
         event["event"] = "time";
         event["utc"] = true;
     } else if (command == kConfigDiskControl) {
@@ -195,6 +201,7 @@ void configSet(Device& device, Peer&, const Message& request, Reply& reply)
         event["event"] = "language";
         event["language"] = language;
     }
+    device.log().add("SaveConfig", peer.user, "Config:" + std::to_string(command), device.now());
     device.simulator().emit(event);
 }
 
@@ -213,6 +220,7 @@ Json::Value systemFunction(const Device& device)
     other["SupportAPPGetCameraVersion"] = device.identity().kind == DeviceKind::Recorder;
     Json::Value function(Json::objectValue);
     function["OtherFunction"] = other;
+    function["AlarmFunction"]["AlarmConfig"] = true;
     return function;
 }
 
@@ -231,6 +239,7 @@ constexpr DocumentId kDocumentIds[] = {
     {"Ability.FunctionEnable", 66545},
     {"NetWork.SPVSIP", 66546},
     {"OPTimeQuery", 66547},
+    {"Camera.WhiteLight", 65541},
 };
 
 std::optional<std::int64_t> documentId(std::string_view name)
@@ -268,9 +277,11 @@ void jsonGet(Device& device, Peer&, const Message& request, Reply& reply)
 
 // Keeps a document per name and channel: either the payload itself or a
 // reply-shaped object that holds it under its name.
-void jsonSet(Device& device, Peer&, const Message& request, Reply& reply)
+void jsonSet(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const std::string name = textMember(request.json, "name", 128);
+    if (name == kFileOperation)
+        return announceFile(device, peer, request, reply);
     const int channel = static_cast<int>(intMember(request.json, "channel", -1));
     const auto id = documentId(name);
     Json::Value document;
@@ -287,7 +298,7 @@ void jsonSet(Device& device, Peer&, const Message& request, Reply& reply)
 
 void abilityGet(Device&, Peer&, const Message&, Reply& reply) { reply.ret = KOSTRA_ERR_NOT_SUPPORTED; }
 
-void timeSet(Device& device, Peer&, const Message& request, Reply&)
+void timeSet(Device& device, Peer& peer, const Message& request, Reply&)
 {
     std::tm local{};
     local.tm_year = static_cast<int>(intMember(request.json, "year")) - 1900;
@@ -298,18 +309,21 @@ void timeSet(Device& device, Peer&, const Message& request, Reply&)
     local.tm_sec = static_cast<int>(intMember(request.json, "second"));
     local.tm_isdst = -1;
     device.setClock(std::mktime(&local));
+    device.log().add("ModifyTime", peer.user, "Local", device.now());
     Json::Value event = eventOf(device, "time");
     event["utc"] = false;
     device.simulator().emit(event);
 }
 
-void control(Device& device, Peer&, const Message& request, Reply& reply)
+void control(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const std::int64_t action = intMember(request.json, "action", -1);
     if (action == KOSTRA_CONTROL_REBOOT) {
+        device.log().add("Reboot", peer.user, "Reboot", device.now());
         device.simulator().emit(eventOf(device, "reboot"));
         device.reboot();
     } else if (action == KOSTRA_CONTROL_CLEAR_LOG) {
+        device.log().clear(peer.user, device.now());
         device.simulator().emit(eventOf(device, "clear-log"));
     } else {
         reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
@@ -407,11 +421,24 @@ const Operation kOperations[] = {
     {"stream.start", true, streamStart},
     {"stream.close", true, streamClose},
     {"stream.keyframe", true, keyFrame},
+    {"recovery.get", false, recoveryGet},
+    {"recovery.set", false, recoverySet},
+    {"file.data", true, fileData},
+    {"file.end", true, fileEnd},
+    {"file.read", true, fileRead},
+    {"upgrade.start", true, upgradeStart},
+    {"upload.start", true, uploadStart},
+    {"upload.stop", true, uploadStop},
+    {"talk.open", true, talkOpen},
+    {"talk.data", true, talkData},
+    {"talk.close", true, talkClose},
+    {"log.find", true, logFind},
     {"record.find", true, recordFind},
     {"playback.open", true, playbackOpen},
     {"playback.control", true, playbackControl},
     {"playback.close", true, playbackClose},
     {"picture.find", true, pictureFind},
+    {"ptz", true, ptzCommand},
 };
 
 } // namespace

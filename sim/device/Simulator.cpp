@@ -237,6 +237,13 @@ bool Simulator::command(const std::string& line, std::string& error)
         m_failures[args[1]] = code;
         event["operation"] = args[1];
         event["code"] = code;
+    } else if (verb == "log" && args.size() >= 2) {
+        std::string data;
+        for (std::size_t i = 2; i < args.size(); ++i)
+            data += (i > 2 ? " " : "") + args[i];
+        for (const auto& device : m_devices)
+            device->log().add(args[1], "system", data, device->now());
+        event["type"] = args[1];
     } else {
         error = "unknown command: " + line;
         return false;

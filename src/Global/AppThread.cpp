@@ -4,10 +4,20 @@
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Handler/AlarmHandle.h"
+#include "Handler/ConfigureHandle.h"
+#include "Handler/DevCtrlHandle.h"
+#include "Handler/LiveViewHooks.h"
+#include "Handler/MonitorHandle.h"
+#include "Handler/MonitorTours.h"
 #include "Handler/PlaybackHandle.h"
+#include "Handler/RecordAnswers.h"
+#include "Logic/ConfigureMsgIds.h"
+#include "Logic/DevControlMdl.h"
 #include "Logic/LogicMdl.h"
+#include "Logic/RecordingReport.h"
 #include "cloud/QueryThread.h"
 #include "connection/SocketInterFace.h"
+#include "decode/AudioCollection.h"
 #include "decode/DecodeManager.h"
 
 #include <array>
@@ -25,6 +35,9 @@ struct NotifyRow {
     LogicMsgId id;
     void (*handle)(CGlobalAppData& app, Inner_Msg& msg);
 };
+
+void deviceControlNotify(CGlobalAppData&, Inner_Msg& m) { CDevCtrlHandle::Instance()->OnLogicMsgNotify(m); }
+void liveViewNotify(CGlobalAppData&, Inner_Msg& m) { CMonitorHandle::Instance()->OnLogicMsgNotify(m); }
 
 // Notifications to the application, one row per id; ids without a row are
 // dropped. Texts handed to the host point into the pump's copy of the
@@ -79,10 +92,42 @@ const NotifyRow kNotifyRows[] = {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_LOG_PAGE, m.lDeviceID, m.nParam1, m.nParam2,
                 m.szData, nullptr, 0);
         }},
+    {LogicMsgId::DeviceStateChanged, &liveViewNotify},
+    {LogicMsgId::OpenVideoResult, &liveViewNotify},
+    {LogicMsgId::AlarmLinked, &liveViewNotify},
     {LogicMsgId::QueryRecord,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
                 m.nResult, m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
+        }},
+    {static_cast<LogicMsgId>(DevControlMsgId::RebootDone), &deviceControlNotify},
+    {static_cast<LogicMsgId>(DevControlMsgId::ClockSet), &deviceControlNotify},
+    {static_cast<LogicMsgId>(DevControlMsgId::UpgradeDone), &deviceControlNotify},
+    {static_cast<LogicMsgId>(DevControlMsgId::LogCleared), &deviceControlNotify},
+    {tarn::record::logicId(tarn::record::RecordMsgId::RecordFinished),
+        [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordFinished(m); }},
+    {tarn::record::logicId(tarn::record::RecordMsgId::RecordDiskFull),
+        [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordDiskFull(m); }},
+#define TARN_TO_CONFIGURE_HANDLE(id)                                                                         \
+    {                                                                                                        \
+        logicId(ConfigureMsgId::id),                                                                         \
+            [](CGlobalAppData&, Inner_Msg& m) { CConfigureHandle::Instance()->OnLogicMsgNotify(m); }         \
+    }
+    TARN_TO_CONFIGURE_HANDLE(ConfigRead),
+    TARN_TO_CONFIGURE_HANDLE(ConfigWritten),
+    TARN_TO_CONFIGURE_HANDLE(JsonWritten),
+    TARN_TO_CONFIGURE_HANDLE(QualifiedRate),
+    TARN_TO_CONFIGURE_HANDLE(ChannelNames),
+    TARN_TO_CONFIGURE_HANDLE(DecoderStatus),
+    TARN_TO_CONFIGURE_HANDLE(FishEyeEnable),
+    TARN_TO_CONFIGURE_HANDLE(OemStatus),
+    TARN_TO_CONFIGURE_HANDLE(FunctionRead),
+    TARN_TO_CONFIGURE_HANDLE(FunctionWritten),
+    TARN_TO_CONFIGURE_HANDLE(BitRateTable),
+#undef TARN_TO_CONFIGURE_HANDLE
+    {LogicMsgId::DeviceLoggedOut,
+        [](CGlobalAppData&, Inner_Msg& m) {
+            CConfigureHandle::Instance()->clearDeviceConfigSession(static_cast<long>(m.lDeviceID));
         }},
     {static_cast<LogicMsgId>(7),
         [](CGlobalAppData&, Inner_Msg& m) { CPlaybackHandle::Instance()->OnNotifyPlaybackStatus(m); }},
@@ -101,7 +146,28 @@ void toPlaybackHandler(Inner_Msg& request, Inner_Msg& ack)
     CPlaybackHandle::Instance()->OnLogicMsgAck(request, ack);
 }
 
+void liveViewAck(Inner_Msg& request, Inner_Msg& ack)
+{
+    CMonitorHandle::Instance()->OnLogicMsgAck(request, ack);
+}
+
+void toConfigureHandle(Inner_Msg& request, Inner_Msg& ack)
+{
+    CConfigureHandle::Instance()->OnLogicMsgAck(request, ack);
+}
 const AckRow kAckRows[] = {
+    {tarn::record::logicId(tarn::record::RecordMsgId::StartManual), &tarn::record::onManualRecordAnswered},
+    {tarn::record::logicId(tarn::record::RecordMsgId::StopManual), &tarn::record::onManualRecordAnswered},
+    {LogicMsgId::CloseVideoByWnd, &liveViewAck},
+    {LogicMsgId::CloseVideoByCamera, &liveViewAck},
+    {LogicMsgId::CloseVideoByDevice, &liveViewAck},
+    {LogicMsgId::CapturePicture, &liveViewAck},
+    {LogicMsgId::StartDevTalk, &liveViewAck},
+    {logicId(ConfigureMsgId::CacheChannelNames), toConfigureHandle},
+    {logicId(ConfigureMsgId::GetDigitalTour), toConfigureHandle},
+    {logicId(ConfigureMsgId::SetDigitalTour), toConfigureHandle},
+    {logicId(ConfigureMsgId::LinkWall), toConfigureHandle},
+    {logicId(ConfigureMsgId::GetScreenDivision), toConfigureHandle},
     {static_cast<LogicMsgId>(402), toPlaybackHandler},
     {static_cast<LogicMsgId>(403), toPlaybackHandler},
     {static_cast<LogicMsgId>(404), toPlaybackHandler},
@@ -131,10 +197,15 @@ const LifeStep kStartOrder[] = {
         [] { ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own); }},
     {"CDecodeManager::CreateDecodeChannels",
         [] { CDecodeManager::Instance()->CreateDecodeChannels(CDecodeManager::kMaxChannels); }},
+    {"record plan window actions", &tarn::handler::installRecordPlanWindowActions},
 };
 
 // What the pump's destructor releases, in this order.
 const LifeStep kReleaseOrder[] = {
+    // A tour and the record plans open and close windows through the router,
+    // which goes with the run-time state.
+    {"CMonitorTours::UnInstance()", &CMonitorTours::UnInstance},
+    {"record plan window actions cleared", &tarn::handler::clearRecordPlanWindowActions},
     // A running record query calls into the playback module and the stores.
     {"QueryThread::Uninstance()", &QueryThread::Uninstance},
     // Its position thread reads the play windows of the run-time state.
@@ -144,7 +215,12 @@ const LifeStep kReleaseOrder[] = {
     // The alarm handler's thread queues into the run-time state, so it ends
     // before that goes; only the stopped pump creates it.
     {"CAlarmHandle::Uninstance()", &CAlarmHandle::Uninstance},
+    {"CConfigureHandle::Uninstance()", &CConfigureHandle::Uninstance},
     {"CGlobalAppData::UnInstance()", &CGlobalAppData::UnInstance},
+    {"CMonitorHandle::UnInstance()", &CMonitorHandle::UnInstance},
+    // The device-control sessions went with the modules; a capture the host
+    // started itself ends here, and with it the capture thread.
+    {"CAudioCollection::UnInstance()", &CAudioCollection::UnInstance},
     {"CDecodeManager::UnInstance()", &CDecodeManager::UnInstance},
     {"CDataCenter::UnInstance()", &CDataCenter::UnInstance},
     {"ISocketInterFace::DeleteObject(0, 0)",

@@ -27,6 +27,7 @@
 class CMyThread;
 class QSqlDatabase;
 class XMLAlarmLink;
+struct RecordStorageSettings;
 class CXmlBackUpManager;
 class CXmlBackupPeriodTimeManager;
 
@@ -99,6 +100,8 @@ public:
     // <base folder>/config.ini
     QString userConfigPath() const;
 
+    // Writes the record settings to the Record/... keys of the user's file.
+    void saveRecordSettings(const RecordStorageSettings& record) const;
     QString path(DataPath which) const;
     void setPath(DataPath which, const QString& folder);
     int captureType() const; // System/CaptureType: 0 ".bmp", other ".jpg"
@@ -378,6 +381,10 @@ public:
     int GetFirstSearchDevice(Tarn_LanDeviceInfo& out);
     int GetNestSearchDevice(Tarn_LanDeviceInfo& out);
     int GetSearchDeviceByIP(Tarn_LanDeviceInfo& inOut);
+    // The host's automatic-address setting (Tarn_Client_SetAutoModifyIP),
+    // kept for the host; the library does not act on it.
+    void setAutoModifyIP(std::uint8_t flag) { m_autoModifyIP = flag; }
+    std::uint8_t autoModifyIP() const { return m_autoModifyIP; }
 
     // ----- Alarm settings (DataCenterAlarms.cpp) -----
 
@@ -508,6 +515,7 @@ private:
     std::mutex m_lanMutex;
     std::map<std::string, Tarn_LanDeviceInfo> m_lanFound;   // every device ever found
     std::map<std::string, Tarn_LanDeviceInfo> m_lanUntaken; // the same, less those handed out by address
+    std::atomic<std::uint8_t> m_autoModifyIP{0};
     std::mutex m_searchMutex;
     std::vector<Tarn_LanDeviceInfo> m_searchList;
     std::size_t m_searchCursor = 0;

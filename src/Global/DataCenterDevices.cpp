@@ -8,6 +8,7 @@
 #include "Global/ErrorLogLine.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Ping.h"
+#include "Handler/MonitorHandle.h"
 #include "Logic/LogicMdl.h"
 #include "storage/AlarmStore.h"
 #include "storage/DeviceStore.h"
@@ -168,11 +169,14 @@ int CDataCenter::DelDevInfo(long id) { return store()->removeDevice(id) ? 1 : 0;
 
 void CDataCenter::requestLogout(const Tarn_DeviceInfo& device)
 {
-    // The live-view handler closes the device's windows before this request
-    // once it exists; the login module answers with OnDeviceLogoutAnswered.
+    // The device's windows close first; the login module answers the logout
+    // with OnDeviceLogoutAnswered.
+    CMonitorHandle::Instance()->CloseDevVideo(static_cast<long>(device.ID), false);
     Inner_Msg msg = makeInnerMsg(LogicMsgId::LogoutDevice, LogicMsgKind::Notification);
     msg.lDeviceID = device.ID;
-    msg.lParam1 = device.LoginID;
+    // A logout by the system: a lost login's handle here would queue the
+    // device for a new login.
+    msg.lParam1 = 0;
     if (CAppThread* pump = g_mainDlg.load())
         pump->SendLogicMsg(msg);
     else

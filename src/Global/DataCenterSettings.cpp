@@ -86,6 +86,18 @@ RecordStorageSettings readRecordSettings(const QSettings& file)
 
 } // namespace
 
+void CDataCenter::saveRecordSettings(const RecordStorageSettings& record) const
+{
+    QSettings file(userConfigPath(), QSettings::IniFormat);
+    file.setValue(key(kRecordIsCover), record.bIsCover);
+    file.setValue(key(kRecordLeaveSpace), record.nLeaveSpace);
+    file.setValue(key(kRecordPackageTime), record.nPackageTime);
+    QStringList disks;
+    for (const std::string& disk : record.disks)
+        disks << QString::fromLocal8Bit(disk.c_str());
+    file.setValue(key(kRecordDisks), disks);
+}
+
 template <typename T> T CDataCenter::readSetting(T Settings::*member) const
 {
     std::lock_guard lock(m_settingsMutex);

@@ -63,7 +63,38 @@ enum class LogicMsgId : uint32_t {
                                       // is CDataCenter::OnDeviceLogoutAnswered
     LogoutByLoginHandle = 206,        // notification to login: nParam1 device type, nParam2 vendor,
                                       // lParam1 the login handle to release
+    GetNetworkInfo = 209,             // notification to login: propose a free address into pBuf1 (a
+                                      // Tarn_LanDeviceInfo) for lDeviceID; host message (1, 15)
+    ModifyDeviceIP = 210,             // notification to login: change a found device's address with pBuf1
+                                      // (a tagTarn_AddrConfig), re-point lDeviceID; host message (1, 16)
     DevControlDeviceLinkBroken = 354, // the router passes 101 on to device control
+
+    // Live view (module 1) and its answers to the application.
+    OpenVideoResult = 3,      // nParam1 result, nParam2 stream type, nParam3 window, nParam4 channel,
+                              // lParam3 device; lDeviceID set only for an alarm window
+    VolumeLevel = 13,         // nParam1 channel, nParam2 level 0 to 10
+    CloseVideoByWnd = 152,    // request: nParam1 channel, nParam2 window, nParam3 stop local recording,
+                              // pBuf1 host object, lParam1 user source, lParam2 play handle, lParam3 keep
+    CloseVideoByCamera = 153, // request: nParam1 channel, lParam2 play handle
+    CloseVideoByDevice = 154, // request: nParam1 log out afterwards
+    ChangeShowType = 166,     // request: nParam1 channel
+    OpenVideo = 168,          // nParam1 channel, nParam2 stream type, nParam3 sub type, nParam4 play timer,
+                              // pBuf1 host object, lParam2 window
+    CapturePicture = 170,     // request: nParam1 channel, nParam2 window (-1 by channel), nParam3 sub type,
+                              // nParam4 the host named the file, lParam1 the host's value, szData path
+    OpenSound = 171,          // nParam1 channel
+    CloseSound = 172,         // nParam1 channel
+    SetColour = 173,          // nParam1 channel, nParam2 brightness, nParam3 contrast, nExtra saturation,
+                              // nSeq hue
+    SetVolume = 174,          // nParam1 channel, nParam2 level 0 to 10
+    QueryVolume = 175,        // nParam1 channel
+    DrawRectangle = 176,      // nParam1 channel, pBuf1 host object, two QPoint in szData (0 and 256)
+    RegionEnlarge = 177,      // as 176, and nParam2, nParam3 a size, nParam4 on
+    RenderStatus = 178,       // nParam1 first window, nParam2 end window (exclusive) or -1, nParam3 on
+    FluencyLevel = 179,       // nParam1 level
+    SupportOpenGL = 180,      // nParam1 0, pBuf1 the host object of window 0
+    StartDevTalk = 352,       // request to device control: lDeviceID, nParam1 channel
+    StopDevTalk = 353,        // request to device control: lDeviceID
 };
 
 constexpr uint32_t msgIdValue(LogicMsgId id) { return static_cast<uint32_t>(id); }

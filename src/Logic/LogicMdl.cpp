@@ -1,6 +1,8 @@
 #include "Logic/LogicMdl.h"
 
 #include "Global/Log.h"
+#include "Logic/ConfigureMdl.h"
+#include "Logic/DevControlMdl.h"
 #include "Logic/LoginDeviceMdl.h"
 #include "Logic/MonitorMdl.h"
 #include "Logic/PlayBackMdl.h"
@@ -44,10 +46,13 @@ constexpr const char* kStopAllDone = "  m_playbackMdl->StopThread() after";
 CLogicMdl::CLogicMdl()
     : CProcessBase(this, true)
     , m_alarmMdl(std::make_unique<CAlarmMdl>())
+    , m_recordMdl(std::make_unique<CRecordMdl>(this))
 {
     m_modules[slotOf(LogicModuleId::Login)] = std::make_unique<CLoginDeviceMdl>(this);
     m_modules[slotOf(LogicModuleId::Monitor)] = std::make_unique<CMonitorMdl>(this);
+    m_modules[slotOf(LogicModuleId::DevControl)] = std::make_unique<CDevControlMdl>(this);
     m_modules[slotOf(LogicModuleId::Playback)] = std::make_unique<CPlayBackMdl>(this);
+    m_modules[slotOf(LogicModuleId::Configure)] = std::make_unique<CConfigureMdl>(this);
     for (const auto& step : kModuleOrder) {
         if (auto& module = m_modules[slotOf(step.id)])
             module->StartThread(QThread::InheritPriority);
@@ -57,6 +62,7 @@ CLogicMdl::CLogicMdl()
 
 CLogicMdl::~CLogicMdl()
 {
+    m_recordMdl->stopRecordThread(); // its workers send to the router and the modules
     StopThread(-1);
     StopAllThread();
     // A module still busy after its limit may yet send to another module, so
@@ -70,6 +76,7 @@ CLogicMdl::~CLogicMdl()
         m_modules[slotOf(step.id)].reset();
     m_replaced.clear();
     m_alarmMdl.reset();
+    m_recordMdl.reset();
 }
 
 LogicModuleId CLogicMdl::DestinationOf(LogicMsgId id)
@@ -109,6 +116,7 @@ int CLogicMdl::PushAppMsg(const Inner_Msg& msg)
 
 void CLogicMdl::StopAllThread()
 {
+    m_recordMdl->stopRecordThread();
     for (const auto& step : kModuleOrder) {
         qCDebug(lcCore).noquote() << tarn::stampedPhrase(step.stopPhrase);
         if (CProcessBase* module = moduleAt(step.id))
@@ -141,6 +149,12 @@ void CLogicMdl::startCheckAllDevLinkStatus()
 {
     if (auto* login = dynamic_cast<CLoginDeviceMdl*>(moduleAt(LogicModuleId::Login)))
         login->StartCheckAllDevLinkStatus();
+}
+
+void CLogicMdl::EnableAutoModDevIP(bool on)
+{
+    if (auto* login = dynamic_cast<CLoginDeviceMdl*>(moduleAt(LogicModuleId::Login)))
+        login->EnableAutoModDevIP(on);
 }
 
 void CLogicMdl::reconnectDevice(long deviceId)

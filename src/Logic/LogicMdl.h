@@ -3,6 +3,7 @@
 #include "Logic/AlarmMdl.h"
 #include "Logic/LoginQueues.h"
 #include "Logic/ProcessBase.h"
+#include "Logic/RecordMdl.h"
 
 #include <array>
 #include <memory>
@@ -52,10 +53,14 @@ public:
     void reconnectDevice(long deviceId);
     // Starts a link check of every stored device (CLoginDeviceMdl::StartCheckAllDevLinkStatus).
     void startCheckAllDevLinkStatus();
+    // Switches the login module's automatic address change of LAN devices.
+    void EnableAutoModDevIP(bool on);
     // Starts the local-recording supervision's workers once the loader has
-    // read everything. The router builds no recording module yet, so for now
-    // this starts nothing.
-    void startAllRecordMdl() { }
+    // read everything (CRecordMdl::startRecordThread).
+    void startAllRecordMdl() { m_recordMdl->startRecordThread(); }
+    // Whether the camera's plan recording runs in its live view; on the
+    // caller's thread (LogicRecording.cpp).
+    bool isRecording(long deviceId, int channel);
 
     int DispatchMsg(Logic_Msg& msg) override;
     int DealWithOneRequest(Logic_Msg& msg) override;
@@ -84,6 +89,8 @@ private:
     // since a message being delivered may still name them.
     std::vector<std::unique_ptr<CProcessBase>> m_replaced;
     std::unique_ptr<CAlarmMdl> m_alarmMdl;
+    // Runs no thread of the module base; its workers stop first at shutdown.
+    std::unique_ptr<CRecordMdl> m_recordMdl;
 
     std::mutex m_callbackMutex;
     LogicMsgCallback m_callback = nullptr;

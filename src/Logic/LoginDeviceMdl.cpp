@@ -138,6 +138,12 @@ int CLoginDeviceMdl::DealWithOneNotify(Logic_Msg& msg)
         HandelLogoutDevice(msg);
     else if (msg.nMsgID == LogicMsgId::LogoutByLoginHandle)
         HandelLogoutDeviceByLgoinHandle(msg);
+    else if (msg.nMsgID == LogicMsgId::GetNetworkInfo)
+        m_lanAddress.proposeAddress(
+            static_cast<long>(msg.lDeviceID), static_cast<Tarn_LanDeviceInfo*>(msg.pBuf1));
+    else if (msg.nMsgID == LogicMsgId::ModifyDeviceIP)
+        m_lanAddress.changeByRequest(
+            static_cast<long>(msg.lDeviceID), static_cast<tagTarn_AddrConfig*>(msg.pBuf1));
     return 0;
 }
 

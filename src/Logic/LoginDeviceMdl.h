@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Logic/LanAddressChange.h"
 #include "Logic/LoginQueues.h"
 #include "Logic/LoginRounds.h"
 #include "Logic/ProcessBase.h"
@@ -28,7 +29,8 @@ struct AlarmMessageInfo {
 // and reports each change of a device's state. Its files by duty:
 // LoginDeviceMdl.cpp messages and callbacks, DeviceLogin.cpp one login and
 // logout, ReloginThread.cpp the relogin rounds, AlarmIntake.cpp the alarms,
-// LinkCheck.cpp the link check and the P2P state queries.
+// LinkCheck.cpp the link check and the P2P state queries; LanAddressChange
+// the address proposal and the address changes of LAN devices.
 //
 // Threads: its message thread, the relogin thread and the alarm thread (from
 // construction), the link-check thread (per check) and the P2P thread (from
@@ -59,6 +61,10 @@ public:
     // Starts one pass of the link check over every stored device; nothing
     // while one runs. The P2P state queries start after the first pass.
     void StartCheckAllDevLinkStatus();
+
+    // Switches the automatic address change of LAN devices in the relogin
+    // rounds (LanAddressChange); off at start.
+    void EnableAutoModDevIP(bool on) { m_lanAddress.setAutoChange(on); }
 
     int DealWithOneRequest(Logic_Msg& msg) override;
     int DealWithOneNotify(Logic_Msg& msg) override;
@@ -114,6 +120,7 @@ private:
 
     LoginRounds m_rounds;
     DeviceIdQueue m_p2pQueue;
+    LanAddressChange m_lanAddress{*this};
 
     std::mutex m_loginLocksMutex;
     std::map<long, std::unique_ptr<std::mutex>> m_loginLocks;

@@ -1,11 +1,12 @@
 #include "Logic/MonitorMdl.h"
 
 #include "Global/DataCenter.h"
+#include "Global/ErrorLogLine.h"
 #include "Global/Log.h"
+#include "Logic/MonitorRecording.h"
 #include "connection/RealPlaySession.h"
-#include "decode/DecodeChannel.h"
-#include "decode/DecodeManager.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace {
@@ -14,7 +15,6 @@ constexpr int kWindowClassMask = ~0x3f;
 constexpr int kFirstSubClassBase = 320;
 constexpr int kSecondSubClassBase = 384;
 constexpr int kOpenFailed = -1;
-constexpr int kNoSession = -1;
 
 int windowOf(const Logic_Msg& msg) { return static_cast<int>(msg.lParam2); }
 
@@ -27,11 +27,13 @@ void setChannelStatus(const std::string& key, int state, int streamType)
 
 CMonitorMdl::CMonitorMdl(CProcessBase* parent)
     : CProcessBase(parent, false)
+    , m_recording(std::make_unique<MonitorRecording>(*this))
 {
 }
 
 CMonitorMdl::~CMonitorMdl()
 {
+    m_recording->shutdown();
     std::lock_guard lock(m_sessionsMutex);
     m_sessions.clear();
 }
@@ -55,32 +57,33 @@ std::string CMonitorMdl::SessionKey(long deviceId, int channel, int third)
 
 int CMonitorMdl::DealWithOneRequest(Logic_Msg& msg)
 {
-    if (msg.nMsgID == static_cast<LogicMsgId>(MonitorMsgId::CloseVideoByWnd))
+    switch (msg.nMsgID) {
+    case LogicMsgId::CloseVideoByWnd:
         return handleCloseVideoByWnd(msg);
-    return -1;
+    case LogicMsgId::CloseVideoByCamera:
+        return handleCloseVideoByCamera(msg);
+    case LogicMsgId::CloseVideoByDevice:
+        return handleCloseVideoByDevice(msg);
+    case LogicMsgId::CapturePicture:
+        return handleSnapshot(msg, true);
+    default:
+        break;
+    }
+    if (MonitorRecording::handles(msg.nMsgID)) {
+        std::lock_guard lock(m_sessionsMutex);
+        return m_recording->handle(msg);
+    }
+    return -1; // the show type among them: no show type can be changed
 }
 
 int CMonitorMdl::DealWithOneNotify(Logic_Msg& msg)
 {
-    if (msg.nMsgID == static_cast<LogicMsgId>(MonitorMsgId::OpenVideo))
+    if (msg.nMsgID == LogicMsgId::OpenVideo)
         handleOpenVideo(msg);
     else if (msg.nMsgID == LogicMsgId::MonitorDeviceLinkBroken)
         handleDeviceLinkBroken(static_cast<long>(msg.lDeviceID));
-    return 0;
-}
-
-int CMonitorMdl::DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request)
-{
-    Logic_Msg kept;
-    if (PopOriginalMsg(static_cast<uint32_t>(request.nExtra), kept) != 0
-        || ack.nMsgID != LogicMsgId::LoginDevice)
-        return 0;
-    // A kept open is not carried out again: the application learns the
-    // device's state and opens anew.
-    Logic_Msg state = makeLogicMsg(LogicMsgId::DeviceStateChanged, LogicMsgKind::Notification,
-        LogicModuleId::Monitor, LogicModuleId::Application);
-    state.lDeviceID = kept.lDeviceID;
-    SendMsg(state, nullptr);
+    else
+        handleCommand(msg);
     return 0;
 }
 
@@ -115,6 +118,24 @@ void CMonitorMdl::requestLogin(const Logic_Msg& msg)
     SendMsg(login, nullptr);
 }
 
+CRealPlaySession& CMonitorMdl::sessionFor(const std::string& key, long deviceId, int channel, int window)
+{
+    auto& session = m_sessions[key];
+    if (!session) {
+        session = std::make_unique<CRealPlaySession>(deviceId, channel, window);
+        qCDebug(lcLogic) << "add session*******" << key.c_str();
+        tarn::addErrorLogLine(QStringLiteral("add session******* %1").arg(QString::fromStdString(key)));
+    }
+    return *session;
+}
+
+void CMonitorMdl::dropSession(SessionMap::iterator at)
+{
+    qCDebug(lcLogic) << "delete session*******" << at->first.c_str();
+    tarn::addErrorLogLine(QStringLiteral("delete session******* %1").arg(QString::fromStdString(at->first)));
+    m_sessions.erase(at);
+}
+
 void CMonitorMdl::openOnline(const Logic_Msg& msg)
 {
     const auto deviceId = static_cast<long>(msg.lDeviceID);
@@ -124,82 +145,48 @@ void CMonitorMdl::openOnline(const Logic_Msg& msg)
     const std::string key = SessionKey(deviceId, channel, GetWndType(window));
 
     std::lock_guard lock(m_sessionsMutex);
-    auto& session = m_sessions[key];
-    if (!session) {
-        session = std::make_unique<CRealPlaySession>(deviceId, channel, window);
-        qCDebug(lcLogic) << "add session*******" << key.c_str();
-    }
-    if (session->m_streamHandle != 0 && session->m_streamType == streamType
-        && session->m_windowNumber == window) {
-        session->AddHWnd(msg.pBuf1);
+    CRealPlaySession& session = sessionFor(key, deviceId, channel, window);
+    if (session.m_streamHandle != 0 && session.m_streamType == streamType
+        && session.m_windowNumber == window) {
+        session.AddHWnd(msg.pBuf1);
         sendOpenResult(msg, 0);
         return;
     }
-    session->SetPlayTimerType(msg.nParam4 != 0);
-    session->m_streamType = streamType;
-    const bool opened = session->OpenVideo(msg.pBuf1, window);
-    if (opened)
+    if (session.m_streamHandle != 0 && session.m_windowNumber != window)
+        m_recording->finishAll(session, tarn::record::RecordEnd::Stopped); // they stay with the old window
+    session.SetPlayTimerType(msg.nParam4 != 0);
+    session.m_streamType = streamType;
+    tarn::addErrorLogLine(
+        QStringLiteral("MonitorMdl pRealsession->OpenVideo() nchannel = %1 nwndNo = %2 time = %3")
+            .arg(channel)
+            .arg(window)
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hh:mm:ss"))));
+    const bool opened = session.OpenVideo(msg.pBuf1, window);
+    if (opened) {
+        m_playCheck.add(window, deviceId, channel, streamType);
         setChannelStatus(key, 1, streamType);
+    }
     sendOpenResult(msg, opened ? 0 : kOpenFailed);
     qCDebug(lcLogic) << "CMonitorMdl::HandleOpenVideo() after";
 }
 
+void CMonitorMdl::notifyApplication(Logic_Msg& msg)
+{
+    msg.nMsgKind = LogicMsgKind::Notification;
+    msg.nDstModule = LogicModuleId::Application;
+    SendMsg(msg, nullptr);
+}
+
 void CMonitorMdl::sendOpenResult(const Logic_Msg& msg, int result)
 {
-    Logic_Msg answer = makeLogicMsg(static_cast<LogicMsgId>(MonitorMsgId::OpenResult),
-        LogicMsgKind::Notification, LogicModuleId::Monitor, LogicModuleId::Application);
+    Logic_Msg answer = makeLogicMsg(LogicMsgId::OpenVideoResult, LogicMsgKind::Notification,
+        LogicModuleId::Monitor, LogicModuleId::Application);
     answer.nParam1 = result;
     answer.nParam2 = msg.nParam2;
     answer.nParam3 = windowOf(msg);
     answer.nParam4 = msg.nParam1;
     answer.lParam3 = msg.lDeviceID;
-    SendMsg(answer, nullptr);
-}
-
-int CMonitorMdl::handleCloseVideoByWnd(Logic_Msg& msg)
-{
-    const auto deviceId = static_cast<long>(msg.lDeviceID);
-    if (CDataCenter::Instance()->GetDevcInfo(deviceId) == nullptr)
-        return kNoSession;
-    const int window = msg.nParam2;
-    const std::string key = SessionKey(deviceId, msg.nParam1, GetWndType(window));
-    {
-        std::lock_guard lock(m_sessionsMutex);
-        auto found = m_sessions.find(key);
-        if (found == m_sessions.end())
-            return kNoSession;
-        if (found->second->m_windowNumber == window) {
-            found->second->CloseVideo(msg.pBuf1, msg.pBuf2, 0);
-            m_sessions.erase(found);
-            qCDebug(lcLogic) << "delete session*******" << key.c_str();
-            setChannelStatus(key, 0, 0);
-        } else if (CDecodeChannel* own = CDecodeManager::Instance()->GetDecodeChannel(window)) {
-            // The camera has moved on to another window, which keeps playing:
-            // only the closed window's own channel stops.
-            own->StopPreview(0, true);
-            own->Close(0);
-        }
-    }
-    Logic_Msg ack;
-    CreateMsgAck(msg, ack, 0);
-    SendMsg(ack, nullptr);
-    return 0;
-}
-
-void CMonitorMdl::handleDeviceLinkBroken(long deviceId)
-{
-    std::lock_guard lock(m_sessionsMutex);
-    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
-        CRealPlaySession& session = *it->second;
-        if (session.m_deviceId != deviceId || session.m_streamHandle == 0) {
-            ++it;
-            continue;
-        }
-        const int window = session.m_windowNumber;
-        session.CloseVideo(nullptr, nullptr, 0);
-        setChannelStatus(SessionKey(deviceId, session.m_channel, GetWndType(window)), 0, 0);
-        it = m_sessions.erase(it);
-    }
+    notifyApplication(answer);
 }
 
 int CMonitorMdl::sessionWindow(const std::string& key)
@@ -207,4 +194,15 @@ int CMonitorMdl::sessionWindow(const std::string& key)
     std::lock_guard lock(m_sessionsMutex);
     auto found = m_sessions.find(key);
     return found == m_sessions.end() ? -1 : found->second->m_windowNumber;
+}
+
+void CMonitorMdl::closeSession(CRealPlaySession& session, void* hwnd, void* owner)
+{
+    m_recording->finishAll(session, tarn::record::RecordEnd::Stopped);
+    session.CloseVideo(hwnd, owner, 0);
+}
+
+bool CMonitorMdl::GetRecordState(long deviceId, int channel)
+{
+    return m_recording->isRecording(deviceId, channel);
 }

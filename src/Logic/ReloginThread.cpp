@@ -66,6 +66,12 @@ void CLoginDeviceMdl::reloginTurn(const LoginRounds::Taken& taken)
     const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(taken.id);
     if (!device || device->Removed)
         return;
+    if (m_lanAddress.autoChange()) {
+        const LanAddressChange::Turn turn
+            = m_lanAddress.autoChangeStep(*device, [this] { return m_reloginStop.stopped(); });
+        if (turn != LanAddressChange::Turn::Login)
+            return;
+    }
     if (device->LoginType == Tarn_LoginByAddress || device->LoginType == kLoginByAddressAlias) {
         char address[sizeof device->Address + 1] = {};
         std::memcpy(address, device->Address, sizeof device->Address);

@@ -6,6 +6,7 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "connection/LanActivity.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ const CloudErrorRow kCloudErrors[] = {
 TARN_API int Tarn_Client_Init(void*, ClientMsgCallBack callback, void* user, int clientType)
 {
     CGlobalAppData::Instance()->SetCallback(callback, user);
+    LanActivity::reopen();
     if (!g_mainDlg.load()) {
         qCDebug(lcApi) << "Tarn_Client_Init";
         g_mainDlg = new CAppThread;
@@ -52,6 +54,9 @@ TARN_API int Tarn_Client_UnInit(void)
         qCWarning(lcApi) << "Tarn_Client_UnInit refused inside the message callback";
         return TARN_CLIENT_ERROR_PARAM;
     }
+    // A search, change or sweep still running uses the modules and the data
+    // store that the stop frees: end them first.
+    LanActivity::closeAndWait();
     if (CAppThread* pump = g_mainDlg.load()) {
         pump->StopMsgThread();
         delete pump;

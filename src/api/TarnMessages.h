@@ -35,6 +35,9 @@ typedef void (*ClientMsgCallBack)(
 //   (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED) s1
 //   (TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE) s2
 //   (TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS) s1 and s2
+//   (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STATE) and (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STOPPED) s1
+//   (TARN_MSG_CONFIG, TARN_CONFIG_READ)       s2
+//   (TARN_MSG_CONFIG, TARN_CONFIG_WRITTEN)    s1
 // Read them with Tarn_TextArgToInt; the library builds them with Tarn_IntToTextArg.
 static inline char* Tarn_IntToTextArg(int64_t value) { return (char*)(intptr_t)value; }
 static inline int64_t Tarn_TextArgToInt(const char* arg) { return (int64_t)(intptr_t)arg; }
@@ -60,12 +63,57 @@ typedef enum Tarn_DeviceMsgCode {
     // query, -1 nothing found, another negative value a failure (s1 null for
     // every negative outcome).
     TARN_DEVICE_RECORD_FOUND = 12,
+    // Talk with a device started (Tarn_Client_StartTalk). p1 device, p2 the
+    // channel asked for, p3 0 when talk runs, -3 when it could not start
+    // (device not online, no microphone, another talk running, refused).
+    TARN_DEVICE_TALK_STARTED = 5,
+    // Talk stopped. p1 device, p2 the channel given, p3 1 when no talk runs
+    // afterwards, 0 when the device refused to stop.
+    TARN_DEVICE_TALK_STOPPED = 6,
+    // The outcomes of a reboot, an upgrade, a clock setting and a log
+    // clearing. p1 device, p3 1 when the device did it, else 0.
+    TARN_DEVICE_REBOOTED = 7,
+    TARN_DEVICE_UPGRADED = 8,
+    TARN_DEVICE_CLOCK_SET = 9,
+    TARN_DEVICE_LOG_CLEARED = 17,
+    // An address proposal (Tarn_Client_GetAutoGetAddress). p1 device, p2 0,
+    // p3 1 a free address was found, 0 none (the record holds the next
+    // address all the same), -1 the host has no loop-back interface or the
+    // record was null (nothing written).
+    TARN_DEVICE_ADDRESS_PROPOSAL = 15,
+    // A change of a stored device's address (Tarn_Client_ModifyDeviceIP).
+    // p1 device (0 for device 0), p2 0, p3 1 changed, re-pointed and logging
+    // in again; 0 no stored device has the found device's serial and MAC;
+    // -1 a bad request, a null record or a refused store; else the negative
+    // client error of the change (-7 refused account, -4 no answer).
+    TARN_DEVICE_ADDRESS_CHANGED = 16,
+    // A plan recording of a window is about to start (whether or not the
+    // start succeeds). p1 device, p2 channel, p3 window.
+    TARN_DEVICE_PLAN_RECORD_STARTING = 13,
+    // A plan recording was stopped on request. p1 device, p2 channel, p3 -1.
+    TARN_DEVICE_PLAN_RECORD_STOPPED = 14,
+    // A device lost its link (after the windows of it heard
+    // TARN_PREVIEW_DEVICE_LOST), was logged out by the user, or refused a
+    // stream because its link is gone. p1 device. The library logs a lost
+    // device in again by itself; TARN_DEVICE_LOGIN_RESULT tells when.
+    TARN_DEVICE_LINK_LOST = 4,
 } Tarn_DeviceMsgCode;
 
 // Codes of TARN_MSG_PREVIEW.
 typedef enum Tarn_PreviewMsgCode {
     // One channel's connection of a device was lost. p1 device, p2 channel.
     TARN_PREVIEW_SUB_CONNECTION_LOST = 4,
+    // The outcome of an open of a live window below 320. p1 device,
+    // p2 channel, p3 stream type (0 main, 1 sub), n the result widened with
+    // its sign: 0 opened, negative failed.
+    TARN_PREVIEW_OPEN_RESULT = 0,
+    // A live view of a window below 320 was closed. p1 device, p2 channel,
+    // p3 window.
+    TARN_PREVIEW_CLOSED = 1,
+    // A live window lost its device with the device's link. p1 device,
+    // p2 channel, p3 window, n its stream type. The window keeps its device
+    // and channel for a reopen.
+    TARN_PREVIEW_DEVICE_LOST = 3,
 } Tarn_PreviewMsgCode;
 
 // Codes of TARN_MSG_WINDOW.
@@ -82,6 +130,38 @@ typedef enum Tarn_WindowMsgCode {
     // layouts, tours, settings, record plans and alarm settings. p1 -1,
     // p2 -1, p3 -1. Sent once per login on the loader's thread.
     TARN_WINDOW_ALL_DATA_READ = 21,
+    // A window's plan recording changed its state. p1 device, p2 channel,
+    // p3 window, s1 an integer: 1 it records, 0 it does not.
+    TARN_WINDOW_RECORD_STATE = 3,
+    // A window's plan recording was stopped. p1 device, p2 channel, p3
+    // window, s1 an integer: the stop's outcome (1).
+    TARN_WINDOW_RECORD_STOPPED = 4,
+    // A live window opened. p1 device, p2 channel, p3 window, n 0.
+    TARN_WINDOW_OPENED = 0,
+    // A live window failed to open, was closed or lost its device. p1 device,
+    // p2 channel, p3 window, n the failed open's result, else 0.
+    TARN_WINDOW_CLOSED = 1,
+    // A snapshot was taken. p1 device, p2 channel, p3 window (-1 for a
+    // snapshot by channel), s1 the file's path, n the host's value of a
+    // snapshot by channel, else 0. Not sent for a failed snapshot, nor for
+    // one by window whose path the host gave.
+    TARN_WINDOW_SNAPSHOT = 2,
+    // The picture size of a window changed, or a stream moved to it.
+    // p1 window (not a device), p2 width, p3 height. Sent on a device thread.
+    TARN_WINDOW_PICTURE_SIZE = 7,
+    // The device started a window's stream. p1 device, p2 1 for a camera
+    // with two sensors, else 0, p3 window.
+    TARN_WINDOW_STREAM_STARTED = 27,
+    // The device has no free stream for the channel. p1 device, p2 channel,
+    // p3 window.
+    TARN_WINDOW_CHANNEL_BUSY = 28,
+    // The device refused a stream. p1 device, p2 channel, p3 the client
+    // error (TarnErrors.h).
+    TARN_WINDOW_STREAM_REFUSED = 29,
+    // A tour shows its next project: the windows of its block have been
+    // closed and the project's channels are about to open. p3 the project's
+    // window mode. Sent on the tour's own thread.
+    TARN_WINDOW_TOUR_PROJECT = 17,
     // Recordings (docs/playback.md). A playback of a device began or ended in
     // a window: p1 device, p2 channel, p3 window.
     TARN_WINDOW_PLAYBACK_STARTED = 8,
@@ -116,10 +196,39 @@ typedef enum Tarn_ConfigMsgCode {
     // p2 the kind (2: an item of a batch), p3 a value, s1 an integer: the
     // upgrade state, s2 an integer: a second value, n a number.
     TARN_CONFIG_UPGRADE_PROGRESS = 10,
+    // A configuration read by type number. p1 device, p2 channel, p3 type,
+    // s1 the caller's record, s2 an integer: the record size (for type 67 the
+    // search protocol), n the result as an unsigned value (1 success, else a
+    // negative client error).
+    TARN_CONFIG_READ = 0,
+    // A configuration written by type number. p1 device, p2 channel, p3
+    // type, s1 an integer: the result. For type 368 also s2 the caller's
+    // record and n its size.
+    TARN_CONFIG_WRITTEN = 1,
+    // p1 device, p2, p3 and n the module's three values, s1 a record.
+    TARN_CONFIG_QUALIFIED_RATE = 2,
+    // An encode bit-rate table. p1 device, p2 channel, p3 stream (0 main,
+    // 1 extra), s1 32 ints (a copy valid during the call), n the result.
+    TARN_CONFIG_BIT_RATE_TABLE = 3,
+    // The channel names and the decoder's channel states. p1 device, p3 the
+    // result, s1 the caller's record.
+    TARN_CONFIG_CHANNEL_NAMES = 4,
+    TARN_CONFIG_DECODER_STATUS = 5,
+    // Fisheye mode. p1 device, p2, p3 and n the three values.
+    TARN_CONFIG_FISHEYE = 6,
+    // The OEM status. p1 device, p2 -1, p3 the result.
+    TARN_CONFIG_OEM_STATUS = 7,
+    // A configuration by function name read or written. p1 device, p2
+    // channel, p3 function, n the result.
+    TARN_CONFIG_FUNCTION_READ = 8,
+    TARN_CONFIG_FUNCTION_WRITTEN = 9,
 } Tarn_ConfigMsgCode;
 
 // Codes of TARN_MSG_ERROR_TEXT.
 typedef enum Tarn_ErrorTextMsgCode {
     // s1 the text in the local 8-bit encoding, p3 its length in bytes.
     TARN_ERROR_TEXT = 0,
+    // The same pair with s1 null and p3 0: no record disk has room left above
+    // its reserve; every recording has been stopped.
+    TARN_ERROR_RECORD_DISK_FULL = 0,
 } Tarn_ErrorTextMsgCode;

@@ -154,11 +154,3 @@ TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToMp4(
     const QString& source, const QString& target, int value);
 // 1 when the file's first video key frame is H.265, 0 otherwise, -1 when it cannot be read.
 TARN_API int Tarn_Client_GetRecordFormat(const QString& file);
-
-// The local recordings of a device channel (of `type`, unless 0) that
-// overlap [begin, end] and whose files exist, at most *count of them copied
-// into `out` (Source 0). Writes the number copied to *count and returns the
-// number found (more than copied when `out` was too small); 0 leaves *count
-// as it was. -1 for a null `out` or `count`.
-TARN_API int Tarn_Client_QureyLocalRecordByChannel(
-    long deviceId, int channel, long begin, long end, int type, tagTarn_RecordInfo* out, int* count);

@@ -8,6 +8,8 @@
 
 inline constexpr int kTarnLayoutWindowCount = 64;
 inline constexpr std::size_t kTarnLayoutPathSize = 260;
+// The tour group that stands for every project of every group.
+inline constexpr int kTarnEveryTourGroup = -1;
 
 // One window of a tour project or view layout.
 struct tagTarn_WindowSlot {

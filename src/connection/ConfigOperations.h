@@ -3,7 +3,8 @@
 // The operations that configuration types select: one per member of the
 // device configuration session, plus the few that the configuration module
 // carries out itself (a raw device configuration by number, the DDNS
-// registration, the type the library refuses). X(name) lists each once, so
+// registration, the type the library refuses). A few members no type
+// selects are listed too, for the requests that name them otherwise. X(name) lists each once, so
 // that the enumeration and its names cannot drift apart.
 #define TARN_CONFIG_OPERATIONS(X)                                                                            \
     X(GetSysFunction)                                                                                        \
@@ -27,6 +28,7 @@
     X(DdnsRegistration)                                                                                      \
     X(GetNetPPOEConfig)                                                                                      \
     X(SetNetPPOEConfig)                                                                                      \
+    X(GetNetRTSPConfig)                                                                                      \
     X(SetNetRTSPConfig)                                                                                      \
     X(GetNetIPFiliterConfig)                                                                                 \
     X(SetNetIPFiliterConfig)                                                                                 \
@@ -142,6 +144,8 @@
     X(GetHumanMotionDetectConfig)                                                                            \
     X(SetHumanMotionDetectConfig)                                                                            \
     X(GetLogStorage)                                                                                         \
+    X(GetBallastStatus)                                                                                      \
+    X(SetDecodeSplitCtrl)                                                                                    \
     X(DeviceAlarmOut)                                                                                        \
     X(GetFaceMotionDetectConfig)                                                                             \
     X(SetFaceMotionDetectConfig)                                                                             \

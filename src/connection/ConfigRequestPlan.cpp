@@ -27,6 +27,10 @@ RequestPlan planRead(const ConfigTypeDescriptor* row, bool hasRecord, int declar
             return reported(TARN_CLIENT_ERROR_PARAM, row);
         return {Outcome::Run, 0, row, row->size};
     case SizeRule::Unchecked:
+        // The size is not compared, but a buffer said to be too small is
+        // never filled beyond it.
+        if (declaredSize > 0 && static_cast<std::size_t>(declaredSize) < row->size)
+            return reported(TARN_CLIENT_ERROR_PARAM, row);
         return {Outcome::Run, 0, row, row->size};
     case SizeRule::CallerSize:
         return {Outcome::Run, 0, row, declared(declaredSize)};

@@ -31,7 +31,9 @@ struct RequestPlan {
 // Read: no buffer where the type needs one: answered -1. Unknown type, or
 // one that is not read: reported 0. A declared size that differs from the
 // record's where the read checks it: reported -1, and the caller's buffer
-// is not written. Otherwise it runs, copying the record's size (the
+// is not written; where the read does not compare sizes, a declared size
+// that is positive and smaller than the record is reported -1 the same
+// way. Otherwise it runs, copying the record's size (the
 // declared size for a type without a record of its own).
 //
 // Write: no buffer: answered -1. Unknown type, or one that is not written:

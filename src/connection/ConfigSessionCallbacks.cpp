@@ -3,13 +3,16 @@
 #include "Global/DataCenter.h"
 #include "Global/Log.h"
 #include "Praxen.h"
+#include "api/TarnConfigRecords.h"
 #include "connection/CarShapeDocument.h"
+#include "connection/DeviceAbility.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/JsonConfigTranslation.h"
 #include "connection/JsonReply.h"
 #include "connection/SocketInterFace.h"
 #include "kostra.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -41,6 +44,10 @@ constexpr int kIntellWaitMs = 5000;
 constexpr int kDiskControlWaitMs = 300000;
 constexpr int kCurrentDocumentWaitMs = 10000;
 
+constexpr unsigned long kExtendedStorage = 184; // a 4-byte int: 1 or 2 record to an extended store
+constexpr int kExtendedStorageWaitMs = 2000;
+constexpr std::size_t kAbilityNameBytes = 120;
+
 constexpr int kNoSession = -1;
 constexpr int kNoDevice = -2;
 constexpr int kNotOnline = -3;
@@ -55,7 +62,7 @@ struct OnlineDevice {
 
 // The common prologue: the device's login when it can be reached, else the
 // callback's result.
-std::variant<OnlineDevice, int> reachDevice(void* user)
+std::variant<OnlineDevice, int> reachDevice(void* user, bool mustBeOnline = true)
 {
     if (user == nullptr)
         return kNoSession;
@@ -65,7 +72,7 @@ std::variant<OnlineDevice, int> reachDevice(void* user)
     if (record == nullptr)
         return kNoDevice;
     const OnlineDevice device{id, record->LoginID, record->Vendor};
-    if (device.login <= 0 || data.GetDevStatus(id) != DEV_STATUS_ONLINE)
+    if (device.login <= 0 || (mustBeOnline && data.GetDevStatus(id) != DEV_STATUS_ONLINE))
         return kNotOnline;
     return device;
 }
@@ -130,6 +137,56 @@ int storeDocument(const OnlineDevice& device, unsigned long config, const char* 
     return storeText(device.login, name, -1, text);
 }
 
+int storeAbility(const OnlineDevice& device, unsigned long type, int channel, const char* record)
+{
+    std::string text;
+    char name[kJsonNameBytes] = {};
+    if (!GetJsonFromCfg(text, type, record, name, sizeof name, {}))
+        return 1;
+    return storeText(device.login, name, channel, text);
+}
+
+// Flag 237 of the capability list: whether the device records to an
+// extended store, from its binary storage configuration; a failed read
+// keeps the flag as it was.
+void readExtendedRecordFlag(const OnlineDevice& device, char* record, unsigned long size)
+{
+    constexpr std::size_t kFlag
+        = static_cast<std::size_t>(PRAXEN_ABILITY_HEADER_SIZE) + std::size_t{Tarn_SysFunc_SupportExtRecord};
+    if (size <= kFlag)
+        return;
+    std::int32_t storage = 0;
+    unsigned long returned = 0;
+    if (KOSTRA_GetDevConfig(device.login, kExtendedStorage, -1, reinterpret_cast<char*>(&storage),
+            sizeof storage, &returned, kExtendedStorageWaitMs)
+        < 1)
+        return;
+    record[kFlag] = storage == 1 || storage == 2 ? 1 : 0;
+}
+
+int fetchAbility(
+    const OnlineDevice& device, const AbilityRequest& request, int channel, char* record, unsigned long size)
+{
+    const std::string name(request.name);
+    const int target = request.wholeDevice ? -1 : channel;
+    auto reply = std::make_unique<char[]>(kAbilityReplyBytes);
+    int length = 0;
+    const int called = request.fetch == AbilityFetch::ChannelAbility
+        ? KOSTRA_GetChannelAbility_Json(device.login, name.c_str(), target, reply.get(),
+            static_cast<int>(kAbilityReplyBytes), &length, request.waitMs)
+        : KOSTRA_GetDevConfig_JsonV2(device.login, name.c_str(), request.command, target, reply.get(),
+            static_cast<int>(kAbilityReplyBytes), &length, request.waitMs);
+    if (called != 1)
+        return request.failedCallIsError ? -1 : called;
+    // The whole reply is read, however long; only a reply that filled the
+    // buffer without its terminator is refused.
+    const std::string_view text(reply.get(), ::strnlen(reply.get(), kAbilityReplyBytes));
+    const int result = fillAbility(request.type, channel, text, record, size);
+    if (request.type == kSystemFunctionAbility && result > 0)
+        readExtendedRecordFlag(device, record, size);
+    return result;
+}
+
 } // namespace
 
 int GetParmCallFunc(
@@ -181,12 +238,25 @@ int SaveParmCallFunc(unsigned long config, int channel, char* buffer, void* size
     return storeDocument(device, config, buffer);
 }
 
-int GetAbilityCallBackFunc(unsigned long, int, char*, unsigned long, void* user, unsigned long*)
+int GetAbilityCallBackFunc(
+    unsigned long type, int channel, char* record, unsigned long size, void* user, unsigned long*)
 {
-    const auto reached = reachDevice(user);
+    // Abilities are probed during a login too, before the device counts as online.
+    const auto reached = reachDevice(user, false);
     if (const int* failure = std::get_if<int>(&reached))
         return *failure;
-    return -1;
+    const OnlineDevice& device = std::get<OnlineDevice>(reached);
+    const AbilityRequest* request = findAbility(type);
+    if (request == nullptr || request->fetch == AbilityFetch::None)
+        return 1;
+    const int target = request->wholeDevice ? -1 : channel;
+    const int result = request->fetch == AbilityFetch::Store
+        ? storeAbility(device, type, target, record)
+        : fetchAbility(device, *request, channel, record, size);
+    if (record != nullptr && size > 0)
+        qCDebug(lcDevice).noquote() << QString::fromLocal8Bit(
+            record, static_cast<int>(::strnlen(record, std::min<std::size_t>(size, kAbilityNameBytes))));
+    return result;
 }
 
 } // namespace tarn::config

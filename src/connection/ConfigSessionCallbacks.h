@@ -28,7 +28,10 @@ int GetParmCallFunc(
 int SaveParmCallFunc(
     unsigned long config, int channel, char* buffer, void* size, void* user, unsigned long* reserved);
 
-// Ability probes: the prologue above, then -1 (no ability is served yet).
+// Ability probes of `type` (DeviceAbility.h): the prologue above without
+// the online test, then the type's device request, its reply read into
+// `record` within `size` bytes. 1 at once for a type that asks nothing;
+// a failed device call's own result; -1 for a reply that does not parse.
 int GetAbilityCallBackFunc(
     unsigned long type, int channel, char* record, unsigned long size, void* user, unsigned long* length);
 

@@ -3,12 +3,13 @@
 // The typed members of CDeviceConfigSession that follow the plain pattern:
 // the record goes through a private copy to one operation of the
 // configuration library and the library's result comes back translated.
-// X(read, write, record, library read, library write), one line each; the
-// members that do more are written out in DeviceConfigSession.cpp.
+// One line each, in lists by kind; the members that do more are written out
+// in the DeviceConfigSession*.cpp file of their duty.
 
 #include "Praxen.h"
 
-// Records of the whole device: read(record), write(record).
+// Records of the whole device: X(read, write, record, library read, library
+// write), the members read(record) and write(record).
 #define TARN_SESSION_DEVICE_RECORDS(X)                                                                       \
     X(GetNetTCPIPConfig, SetNetTCPIPConfig, tagTarn_NetworkConfig, Praxen_GetNetCommonConfigInfo,            \
         Praxen_SaveNetCommonConfigInfo)                                                                      \
@@ -24,7 +25,67 @@
     X(GetAutoMaintainConfig, SetAutoMaintainConfig, tagTarn_AutoMaintainConfigInfo,                          \
         Praxen_GetAutoMaintainConfigInfo, Praxen_SaveAutoMaintainConfigInfo)                                 \
     X(GetExportConfig, SetImportConfig, tagTarn_DeviceImportAndExportConfig, Praxen_GetExportConfigInfo,     \
-        Praxen_SaveImportConfigInfo)
+        Praxen_SaveImportConfigInfo)                                                                         \
+    X(GetAlarmOutputConfig, SetAlarmOutputConfig, tagTarn_AlarmOutputConfig, Praxen_GetAlarmOutConfigInfo,   \
+        Praxen_SaveAlarmOutConfigInfo)
+
+// Records of the whole device that go one way only: get(record) / set(record).
+#define TARN_SESSION_DEVICE_READS(X)                                                                         \
+    X(GetUserManagerConfig, tagTarn_UserManageInfo, Praxen_GetUserManagerConfigInfo)                         \
+    X(GetDigRemoteChannelConfig, tagTarn_Digital_RemoteChannelConfig, Praxen_GetDigRemoteChannelInfo)
+#define TARN_SESSION_DEVICE_WRITES(X)                                                                        \
+    X(SetDigitalChannelDeviceIP, tagTarn_IPSetConfig, Praxen_ModifyDeviceCommNetInfo)
+
+// Net services (the library's selector is the service number):
+// read(record), write(record).
+#define TARN_SESSION_NET_SERVICES(X)                                                                         \
+    X(GetNetIPFiliterConfig, SetNetIPFiliterConfig, tagTarn_NetIPFiliterConfig, 0)                           \
+    X(GetNetEmailConfig, SetNetEmailConfig, tagTarn_NetEmailConfig, 3)                                       \
+    X(GetNetNTPConfig, SetNetNTPConfig, tagTarn_NetNTPConfig, 5)                                             \
+    X(GetNetPPOEConfig, SetNetPPOEConfig, tagTarn_NetPPPoEConfig, 6)                                         \
+    X(GetNetARSPConfig, SetNetARSPConfig, tagTarn_NetARSPConfigAll, 8)                                       \
+    X(GetNetN3GConfig, SetNet3GConfig, tagTarn_Net3GConfig, 9)                                               \
+    X(GetNetMobileConfig, SetNetMobileConfig, tagTarn_NetMoblieConfig, 10)                                   \
+    X(GetNetUPNPConfig, SetNetUPNPConfig, tagTarn_NetUPNPConfig, 11)                                         \
+    X(GetNetFTPConfig, SetNetFTPConfig, tagTarn_FtpServerConfig, 12)                                         \
+    X(GetNetWIFIConfig, SetNetWIFIConfig, tagTarn_DHCP_WIFI_CONFIG_INFO, 13)                                 \
+    X(GetNetAlarmCenterConfig, SetNetAlarmCenterConfig, tagTarn_NetAlarmServerConfigAll, 14)                 \
+    X(GetNetRTSPConfig, SetNetRTSPConfig, tagTarn_NetRTSPConfig, 19)                                         \
+    X(GetNetPhoneConfig, SetNetPhoneConfig, tagTarn_NetShortMsgConfig, 20)                                   \
+    X(GetNetPhoneMultiMediaMsg, SetNetPhoneMultiMediaMsg, tagTarn_NetMultiMediaMsgConfig, 21)                \
+    X(GetNetDASConfig, SetNetDASConfig, tagTarn_DASSerConfig, 22)                                            \
+    X(GetNetLocalSdkNetPlatformConfig, SetNetLocalSdkNetPlatformConfig,                                      \
+        tagTarn_NetLocalSdkNetPlatformConfig, 23)                                                            \
+    X(GetNetGodEyeConfig, SetNetGodEyeConfig, tagTarn_NetGodEyeConfig, 24)                                   \
+    X(GetNetCloudConfig, SetNetCloudConfig, tagTarn_VeskCloudConfig, 25)                                     \
+    X(GetNetVPNConfig, SetNetVPNConfig, tagTarn_NetVPNConfig, 26)                                            \
+    X(GetNetKeyBoardConfig, SetNetKeyBoardConfig, tagTarn_NetKeyBoardConfig, 27)                             \
+    X(GetNetSPVMNConfig, SetNetSPVMNConfig, tagTarn_SPVMN_Config, 28)                                        \
+    X(GetNetPMSConfig, SetNetPMSConfig, tagTarn_NetPMSConfig, 29)                                            \
+    X(GetNetVeskHeartbeatConfig, SetNetVeskHeartbeatConfig, tagTarn_NetVeskHeartbeatConfig, 32)              \
+    X(GetNeTUTKUUIDConfig, SetNeTUTKUUIDConfig, tagTarn_NetPlatformCommonCfg, 35)                            \
+    X(GetNetIpv6Config, SetNetIpv6Config, tagTarn_IPAddressV6, 45)
+
+// Net-service actions, written only: set(record). A test sends the
+// settings to be tried without storing them.
+#define TARN_SESSION_NET_ACTIONS(X)                                                                          \
+    X(ClearPMSPhoneInfoNum, tagTarn_PhoneInfoNum, 1005)                                                      \
+    X(SetNetEmailTestConfig, tagTarn_NetEmailConfig, 1006)                                                   \
+    X(SetNetFTPTestConfig, tagTarn_FtpServerConfig, 1007)
+
+// Device configurations by number through the connection object:
+// X(member, record, configuration, per channel). A channel member sends the
+// caller's channel, a device member channel -1.
+#define TARN_SESSION_BINARY_READS(X)                                                                         \
+    X(GetNetTransCommData, tagTarn_NetTransCommData, 188, false)                                             \
+    X(GetPgsDetectConfig, tagTarn_PgsDetectAll, 328, false)                                                  \
+    X(GetLogStorage, Tarn_LogStorage, 340, false)                                                            \
+    X(GetBallastStatus, Tarn_EBMSensorInfo, 309, false)
+#define TARN_SESSION_BINARY_WRITES(X)                                                                        \
+    X(SetNetTransCommData, tagTarn_NetTransCommData, 188, false)                                             \
+    X(SetPgsDetectConfig, tagTarn_PgsDetectAll, 328, false)                                                  \
+    X(SetDecodeSplitCtrl, tagTarn_SplitControl, 235, false)                                                  \
+    X(SetCoaxialConfig, tagTarn_CoaxialCtrlInfo, 339, true)
 
 // Records of one channel: read(channel, record), write(channel, record).
 #define TARN_SESSION_CHANNEL_RECORDS(X)                                                                      \
@@ -60,4 +121,13 @@
     X(GetFaceMotionDetectConfig, SetFaceMotionDetectConfig, tagTarn_FaceMotionDetectConfig,                  \
         Praxen_GetFaceMotionCheckAlarmConfigInfo, Praxen_SaveFaceMotionCheckAlarmConfigInfo)                 \
     X(GetBlurCheckAlarmConfig, SetBlurCheckAlarmConfig, tagTarn_BlurCheckAlarm_Config,                       \
-        Praxen_GetBlurCheckAlarmConfigInfo, Praxen_SaveBlurCheckAlarmConfigInfo)
+        Praxen_GetBlurCheckAlarmConfigInfo, Praxen_SaveBlurCheckAlarmConfigInfo)                             \
+    X(GetCameraLight, SetCameraLight, tagTarn_CameraLightConfig, Praxen_GetCameraLightInfo,                  \
+        Praxen_SaveCameraLightInfo)
+
+// Users and groups: the library takes a copy of the record by value.
+#define TARN_SESSION_USER_CHANGES(X)                                                                         \
+    X(SetAddUserInfo, tagTarn_DeviceUserInfo, PRAXEN_USER_INFO, Praxen_AddUserInfo)                          \
+    X(SetAddGroupInfo, tagTarn_UserGroupInfo, PRAXEN_GROUP_INFO, Praxen_AddGroupInfo)                        \
+    X(SetModifyUserInfo, tagTarn_ConfigModifyUser, PRAXEN_MODIFY_USER, Praxen_ModifyUserInfo)                \
+    X(SetModifyGroupInfo, tagTarn_ConfigModifyGroup, PRAXEN_MODIFY_GROUP, Praxen_ModifyGroupInfo)

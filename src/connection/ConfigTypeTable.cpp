@@ -118,7 +118,9 @@ constexpr ConfigTypeDescriptor kTypes[] = {
     {64, 64, REC(tagTarn_UserManageInfo), op(GetUserManagerConfig), none},
     {65, 65, REC(tagTarn_DigitalChannelConfig), op(GetDigitalChannelConfig), op(SetDigitalChannelConfig)},
     {66, 66, REC(tagTarn_Digital_RemoteChannelConfig), op(GetDigRemoteChannelConfig), none},
-    {67, 67, REC(tagTarn_NetDevList), op(SearchDigitalChannelDevices), none, Release::None,
+    // The search writes straight into the caller's buffer, whose size the
+    // protocol decides (a list of one protocol, or the found-device array).
+    {67, 67, REC(tagTarn_NetDevList), callerSized(SearchDigitalChannelDevices), none, Release::None,
         Special::ProtocolSearch},
     {68, 68, REC(tagTarn_IPSetConfig), none, op(SetDigitalChannelDeviceIP)},
     {69, 69, REC(tagTarn_UARTConfig), op(GetUartConfig), op(SetUartConfig)},

@@ -1,6 +1,6 @@
 #include "connection/DeviceAbilities.h"
 
-#include <json/reader.h>
+#include "connection/JsonReply.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,10 +69,9 @@ void applyChannelTalk(const Json::Value& document, Tarn_DeviceInfo& out)
 
 bool parseDeviceJson(const char* text, std::size_t length, Json::Value& out)
 {
-    const std::size_t used = strnlen(text, length);
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text, text + used, &out, &errors);
+    auto parsed = tarn::config::parseJson(std::string_view(text, strnlen(text, length)));
+    if (!parsed)
+        return false;
+    out = std::move(*parsed);
+    return true;
 }

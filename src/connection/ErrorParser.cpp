@@ -1,6 +1,7 @@
 #include "connection/ErrorParser.h"
 
 #include "Global/Log.h"
+#include "api/TarnDevice.h"
 #include "api/TarnErrors.h"
 
 #include <algorithm>
@@ -70,4 +71,10 @@ std::int64_t CErrorParser::ParseError(std::int64_t sdkResult, int vendor)
     }
     qCDebug(lcDevice, "sdk untreased error = %lld", static_cast<long long>(sdkResult));
     return sdkResult;
+}
+
+std::int64_t CErrorParser::ParseFailure(std::int64_t sdkError)
+{
+    const std::int64_t client = ParseError(sdkError, Tarn_Vendor_Own);
+    return client < 0 ? client : static_cast<std::int64_t>(TARN_CLIENT_ERROR_PARAM);
 }

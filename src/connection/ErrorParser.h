@@ -13,4 +13,9 @@ public:
     // TARN_CLIENT_NOT_TRANSLATED (0), whatever the result. `vendor` takes a
     // tagTarn_DeviceVendor value.
     static std::int64_t ParseError(std::int64_t sdkResult, int vendor);
+
+    // The client code of a call the SDK reported failed, from its last
+    // error: as ParseError for the maker's devices, but never a success, so
+    // a failure without a code (last error 0) gives TARN_CLIENT_ERROR_PARAM.
+    static std::int64_t ParseFailure(std::int64_t sdkError);
 };

@@ -28,9 +28,9 @@ ISocketInterFace* connectionFor(const Tarn_DeviceInfo& device)
         static_cast<tagTarn_DeviceType>(device.DeviceType), static_cast<tagTarn_DeviceVendor>(device.Vendor));
 }
 
-void sendHost(tagTarn_MsgType type, LiveViewCode code, long p1, int p2, int p3)
+void sendHost(tagTarn_MsgType type, int code, long p1, int p2, int p3)
 {
-    CGlobalAppData::Instance()->sendAppMessage(type, static_cast<int>(code), p1, p2, p3, nullptr, nullptr, 0);
+    CGlobalAppData::Instance()->sendAppMessage(type, code, p1, p2, p3, nullptr, nullptr, 0);
 }
 
 void stampWindow(int window)
@@ -129,7 +129,7 @@ bool CRealPlaySession::OpenVideo(void* hwnd, int windowNumber)
     const long connectKind
         = device->LoginType == Tarn_LoginByCloudSerial ? socket->GetConnectType(m_deviceId, handle, 0) : 0;
     channel->SetP2PConnectType(static_cast<int>(connectKind));
-    sendHost(TARN_MSG_WINDOW, LiveViewCode::StreamOpened, m_deviceId, twoSensorFlag(*device) ? 1 : 0,
+    sendHost(TARN_MSG_WINDOW, TARN_WINDOW_STREAM_STARTED, m_deviceId, twoSensorFlag(*device) ? 1 : 0,
         windowNumber);
     return true;
 }
@@ -137,14 +137,14 @@ bool CRealPlaySession::OpenVideo(void* hwnd, int windowNumber)
 void CRealPlaySession::reportStartFailure(CDecodeChannel& channel, void* hwnd, int sdkError)
 {
     if (sdkError == kSdkErrorLinkLost)
-        sendHost(TARN_MSG_DEVICE, LiveViewCode::DeviceLinkLost, m_deviceId, 0, 0);
+        sendHost(TARN_MSG_DEVICE, TARN_DEVICE_LINK_LOST, m_deviceId, 0, 0);
     if (sdkError == kSdkErrorChannelBusy) {
-        sendHost(TARN_MSG_WINDOW, LiveViewCode::StreamChannelBusy, m_deviceId, m_channel, m_windowNumber);
+        sendHost(TARN_MSG_WINDOW, TARN_WINDOW_CHANNEL_BUSY, m_deviceId, m_channel, m_windowNumber);
     } else {
         auto code = static_cast<int>(CErrorParser::ParseError(sdkError, Tarn_Vendor_Own));
         if (code == 1)
             code = 0;
-        sendHost(TARN_MSG_WINDOW, LiveViewCode::StreamRefused, m_deviceId, m_channel, code);
+        sendHost(TARN_MSG_WINDOW, TARN_WINDOW_STREAM_REFUSED, m_deviceId, m_channel, code);
     }
     channel.RegionEnlarge(hwnd, {}, {}, 0, 0, false, m_streamHandle);
     channel.StopPreview(0, true);
@@ -186,7 +186,6 @@ void CRealPlaySession::ResetInfo()
 {
     m_streamHandle = 0;
     m_streamType = 0;
-    m_timedRecording = false;
     m_playTimerType = false;
     m_decodeChannel.store(-1);
 }
@@ -223,6 +222,6 @@ void CRealPlaySession::OnRealDataCallback(
         m_lastWindow = number;
         m_lastWidth = width;
         m_lastHeight = height;
-        sendHost(TARN_MSG_WINDOW, LiveViewCode::PictureSize, number, width, height);
+        sendHost(TARN_MSG_WINDOW, TARN_WINDOW_PICTURE_SIZE, number, width, height);
     }
 }

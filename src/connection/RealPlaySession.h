@@ -1,22 +1,15 @@
 #pragma once
 
 #include "api/TarnMessages.h"
+#include "connection/LiveRecording.h"
+
+#include <QPoint>
 
 #include <atomic>
 
 class CDecodeChannel;
 class ISocketInterFace;
 struct Tarn_DeviceInfo;
-
-// Host message codes sent by a live view. They are internal until the public
-// header gains them with the live-view handler.
-enum class LiveViewCode : int {
-    DeviceLinkLost = 4,     // (1, 4): p1 device
-    PictureSize = 7,        // (3, 7): p1 window, p2 width, p3 height
-    StreamOpened = 27,      // (3, 27): p1 device, p2 two-sensor flag, p3 window
-    StreamChannelBusy = 28, // (3, 28): p1 device, p2 channel, p3 window
-    StreamRefused = 29,     // (3, 29): p1 device, p2 channel, p3 client error
-};
 
 // The live stream of one device channel shown in one play window. It joins
 // the device's login handle, a stream of the device connection and the
@@ -56,6 +49,47 @@ public:
     void AddHWnd(void* hwnd);
     void SetPlayTimerType(bool on) { m_playTimerType = on; }
 
+    // Recording (RealPlaySessionRecording.cpp). Each start makes its folder
+    // and hands the file to the window's decode channel; false, with only
+    // the base folder kept, without a device record or decode channel.
+    // The plan recording; a start while the channel records already is true
+    // and starts nothing. The host hears (3, 3) and (3, 4) when its state changes.
+    bool StartRecord(int type, const char* folder);
+    bool StopRecord();
+    // Whether the channel's own recording runs; the plan state follows it.
+    bool GetRecordState();
+    // The channel's recording file name, or null without a decode channel.
+    char* GetRecordFileName();
+    // The host's manual recording.
+    bool StartLocalRecord(int type, const char* folder);
+    void StopLocalRecord();
+    // An alarm recording; of `fileName` only the last component counts.
+    bool StartDevAlarmRecord(int type, const char* folder, const char* fileName, long start, long end);
+    void StopDevAlarmRecord();
+    LiveRecordings& recordings() { return m_recordings; }
+    // Window commands, passed to the decode channel (RealPlayControls.cpp).
+    // Each does nothing and gives false (0) without a decode channel; those
+    // that need a picture also while the channel is not open.
+    // Writes the current picture to `path` (BMP, or JPEG for a ".jpg"/".jpeg"
+    // name), creating its folder.
+    bool CapturePicture(const char* path);
+    bool AdjustColor(int brightness, int contrast, int saturation, int hue);
+    void DrawRectangle(void* hwnd, QPoint from, QPoint to);
+    // Does nothing: the host draws enlarged regions itself.
+    void RegionEnlarge(void* hwnd, QPoint from, QPoint to, int width, int height, bool on);
+    bool OpenSound();
+    bool CloseSound();
+    // `level` 0 to 10 onto the channel's 0 to 65535.
+    bool SetVoice(int level);
+    // The channel's volume as 1 to 10: a level below 10 reads one higher
+    // than the truncated scale, so SetVoice(0) reads back as 1.
+    bool GetVoice(int& level);
+    // Does nothing in this player: pictures always reach the host object.
+    bool SetRenderStatus(bool on);
+    bool SetFluencyLevel(int level);
+    // No show type can be changed: 0.
+    int ChangeShowType(int type, char* data, void*, void*);
+
     // The stream's receiver, on the SDK's data thread: feeds the packet to
     // the decode channel and reports a changed picture size as (3, 7).
     void OnRealDataCallback(long handle, unsigned long dataType, unsigned char* data, unsigned long length);
@@ -71,12 +105,13 @@ public:
     long m_streamHandle = 0;
     int m_streamType = 0; // 0 main, 1 sub
     std::atomic<int> m_decodeChannel{-1};
-    bool m_timedRecording = false;
     bool m_soundOn = false;
     bool m_playTimerType = false;
 
 private:
     CDecodeChannel* decodeChannel() const;
+    // The decode channel when it is open, else null.
+    CDecodeChannel* openChannel() const;
     // The login handle a window class streams on, logging the device in once
     // more for an extra class that has none yet.
     long loginHandleFor(Tarn_DeviceInfo& device, int windowNumber);
@@ -85,6 +120,8 @@ private:
     bool twoSensorFlag(const Tarn_DeviceInfo& device) const;
     // Stops the stream, preview and parser of the channel and forgets both.
     void closeChannel(CDecodeChannel& channel, void* hwnd);
+
+    LiveRecordings m_recordings;
 
     // Written by the data thread only: the window, width and height last reported.
     int m_lastWindow = -1;

@@ -7,6 +7,9 @@
 #include <map>
 #include <mutex>
 
+struct Tarn_LanDeviceInfo;
+struct tagTarn_AddrConfig;
+
 // Receiver of one live stream's frames: called on the SDK's callback thread
 // with (stream handle, data type, data, length, user).
 struct __Real_Func {
@@ -14,6 +17,15 @@ struct __Real_Func {
         long realHandle, unsigned long dataType, unsigned char* data, unsigned long length, void* user);
     Callback callback = nullptr;
     void* user = nullptr;
+};
+
+// The parameters of a PTZ command: three values whose meaning the command
+// gives, and the stop flag (1 ends the movement).
+struct PtzCmdParams {
+    std::int64_t p1 = 0;
+    std::int64_t p2 = 0;
+    std::int64_t p3 = 0;
+    std::uint8_t stop = 0;
 };
 
 // The device callbacks a caller may register (RegisterAllCallback).
@@ -32,6 +44,11 @@ using DisconnectCallback = void (*)(int kind, long login, void* user);
 using SubDisconnectCallback = void (*)(long login, int type, long channel, void* user);
 // (cloud serial, state: 1 online, else offline, user)
 using P2PStateCallback = void (*)(const char* serial, int state, void* user);
+// The device's audio of a talk: (talk handle, data, length, data type, user),
+// one audio frame of the framed stream per call, on the SDK's callback thread.
+using TalkDataCallback = void (*)(long talkHandle, char* data, unsigned long length, char type, void* user);
+
+struct tagTarn_LogQuery;
 
 // All traffic of the library with devices goes through this interface. There
 // is one object per process for the vendors the device SDK serves; callers
@@ -108,6 +125,34 @@ public:
     // SDK results; each blocks up to 4 s.
     virtual long RebootDevice(long login) = 0;
     virtual long ClearDevLog(long login) = 0;
+    // Reads one page of the device's log (a tagTarn_DeviceLogPage) into `out`,
+    // which holds at least its 20484 bytes; `returned` (may be null) gets the
+    // bytes filled. 1, or a negative client error (never 1 for a failure the
+    // SDK gave no code). Blocks up to 4 s.
+    virtual long QueryDeviceLogInfo(
+        long login, const tagTarn_LogQuery* condition, char* out, unsigned long size, unsigned long* returned)
+        = 0;
+
+    // ----- Talk -----
+
+    // Starts a talk with the device itself; the device's audio reaches
+    // `callback` from then on. The talk handle, or 0. Blocks up to 5 s.
+    virtual long StartTalk(long login, char* unused, TalkDataCallback callback, void* user) = 0;
+    // The same with the camera on a recorder's channel (-1: every camera).
+    virtual long StartTalkIpc(long login, int channel, char* unused, TalkDataCallback callback, void* user)
+        = 0;
+    // Ends a talk; no audio of it reaches its callback once this has
+    // returned. SDK result: 1 (also for a talk already ended), or 0.
+    virtual long StopTalk(long talkHandle, long unused) = 0;
+    // Sends one audio frame without waiting; 1 or 0.
+    virtual long SendTalkData(long talkHandle, char* data, unsigned long length) = 0;
+    // A PTZ command of a channel: commands 0 to 13 (directions, zoom,
+    // focus, iris) send the stop flag and p1 as the speed; 31 an absolute
+    // position; any other command the three values and the stop flag. The
+    // last three arguments are not used. SDK result (1 or 0); blocks up to 2 s.
+    virtual long PtzCmdCtrl(long login, long channel, int command, const PtzCmdParams* params, char* buffer,
+        unsigned long length, bool flag)
+        = 0;
 
     // ----- Settings of the connection -----
 
@@ -117,6 +162,21 @@ public:
     // Register before devices log in; a callback may run until it is replaced.
     virtual void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) = 0;
 
+    // ----- LAN search and address change without login (blocking) -----
+
+    // The device SDK's own search into `results` (room for `capacity`);
+    // `count` gets the number written. 1 when it found something, else 0.
+    virtual int SearchDevice(Tarn_LanDeviceInfo* results, int capacity, int* count, unsigned long waitMs) = 0;
+    // Mode 1 the device SDK's search, any other the LAN protocol's; blocks
+    // for `waitMs`. 1 and the number written (never above `capacity`), or 0
+    // and a count of 0. One search at a time: a second call waits.
+    virtual int SearchDevice_V2(
+        Tarn_LanDeviceInfo* results, int capacity, int* count, unsigned long waitMs, int mode)
+        = 0;
+    // Sends the request's new settings to the device named by its MAC and
+    // waits up to 10 s: 1 taken, -7 refused account, -4 no answer, -1 any
+    // other answer or a null request, another negative client code.
+    virtual int ModifyIPWithoutLogin(const tagTarn_AddrConfig* request) = 0;
     // ----- Recordings -----
 
     // The callback of QueryRecordFile (and of QueryRecrodFile until it sets its own).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Global/Singleton.h"
+#include "connection/LanDeviceSearch.h"
 #include "connection/SocketInterFace.h"
 
 #include <QByteArray>
@@ -17,8 +18,9 @@ class RecordQueries;
 // The connection over the device SDK: the one ISocketInterFace of the maker's
 // own devices. Its files by duty: VeskConnect.cpp start-up, callbacks and the
 // language; VeskLogin.cpp the login; VeskDevice.cpp streams and device
-// operations; VeskConfig.cpp configuration by number; ConnectionLog.cpp the
-// connection log.
+// operations; VeskConfig.cpp configuration by number; VeskTalk.cpp talk and
+// the device log; VeskLan.cpp the LAN search and the address change;
+// ConnectionLog.cpp the connection log.
 //
 // Callbacks registered here are called on the SDK's callback thread, one at a
 // time; a registration takes effect for the next event.
@@ -49,10 +51,23 @@ public:
     long QueryP2PDevState(const char* serials, P2PStateCallback callback, void* user) override;
     long RebootDevice(long login) override;
     long ClearDevLog(long login) override;
+    long QueryDeviceLogInfo(long login, const tagTarn_LogQuery* condition, char* out, unsigned long size,
+        unsigned long* returned) override;
+
+    long StartTalk(long login, char* unused, TalkDataCallback callback, void* user) override;
+    long StartTalkIpc(long login, int channel, char* unused, TalkDataCallback callback, void* user) override;
+    long StopTalk(long talkHandle, long unused) override;
+    long SendTalkData(long talkHandle, char* data, unsigned long length) override;
+    long PtzCmdCtrl(long login, long channel, int command, const PtzCmdParams* params, char* buffer,
+        unsigned long length, bool flag) override;
 
     void setCurLanguage(const char* name) override;
     void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) override;
 
+    int SearchDevice(Tarn_LanDeviceInfo* results, int capacity, int* count, unsigned long waitMs) override;
+    int SearchDevice_V2(
+        Tarn_LanDeviceInfo* results, int capacity, int* count, unsigned long waitMs, int mode) override;
+    int ModifyIPWithoutLogin(const tagTarn_AddrConfig* request) override;
     // VeskRecords.cpp: record queries, playback and download.
     void SetQueryCallBack(RecordQueryCallback callback) override;
     int QueryRecrodFile(TQ_QUERY_RECORD condition, RecordQueryCallback callback, void* context) override;
@@ -121,6 +136,9 @@ private:
 
     mutable std::mutex m_languageMutex;
     QByteArray m_language;
+
+    // The LAN search and the address change, each under its own lock.
+    CLanDeviceSearch m_lan;
 
     bool m_started = false;
     void* m_parser = nullptr; // the stream parser, created when the SDK started

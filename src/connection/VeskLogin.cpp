@@ -85,8 +85,7 @@ long loginFailure(const QByteArray& address, int port, int error, const KOSTRA_D
     const QString line = QStringLiteral("%1,error=%2, login failed").arg(endpoint(address, port)).arg(error);
     write_log(line);
     qCDebug(lcDevice) << "----->>>" << line << "CloudErrorCode" << field(reply.sCloudError);
-    const long client = static_cast<long>(CErrorParser::ParseError(error, Tarn_Vendor_Own));
-    return client < 0 ? client : static_cast<long>(TARN_CLIENT_ERROR_PARAM);
+    return static_cast<long>(CErrorParser::ParseFailure(error));
 }
 
 void writeCounts(const KOSTRA_DEVICEINFO& reply, Tarn_DeviceInfo& out)

@@ -99,6 +99,23 @@ public:
     virtual bool CreateParser(int) = 0;
     virtual bool DestroyParser(int) = 0;
 
+    // Local recording (docs/recording-formats.md). The player's data
+    // recording writes the stream of an open channel into the AVI file
+    // `path`; false for vendors the player does not decode. The own
+    // recording (StartRecord1) writes every packet that arrives, as the
+    // record format setting says; it refuses to start while one runs.
+    // StopRecord1 finishes the file and tells through `needH265Name` whether
+    // the stream asks for the ".h265" name; GetRecordFileName then still
+    // names the file that was written, which may be that form.
+    virtual bool StartRecord(int, char* path, int type) = 0;
+    virtual bool StopRecord(int) = 0;
+    virtual bool StartRecord1(int, char* path) = 0;
+    virtual bool StopRecord1(int, int* needH265Name) = 0;
+    // Whether the own recording runs.
+    virtual bool GetRecordState() = 0;
+    // The recording's path (the last one after the stop), valid until the next call.
+    virtual char* GetRecordFileName() = 0;
+
     // Hands one decoded picture to the bound host object: copied into a free
     // buffer of the channel and announced on the host object's thread.
     // Dropped when no host object is bound or three pictures are in flight.

@@ -58,9 +58,12 @@ public:
     // Feeds received talk audio to `port` (talk-input vendors).
     bool InputTalkData(int port, int vendor, unsigned char* data, unsigned long length);
     bool InputAudioData(int port, unsigned char* data, unsigned long length);
-    // Starts no capture (talk capture has its own class); 0.
+    // Starts the microphone capture (CAudioCollection) into `callback`: 1,
+    // or 0 when a capture runs already or there is no microphone.
     int OpenAudioRecord(void (*callback)(unsigned char*, unsigned long, void*), long bitsPerSample,
         long samplesPerSecond, long length, long reserved, void* user, tagTarn_DeviceVendor vendor);
+    // For the maker's vendors: stops the capture OpenAudioRecord started
+    // (none other, a talk's capture included); true. False for other vendors.
     bool CloseAudioRecord(tagTarn_DeviceVendor vendor);
 
     // Swaps the channels of two windows that both have one, restarting both
@@ -92,6 +95,7 @@ private:
     std::unique_ptr<CDecodeChannel> m_talkChannel;
     std::atomic<int> m_channelCount{0};
     std::atomic<void*> m_parentWndId{nullptr};
+    std::atomic<bool> m_capturing{false}; // OpenAudioRecord started the capture
 
     std::mutex m_portMutex;
     std::array<bool, kFreePortFlags> m_freePorts;

@@ -164,9 +164,11 @@ bool CDecodeSoftChannel::InputData(
     int, unsigned char* data, unsigned long length, int, int, int, int skipPlayer)
 {
     m_statistics.addBytes(length);
-    if (inSet(VendorSet::Player))
-        return skipPlayer == 0 && TALVO_InputData(port(), data, length) != 0;
-    return m_nVendor == Tarn_Vendor_Other;
+    const bool player = inSet(VendorSet::Player);
+    const bool taken = player ? skipPlayer == 0 && TALVO_InputData(port(), data, length) != 0
+                              : m_nVendor == Tarn_Vendor_Other;
+    m_recorder.take(data, length, player);
+    return taken;
 }
 
 bool CDecodeSoftChannel::CreateParser(int)

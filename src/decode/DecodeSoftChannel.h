@@ -1,8 +1,11 @@
 #pragma once
 
+#include "decode/ChannelRecorder.h"
 #include "decode/ChannelStatistics.h"
 #include "decode/DecodeChannel.h"
 
+#include <cstdio>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -81,6 +84,14 @@ public:
     bool SetRenderStatus(bool) override;
     bool CreateParser(int) override;
     bool DestroyParser(int) override;
+    // Recording (DecodeSoftRecording.cpp). Vendor 5 keeps an empty file open
+    // for the player's data recording, which the player cannot write.
+    bool StartRecord(int, char* path, int type) override;
+    bool StopRecord(int) override;
+    bool StartRecord1(int, char* path) override;
+    bool StopRecord1(int, int* needH265Name) override;
+    bool GetRecordState() override;
+    char* GetRecordFileName() override;
 
     // The statistics as the draw functions receive them.
     tarn::decode::ChannelStatistics::Rates GetFrameAndStreamInfo();
@@ -111,4 +122,9 @@ private:
 
     std::mutex m_workMutex;
     std::vector<unsigned char> m_workBuffer;
+
+    tarn::decode::ChannelRecorder m_recorder;
+    char m_recordFileName[tarn::decode::kRecordPathBytes] = {}; // handed out by GetRecordFileName
+    std::mutex m_rawRecordMutex;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_rawRecordFile{nullptr, &std::fclose};
 };

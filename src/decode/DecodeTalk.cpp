@@ -2,6 +2,7 @@
 #include "decode/DecodeManager.h"
 
 #include "Global/Log.h"
+#include "decode/AudioCollection.h"
 
 #include "Talvo.h"
 
@@ -54,18 +55,26 @@ bool CDecodeManager::InputAudioData(int port, unsigned char* data, unsigned long
     return TALVO_InputData(port, data, length) != 0;
 }
 
-int CDecodeManager::OpenAudioRecord(
-    void (*)(unsigned char*, unsigned long, void*), long, long, long, long, void*, tagTarn_DeviceVendor)
+int CDecodeManager::OpenAudioRecord(void (*callback)(unsigned char*, unsigned long, void*),
+    long bitsPerSample, long samplesPerSecond, long length, long reserved, void* user, tagTarn_DeviceVendor)
 {
-    qCDebug(lcMedia) << "TALVO_StartAudioCapture Error = " << TALVO_GetLastError(0);
-    return 0;
+    if (!CAudioCollection::Instance()->OpenAudioRecord(
+            callback, bitsPerSample, samplesPerSecond, length, reserved, user))
+        return 0;
+    m_capturing = true;
+    return 1;
 }
 
 bool CDecodeManager::CloseAudioRecord(tagTarn_DeviceVendor vendor)
 {
     const bool serves = vendor == Tarn_Vendor_Own || vendor == Tarn_Vendor_Own8 || vendor == Tarn_Vendor_Own9
         || vendor == Tarn_Vendor_Own10;
-    return serves && TALVO_StopAudioCapture();
+    if (!serves || !TALVO_StopAudioCapture())
+        return false;
+    // Only a capture started here: a talk's capture is its session's.
+    if (m_capturing.exchange(false))
+        CAudioCollection::Instance()->CloseAudioRecord();
+    return true;
 }
 
 bool CDecodeManager::ChangedRecordFormatFromH264ToAVI(

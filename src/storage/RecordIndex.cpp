@@ -158,10 +158,12 @@ bool CStorageManager::WriteRecordFile(const TQ_RECORD_INFO& record, const QStrin
             record.Provider});
 }
 
-int CStorageManager::QueryRecordByChannel(
-    long deviceId, int channel, long begin, long end, QList<TQ_RECORD_INFO>& out, int type)
+int CStorageManager::QueryRecordByChannel(long deviceId, int channel, long begin, long end,
+    QList<TQ_RECORD_INFO>& out, int type, QStringList* paths)
 {
     out.clear();
+    if (paths)
+        paths->clear();
     QVariantList values{i64(deviceId), channel, i64(end), i64(begin)};
     QString sql = selectRecords("DevID=? AND Channel=? AND StartTime<=? AND EndTime>=?");
     if (type != 0) {
@@ -173,8 +175,11 @@ int CStorageManager::QueryRecordByChannel(
     while (rows.next()) {
         const QString path = rows.value(RecPath).toString();
         qCDebug(lcStore) << "Record Search " << path;
-        if (QFile::exists(path))
-            out.append(readRecord(rows));
+        if (!QFile::exists(path))
+            continue;
+        out.append(readRecord(rows));
+        if (paths)
+            paths->append(path);
     }
     return static_cast<int>(out.size());
 }

@@ -29,9 +29,10 @@ public:
 
     // The indexed recordings of a device channel (of the type, unless 0) that
     // overlap [begin, end] by at least one second and whose files exist.
-    // The list is cleared first; returns its size.
-    int QueryRecordByChannel(
-        long deviceId, int channel, long begin, long end, QList<TQ_RECORD_INFO>& out, int type);
+    // The list is cleared first; returns its size. `paths`, when given,
+    // receives each entry's whole path.
+    int QueryRecordByChannel(long deviceId, int channel, long begin, long end, QList<TQ_RECORD_INFO>& out,
+        int type, QStringList* paths = nullptr);
     int QueryRecordByWnd(int window, long begin, long end, QList<TQ_RECORD_INFO>& out);
 
     // The recording of the channel that starts exactly at `start` and ends later.

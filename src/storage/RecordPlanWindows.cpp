@@ -79,8 +79,9 @@ void CRecordPlanManager::DealDevicesAboutLoginAndLogout()
         for (const auto& [id, slot] : d->slots) {
             if (!isSlotId(id))
                 continue;
+            const auto device = slot.DeviceID;
             const bool staged = std::any_of(d->staged.begin(), d->staged.end(),
-                [&](const auto& entry) { return entry.second.DeviceID == slot.DeviceID; });
+                [device](const auto& entry) { return entry.second.DeviceID == device; });
             if (!staged)
                 leaving.push_back(windowOfSlot(id));
         }

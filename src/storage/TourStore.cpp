@@ -149,6 +149,17 @@ std::vector<tagTarn_ProjectInfo> CTourInfoManager::projectsOfGroup(int groupId) 
         [groupId](const tagTarn_ProjectInfo& p) { return p.GroupID == groupId; });
 }
 
+std::optional<tagTarn_ProjectInfo> CTourInfoManager::projectAfter(int tourIndex, int groupId) const
+{
+    auto lock = m_projects.cache().lock(); // an update must not change the record while it is copied
+    const tagTarn_ProjectInfo* found = m_projects.cache().findIf([=](const tagTarn_ProjectInfo& p) {
+        return p.TourIndex > tourIndex && (groupId == kTarnEveryTourGroup || p.GroupID == groupId);
+    });
+    if (!found)
+        return std::nullopt;
+    return *found;
+}
+
 bool CTourInfoManager::readAllProjects() { return m_projects.load(kSlots, readProjectRow); }
 
 bool CTourInfoManager::insertGroup(Tarn_TourGroupInfo* group)

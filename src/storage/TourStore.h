@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 // Tour projects (a layout of up to 64 windows shown for a stay time) and the
@@ -41,6 +42,10 @@ public:
     int projectCount() const;
     // Copies of the cached projects of a group in key order, for walks inside the library.
     std::vector<tagTarn_ProjectInfo> projectsOfGroup(int groupId) const;
+    // A copy of the first project after `tourIndex` in key order that belongs
+    // to `groupId` (any group for -1): the tour's own walk, which leaves the
+    // shared cursor alone. Empty when there is none.
+    std::optional<tagTarn_ProjectInfo> projectAfter(int tourIndex, int groupId) const;
     bool readAllProjects();
 
     bool insertGroup(Tarn_TourGroupInfo* group);

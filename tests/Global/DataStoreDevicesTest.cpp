@@ -151,6 +151,14 @@ TEST_F(DataStoreTest, RemovalWaitsForItsOwnDevicesLogoutAnswer)
     EXPECT_TRUE(store().GetChnStatus(std::to_string(gate) + "0:3:1", state));
 
     EXPECT_EQ(store().RemoveDevice(gate), TARN_CLIENT_ERROR_DEVICE_NOTEXIST);
+
+    // The removal asks for a plain logout: a login handle would make it the
+    // logout of a lost link, which queues the device for a new login.
+    for (const Logic_Msg& msg : login->received()) {
+        if (msg.nMsgID == LogicMsgId::LogoutDevice) {
+            EXPECT_EQ(msg.lParam1, 0);
+        }
+    }
 }
 
 TEST_F(DataStoreTest, RemovalByCloudKeyNeedsAWellFormedKeyAndAnAnswer)
@@ -308,7 +316,7 @@ TEST_F(DataStoreTest, LanMapsReAddressStoredDevicesAndHandOutSharedAddressesOneE
     tarn::storage::setField(record.MAC, QByteArray("aa"));
     const long id = store().AddDevInfo(&record, CDataCenter::AddChecked);
 
-    Tarn_LanDeviceInfo found = Tarn_NewLanDeviceInfo();
+    Tarn_LanDeviceInfo found = tarnNewLanDeviceInfo();
     tarn::storage::setField(found.HostIP, QByteArray("10.0.0.50"));
     tarn::storage::setField(found.SN, QByteArray("SN1"));
     found.TCPPort = 8000;

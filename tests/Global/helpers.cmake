@@ -1,1 +1,2 @@
-tarn_add_test(test_global_helpers TimeHelpersTest.cpp PathHelpersTest.cpp SmallHelpersTest.cpp LIBS tarn_core)
+tarn_add_test(test_global_helpers TimeHelpersTest.cpp PathHelpersTest.cpp SmallHelpersTest.cpp RecordFoldersTest.cpp
+  LIBS tarn_core)

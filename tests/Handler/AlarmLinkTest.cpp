@@ -57,12 +57,10 @@ TEST_F(AlarmLinkTest, LinkedSettingsAreKeptAndARaisedAlarmReachesTheHost)
     EXPECT_EQ(host.messages().back(),
         (HostMessage{TARN_MSG_ALARM, XML_ALARM_MOTION, device, 2, 1'700'000'000, TextArg::number(0x100000001),
             TextArg::number(0), 0}));
-    // The first kept item carries the settings.
+    // The live-view handler takes the kept item out and frees its settings
+    // when the pump hands it the linkage notice.
     Alarm_Link_Info kept;
-    ASSERT_EQ(CGlobalAppData::Instance()->PopAlarmLinkInfo(1, kept), 0);
-    EXPECT_EQ(kept.channel, 2);
-    ASSERT_TRUE(kept.settings);
-    EXPECT_FALSE(kept.settings->isEmpty());
+    EXPECT_TRUE(waitFor([&] { return CGlobalAppData::Instance()->PopAlarmLinkInfo(1, kept) != 0; }));
     EXPECT_NE(CGlobalAppData::Instance()->PopAlarmLinkInfo(2, kept), 0);
 }
 

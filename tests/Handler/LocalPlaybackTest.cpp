@@ -5,7 +5,6 @@
 #include "../decode/PictureReceiver.h"
 #include "Global/GlobalAppData.h"
 #include "Recordings.h"
-#include "storage/RecordIndex.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -103,32 +102,6 @@ TEST_F(LocalPlaybackTest, AFileThatDoesNotOpenIsRefused)
     EXPECT_EQ(Tarn_Client_PlaybackByFile(kWindow, series.data(), 1, 0, nullptr, nullptr), -1);
     int type = 0;
     EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, &type), 0);
-}
-
-TEST_F(LocalPlaybackTest, TheLocalSearchCopiesWhatFitsAndTellsHowManyThereAre)
-{
-    const auto series = writeSeries(3);
-    for (const auto& file : series) {
-        TQ_RECORD_INFO record{};
-        record.DevID = file.DeviceID;
-        record.Type = 1;
-        record.StartTime = static_cast<std::int64_t>(file.BeginTime);
-        record.EndTime = static_cast<std::int64_t>(file.EndTime);
-        std::strcpy(record.FilePath, file.Name);
-        ASSERT_TRUE(CStorageManager::Instance()->WriteRecordFile(record));
-    }
-    tagTarn_RecordInfo out[2] = {};
-    int count = 2;
-    const long from = static_cast<long>(series.front().BeginTime);
-    const long to = static_cast<long>(series.back().EndTime);
-    EXPECT_EQ(Tarn_Client_QureyLocalRecordByChannel(7, 0, from, to, 0, out, &count), 3);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(out[0].Source, Tarn_RecordSource_Local);
-    EXPECT_STREQ(out[0].Name, series[0].Name);
-    count = 5;
-    EXPECT_EQ(Tarn_Client_QureyLocalRecordByChannel(8, 0, from, to, 0, out, &count), 0);
-    EXPECT_EQ(count, 5) << "nothing found leaves the count";
-    EXPECT_EQ(Tarn_Client_QureyLocalRecordByChannel(7, 0, from, to, 0, nullptr, &count), -1);
 }
 
 } // namespace

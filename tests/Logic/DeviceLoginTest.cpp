@@ -4,7 +4,7 @@
 #include "Global/DataCenter.h"
 #include "Global/Ping.h"
 #include "HostRecorder.h"
-#include "Simulator.h"
+#include "SimulatedDevices.h"
 #include "TarnClient.h"
 #include "TestEnvironment.h"
 
@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         Tarn_Client_UnInit();
-        m_simulator.reset();
+        devices.stop();
         setPingRunner(nullptr);
         AppDirTest::TearDown();
     }
@@ -56,30 +56,20 @@ protected:
             waitFor([&] { return count(TARN_MSG_WINDOW, TARN_WINDOW_ALL_DATA_READ, -1) == m_starts; }));
     }
 
-    void startDevice(devsim::DeviceKind kind, int port = 0)
+    void startDevice(devsim::DeviceKind kind, int port = 0, int count = 1)
     {
         devsim::Options options;
         options.port = port;
+        options.count = count;
         options.password = kPassword;
         options.serial = kSerial;
         options.kind = kind;
-        m_simulator.reset();
-        m_simulator
-            = std::make_unique<devsim::Simulator>(std::move(options), [this](const std::string& line) {
-                  std::lock_guard lock(m_eventsMutex);
-                  m_events.push_back(line);
-              });
-        std::string error;
-        ASSERT_TRUE(m_simulator->start(error)) << error;
+        devices.start(std::move(options));
     }
 
-    int port() const { return m_simulator->ports().at(0); }
+    int port() const { return devices.port(); }
 
-    void command(const std::string& line)
-    {
-        std::string error;
-        ASSERT_TRUE(m_simulator->command(line, error)) << error;
-    }
+    void command(const std::string& line) { devices.command(line); }
 
     long addByAddress(const char* address, const char* password = kPassword, int devicePort = 0)
     {
@@ -118,23 +108,16 @@ protected:
         return waitFor([&] { return successes(device) >= times; }, 15s);
     }
 
-    std::size_t countEvents(const std::string& name) const
+    std::size_t countEvents(const std::string& name, const std::string& part = {}) const
     {
-        const std::string marker = "\"event\":\"" + name + "\"";
-        std::lock_guard lock(m_eventsMutex);
-        std::size_t n = 0;
-        for (const auto& line : m_events)
-            n += line.find(marker) != std::string::npos;
-        return n;
+        return devices.count(name, part);
     }
 
     HostRecorder host;
-    std::unique_ptr<devsim::Simulator> m_simulator;
+    SimulatedDevices devices;
 
 private:
     std::size_t m_starts = 0;
-    mutable std::mutex m_eventsMutex;
-    std::vector<std::string> m_events;
 };
 
 TEST_F(DeviceLoginTest, ADeviceAddedByAddressOrHostNameLogsInBySelf)
@@ -172,7 +155,7 @@ TEST_F(DeviceLoginTest, AWrongPasswordIsReportedOnceAndNotRetried)
 TEST_F(DeviceLoginTest, ADeviceThatIsDownLogsInWhenItComesUp)
 {
     const int freePort = port();
-    m_simulator.reset();
+    devices.stop();
     const long id = addByAddress("127.0.0.1", kPassword, freePort);
     ASSERT_GT(id, 0);
     ASSERT_TRUE(waitFor([&] { return loginResults(id).size() >= 2; }));
@@ -253,6 +236,22 @@ TEST_F(DeviceLoginTest, ARemovedDeviceIsLoggedOutAndStaysOut)
     ASSERT_TRUE(loggedIn(next));
     EXPECT_EQ(successes(id), 1u);
     EXPECT_EQ(CDataCenter::Instance()->GetDevcInfo(id), nullptr);
+}
+
+TEST_F(DeviceLoginTest, AnotherUsersLoginLogsTheDevicesOutForGood)
+{
+    startDevice(devsim::DeviceKind::Camera, 0, 2);
+    const long id = addByAddress("127.0.0.1");
+    ASSERT_TRUE(loggedIn(id));
+    ASSERT_EQ(Tarn_Client_AddUser("second", "pass", -1), 1);
+    ASSERT_EQ(Tarn_Client_UserLogin("second", "pass", Tarn_Login_Local, nullptr), 1);
+    EXPECT_TRUE(waitFor([&] { return countEvents("logout") == 1; }));
+    ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_WINDOW, TARN_WINDOW_ALL_DATA_READ, -1) == 2; }));
+    // The second user's device logging in proves that relogin turns have passed.
+    const long next = addByAddress("127.0.0.1", kPassword, devices.port(1));
+    ASSERT_TRUE(waitFor([&] { return countEvents("login", "\"device\":1,\"ok\":true"); }));
+    ASSERT_TRUE(loggedIn(next));
+    EXPECT_EQ(countEvents("login", "\"device\":0,\"ok\":true"), 1u);
 }
 
 TEST_F(DeviceLoginTest, AlarmsReachTheHostWholeAndInOrder)

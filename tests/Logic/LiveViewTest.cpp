@@ -17,7 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kPassword = "s3cret-pass";
-constexpr int kPictureSizeCode = 7;
 
 class LiveViewTest : public AppDirTest {
 protected:
@@ -58,17 +57,16 @@ protected:
 
     void open(PictureReceiver& receiver, int window)
     {
-        Inner_Msg msg
-            = makeInnerMsg(static_cast<LogicMsgId>(MonitorMsgId::OpenVideo), LogicMsgKind::Notification);
+        Inner_Msg msg = makeInnerMsg(LogicMsgId::OpenVideo, LogicMsgKind::Notification);
         msg.lDeviceID = m_device;
         msg.pBuf1 = &receiver;
         msg.lParam2 = window;
         CGlobalAppData::Instance()->GetLogicMdl()->PushAppMsg(msg);
     }
 
-    void send(MonitorMsgId id, LogicMsgKind kind, int channel, int window)
+    void send(LogicMsgId id, LogicMsgKind kind, int channel, int window)
     {
-        Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(id), kind);
+        Inner_Msg msg = makeInnerMsg(id, kind);
         msg.lDeviceID = m_device;
         msg.nParam1 = channel;
         msg.nParam2 = window;
@@ -92,7 +90,7 @@ TEST_F(LiveViewTest, AnOpenedWindowGetsPicturesAndItsSize)
     open(receiver, 3);
     ASSERT_TRUE(waitFor([&] { return receiver.pictureCount() >= 3; }, 15s));
     EXPECT_TRUE(receiver.calls().front().isMark(1));
-    EXPECT_EQ(count(TARN_MSG_WINDOW, kPictureSizeCode), 1u);
+    EXPECT_EQ(count(TARN_MSG_WINDOW, TARN_WINDOW_PICTURE_SIZE), 1u);
 }
 
 TEST_F(LiveViewTest, AWindowTakenOverKeepsTheCameraOnTheNewWindow)
@@ -100,17 +98,17 @@ TEST_F(LiveViewTest, AWindowTakenOverKeepsTheCameraOnTheNewWindow)
     PictureReceiver first;
     PictureReceiver second;
     open(first, 3);
-    ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_WINDOW, kPictureSizeCode) == 1; }, 15s));
+    ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_WINDOW, TARN_WINDOW_PICTURE_SIZE) == 1; }, 15s));
     open(second, 4);
     ASSERT_TRUE(waitFor([&] { return second.pictureCount() >= 3; }, 15s));
     const std::size_t firstBefore = first.pictureCount();
     const std::size_t secondBefore = second.pictureCount();
     ASSERT_TRUE(waitFor([&] { return second.pictureCount() >= secondBefore + 5; }, 15s));
     EXPECT_EQ(first.pictureCount(), firstBefore);
-    EXPECT_EQ(count(TARN_MSG_WINDOW, kPictureSizeCode), 2u) << "each window hears its picture size";
+    EXPECT_EQ(count(TARN_MSG_WINDOW, TARN_WINDOW_PICTURE_SIZE), 2u) << "each window hears its picture size";
 
     // Closing the window the camera left stops that window alone.
-    send(MonitorMsgId::CloseVideoByWnd, LogicMsgKind::Request, 0, 3);
+    send(LogicMsgId::CloseVideoByWnd, LogicMsgKind::Request, 0, 3);
     ASSERT_TRUE(waitFor([&] { return stopped(first); }));
     const std::size_t secondAtClose = second.pictureCount();
     EXPECT_TRUE(waitFor([&] { return second.pictureCount() >= secondAtClose + 5; }, 15s));

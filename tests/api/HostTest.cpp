@@ -77,3 +77,17 @@ TEST_F(Host, IntegerInATextArgumentRoundTrips)
     for (int64_t value : {int64_t{-1}, int64_t{0}, int64_t{7}, INT64_MIN, INT64_MAX})
         EXPECT_EQ(Tarn_TextArgToInt(Tarn_IntToTextArg(value)), value);
 }
+
+TEST_F(Host, LanFunctionsAnswerFromTheSharedLibraryWithoutTouchingTheNetwork)
+{
+    Tarn_LanDeviceInfo found = tarnNewLanDeviceInfo();
+    EXPECT_EQ(Tarn_Client_SearchDevice(nullptr, nullptr, true, 1000, 0), 0);
+    EXPECT_EQ(Tarn_Client_GetLanDeviceInfo(QStringLiteral("nobody_00:00:00:00:00:01"), &found), 0);
+    EXPECT_EQ(Tarn_Client_GetLanDeviceInfo(QStringLiteral("nobody_00:00:00:00:00:01"), nullptr), -1);
+    EXPECT_EQ(Tarn_Client_ModifyIPWithoutLogin(
+                  "nobody_00:00:00:00:00:01", "10.0.0.2", 34567, "255.255.255.0", "10.0.0.1", "admin", ""),
+        0);
+    EXPECT_EQ(Tarn_Client_GetAutoGetAddress(1, reinterpret_cast<char*>(&found)), -1) << "not started";
+    EXPECT_EQ(Tarn_Client_EnableAutoModDeviceIP(true), 0) << "not started";
+    EXPECT_EQ(Tarn_Client_SetAutoModifyIP(1), 1);
+}

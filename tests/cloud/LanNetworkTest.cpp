@@ -18,8 +18,6 @@
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -279,18 +277,12 @@ TEST_F(LanNetworkTest, WaitingSearchUsesNextToNoCpu)
     TARN_REQUIRE_PRIVATE_NETWORK();
     ASSERT_EQ(m_lan.addSegment("10.1.0.1", "10.1.0.10"), 0);
     ASSERT_EQ(m_lan.addSegment("10.2.0.1", "10.2.0.10"), 1);
-    const auto cpu = [] {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-            + std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-    };
-    const auto before = cpu();
+    const auto before = tarn::test::processCpuTime();
 
     search(2000);
 
     // Two threads that polled without waiting would burn about 4 s of CPU.
-    EXPECT_LT(cpu() - before, std::chrono::milliseconds(400));
+    EXPECT_LT(tarn::test::processCpuTime() - before, std::chrono::milliseconds(400));
 }
 
 TEST_F(LanNetworkTest, CancelEndsARunningSearchAndLaterCallsRunWhole)

@@ -2,14 +2,40 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
 
 namespace tarn::test {
 namespace {
 
 constexpr int kStartMs = 10000;
 constexpr const char* kPrefix = "/24";
+constexpr unsigned long kNamespacePollMs = 5;
+constexpr std::size_t kNamespaceNameMax = 64; // "net:[" and an inode number
+
+// "net:[inode]" of a process ("self" or a pid); empty when it is gone.
+std::string networkNamespaceOf(const std::string& process)
+{
+    std::array<char, kNamespaceNameMax> target{};
+    const std::string link = "/proc/" + process + "/ns/net";
+    const ssize_t length = readlink(link.c_str(), target.data(), target.size() - 1);
+    return length > 0 ? std::string(target.data(), static_cast<std::size_t>(length)) : std::string();
+}
 
 } // namespace
+
+std::chrono::microseconds processCpuTime()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
 
 TestLan::~TestLan()
 {
@@ -63,7 +89,15 @@ int TestLan::addSegment(const QString& hostAddress, const QString& deviceAddress
     segment.deviceInterface = QStringLiteral("land%1").arg(index);
     m_segments.push_back(std::move(segment));
     const QString device = m_segments.back().deviceInterface;
-    // The holder may not have entered its namespace yet: retry the move.
+    // Until the holder has entered its namespace, a move "into" it would
+    // land in this one.
+    const std::string ownNamespace = networkNamespaceOf("self");
+    for (QDeadlineTimer until(kStartMs); !until.hasExpired();) {
+        const std::string holderNamespace = networkNamespaceOf(pidOf(index).toStdString());
+        if (!holderNamespace.empty() && holderNamespace != ownNamespace)
+            break;
+        QThread::msleep(kNamespacePollMs);
+    }
     bool moved = false;
     for (QDeadlineTimer until(kStartMs); !moved && !until.hasExpired();) {
         moved
@@ -89,9 +123,14 @@ bool TestLan::addDeviceAddress(int segment, const QString& address)
 
 QProcess* TestLan::startLanSim(int segment, const QStringList& arguments)
 {
+    return startProgram(segment, TARN_LANSIM, arguments);
+}
+
+QProcess* TestLan::startProgram(int segment, const QString& path, const QStringList& arguments)
+{
     auto program = std::make_unique<QProcess>();
     program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program->start("nsenter", QStringList{"-t", pidOf(segment), "-n", "--", TARN_LANSIM} + arguments);
+    program->start("nsenter", QStringList{"-t", pidOf(segment), "-n", "--", path} + arguments);
     for (QDeadlineTimer until(kStartMs); !until.hasExpired();) {
         if (!program->canReadLine() && !program->waitForReadyRead(static_cast<int>(until.remainingTime())))
             break;

@@ -9,10 +9,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace tarn::test {
+
+// The CPU time this process has used so far, user and system.
+std::chrono::microseconds processCpuTime();
 
 class TestLan {
 public:
@@ -32,6 +36,8 @@ public:
     // Starts tarn-lansim with `arguments` in the segment and waits for its
     // "ready" line; null on failure.
     QProcess* startLanSim(int segment, const QStringList& arguments);
+    // The same for any program that writes a "ready" line.
+    QProcess* startProgram(int segment, const QString& program, const QStringList& arguments);
     // Ends a program started here (SIGTERM) and returns what it wrote since
     // its "ready" line.
     QByteArray stop(QProcess* program);

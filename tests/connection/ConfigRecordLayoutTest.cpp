@@ -48,7 +48,10 @@ const Record kRecords[] = {
             FIELD(tagTarn_GeneralConfig, Location, PRAXEN_CFG_JSON_LOCATION, -1),
             FIELD(tagTarn_GeneralConfig, FunctionEnable, PRAXEN_CFG_JSON_FUNCTION_ENABLE, -1)}},
     {"display", sizeof(tagTarn_OUTPUT_MODE_CONFIG_INFO), Praxen_GetDisplayConfigInfo,
-        {FIELD(tagTarn_OUTPUT_MODE_CONFIG_INFO, display, PRAXEN_CFG_DISPLAY, kChannel),
+        // The display block is larger than one device configuration: two parts.
+        {{0, PRAXEN_PART_MAX_SIZE, PRAXEN_CFG_DISPLAY, kChannel},
+            {PRAXEN_PART_MAX_SIZE, sizeof(tagTarn_OUTPUT_MODE_CONFIG_INFO::display) - PRAXEN_PART_MAX_SIZE,
+                PRAXEN_CFG_DISPLAY + unsigned{PRAXEN_CFG_PART_STRIDE}, kChannel},
             {offsetof(tagTarn_OUTPUT_MODE_CONFIG_INFO, general) + offsetof(tagTarn_GeneralConfig, Location),
                 sizeof(tagTarn_GeneralLocation), PRAXEN_CFG_JSON_LOCATION, -1}}},
     {"network", sizeof(tagTarn_NetworkConfig),

@@ -3,6 +3,7 @@
 #include "connection/DeviceAbility.h"
 #include "TarnConfigRecords.h"
 #include "connection/AbilityRecords.h"
+#include "connection/DeviceAbilities.h"
 #include "connection/SystemFunctionTable.h"
 
 #include <gtest/gtest.h>
@@ -230,3 +231,21 @@ TEST(DeviceAbility, RequestsNameTheirDeviceCalls)
 }
 
 } // namespace
+
+namespace tarn::test {
+
+// Found by fuzzing: the JSON reader threw on deep nesting, through a login.
+TEST(DeviceDescription, TextThatIsNoBoundedDocumentIsRefused)
+{
+    const std::string cases[] = {std::string(2000, '['), "{\"a\":", "not json"};
+    for (const auto& text : cases) {
+        Json::Value document;
+        EXPECT_FALSE(parseDeviceJson(text.data(), text.size(), document)) << text.substr(0, 20);
+    }
+    const char terminated[] = "{\"ChannelNum\":4}\0garbage";
+    Json::Value document;
+    ASSERT_TRUE(parseDeviceJson(terminated, sizeof terminated, document));
+    EXPECT_EQ(document["ChannelNum"].asInt(), 4);
+}
+
+} // namespace tarn::test

@@ -8,7 +8,10 @@
 
 #include <QSettings>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace tarn::test {
 namespace {
@@ -45,6 +48,41 @@ TEST_F(DeviceLinkTest, LoginFillsTheRecordAndPushesTheLanguage)
     EXPECT_NE(log.find("login succeed,device type = 0"), std::string::npos);
     EXPECT_EQ(log.find(kDevicePassword), std::string::npos);
     EXPECT_EQ(connection().DisconnectDevice(login), 1);
+}
+
+TEST_F(DeviceLinkTest, ADeviceTextLongerThanItsFieldIsCutWithinIt)
+{
+    devsim::Options options = deviceOptions();
+    options.serial = std::string(100, 'S');
+    startDevice(options);
+    Tarn_DeviceInfo device = deviceRecord();
+    Tarn_DeviceInfo out = device;
+    std::memset(out.CloudID, 'x', sizeof out.CloudID);
+    ASSERT_GT(connection().ConnectDevice(device, &out), 0);
+    EXPECT_EQ(std::string(out.CloudID, strnlen(out.CloudID, sizeof out.CloudID)), std::string(63, 'S'));
+}
+
+TEST_F(DeviceLinkTest, ThreadsAskingTheFactoryFirstAtOnceGetOneObject)
+{
+    ISocketInterFace::DeleteObject(Tarn_DeviceRecorder, Tarn_Vendor_Own);
+    constexpr int kThreads = 8;
+    std::vector<ISocketInterFace*> made(kThreads, nullptr);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kThreads; ++i) {
+        threads.emplace_back([&, i] {
+            while (!go)
+                std::this_thread::yield();
+            made[i] = ISocketInterFace::CreateObject(
+                Tarn_DeviceCamera, i % 2 ? Tarn_Vendor_Own : Tarn_Vendor_Own10);
+        });
+    }
+    go = true;
+    for (auto& thread : threads)
+        thread.join();
+    ASSERT_NE(made[0], nullptr);
+    for (ISocketInterFace* object : made)
+        EXPECT_EQ(object, made[0]);
 }
 
 TEST_F(DeviceLinkTest, FailedLoginsGiveANegativeResultInTheRecord)

@@ -82,6 +82,9 @@ TEST_F(LoggedInDeviceTest, TheClockIsSetInTheDevicesOwnZone)
     EXPECT_EQ(connection().SynDeviceTime(m_login), 1);
     EXPECT_TRUE(waitForEvent("time"));
     EXPECT_EQ(countEvents("time"), 1u);
+    // A refused write is a failed clock setting.
+    command("fail time.set -10000");
+    EXPECT_EQ(connection().SynDeviceTime(m_login), 0);
 
     // A device in another zone gets universal time through setting 244.
     int32_t zone[2] = {-480 + 600, 0};
@@ -89,6 +92,8 @@ TEST_F(LoggedInDeviceTest, TheClockIsSetInTheDevicesOwnZone)
         connection().SetDevConfig(m_login, 0, 165, -1, reinterpret_cast<char*>(zone), sizeof zone, 0), 1);
     EXPECT_EQ(connection().SynDeviceTime(m_login), 1);
     EXPECT_TRUE(waitForEvent("time", "\"utc\":true"));
+    command("fail config.set -10000");
+    EXPECT_EQ(connection().SynDeviceTime(m_login), 0);
 
     // A failed read is a failed clock setting, and nothing is written.
     command("fail config.get -10000");

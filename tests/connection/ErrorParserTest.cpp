@@ -52,6 +52,14 @@ TEST(ErrorParser, OtherVendorsAreNotTranslated)
     }
 }
 
+TEST(ErrorParser, AFailureNeverReadsAsSuccess)
+{
+    EXPECT_EQ(CErrorParser::ParseFailure(0), TARN_CLIENT_ERROR_PARAM);
+    EXPECT_EQ(CErrorParser::ParseFailure(3), TARN_CLIENT_ERROR_PARAM);
+    EXPECT_EQ(CErrorParser::ParseFailure(-11301), TARN_CLIENT_ERROR_PASSWORD);
+    EXPECT_EQ(CErrorParser::ParseFailure(-10000), TARN_CLIENT_ERROR_NOT_SUPPORT);
+}
+
 TEST(ErrorParser, UnknownFailuresPassThroughAndAreNoted)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("tarn.device.debug=true"));

@@ -2,6 +2,7 @@
 #include "ClipMaker.h"
 #include "FileSizeLimit.h"
 #include "Global/WriteLogThread.h"
+#include "MediaChecks.h"
 #include "PlayerFixture.h"
 #include "RiffWalker.h"
 #include "TestEnvironment.h"
@@ -69,14 +70,6 @@ std::uint32_t le32At(const QByteArray& b, int at)
     return tsf_get_le32(reinterpret_cast<const std::uint8_t*>(b.constData()) + at);
 }
 
-std::string problemsOf(const RiffReport& r)
-{
-    std::string out;
-    for (const auto& p : r.problems)
-        out += p + "\n";
-    return out;
-}
-
 class AviWriterTest : public AppDirTest {
 protected:
     void TearDown() override
@@ -108,41 +101,6 @@ protected:
 
     static QString toolPath() { return AVI_RECORD_TOOL; }
 };
-
-// ffmpeg's view of a file: its codecs, and what it says decoding it whole.
-QString codecsOf(const QString& file)
-{
-    QByteArray out;
-    runTool("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name", "-of", "compact=p=0:nk=1", file},
-        &out);
-    return QString::fromUtf8(out).trimmed();
-}
-
-QByteArray ffmpegComplaints(const QString& file)
-{
-    QByteArray out;
-    runTool("ffmpeg", {"-v", "error", "-i", file, "-f", "null", "-"}, &out);
-    return out;
-}
-
-std::vector<Bytes> decodedPictures(const QString& file, const ClipSpec& spec)
-{
-    const QString yuv = file + ".yuv";
-    runTool("ffmpeg", {"-v", "error", "-y", "-i", file, "-f", "rawvideo", "-pix_fmt", "yuv420p", yuv});
-    const QByteArray all = readFile(yuv);
-    const int size = spec.width * spec.height * 3 / 2;
-    std::vector<Bytes> out;
-    for (int at = 0; at + size <= all.size(); at += size)
-        out.emplace_back(all.constData() + at, all.constData() + at + size);
-    return out;
-}
-
-QByteArray decodedSound(const QString& file)
-{
-    const QString pcm = file + ".pcm";
-    runTool("ffmpeg", {"-v", "error", "-y", "-i", file, "-map", "0:a", "-f", "s16le", pcm});
-    return readFile(pcm);
-}
 
 // The pictures our player shows of a file, played to its end.
 std::vector<ShownPicture> playedPictures(const QString& file)

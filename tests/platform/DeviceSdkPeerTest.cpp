@@ -44,6 +44,8 @@ TEST_F(DeviceSdkTest, PeersThatBreakTheProtocolGiveAnErrorCode)
         {"huge body", frameHeader(2, 0xffffffffu) + "reply{}", false, KOSTRA_ERR_PROTOCOL},
         {"huge json", frameHeader(0x7fffffffu, 0), false, KOSTRA_ERR_PROTOCOL},
         {"bad json", frameHeader(3, 0) + "reply{x}", false, KOSTRA_ERR_PROTOCOL},
+        // Found by fuzzing: the JSON reader threw past the SDK on deep nesting.
+        {"deep json", frameHeader(2000, 0) + "reply" + std::string(2000, '['), false, KOSTRA_ERR_PROTOCOL},
         {"nothing", "", false, KOSTRA_ERR_NO_ANSWER},
         {"closes", "", true, KOSTRA_ERR_CONNECT},
     };

@@ -60,7 +60,8 @@ public:
         unsigned long n, void* user)
     {
         auto* self = static_cast<HostRecorder*>(user);
-        HostMessage m{type, code, p1, p2, p3, self->read(type, code, s1), self->read(type, code, s2), n};
+        HostMessage m{
+            type, code, p1, p2, p3, self->read(type, code, s1, 1), self->read(type, code, s2, 2), n};
         std::lock_guard lock(self->m_mutex);
         self->m_messages.push_back(m);
     }
@@ -84,13 +85,47 @@ private:
         return type == TARN_MSG_ALARM || (type == TARN_MSG_WINDOW && code == TARN_WINDOW_PTZ_DONE)
             || (type == TARN_MSG_WINDOW && code == TARN_WINDOW_SOUND_SWITCHED)
             || (type == TARN_MSG_CONFIG && code == TARN_CONFIG_UPGRADE_PROGRESS)
+            || (type == TARN_MSG_WINDOW
+                && (code == TARN_WINDOW_RECORD_STATE || code == TARN_WINDOW_RECORD_STOPPED))
             || (type == TARN_MSG_WINDOW && code == TARN_WINDOW_PLAYBACK_STATE);
     }
 
-    TextArg read(int type, int code, const char* arg) const
+    // Configuration answers: which argument is an integer, a caller's record
+    // (kept as its address) or the 32-int bit-rate table (copied as bytes).
+    enum class Form { Text, Integer, Address, Table };
+    static Form configForm(int code, int index)
     {
-        if (carriesIntegers(type, code))
-            return arg ? TextArg::number(Tarn_TextArgToInt(arg)) : TextArg::number(0);
+        constexpr std::size_t kTableBytes = 32 * sizeof(int);
+        static_assert(kTableBytes == 128);
+        switch (code) {
+        case TARN_CONFIG_READ:
+            return index == 1 ? Form::Address : Form::Integer;
+        case TARN_CONFIG_WRITTEN:
+            return index == 1 ? Form::Integer : Form::Address;
+        case TARN_CONFIG_BIT_RATE_TABLE:
+            return index == 1 ? Form::Table : Form::Text;
+        case TARN_CONFIG_UPGRADE_PROGRESS:
+            return Form::Integer;
+        default:
+            return Form::Address;
+        }
+    }
+
+    TextArg read(int type, int code, const char* arg, int index) const
+    {
+        Form form = carriesIntegers(type, code) ? Form::Integer : Form::Text;
+        if (type == TARN_MSG_CONFIG)
+            form = configForm(code, index);
+        switch (form) {
+        case Form::Integer:
+            return TextArg::number(arg ? Tarn_TextArgToInt(arg) : 0);
+        case Form::Address:
+            return arg ? TextArg::number(Tarn_TextArgToInt(arg)) : TextArg::none();
+        case Form::Table:
+            return arg ? TextArg::string(std::string(arg, 32 * sizeof(int))) : TextArg::none();
+        case Form::Text:
+            break;
+        }
         return arg ? TextArg::string(arg) : TextArg::none();
     }
 

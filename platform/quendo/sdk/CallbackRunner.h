@@ -13,7 +13,17 @@
 
 namespace quendo::sdk {
 
-enum class CallbackKind { Disconnect, Message, RealData, P2PState, Playback, Picture };
+enum class CallbackKind {
+    Disconnect,
+    Message,
+    RealData,
+    P2PState,
+    Talk,
+    Playback,
+    Picture,
+    Transfer,
+    Upgrade
+};
 
 struct CallbackTag {
     CallbackKind kind;

@@ -50,10 +50,7 @@ void fillDeviceInfo(const Json::Value& device, KOSTRA_DEVICEINFO& info)
     info.nDeviceType = static_cast<std::int32_t>(wire::intMember(device, "type"));
 }
 
-struct Target {
-    std::string address;
-    int port = 0;
-};
+} // namespace
 
 int findTarget(Sdk& sdk, const LoginRequest& request, KOSTRA_DEVICEINFO* info, Target& target)
 {
@@ -94,6 +91,8 @@ int connectWithTries(Sdk& sdk, BlockingChannel& channel, const Target& target)
     }
     return result;
 }
+
+namespace {
 
 // Hello, then the answer to the device's challenge. 0 and the device's
 // description, or the KOSTRA_ERR_* code of the step that failed.

@@ -92,6 +92,7 @@ void Sdk::shutdown()
     }
     for (auto& [handle, session] : sessions)
         session->logout();
+    m_fileJobs.stop();
     {
         std::lock_guard lock(m_streamsMutex);
         m_streams.clear();

@@ -6,7 +6,9 @@
 // KOSTRA_Cleanup never frees what a call on another thread still uses.
 
 #include "CallbackRunner.h"
+#include "FileJobs.h"
 #include "Handles.h"
+#include "Talks.h"
 #include "Transfers.h"
 #include "kostra.h"
 #include "wire/EventLoop.h"
@@ -60,6 +62,7 @@ public:
     CallbackRunner& runner() { return m_runner; }
     // Playbacks, downloads and picture searches.
     Transfers& transfers() { return m_transfers; }
+    FileJobs& fileJobs() { return m_fileJobs; }
     int cancelFd() const { return m_cancelFd; }
     bool cancelled() const { return m_cancelled.load(); }
 
@@ -81,6 +84,8 @@ public:
     // Loop thread: hands one frame of the framed stream to the stream's receiver.
     void deliverFrame(const std::shared_ptr<LiveStream>& stream, std::string frame);
 
+    TalkTable& talks() { return m_talks; }
+
 private:
     bool start();
     void shutdown();
@@ -89,6 +94,8 @@ private:
     wire::EventLoop m_loop;
     CallbackRunner m_runner;
     Transfers m_transfers{m_runner};
+    // File transfers and firmware upgrades, on a thread of their own.
+    FileJobs m_fileJobs{*this};
     int m_cancelFd = -1;
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_encrypt{true};
@@ -112,6 +119,8 @@ private:
     std::mutex m_streamsMutex;
     HandleAllocator m_streamHandles;
     std::unordered_map<std::int64_t, std::shared_ptr<LiveStream>> m_streams;
+
+    TalkTable m_talks;
 };
 
 } // namespace quendo::sdk

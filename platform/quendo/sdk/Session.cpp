@@ -73,7 +73,7 @@ int Session::request(
     return KOSTRA_OK;
 }
 
-void Session::notify(const std::string& name, Json::Value json)
+bool Session::notify(const std::string& name, Json::Value json, std::string body)
 {
     std::shared_ptr<wire::Link> link;
     {
@@ -81,8 +81,7 @@ void Session::notify(const std::string& name, Json::Value json)
         if (m_state == State::Online)
             link = m_link;
     }
-    if (link)
-        link->send({name, std::move(json), {}});
+    return link && link->send({name, std::move(json), std::move(body)});
 }
 
 int Session::subscribeAlarms()
@@ -241,6 +240,11 @@ void Session::onMessage(wire::Link&, wire::Message&& message)
         const auto stream = m_sdk.stream(wire::intMember(message.json, "id"));
         if (stream && stream->login == m_handle)
             m_sdk.deliverFrame(stream, std::move(message.body));
+    }
+    if (message.name == "talk") {
+        const auto talk = m_sdk.talks().find(wire::intMember(message.json, "id"));
+        if (talk && talk->login == m_handle)
+            deliverTalkAudio(m_sdk.runner(), talk, std::move(message.body));
     }
     // Messages of later protocol versions are ignored.
 }

@@ -40,8 +40,9 @@ public:
     int request(const std::string& name, Json::Value json, std::string body, int waitMs,
         wire::Message* reply = nullptr);
 
-    // Sends a message that wants no reply; dropped when the link is down.
-    void notify(const std::string& name, Json::Value json);
+    // Sends a message that wants no reply; false (dropped) when the link is
+    // down or has too much waiting.
+    bool notify(const std::string& name, Json::Value json, std::string body = {});
 
     // Alarms reach the message callback only while subscribed. Returns the
     // request's result; unsubscribing always takes effect locally.

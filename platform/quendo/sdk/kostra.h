@@ -19,8 +19,9 @@
  *   the counter has gone round, so a stale handle does not name a new login
  *   soon. Stream handles follow the same rule. A handle stays valid after its
  *   link was lost, until it is stopped (KOSTRA_Logout, KOSTRA_StopRealPlay).
- * - Threads. The SDK runs one network thread for all links and one callback
- *   thread; no thread is made per login or per device. Every callback runs on
+ * - Threads. The SDK runs one network thread for all links, one callback
+ *   thread and one thread for file transfers and upgrades; no thread is made
+ *   per login or per device. Every callback runs on
  *   the callback thread, one at a time, in the order the events arrived. A
  *   callback may call any function of this header except KOSTRA_Cleanup;
  *   blocking calls made from a callback delay the callbacks behind it.
@@ -57,6 +58,7 @@ enum KostraError {
     KOSTRA_ERR_NOT_INITIALIZED = -10001, /* no KOSTRA_Init, or KOSTRA_Cleanup ran meanwhile */
     KOSTRA_ERR_BAD_ARGUMENT = -10002,    /* a NULL pointer, a bad address, a buffer too small */
     KOSTRA_ERR_CONNECT = -10005,         /* the device could not be reached (refused, timed out) */
+    KOSTRA_ERR_FILE = -10006,            /* a local file could not be read or written */
     KOSTRA_ERR_PROTOCOL = -11200,        /* the peer sent something that is not this protocol */
     KOSTRA_ERR_TOO_MANY = -11201,        /* the device takes no further login or stream */
     KOSTRA_ERR_PASSWORD = -11301,        /* wrong password */
@@ -314,6 +316,29 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_SetSystemDateTime(int64_t login, const SDK_SYSTEM_
  * so the disconnect callback follows. Returns 1 or 0. Blocks up to waitMs. */
 KOSTRA_API KOSTRA_BOOL KOSTRA_ControlDVR(int64_t login, int action, int waitMs);
 
+/* ---- Pan, tilt and zoom ------------------------------------------------- */
+
+/* Commands 0 to 13 (directions, zoom, focus, iris): `speed` is the speed,
+ * `stop` 1 ends the movement. Returns 1 or 0 (KOSTRA_ERR_BAD_ARGUMENT for a
+ * channel the device does not have). Blocks up to 2000 ms. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_PTZControl(int64_t login, int channel, int command, int stop, int speed);
+
+/* Any other command (presets, tours, functions) with three parameters whose
+ * meaning the command gives. As KOSTRA_PTZControl. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_PTZControlEx(
+    int64_t login, int channel, int command, int64_t p1, int64_t p2, int64_t p3, int stop);
+
+/* Command 31, an absolute position: four 32-bit values (three parameters and
+ * the stop flag). As KOSTRA_PTZControl. */
+typedef struct KOSTRA_PTZ_POSITION {
+    int32_t p1;
+    int32_t p2;
+    int32_t p3;
+    int32_t stop;
+} KOSTRA_PTZ_POSITION;
+#define KOSTRA_PTZ_POSITION_COMMAND 31
+KOSTRA_API KOSTRA_BOOL KOSTRA_PTZPostion(int64_t login, int channel, const KOSTRA_PTZ_POSITION* position);
+
 /* ---- Live stream ------------------------------------------------------- */
 
 /* Opens a live stream of a channel (client->nChannel from 0, nStream 0 main
@@ -360,6 +385,95 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_MakeKeyFrame(int64_t login, int channel, int strea
  * time. Returns 1, or 0 for a NULL callback or more than 1024 serials. */
 KOSTRA_API int KOSTRA_QueryP2PState(const char* serials, KOSTRA_P2PStateCallback onState, void* user);
 
+/* ---- Talk -------------------------------------------------------------- */
+
+/* Audio of a talk in both directions is one audio frame of the framed stream
+ * format per call (docs/stream-format.md): an 8-byte header naming the codec,
+ * then its samples. */
+enum KostraTalkDataType { KOSTRA_TALK_AUDIO = 0 };
+
+/* The device's audio of a talk: (talk handle, data, length, KostraTalkDataType, user). */
+typedef void (*KOSTRA_TalkDataCallback)(
+    int64_t talkHandle, char* data, unsigned long length, char dataType, void* user);
+
+/* Starts a talk with the device itself; its audio reaches onAudio (may be
+ * NULL: the audio is dropped) from the first frame on. Returns the talk
+ * handle, or 0 (KOSTRA_ERR_NOT_SUPPORTED for a device that does not talk).
+ * Blocks up to 5000 ms. A device takes one talk at a time: a talk already
+ * running there gives KOSTRA_ERR_TOO_MANY. */
+KOSTRA_API int64_t KOSTRA_StartVoiceCom_MR(int64_t login, KOSTRA_TalkDataCallback onAudio, void* user);
+
+/* The same with the camera on a recorder's channel (from 0), or with every
+ * camera behind it (-1). KOSTRA_ERR_BAD_ARGUMENT for a channel the device
+ * does not have. */
+KOSTRA_API int64_t KOSTRA_StartVoiceCom_NVR_IPC(
+    int64_t login, int channel, KOSTRA_TalkDataCallback onAudio, void* user);
+
+/* Sends one audio frame (at most 64 KiB) to the device without waiting.
+ * Returns 1, or 0 for an empty or oversized frame or a talk that is not
+ * running (its link lost included). */
+KOSTRA_API KOSTRA_BOOL KOSTRA_VoiceComSendData(int64_t talkHandle, const char* data, long length);
+
+/* Ends a talk; no audio callback of it runs once this has returned. Returns
+ * 1, also for a talk that already ended (KOSTRA_Logout ends the talks of its
+ * login) or a handle that names none. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_StopVoiceCom(int64_t talkHandle);
+
+/* ---- Device log -------------------------------------------------------- */
+
+/* A broken-down device time (32 bytes); wday is not read in a query. */
+typedef struct KOSTRA_LOG_TIME {
+    int32_t year;
+    int32_t month; /* 1..12 */
+    int32_t day;
+    int32_t wday; /* 0 = Sunday .. 6 */
+    int32_t hour;
+    int32_t minute;
+    int32_t second;
+    int32_t reserved;
+} KOSTRA_LOG_TIME;
+
+/* Kinds of log item a query asks for. */
+enum KostraLogType {
+    KOSTRA_LOG_ALL = 0,
+    KOSTRA_LOG_SYSTEM = 1, /* start, reboot, clock, log clearing */
+    KOSTRA_LOG_CONFIG = 2, /* settings saved */
+    KOSTRA_LOG_ACCOUNT = 6 /* logins and logouts */
+};
+
+/* What a log query asks for (72 bytes): items of nType, from the item at
+ * nPosition of the device's log on, made between start and end (device
+ * time, both included). */
+typedef struct KOSTRA_LOG_QUERY {
+    uint32_t nType;
+    uint32_t nPosition;
+    KOSTRA_LOG_TIME start;
+    KOSTRA_LOG_TIME end;
+} KOSTRA_LOG_QUERY;
+
+/* One item of the device log (160 bytes). */
+typedef struct KOSTRA_LOG_ITEM {
+    char sType[24]; /* what happened, e.g. "LogIn", "Reboot", "SaveConfig" */
+    char sUser[32];
+    char sData[68];
+    KOSTRA_LOG_TIME time;
+    int32_t nPosition; /* its place in the device log; the next query starts after it */
+} KOSTRA_LOG_ITEM;
+
+#define KOSTRA_LOG_PAGE_ITEMS 128
+
+/* One page of a log query (20484 bytes). */
+typedef struct KOSTRA_LOG_PAGE {
+    int32_t nCount; /* items that follow, at most KOSTRA_LOG_PAGE_ITEMS */
+    KOSTRA_LOG_ITEM items[KOSTRA_LOG_PAGE_ITEMS];
+} KOSTRA_LOG_PAGE;
+
+/* Reads one page of the device log into buffer, a KOSTRA_LOG_PAGE of `size`
+ * bytes (at least sizeof(KOSTRA_LOG_PAGE)); *returned (may be NULL) gets the
+ * bytes filled. Items come oldest first; a page with fewer than
+ * KOSTRA_LOG_PAGE_ITEMS items is the last. Returns 1 or 0. Blocks up to waitMs. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_FindDVRLog(int64_t login, const KOSTRA_LOG_QUERY* condition, char* buffer,
+    unsigned long size, int waitMs, unsigned long* returned);
 /* ---- Recordings -------------------------------------------------------- */
 
 /* Record kinds of KOSTRA_FINDINFO.nFileType; a device answers the kinds it
@@ -505,6 +619,135 @@ KOSTRA_API int64_t KOSTRA_GetNetPicV2(
 /* Ends the picture search of a login; the login itself stays. Returns when
  * no picture callback of it runs (unless called from one). Returns 1. */
 KOSTRA_API KOSTRA_BOOL KOSTRA_CloseHandle(int64_t login);
+
+/* ---- Configuration with a reply ----------------------------------------- */
+
+/* KOSTRA_GetDevConfig_JsonV2 that also sends a request text (`request`,
+ * `requestLength` bytes; NULL and 0 for none) with the question. */
+KOSTRA_API int KOSTRA_GetDevConfig_JsonV2_EX(int64_t login, const char* name, int command, int channel,
+    const char* request, int requestLength, char* reply, int size, int* returned, int waitMs);
+
+/* KOSTRA_SetDevConfig_JsonV2 that also reads the device's answer document
+ * {"Name": name, "Ret": 100, ...} into reply (size bytes, NUL-terminated;
+ * NULL and 0 to drop it). A device that answers nothing gives {"Name": name,
+ * "Ret": 100}. Returns 1 or a negative code. Blocks up to waitMs. */
+KOSTRA_API int KOSTRA_SetDevConfig_JsonV2_EX(int64_t login, const char* name, int command, int channel,
+    const char* text, int length, char* reply, int size, int waitMs);
+
+/* ---- Password recovery (no login) -------------------------------------- */
+
+/* How the recovery calls reach the device: a dotted IPv4 address with its
+ * port, or a cloud serial that the P2P server resolves (the port is ignored). */
+enum KostraRecoveryMode { KOSTRA_RECOVERY_ADDRESS = 0, KOSTRA_RECOVERY_CLOUD = 2 };
+
+/* Asks a device, without a login, one question of its password recovery:
+ * `operation` is "GetSafetyAbility", "GetSafetyQuestion", "GetVerifyQRCode",
+ * "GetAppQRCode", "GetIOSAppQRCode", "GetRandomUser" or "GetDevInfo". The
+ * answer document {"Name": operation, "Ret": ..., operation: {...}} goes into
+ * reply (size bytes, NUL-terminated); *returned (may be NULL) gets its
+ * length. Each call opens a link of its own and closes it before it returns.
+ * Returns 1 or a negative code. Blocks up to the connect time. The SDK never
+ * logs what these calls carry. */
+KOSTRA_API int KOSTRA_GetRestorePwdInfo(
+    const char* address, int port, const char* operation, char* reply, int size, int* returned, int mode);
+
+/* Sends one step of the password recovery: `operation` is
+ * "CheckSafetyAnswer", "CheckVerifyCode", "SetNewPassword" or
+ * "ChangeRandomUser" and `data` its JSON object text. The device takes a new
+ * password only after a right answer or code; its verdict is the "Ret" of
+ * the answer document in reply (100 taken). Returns 1 when the device
+ * answered, or a negative code. Blocks up to the connect time. */
+KOSTRA_API int KOSTRA_SetRestorePwdInfo(const char* address, int port, const char* operation,
+    const char* data, char* reply, int size, int* returned, int mode);
+
+/* ---- File transfers ------------------------------------------------------ */
+
+/* One SDK thread carries every file transfer and upgrade, one after another;
+ * their callbacks run on the callback thread. A transfer is announced first
+ * with the JSON document "OPFile" (command 3500; see docs/device-protocol.md). */
+
+/* The one callback of a file sent to the device. */
+enum KostraTransferResult {
+    KOSTRA_TRANSFER_DONE = 1,    /* the device took the file; code 0 */
+    KOSTRA_TRANSFER_REFUSED = 2, /* the device refused it; code its reason (e.g. 603) */
+    KOSTRA_TRANSFER_BROKEN = 3   /* the link was lost or the file could not be read; code the negated error */
+};
+/* Reason of KOSTRA_TRANSFER_REFUSED: the device does not take the file. */
+#define KOSTRA_FILE_REJECTED 603
+typedef void (*KOSTRA_SendFileCallback)(int64_t login, int result, int code, char* detail, void* user);
+
+/* Sends the file at `path` to the device, which must have been told of it
+ * with "OPFile". Returns 1 when the file opened and the transfer is queued;
+ * `onEnd` (may be NULL) then runs exactly once, with detail NULL. Returns 0
+ * with the last error otherwise (KOSTRA_ERR_FILE, KOSTRA_ERR_NOT_LOGGED_IN). */
+KOSTRA_API int KOSTRA_SendFileDataToDevice(
+    int64_t login, const char* path, KOSTRA_SendFileCallback onEnd, void* user);
+
+/* The one callback of a file read from the device: result
+ * KOSTRA_EXPORT_DONE with the bytes written, or a negative code. */
+#define KOSTRA_EXPORT_DONE 100
+typedef void (*KOSTRA_ExportCallback)(int64_t login, int channel, int bytes, int result, void* user);
+
+/* Reads the file the device prepared for "OPFile" with "Action" "Recv"
+ * (`size` bytes as it announced; kind is reserved, pass 0) and writes it to
+ * `path`. Returns 1 when the transfer is queued; `onEnd` (may be NULL) then
+ * runs exactly once. Returns a negative code otherwise. Each exchange waits
+ * up to waitMs. */
+KOSTRA_API int KOSTRA_ExportFileFromDevice(int64_t login, const char* path, int size, int channel, int kind,
+    KOSTRA_ExportCallback onEnd, void* user, int waitMs);
+
+/* ---- Firmware upgrade ---------------------------------------------------- */
+
+/* States of an upgrade (KOSTRA_GetUpgradeState) and what the figures of its
+ * callback then say:
+ *   KOSTRA_UPGRADE_RUNNING  total > 0: `sent` bytes of `total` have arrived;
+ *                           sent KOSTRA_UPGRADE_SENT_ALL: the whole file arrived;
+ *                           total KOSTRA_UPGRADE_WRITING: the device writes the
+ *                           firmware, `sent` percent done.
+ *   KOSTRA_UPGRADE_DONE     the device runs the new firmware; total and sent the size.
+ *   KOSTRA_UPGRADE_FAILED   total 0, sent the reason: the device's code (603
+ *                           for a file it does not take) or a negated SDK error.
+ * DONE and FAILED are final: exactly one of them ends every upgrade. */
+enum KostraUpgradeState { KOSTRA_UPGRADE_DONE = 1, KOSTRA_UPGRADE_RUNNING = 2, KOSTRA_UPGRADE_FAILED = 3 };
+#define KOSTRA_UPGRADE_SENT_ALL (-1)
+#define KOSTRA_UPGRADE_WRITING (-1)
+typedef void (*KOSTRA_UpgradeCallback)(int64_t login, int64_t upgrade, int total, int sent, void* user);
+
+/* Sends the firmware file at `path` to the device (kind is reserved, pass 0).
+ * Returns the upgrade handle; its callbacks follow on the callback thread,
+ * where the state of the call at hand is KOSTRA_GetUpgradeState(upgrade).
+ * Returns 0 with the last error for a file that cannot be read or is empty
+ * (KOSTRA_ERR_FILE) or a login that is gone. */
+KOSTRA_API int64_t KOSTRA_Upgrade(
+    int64_t login, const char* path, int kind, KOSTRA_UpgradeCallback onProgress, void* user);
+
+/* The same, but the device fetches the firmware from the maker's cloud
+ * itself; `path` is not read. */
+KOSTRA_API int64_t KOSTRA_Upgrade_Cloud(
+    int64_t login, const char* path, int kind, KOSTRA_UpgradeCallback onProgress, void* user);
+
+/* The state of an upgrade (enum KostraUpgradeState): inside its callback the
+ * state that callback reports. KOSTRA_ERR_BAD_ARGUMENT for a handle that
+ * names none. */
+KOSTRA_API int KOSTRA_GetUpgradeState(int64_t upgrade);
+
+/* Ends an upgrade: a running transfer stops, and no callback of it starts
+ * afterwards (one running is waited for, unless this is called from it).
+ * Every upgrade handle must be closed, also after its final callback.
+ * Returns 1, or 0 for a handle that names none. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_CloseUpgradeHandle(int64_t upgrade);
+
+/* ---- Data upload --------------------------------------------------------- */
+
+typedef void (*KOSTRA_UploadDataCallback)(int64_t login, int kind, const char* data, int length, void* user);
+
+/* Asks the device to start (or stop) uploading data of `kind` with the
+ * parameter text `parameters` (at most 67 bytes). Data the device uploads
+ * would reach onData; the devices served so far upload none, so it is
+ * stored and not called. Returns 1 or 0. Blocks up to 5000 ms. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_StartUploadData(
+    int64_t login, int kind, KOSTRA_UploadDataCallback onData, void* user, const char* parameters);
+KOSTRA_API KOSTRA_BOOL KOSTRA_StopUploadData(int64_t login, int kind, const char* parameters);
 
 #ifdef __cplusplus
 }

@@ -1,18 +1,20 @@
 // Alarms, device settings, the device clock and device control.
 
 #include "Bound.h"
+#include "Texts.h"
 #include "kostra.h"
 
 #include <cstring>
 
 using quendo::sdk::bindSession;
 using quendo::sdk::configResult;
+using quendo::sdk::readDocument;
+using quendo::sdk::validName;
 using quendo::sdk::yesNo;
 
 namespace {
 
 constexpr unsigned long kMaxConfigBytes = 1u << 20;
-constexpr std::size_t kMaxNameBytes = 127;
 constexpr std::size_t kIntellQueryBytes = 8;
 
 Json::Value configAddress(unsigned long command, int channel)
@@ -21,18 +23,6 @@ Json::Value configAddress(unsigned long command, int channel)
     json["command"] = static_cast<Json::UInt64>(command);
     json["channel"] = channel;
     return json;
-}
-
-// Copies a device text into the caller's buffer with its terminating NUL.
-int copyText(const std::string& text, char* reply, int size, int* returned)
-{
-    if (text.size() + 1 > static_cast<std::size_t>(size))
-        return KOSTRA_ERR_BAD_ARGUMENT;
-    std::memcpy(reply, text.data(), text.size());
-    reply[text.size()] = '\0';
-    if (returned)
-        *returned = static_cast<int>(text.size());
-    return KOSTRA_OK;
 }
 
 // Copies a device's binary answer into the caller's buffer.
@@ -44,26 +34,6 @@ int copyBytes(const std::string& body, char* buffer, unsigned long size, unsigne
     if (returned)
         *returned = body.size();
     return KOSTRA_OK;
-}
-
-int readDocument(int64_t login, const char* operation, Json::Value request, char* reply, int size,
-    int* returned, int waitMs)
-{
-    if (reply == nullptr || size <= 0)
-        return configResult(KOSTRA_ERR_BAD_ARGUMENT);
-    const auto bound = bindSession(login);
-    if (!bound)
-        return configResult(quendo::sdk::lastError());
-    quendo::wire::Message answer;
-    int result = bound->request(operation, std::move(request), {}, waitMs, &answer);
-    if (result == KOSTRA_OK)
-        result = copyText(answer.body, reply, size, returned);
-    return configResult(result);
-}
-
-bool validName(const char* name)
-{
-    return name != nullptr && *name != '\0' && ::strnlen(name, kMaxNameBytes + 1) <= kMaxNameBytes;
 }
 
 } // namespace
@@ -124,7 +94,7 @@ int KOSTRA_GetDevConfig_JsonV2(int64_t login, const char* name, int command, int
     request["name"] = name;
     request["command"] = command;
     request["channel"] = channel;
-    return readDocument(login, "json.get", std::move(request), reply, size, returned, waitMs);
+    return readDocument(login, "json.get", std::move(request), {}, reply, size, returned, waitMs);
 }
 
 int KOSTRA_SetDevConfig_JsonV2(
@@ -167,7 +137,7 @@ int KOSTRA_GetChannelAbility_Json(
     Json::Value request(Json::objectValue);
     request["name"] = name;
     request["channel"] = channel;
-    return readDocument(login, "ability.get", std::move(request), reply, size, returned, waitMs);
+    return readDocument(login, "ability.get", std::move(request), {}, reply, size, returned, waitMs);
 }
 
 KOSTRA_BOOL KOSTRA_SetSystemDateTime(int64_t login, const SDK_SYSTEM_TIME* time)

@@ -60,6 +60,8 @@ KOSTRA_BOOL KOSTRA_Logout(int64_t login)
         return quendo::sdk::failWith(KOSTRA_ERR_NOT_LOGGED_IN, 0);
     session->logout();
     sdk->removeStreamsOf(login);
+    for (const auto& talk : sdk->talks().removeOf(login))
+        quendo::sdk::silenceTalk(sdk->runner(), *talk);
     sdk->transfers().endLogin(login);
     return 1;
 }

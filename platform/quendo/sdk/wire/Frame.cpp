@@ -39,7 +39,11 @@ bool parseJsonObject(const char* begin, const char* end, Json::Value& out)
     builder["stackLimit"] = 32;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    return reader->parse(begin, end, &out, &errors) && out.isObject();
+    try {
+        return reader->parse(begin, end, &out, &errors) && out.isObject();
+    } catch (const Json::Exception&) {
+        return false; // nested beyond the stack limit
+    }
 }
 
 std::string encode(const Message& message)

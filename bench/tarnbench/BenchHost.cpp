@@ -1,0 +1,40 @@
+#include "BenchHost.h"
+
+#include <algorithm>
+
+namespace tarn::bench {
+
+void BenchHost::callback(
+    tagTarn_MsgType type, int code, long p1, int p2, int p3, char*, char*, unsigned long, void* user)
+{
+    const Arrival arrival{static_cast<int>(type), code, p1, p2, p3, Clock::now()};
+    auto* host = static_cast<BenchHost*>(user);
+    {
+        std::lock_guard lock(host->m_mutex);
+        host->m_arrivals.push_back(arrival);
+    }
+    host->m_arrived.notify_all();
+}
+
+std::optional<Arrival> BenchHost::waitFor(const std::function<bool(const Arrival&)>& match,
+    Clock::time_point since, std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_mutex);
+    std::optional<Arrival> found;
+    m_arrived.wait_for(lock, limit, [&] {
+        const auto it = std::find_if(m_arrivals.begin(), m_arrivals.end(),
+            [&](const Arrival& a) { return a.at >= since && match(a); });
+        if (it != m_arrivals.end())
+            found = *it;
+        return found.has_value();
+    });
+    return found;
+}
+
+void BenchHost::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_arrivals.clear();
+}
+
+} // namespace tarn::bench

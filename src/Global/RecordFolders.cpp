@@ -1,0 +1,74 @@
+#include "Global/RecordFolders.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace tarn::record {
+
+namespace {
+
+std::mutex g_clockMutex;
+RecordClock g_clock;
+
+QString safeComponent(QString text)
+{
+    for (QChar& c : text) {
+        if (c == '/' || c == '\\' || c.category() == QChar::Other_Control)
+            c = '_';
+    }
+    if (!text.isEmpty() && text.count('.') == text.size())
+        text.prepend('_');
+    return text;
+}
+
+} // namespace
+
+QString cameraFolderName(int channel, const QString& deviceName)
+{
+    return QStringLiteral("Ch%1_%2").arg(QString::number(channel + 1), safeComponent(deviceName));
+}
+
+QString cameraFolder(const QString& base, int channel, const QString& deviceName)
+{
+    QString folder = QStringLiteral("%1/%2").arg(base, cameraFolderName(channel, deviceName));
+    while (folder.contains(QStringLiteral("//")))
+        folder.replace(QStringLiteral("//"), QStringLiteral("/"));
+    return folder;
+}
+
+QString lastPathComponent(const QString& name)
+{
+    const int cut = std::max(name.lastIndexOf('/'), name.lastIndexOf('\\'));
+    const QString last = name.mid(cut + 1);
+    if (last == QStringLiteral(".") || last == QStringLiteral(".."))
+        return {};
+    return safeComponent(last);
+}
+
+QString joinPath(const QString& folder, const QString& fileName)
+{
+    return folder.endsWith('/') ? folder + fileName : QStringLiteral("%1/%2").arg(folder, fileName);
+}
+
+std::string manualRecordKey(long deviceId, int channel)
+{
+    return QStringLiteral("%1:%2").arg(QString::number(deviceId), QString::number(channel)).toStdString();
+}
+
+QString recordTimeText(const QDateTime& time) { return time.toString(QStringLiteral("yyyyMMddhhmmsszzz")); }
+
+void setRecordClock(RecordClock clock)
+{
+    std::lock_guard lock(g_clockMutex);
+    g_clock = std::move(clock);
+}
+
+QDateTime recordNow()
+{
+    std::lock_guard lock(g_clockMutex);
+    return g_clock ? g_clock() : QDateTime::currentDateTime();
+}
+
+unsigned long recordNowSeconds() { return static_cast<unsigned long>(recordNow().toSecsSinceEpoch()); }
+
+} // namespace tarn::record

@@ -1,0 +1,46 @@
+#pragma once
+
+// Names of the folders and files that local recordings are written to. A
+// device name can come from the network, the cloud or an import, and becomes
+// part of paths that are created and deleted, so it only ever reaches a path
+// through cameraFolderName. Any thread.
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace tarn::record {
+
+// "Ch<channel + 1>_<name>", with every "/", "\" and control character of the
+// name replaced by "_" and a name of only dots prefixed by "_", so that the
+// result is one path component. Ordinary names are unchanged.
+QString cameraFolderName(int channel, const QString& deviceName);
+
+// `base` + "/" + cameraFolderName(...), with every "//" collapsed to "/".
+QString cameraFolder(const QString& base, int channel, const QString& deviceName);
+
+// The last path component of a caller's file name ("/" and "\" separate),
+// with control characters replaced as above; empty for ".", ".." or a name
+// that ends in a separator.
+QString lastPathComponent(const QString& name);
+
+// Where an ended recording lies: its folder and its file name joined.
+QString joinPath(const QString& folder, const QString& fileName);
+
+// The key of a camera's manual-recording flag in the data store: "<device>:<channel>".
+std::string manualRecordKey(long deviceId, int channel);
+
+// "yyyyMMddhhmmsszzz", the time part of recording names.
+QString recordTimeText(const QDateTime& time);
+
+// The clock of recording: names, start and stop times, and the cuts of the
+// record check. Tests may replace it; null restores the system clock.
+using RecordClock = std::function<QDateTime()>;
+void setRecordClock(RecordClock clock);
+QDateTime recordNow();
+// recordNow() in seconds since 1970.
+unsigned long recordNowSeconds();
+
+} // namespace tarn::record

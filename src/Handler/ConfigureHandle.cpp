@@ -1,0 +1,294 @@
+#include "Handler/ConfigureHandle.h"
+
+#include "Global/AppThread.h"
+#include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Logic/ConfigureMdl.h"
+#include "Logic/ConfigureMsgIds.h"
+#include "Praxen.h"
+#include "TarnMessages.h"
+
+#include "Global/Singleton.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+tarn::SingletonSlot<CConfigureHandle> g_configureHandle;
+
+constexpr int kWifiListType = 22;
+constexpr int kWifiListBytes = 4484;
+constexpr int kBitRateType = 54;
+constexpr int kFrameChangeType = 55;
+constexpr int kDigitalChannelType = 65;
+constexpr int kJsonRequestType = 368;
+constexpr int kRefused = -1;
+
+constexpr int kFourWindows = 4;
+constexpr int kOneWindow = 1;
+
+Inner_Msg request(ConfigureMsgId id, long device)
+{
+    Inner_Msg msg = makeInnerMsg(logicId(id), LogicMsgKind::Request);
+    msg.lDeviceID = device;
+    return msg;
+}
+
+// A request about one configuration type: nParam1 channel, nParam2 type,
+// nParam3 the size or stream, nParam4 the extra number, the two buffers.
+Inner_Msg typeRequest(
+    ConfigureMsgId id, long device, int channel, int type, int third, int extra, void* first, void* second)
+{
+    Inner_Msg msg = request(id, device);
+    msg.nParam1 = channel;
+    msg.nParam2 = type;
+    msg.nParam3 = third;
+    msg.nParam4 = extra;
+    msg.pBuf1 = first;
+    msg.pBuf2 = second;
+    return msg;
+}
+
+void toHost(int code, const Inner_Msg& m, int p2, int p3, const char* s1, const char* s2, unsigned long n)
+{
+    CGlobalAppData::Instance()->sendAppMessage(
+        TARN_MSG_CONFIG, code, static_cast<long>(m.lDeviceID), p2, p3, s1, s2, n);
+}
+
+char* record(const Inner_Msg& m) { return static_cast<char*>(m.pBuf1); }
+unsigned long number(int value) { return static_cast<unsigned long>(static_cast<long>(value)); }
+
+struct NotifyRow {
+    ConfigureMsgId id;
+    void (*handle)(Inner_Msg& m);
+};
+
+// Notifications of the configuration module and the host message of each.
+const NotifyRow kNotifyRows[] = {
+    {ConfigureMsgId::ConfigRead,
+        [](Inner_Msg& m) {
+            toHost(TARN_CONFIG_READ, m, m.nParam1, m.nParam2, record(m), Tarn_IntToTextArg(m.nParam3),
+                number(m.nParam4));
+        }},
+    {ConfigureMsgId::ConfigWritten,
+        [](Inner_Msg& m) {
+            toHost(TARN_CONFIG_WRITTEN, m, m.nParam1, m.nParam2, Tarn_IntToTextArg(m.nParam3), nullptr, 0);
+        }},
+    {ConfigureMsgId::JsonWritten,
+        [](Inner_Msg& m) {
+            const bool json = m.nParam2 == kJsonRequestType;
+            toHost(TARN_CONFIG_WRITTEN, m, m.nParam1, m.nParam2, Tarn_IntToTextArg(m.nParam3),
+                json ? record(m) : nullptr, json ? number(m.nParam4) : 0);
+        }},
+    {ConfigureMsgId::QualifiedRate,
+        [](Inner_Msg& m) {
+            toHost(
+                TARN_CONFIG_QUALIFIED_RATE, m, m.nParam1, m.nParam2, record(m), nullptr, number(m.nParam3));
+        }},
+    {ConfigureMsgId::BitRateTable,
+        // The table travels in the message itself: the pump's copy is the host's.
+        [](Inner_Msg& m) {
+            toHost(TARN_CONFIG_BIT_RATE_TABLE, m, m.nParam1, m.nParam2, m.szData, nullptr, number(m.nParam3));
+        }},
+    {ConfigureMsgId::ChannelNames,
+        [](Inner_Msg& m) { toHost(TARN_CONFIG_CHANNEL_NAMES, m, 0, m.nParam1, record(m), nullptr, 0); }},
+    {ConfigureMsgId::DecoderStatus,
+        [](Inner_Msg& m) { toHost(TARN_CONFIG_DECODER_STATUS, m, 0, m.nParam1, record(m), nullptr, 0); }},
+    {ConfigureMsgId::FishEyeEnable,
+        [](Inner_Msg& m) {
+            toHost(TARN_CONFIG_FISHEYE, m, m.nParam3, m.nParam1, nullptr, nullptr, number(m.nParam2));
+        }},
+    {ConfigureMsgId::OemStatus,
+        [](Inner_Msg& m) { toHost(TARN_CONFIG_OEM_STATUS, m, -1, m.nParam1, nullptr, nullptr, 0); }},
+    {ConfigureMsgId::FunctionRead,
+        [](Inner_Msg& m) {
+            toHost(TARN_CONFIG_FUNCTION_READ, m, m.nParam1, m.nParam2, nullptr, nullptr, number(m.nParam3));
+        }},
+    {ConfigureMsgId::FunctionWritten,
+        [](Inner_Msg& m) {
+            toHost(
+                TARN_CONFIG_FUNCTION_WRITTEN, m, m.nParam1, m.nParam2, nullptr, nullptr, number(m.nParam3));
+        }},
+};
+
+} // namespace
+
+CConfigureHandle* CConfigureHandle::Instance()
+{
+    return g_configureHandle.get([] { return new CConfigureHandle; });
+}
+
+void CConfigureHandle::Uninstance() { g_configureHandle.reset(); }
+
+void CConfigureHandle::send(Inner_Msg& msg)
+{
+    if (CAppThread* pump = g_mainDlg.load())
+        pump->SendLogicMsg(msg);
+}
+
+void CConfigureHandle::getDeviceConfig(long device, int channel, int type, char* buffer, int size, int extra)
+{
+    Inner_Msg msg
+        = typeRequest(ConfigureMsgId::GetConfig, device, channel, type, size, extra, buffer, nullptr);
+    send(msg);
+}
+
+void CConfigureHandle::searchWifiDevices(long device, int channel, char* buffer)
+{
+    getDeviceConfig(device, channel, kWifiListType, buffer, kWifiListBytes, 0);
+}
+
+void CConfigureHandle::setDeviceConfig(long device, int channel, int type, char* record, int size)
+{
+    Inner_Msg msg = typeRequest(ConfigureMsgId::SetConfig, device, channel, type, size, 0, record, nullptr);
+    send(msg);
+}
+
+void CConfigureHandle::getDeviceConfigEncodeBitRateValue(
+    long device, char* buffer, int channel, int extra, int* out)
+{
+    Inner_Msg msg
+        = typeRequest(ConfigureMsgId::GetBitRate, device, channel, kBitRateType, extra, 0, buffer, out);
+    send(msg);
+}
+
+void CConfigureHandle::getDeviceConfigEncodeBitRateValueByFrameChanged(
+    long device, char* buffer, int channel, char* second, int extra, int*)
+{
+    Inner_Msg msg = typeRequest(
+        ConfigureMsgId::GetBitRateFrameChanged, device, channel, kFrameChangeType, extra, 0, buffer, second);
+    send(msg);
+}
+
+void CConfigureHandle::getChannelNameByDevice(long device, char* buffer)
+{
+    Inner_Msg msg = request(ConfigureMsgId::GetChannelNames, device);
+    msg.pBuf1 = buffer;
+    send(msg);
+}
+
+void CConfigureHandle::getDecoderStatusByDevice(long device, char* buffer)
+{
+    Inner_Msg msg = request(ConfigureMsgId::GetDecoderStatus, device);
+    msg.pBuf1 = buffer;
+    send(msg);
+}
+
+int CConfigureHandle::getOemDeviceStatusInfo(long device)
+{
+    Inner_Msg msg = request(ConfigureMsgId::GetOemStatus, device);
+    send(msg);
+    return 1;
+}
+
+int CConfigureHandle::byFunction(ConfigureMsgId id, long device, int channel, int type, char* buffer,
+    int size, int extra, const char* function)
+{
+    Inner_Msg msg = typeRequest(id, device, channel, type, size, extra, buffer, nullptr);
+    if (function != nullptr) {
+        // A cut name would name another function.
+        const std::size_t length = ::strnlen(function, sizeof msg.szData);
+        if (length == sizeof msg.szData)
+            return kRefused;
+        std::memcpy(msg.szData, function, length);
+    }
+    send(msg);
+    return 1;
+}
+
+int CConfigureHandle::getDeviceConfigByFunction(
+    long device, int channel, int type, char* buffer, int size, int extra, const char* function)
+{
+    return byFunction(ConfigureMsgId::GetByFunction, device, channel, type, buffer, size, extra, function);
+}
+
+int CConfigureHandle::setDeviceConfigByFunction(
+    long device, int channel, int type, char* buffer, int size, int extra, const char* function)
+{
+    return byFunction(ConfigureMsgId::SetByFunction, device, channel, type, buffer, size, extra, function);
+}
+
+int CConfigureHandle::setFishEyeMode(long device, int a, int b)
+{
+    Inner_Msg msg = request(ConfigureMsgId::SetFishEye, device);
+    msg.nParam1 = a;
+    msg.nParam2 = b;
+    send(msg);
+    return 1;
+}
+
+int CConfigureHandle::clearDeviceConfigSession(long device)
+{
+    Inner_Msg msg = request(ConfigureMsgId::ClearSession, device);
+    send(msg);
+    return 1;
+}
+
+namespace {
+
+// The configuration library reaches a device only through its session's
+// callbacks: the session is made here when no request has made it yet.
+bool declareSession(long device)
+{
+    CConfigureMdl* module = CConfigureMdl::running();
+    return module != nullptr && module->DeclareSession({}, device, -1, -1) != nullptr;
+}
+
+} // namespace
+
+int CConfigureHandle::getDeviceConfig_V2(long device, int, int type, char* buffer, int, int)
+{
+    if (type != kDigitalChannelType || buffer == nullptr || !declareSession(device))
+        return kRefused;
+    auto general = std::make_unique<GENERAL_CONFIG_INFO>();
+    Praxen_GetGeneralConfigInfo(general.get(), static_cast<unsigned long>(device));
+    return Praxen_GetDigChannelInfo(
+        reinterpret_cast<DIGIT_CHANNEL_CONFIG_INFO*>(buffer), static_cast<unsigned long>(device));
+}
+
+int CConfigureHandle::setDeviceConfig_V2(long device, int, int type, char* record, int)
+{
+    if (type != kDigitalChannelType || record == nullptr || !declareSession(device))
+        return kRefused;
+    return Praxen_SaveDigChannelInfo(
+        reinterpret_cast<DIGIT_CHANNEL_CONFIG_INFO*>(record), static_cast<unsigned long>(device));
+}
+
+int CConfigureHandle::OnLogicMsgAck(Inner_Msg& sent, Inner_Msg& ack)
+{
+    // The module answers success with 1 or more.
+    const bool succeeded = ack.nResult > 0;
+    switch (configureId(sent.nMsgID)) {
+    case ConfigureMsgId::CacheChannelNames:
+        if (ack.nResult == 0)
+            Q_EMIT sig_RefreshChannelName(static_cast<long>(sent.lDeviceID));
+        break;
+    case ConfigureMsgId::GetDigitalTour:
+        Q_EMIT updateDigiChTourCfg(succeeded);
+        break;
+    case ConfigureMsgId::SetDigitalTour:
+        Q_EMIT digiChTourSeted(succeeded);
+        break;
+    case ConfigureMsgId::LinkWall:
+    case ConfigureMsgId::GetScreenDivision:
+        CDataCenter::Instance()->SetDisplaySplit(
+            static_cast<unsigned long>(ack.lDeviceID), ack.nParam2 != 0 ? kFourWindows : kOneWindow);
+        Q_EMIT refreshDecodeScreenDiv(static_cast<ulong>(ack.lDeviceID));
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+int CConfigureHandle::OnLogicMsgNotify(Inner_Msg& msg)
+{
+    for (const NotifyRow& row : kNotifyRows) {
+        if (logicId(row.id) == msg.nMsgID) {
+            row.handle(msg);
+            break;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+// The live-view handler as the record-plan store's window actions: closing
+// and opening the recording windows of changed slots, and the data store's
+// reload of its device list. Installed while the library runs.
+namespace tarn::handler {
+
+void installRecordPlanWindowActions();
+void clearRecordPlanWindowActions();
+
+} // namespace tarn::handler

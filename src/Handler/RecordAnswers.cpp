@@ -1,0 +1,35 @@
+#include "Handler/RecordAnswers.h"
+
+#include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Global/RecordFolders.h"
+#include "Logic/RecordingReport.h"
+
+namespace tarn::record {
+
+void onRecordFinished(Inner_Msg& msg)
+{
+    const FinishedRecording file = fromNotification(msg);
+    if (file.kind != LiveRecordingKind::Manual)
+        return;
+    const bool running = file.end == RecordEnd::Cut;
+    CDataCenter::Instance()->SetLocalRecord(manualRecordKey(file.deviceId, file.channel), running);
+    if (CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(file.deviceId, file.channel))
+        window->SetRecord(running);
+}
+
+void onRecordDiskFull(Inner_Msg&)
+{
+    CGlobalAppData::Instance()->sendAppMessage(
+        TARN_MSG_ERROR_TEXT, TARN_ERROR_RECORD_DISK_FULL, 0, 0, 0, nullptr, nullptr, 0);
+}
+
+void onManualRecordAnswered(Inner_Msg& request, Inner_Msg&)
+{
+    const bool on = CDataCenter::Instance()->GetLocalRecord(
+        manualRecordKey(static_cast<long>(request.lDeviceID), request.nParam1));
+    if (CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(request.nExtra))
+        window->SetRecord(on);
+}
+
+} // namespace tarn::record

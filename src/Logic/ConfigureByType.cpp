@@ -1,0 +1,243 @@
+// Requests 263 to 266: a device configuration read or written by type
+// number, and the encode bit-rate tables.
+
+#include "Logic/ConfigOperationCalls.h"
+#include "Logic/ConfigureMdl.h"
+#include "api/TarnConfigRecords.h"
+#include "connection/ConfigRequestPlan.h"
+#include "connection/DeviceConfigSession.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace tarn::configure {
+namespace {
+
+using config::ConfigTypeDescriptor;
+using config::Direction;
+using config::Outcome;
+using config::RequestPlan;
+using config::SizeRule;
+using config::Special;
+
+constexpr int kAnsweredLater = 0;
+constexpr int kNotOffered = 0;
+constexpr int kWriteNotOffered = -25;
+constexpr int kSkippedInput = -1; // the alarm input that reads nothing
+constexpr int kJsonRequestType = 368;
+constexpr std::size_t kMarkedElement = 7; // set in a table that asks for the extra stream's rates
+constexpr std::size_t kFilledElement = 6; // set once the device has filled a table
+
+using Table = CConfigureMdl::BitRateTable;
+
+struct Request {
+    CConfigureMdl& module;
+    Logic_Msg& msg;
+    long deviceId() const { return static_cast<long>(msg.lDeviceID); }
+    int channel() const { return msg.nParam1; }
+    int type() const { return msg.nParam2; }
+    int declaredSize() const { return msg.nParam3; }
+    int extra() const { return msg.nParam4; }
+};
+
+// Records the host hands over with a write and the module releases after it.
+struct OwnedRecord {
+    int first;
+    int last;
+    void (*release)(void* record);
+};
+constexpr OwnedRecord kOwnedRecords[] = {
+    {348, 349, [](void* r) { delete[] static_cast<char*>(r); }},
+    {357, 357, [](void* r) { delete static_cast<tagTarn_LostConetDevInfo*>(r); }},
+    {370, 370, [](void* r) { delete[] static_cast<char*>(r); }},
+    {504, 507, [](void* r) { delete static_cast<tagTarn_ALL_Volume*>(r); }},
+};
+
+void releaseOwned(int type, void* record)
+{
+    for (const OwnedRecord& owned : kOwnedRecords) {
+        if (record != nullptr && type >= owned.first && type <= owned.last)
+            owned.release(record);
+    }
+}
+
+void sendTable(const Request& request, int stream, int result, const Table& table)
+{
+    Logic_Msg msg = request.module.notification(ConfigureMsgId::BitRateTable, request.deviceId());
+    msg.nParam1 = request.channel();
+    msg.nParam2 = stream;
+    msg.nParam3 = result;
+    // Each notification carries its own copy: the module's tables change
+    // with the next request while the host still reads the last one.
+    static_assert(sizeof(Table) <= sizeof msg.szData);
+    std::memcpy(msg.szData, table.data(), sizeof(Table));
+    msg.pBuf1 = msg.szData;
+    request.module.notify(msg);
+}
+
+void notifyRead(const Request& request, std::size_t size, int result)
+{
+    Logic_Msg msg = request.module.notification(ConfigureMsgId::ConfigRead, request.deviceId());
+    msg.nParam1 = request.channel();
+    msg.nParam2 = request.type();
+    msg.nParam3 = static_cast<int32_t>(size);
+    msg.nParam4 = result;
+    msg.pBuf1 = request.msg.pBuf1;
+    request.module.notify(msg);
+}
+
+void notifyWrite(const Request& request, int result)
+{
+    const bool json = request.type() == kJsonRequestType;
+    Logic_Msg msg = request.module.notification(
+        json ? ConfigureMsgId::JsonWritten : ConfigureMsgId::ConfigWritten, request.deviceId());
+    msg.nParam1 = request.channel();
+    msg.nParam2 = request.type();
+    msg.nParam3 = result;
+    if (json) {
+        msg.nParam4 = request.declaredSize();
+        msg.pBuf1 = request.msg.pBuf1;
+    }
+    request.module.notify(msg);
+}
+
+// Type 42: both streams' tables, computed from the module's copy of the
+// encode record, since the host may already have freed its own.
+void sendBothTables(const Request& request, CDeviceConfigSession& session, void* encode)
+{
+    for (int stream = 0; stream < 2; ++stream) {
+        Table& table = request.module.bitRates(stream);
+        table.fill(0);
+        table[kMarkedElement] = 1;
+        const int result = session.GetEncodeConfigBitRateValue(
+            static_cast<tagTarn_EncodeMediaConfig*>(encode), request.channel(), stream, table.data());
+        sendTable(request, stream, result, table);
+    }
+}
+
+// Types 54 and 55: one table for the caller's encode record.
+int readBitRate(const Request& request, CDeviceConfigSession& session, Special special)
+{
+    Table table{};
+    auto* encode = static_cast<tagTarn_EncodeMediaConfig*>(request.msg.pBuf1);
+    const int stream = request.msg.nParam3;
+    int result = 0;
+    if (special == Special::BitRateValue) {
+        const auto* asked = static_cast<const int*>(request.msg.pBuf2);
+        if (stream == 1 && asked != nullptr && asked[kMarkedElement] == 1)
+            table[kMarkedElement] = 1;
+        result = session.GetEncodeConfigBitRateValue(encode, request.channel(), stream, table.data());
+    } else {
+        result = session.GetEncodeConfigFrameChanged(
+            encode, request.channel(), request.msg.pBuf2, stream, table.data());
+    }
+    table[kFilledElement] = 1;
+    sendTable(request, stream, result, table);
+    return result;
+}
+
+ConfigCall callOf(const Request& request, CDeviceConfigSession& session, const ConfigTypeDescriptor& row,
+    void* record, std::size_t bytes)
+{
+    return {
+        request.module, session, row, request.deviceId(), request.channel(), record, bytes, request.extra()};
+}
+
+// Runs a planned read; the caller's record gets the module's copy.
+int runRead(const Request& request, CDeviceConfigSession& session, const RequestPlan& plan)
+{
+    const ConfigTypeDescriptor& row = *plan.row;
+    const ConfigInvoke invoke = findInvoker(row.read.op);
+    if (invoke == nullptr)
+        return kNotOffered;
+    if (row.special == Special::AlarmInput && request.extra() == kSkippedInput)
+        return 0;
+    if (row.read.size == SizeRule::CallerSize || row.read.size == SizeRule::NoRecord) {
+        ConfigCall call = callOf(request, session, row, request.msg.pBuf1, plan.bytes);
+        return invoke(call);
+    }
+    auto copy = std::make_unique<unsigned char[]>(row.size);
+    ConfigCall call = callOf(request, session, row, copy.get(), row.size);
+    const int result = invoke(call);
+    std::memcpy(request.msg.pBuf1, copy.get(), plan.bytes);
+    if (row.special == Special::BitRateTables)
+        sendBothTables(request, session, copy.get());
+    return result;
+}
+
+int runWrite(const Request& request, CDeviceConfigSession& session, const RequestPlan& plan)
+{
+    const ConfigTypeDescriptor& row = *plan.row;
+    const ConfigInvoke invoke = findInvoker(row.write.op);
+    if (invoke == nullptr)
+        return kWriteNotOffered;
+    if (row.write.size == SizeRule::CallerSize) {
+        ConfigCall call = callOf(request, session, row, request.msg.pBuf1, plan.bytes);
+        return invoke(call);
+    }
+    auto copy = std::make_unique<unsigned char[]>(row.size);
+    std::memcpy(copy.get(), request.msg.pBuf1, row.size);
+    ConfigCall call = callOf(request, session, row, copy.get(), row.size);
+    return invoke(call);
+}
+
+bool readNotified(Special special, int result)
+{
+    if (special == Special::BitRateValue)
+        return false;
+    return special != Special::FileExport || result < 0;
+}
+
+bool writeNotified(Special special, int result)
+{
+    return (special != Special::FileUpload && special != Special::FileImport) || result < 0;
+}
+
+} // namespace
+
+int handleGetDeviceConfig(CConfigureMdl& module, Logic_Msg& msg)
+{
+    const Request request{module, msg};
+    const RequestPlan plan
+        = config::planRequest(Direction::Read, request.type(), msg.pBuf1 != nullptr, request.declaredSize());
+    if (plan.outcome == Outcome::Answer)
+        return plan.result;
+    CDeviceConfigSession* session = module.DeclareSession({}, request.deviceId(), -1, -1);
+    const Special special = plan.row != nullptr ? plan.row->special : Special::None;
+    int result = plan.result;
+    if (plan.outcome == Outcome::Run) {
+        result = special == Special::BitRateValue || special == Special::FrameChangeValue
+            ? readBitRate(request, *session, special)
+            : runRead(request, *session, plan);
+    }
+    std::size_t size = plan.row != nullptr && plan.row->size != 0
+        ? plan.row->size
+        : static_cast<std::size_t>(std::max(request.declaredSize(), 0));
+    if (special == Special::ProtocolSearch)
+        size = static_cast<std::size_t>(request.extra());
+    if (readNotified(special, result))
+        notifyRead(request, size, result);
+    module.acknowledge(msg, kAnsweredLater);
+    return result;
+}
+
+int handleSetDeviceConfig(CConfigureMdl& module, Logic_Msg& msg)
+{
+    const Request request{module, msg};
+    const RequestPlan plan
+        = config::planRequest(Direction::Write, request.type(), msg.pBuf1 != nullptr, request.declaredSize());
+    if (plan.outcome == Outcome::Answer)
+        return plan.result;
+    CDeviceConfigSession* session = module.DeclareSession({}, request.deviceId(), -1, -1);
+    const int result = plan.outcome == Outcome::Run ? runWrite(request, *session, plan) : plan.result;
+    if (plan.row != nullptr)
+        releaseOwned(request.type(), msg.pBuf1);
+    const Special special = plan.row != nullptr ? plan.row->special : Special::None;
+    if (writeNotified(special, result))
+        notifyWrite(request, result);
+    module.acknowledge(msg, kAnsweredLater);
+    return result;
+}
+
+} // namespace tarn::configure

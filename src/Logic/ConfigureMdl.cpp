@@ -1,0 +1,227 @@
+#include "Logic/ConfigureMdl.h"
+
+#include "Global/Log.h"
+#include "connection/DeviceConfigSession.h"
+
+#include <QString>
+
+#include <atomic>
+#include <iterator>
+
+namespace {
+
+using tarn::configure::handleGetDeviceConfig;
+using tarn::configure::handlePtz;
+using tarn::configure::handleSetDeviceConfig;
+
+std::atomic<CConfigureMdl*> g_running{nullptr};
+
+constexpr int kRefused = -1;
+constexpr int kCleared = 1;
+constexpr int kNoSessionSelector = -1;
+
+// Login answers after which a kept request goes on.
+constexpr int kLoggedIn = 1;
+constexpr int kLoggedInAlready = 100;
+
+int refuse(CConfigureMdl&, Logic_Msg&) { return kRefused; }
+
+int clearSession(CConfigureMdl& module, Logic_Msg& msg)
+{
+    module.DeleteSession(QString::number(static_cast<long>(msg.lDeviceID)).toStdString());
+    return kCleared;
+}
+
+struct RequestRow {
+    ConfigureMsgId first;
+    ConfigureMsgId last;
+    int (*handle)(CConfigureMdl& module, Logic_Msg& msg);
+};
+
+// Requests by id; an id no row lists is refused. Rows must not overlap.
+constexpr RequestRow kRequests[] = {
+    {ConfigureMsgId::PtzSetPreset, ConfigureMsgId::PtzGotoPreset, handlePtz},
+    {ConfigureMsgId::PtzQueryPresets, ConfigureMsgId::PtzQueryPresets, refuse},
+    {ConfigureMsgId::PtzAddTourPoint, ConfigureMsgId::PtzFunction, handlePtz},
+    {ConfigureMsgId::GetConfig, ConfigureMsgId::GetConfig, handleGetDeviceConfig},
+    {ConfigureMsgId::SetConfig, ConfigureMsgId::SetConfig, handleSetDeviceConfig},
+    {ConfigureMsgId::GetBitRate, ConfigureMsgId::GetBitRateFrameChanged, handleGetDeviceConfig},
+    {ConfigureMsgId::ClearSession, ConfigureMsgId::ClearSession, clearSession},
+};
+
+const RequestRow* findRequest(LogicMsgId id)
+{
+    const auto value = static_cast<uint32_t>(id);
+    for (const RequestRow& row : kRequests) {
+        if (value >= static_cast<uint32_t>(row.first) && value <= static_cast<uint32_t>(row.last))
+            return &row;
+    }
+    return nullptr;
+}
+
+// Requests that may wait for a login and are carried out again after it.
+bool resumable(LogicMsgId id)
+{
+    return id == logicId(ConfigureMsgId::PtzFunction) || id == logicId(ConfigureMsgId::EncodeCheck);
+}
+
+} // namespace
+
+CConfigureMdl::CConfigureMdl(CProcessBase* parent)
+    : CProcessBase(parent, false)
+{
+    g_running = this;
+}
+
+CConfigureMdl::~CConfigureMdl()
+{
+    CConfigureMdl* self = this;
+    g_running.compare_exchange_strong(self, nullptr);
+    ClearRealSession();
+}
+
+CConfigureMdl* CConfigureMdl::running() { return g_running.load(); }
+
+void CConfigureMdl::StopThread(int limitMs)
+{
+    {
+        std::lock_guard lock(m_pauseMutex);
+        m_stopping = true;
+    }
+    m_pauseEnd.notify_all();
+    CProcessBase::StopThread(limitMs);
+}
+
+void CConfigureMdl::pause(std::chrono::milliseconds length)
+{
+    std::unique_lock lock(m_pauseMutex);
+    m_pauseEnd.wait_for(lock, length, [this] { return m_stopping; });
+}
+
+int CConfigureMdl::DealWithOneRequest(Logic_Msg& msg)
+{
+    const RequestRow* row = findRequest(msg.nMsgID);
+    return row != nullptr ? row->handle(*this, msg) : kRefused;
+}
+
+int CConfigureMdl::DealWithOneNotify(Logic_Msg&) { return kRefused; }
+
+int CConfigureMdl::DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request)
+{
+    Logic_Msg kept;
+    if (PopOriginalMsg(static_cast<uint32_t>(request.nExtra), kept) != 0)
+        return -1;
+    if (ack.nMsgID == LogicMsgId::LoginDevice)
+        resumeAfterLogin(ack, kept);
+    return 0;
+}
+
+void CConfigureMdl::resumeAfterLogin(const Logic_Msg& answer, Logic_Msg& kept)
+{
+    if (answer.nResult != kLoggedIn && answer.nResult != kLoggedInAlready) {
+        acknowledge(kept, kRefused);
+        return;
+    }
+    if (!resumable(kept.nMsgID))
+        return;
+    // One try: a device that is still not online now is a failure, not a
+    // second wait.
+    m_resuming = true;
+    const int result = DealWithOneRequest(kept);
+    m_resuming = false;
+    if (result != 0)
+        acknowledge(kept, result);
+}
+
+int CConfigureMdl::waitForLogin(const Logic_Msg& request)
+{
+    if (m_resuming)
+        return kRefused;
+    Logic_Msg login = request;
+    login.nMsgID = LogicMsgId::LoginDevice;
+    login.nMsgKind = LogicMsgKind::Request;
+    login.nSrcModule = LogicModuleId::Configure;
+    login.nDstModule = LogicModuleId::Login;
+    login.nExtra = static_cast<int32_t>(PushOriginalMsg(request));
+    SendMsg(login, nullptr);
+    return 0;
+}
+
+Logic_Msg CConfigureMdl::notification(ConfigureMsgId id, long deviceId) const
+{
+    Logic_Msg msg = makeLogicMsg(
+        logicId(id), LogicMsgKind::Notification, LogicModuleId::Configure, LogicModuleId::Application);
+    msg.lDeviceID = deviceId;
+    return msg;
+}
+
+void CConfigureMdl::acknowledge(const Logic_Msg& request, int result)
+{
+    Logic_Msg ack;
+    CreateMsgAck(request, ack, result);
+    SendMsg(ack, nullptr);
+}
+
+CDeviceConfigSession* CConfigureMdl::DeclareSession(
+    const std::string& key, long deviceId, int channel, int second)
+{
+    std::lock_guard lock(m_sessionsMutex);
+    if (key.empty()) {
+        for (const auto& [filed, session] : m_sessions) {
+            if (session->devId == deviceId)
+                return session.get();
+        }
+    }
+    const std::string name = key.empty() ? QString::number(deviceId).toStdString() : key;
+    auto& session = m_sessions[name];
+    if (!session)
+        session = std::make_unique<CDeviceConfigSession>(name, deviceId, channel, second);
+    return session.get();
+}
+
+CDeviceConfigSession* CConfigureMdl::FindSession(const std::string& key)
+{
+    std::lock_guard lock(m_sessionsMutex);
+    auto found = m_sessions.find(key);
+    return found != m_sessions.end() ? found->second.get() : nullptr;
+}
+
+CDeviceConfigSession* CConfigureMdl::FindSession(long deviceId)
+{
+    std::lock_guard lock(m_sessionsMutex);
+    for (const auto& [key, session] : m_sessions) {
+        if (session->devId == deviceId)
+            return session.get();
+    }
+    return nullptr;
+}
+
+void CConfigureMdl::AddSession(const std::string& key, CDeviceConfigSession* session)
+{
+    std::lock_guard lock(m_sessionsMutex);
+    m_sessions[key].reset(session);
+}
+
+void CConfigureMdl::DeleteSession(const std::string& key)
+{
+    std::unique_ptr<CDeviceConfigSession> gone;
+    {
+        std::lock_guard lock(m_sessionsMutex);
+        auto found = m_sessions.find(key);
+        if (found == m_sessions.end())
+            return;
+        gone = std::move(found->second);
+        m_sessions.erase(found);
+    }
+    // Released outside the lock: its destructor waits for the library's
+    // running calls for the device.
+}
+
+void CConfigureMdl::ClearRealSession()
+{
+    std::map<std::string, std::unique_ptr<CDeviceConfigSession>> gone;
+    {
+        std::lock_guard lock(m_sessionsMutex);
+        gone.swap(m_sessions);
+    }
+}

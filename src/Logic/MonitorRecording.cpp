@@ -1,0 +1,414 @@
+#include "Logic/MonitorRecording.h"
+
+#include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Global/Log.h"
+#include "Global/RecordData.h"
+#include "Global/RecordFolders.h"
+#include "Logic/DiskSpace.h"
+#include "Logic/MonitorMdl.h"
+#include "connection/RealPlaySession.h"
+#include "storage/RecordIndex.h"
+
+#include <QCoreApplication>
+
+#include <array>
+#include <cstring>
+
+using tarn::record::FinishedRecording;
+using tarn::record::RecordEnd;
+using tarn::record::RecordMsgId;
+
+namespace {
+
+constexpr int kDefaultRecordMinutes = 3;
+constexpr int kSecondsPerMinute = 60;
+constexpr int kEmptyDiskListPauseSeconds = 1;
+constexpr int kAlarmOpenPauseSeconds = 2;
+constexpr long kAlarmOpenShiftSeconds = 1;
+constexpr int kFailed = -1;
+constexpr int kAnsweredHere = 0;
+constexpr int kAnsweredOne = 1;
+
+// The names alarm recordings get by alarm type; translatable.
+constexpr std::array<const char*, 9> kAlarmTypeNames{QT_TRANSLATE_NOOP("QThread", "Video Loss"),
+    QT_TRANSLATE_NOOP("QThread", "External"), QT_TRANSLATE_NOOP("QThread", "Motion Detect"),
+    QT_TRANSLATE_NOOP("QThread", "VideoAnalyse"), QT_TRANSLATE_NOOP("QThread", "Video Blind"),
+    QT_TRANSLATE_NOOP("QThread", "Disk  Full"), QT_TRANSLATE_NOOP("QThread", "Disk Error"),
+    QT_TRANSLATE_NOOP("QThread", "Blur Check"), QT_TRANSLATE_NOOP("QThread", "Human Detect")};
+constexpr const char* kUnnamedAlarm = QT_TRANSLATE_NOOP("QThread", "Alarm");
+
+QString alarmTypeName(int type)
+{
+    const bool named = type >= 0 && type < static_cast<int>(kAlarmTypeNames.size());
+    return QCoreApplication::translate("QThread", named ? kAlarmTypeNames[type] : kUnnamedAlarm);
+}
+
+// The index's record type of an alarm recording registered by request 162.
+std::uint8_t registeredAlarmType(int alarmType)
+{
+    switch (alarmType) {
+    case 2:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+    case 9:
+        return 2;
+    case 1:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+QByteArray folderOf(const Logic_Msg& msg)
+{
+    return QByteArray(msg.szData, static_cast<int>(strnlen(msg.szData, sizeof msg.szData)));
+}
+
+void sendHost(Tarn_DeviceMsgCode code, long device, int channel, int window)
+{
+    CGlobalAppData::Instance()->sendAppMessage(
+        TARN_MSG_DEVICE, code, device, channel, window, nullptr, nullptr, 0);
+}
+
+int recordMinutes()
+{
+    storage_config_t config;
+    CDataCenter::Instance()->GetStorageConfig(config);
+    return config.nRecordFileMinutes > 0 ? config.nRecordFileMinutes : kDefaultRecordMinutes;
+}
+
+// Whether a file started at `start` has run `minutes` at `now`; a start in
+// the future (the clock was set back) counts as due.
+bool due(unsigned long now, unsigned long start, int minutes)
+{
+    return now - start >= static_cast<unsigned long>(minutes) * kSecondsPerMinute;
+}
+
+} // namespace
+
+MonitorRecording::MonitorRecording(CMonitorMdl& module)
+    : m_module(module)
+{
+}
+
+MonitorRecording::~MonitorRecording()
+{
+    {
+        std::lock_guard lock(m_checkMutex);
+        m_stopping = true;
+    }
+    m_checkWake.notify_all();
+    if (m_check.joinable())
+        m_check.join();
+}
+
+bool MonitorRecording::handles(LogicMsgId id)
+{
+    const auto value = static_cast<RecordMsgId>(id);
+    return value >= RecordMsgId::StartManual && value <= RecordMsgId::StopAlarm;
+}
+
+int MonitorRecording::handle(Logic_Msg& msg)
+{
+    switch (static_cast<RecordMsgId>(msg.nMsgID)) {
+    case RecordMsgId::StartManual:
+        return startManual(msg);
+    case RecordMsgId::StopManual:
+        return stopManual(msg);
+    case RecordMsgId::StartPlan:
+        return startPlan(msg);
+    case RecordMsgId::StopPlan:
+        return stopPlan(msg);
+    case RecordMsgId::StopAllPlans:
+        return stopAllPlans();
+    case RecordMsgId::RegisterAlarm:
+        return registerAlarm(msg);
+    case RecordMsgId::StartAlarm:
+        return startAlarm(msg);
+    case RecordMsgId::StopAlarm:
+        return stopAlarm(msg);
+    default:
+        return kFailed;
+    }
+}
+
+CRealPlaySession* MonitorRecording::sessionOf(long deviceId, int channel, int third)
+{
+    auto found = m_module.m_sessions.find(CMonitorMdl::SessionKey(deviceId, channel, third));
+    return found == m_module.m_sessions.end() ? nullptr : found->second.get();
+}
+
+void MonitorRecording::acknowledge(const Logic_Msg& request)
+{
+    Logic_Msg ack;
+    CProcessBase::CreateMsgAck(request, ack, 0);
+    m_module.SendMsg(ack, nullptr);
+}
+
+int MonitorRecording::startManual(const Logic_Msg& msg)
+{
+    const auto device = static_cast<long>(msg.lDeviceID);
+    CRealPlaySession* session = sessionOf(device, msg.nParam1, 0);
+    if (!session || session->recordings().manual.on)
+        return kFailed;
+    const bool started = session->StartLocalRecord(0, folderOf(msg).constData());
+    CDataCenter::Instance()->SetLocalRecord(tarn::record::manualRecordKey(device, msg.nParam1), started);
+    if (!started)
+        return kFailed;
+    startCheck();
+    acknowledge(msg);
+    return kAnsweredHere;
+}
+
+int MonitorRecording::stopManual(const Logic_Msg& msg)
+{
+    CRealPlaySession* session = sessionOf(static_cast<long>(msg.lDeviceID), msg.nParam1, 0);
+    if (!session || !session->recordings().manual.on)
+        return kFailed;
+    acknowledge(msg);
+    finish(*session, LiveRecordingKind::Manual, RecordEnd::Stopped);
+    return kAnsweredHere;
+}
+
+bool MonitorRecording::hasRecordDiskWithRoom()
+{
+    auto data = CRecordData::Instance()->lock();
+    if (data.settings().disks.empty())
+        pause(kEmptyDiskListPauseSeconds);
+    const auto reserve = static_cast<std::uint64_t>(std::max(0, data.settings().nLeaveSpace));
+    for (const std::string& disk : data.settings().disks) {
+        const auto space = tarn::record::measureDisk(QString::fromLocal8Bit(disk.c_str()));
+        if (space && space->availableMiB > reserve)
+            return true;
+    }
+    return false;
+}
+
+int MonitorRecording::startPlan(const Logic_Msg& msg)
+{
+    if (!hasRecordDiskWithRoom())
+        return kFailed;
+    const auto device = static_cast<long>(msg.lDeviceID);
+    const int window = msg.nParam2;
+    CRealPlaySession* session = sessionOf(device, msg.nParam1, CMonitorMdl::GetWndType(window));
+    if (!session)
+        return kFailed;
+    if (session->recordings().plan.on) {
+        if (session->m_windowNumber == window)
+            return kFailed;
+        qCDebug(lcLogic) << "pSession->StopRecord() 0";
+        finish(*session, LiveRecordingKind::Plan, RecordEnd::Stopped);
+        session->m_windowNumber = window;
+    }
+    qCDebug(lcLogic) << "pSession->StartRecord" << session->m_windowNumber << window;
+    sendHost(TARN_DEVICE_PLAN_RECORD_STARTING, device, msg.nParam1, window);
+    if (!session->StartRecord(0, folderOf(msg).constData()))
+        return kFailed;
+    startCheck();
+    acknowledge(msg);
+    return kAnsweredHere;
+}
+
+int MonitorRecording::stopPlan(const Logic_Msg& msg)
+{
+    const auto device = static_cast<long>(msg.lDeviceID);
+    CRealPlaySession* session = sessionOf(device, msg.nParam1, 0);
+    if (!session || !session->recordings().plan.on)
+        return kFailed;
+    qCDebug(lcLogic) << "pSession->StopRecord() 9";
+    finish(*session, LiveRecordingKind::Plan, RecordEnd::Stopped);
+    sendHost(TARN_DEVICE_PLAN_RECORD_STOPPED, device, msg.nParam1, -1);
+    acknowledge(msg);
+    return kAnsweredHere;
+}
+
+int MonitorRecording::stopAllPlans()
+{
+    for (auto& [key, session] : m_module.m_sessions) {
+        if (session->recordings().plan.on) {
+            qCDebug(lcLogic) << "pSession->StopRecord() 2";
+            finish(*session, LiveRecordingKind::Plan, RecordEnd::Stopped);
+        }
+    }
+    return kAnsweredOne;
+}
+
+int MonitorRecording::registerAlarm(const Logic_Msg& msg)
+{
+    const auto deviceId = static_cast<long>(msg.lDeviceID);
+    CRealPlaySession* session = sessionOf(deviceId, msg.nParam1, 0);
+    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
+    if (!session || !device || !session->GetRecordState())
+        return kAnsweredHere;
+    TQ_RECORD_INFO record{};
+    record.DevID = deviceId;
+    record.Type = registeredAlarmType(msg.nParam2);
+    record.Channel = static_cast<std::uint8_t>(msg.nParam1);
+    record.StartTime = msg.lParam1;
+    record.EndTime = msg.lParam2;
+    const char* name = session->GetRecordFileName();
+    const std::string path = name ? name : "";
+    if (path.size() < sizeof record.FilePath)
+        std::memcpy(record.FilePath, path.c_str(), path.size());
+    record.Provider = device->Vendor;
+    CStorageManager::Instance()->WriteRecordFile(record, QString::fromLocal8Bit(path.c_str()));
+    return kAnsweredHere;
+}
+
+int MonitorRecording::startAlarm(const Logic_Msg& msg)
+{
+    const auto device = static_cast<long>(msg.lDeviceID);
+    const int window = msg.nParam3;
+    auto& slot = m_module.m_sessions[CMonitorMdl::SessionKey(device, msg.nParam1, window)];
+    if (!slot)
+        slot = std::make_unique<CRealPlaySession>(device, msg.nParam1, window);
+    CRealPlaySession& session = *slot;
+    long start = static_cast<long>(msg.lParam1);
+    long end = static_cast<long>(msg.lParam2);
+    if (session.m_streamHandle == 0) {
+        session.OpenVideo(nullptr, window);
+        pause(kAlarmOpenPauseSeconds); // the stream's first key frame
+        start += kAlarmOpenShiftSeconds;
+        end += kAlarmOpenShiftSeconds;
+    }
+    if (session.recordings().alarm.on)
+        return kFailed;
+    const QString name = QStringLiteral("%1_%2.avi")
+                             .arg(alarmTypeName(msg.nParam2),
+                                 tarn::record::recordTimeText(QDateTime::fromSecsSinceEpoch(start)));
+    const QByteArray folder = CDataCenter::Instance()->path(DataPath::AlarmRecord).toUtf8();
+    const bool started
+        = session.StartDevAlarmRecord(0, folder.constData(), name.toUtf8().constData(), start, end);
+    return started ? kAnsweredOne : kFailed;
+}
+
+int MonitorRecording::stopAlarm(const Logic_Msg& msg)
+{
+    const std::string key
+        = CMonitorMdl::SessionKey(static_cast<long>(msg.lDeviceID), msg.nParam1, msg.nParam3);
+    auto found = m_module.m_sessions.find(key);
+    if (found == m_module.m_sessions.end() || !found->second->recordings().alarm.on)
+        return kFailed;
+    finish(*found->second, LiveRecordingKind::Alarm, RecordEnd::Cut);
+    finishAll(*found->second, RecordEnd::Stopped);
+    found->second->CloseVideo(nullptr, nullptr, 0);
+    m_module.m_sessions.erase(found);
+    return kAnsweredHere;
+}
+
+void MonitorRecording::finishAll(CRealPlaySession& session, RecordEnd end)
+{
+    const LiveRecordings& recordings = session.recordings();
+    if (recordings.manual.on)
+        finish(session, LiveRecordingKind::Manual, end);
+    if (recordings.plan.on)
+        finish(session, LiveRecordingKind::Plan, end);
+    if (recordings.alarm.on)
+        finish(session, LiveRecordingKind::Alarm, RecordEnd::Cut);
+}
+
+void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind, RecordEnd end)
+{
+    FinishedRecording file;
+    file.deviceId = session.m_deviceId;
+    file.channel = session.m_channel;
+    file.window = session.m_windowNumber;
+    file.kind = kind;
+    file.end = end;
+    switch (kind) {
+    case LiveRecordingKind::Manual:
+        session.StopLocalRecord();
+        break;
+    case LiveRecordingKind::Plan:
+        session.StopRecord();
+        break;
+    case LiveRecordingKind::Alarm:
+        session.StopDevAlarmRecord();
+        break;
+    }
+    const LiveRecordingFile& stopped = session.recordings().of(kind);
+    // A stop that failed ends the file all the same: it is reported.
+    session.recordings().of(kind).on = false;
+    file.fileName = stopped.fileName;
+    file.folder = stopped.folder;
+    file.start = static_cast<long>(stopped.start);
+    file.stop = static_cast<long>(stopped.stop);
+    if (kind == LiveRecordingKind::Alarm) {
+        file.start = session.recordings().alarmStart;
+        file.stop = session.recordings().alarmEnd;
+    }
+    if (kind == LiveRecordingKind::Manual && end == RecordEnd::Stopped)
+        CDataCenter::Instance()->SetLocalRecord(
+            tarn::record::manualRecordKey(file.deviceId, file.channel), false);
+    tarn::record::indexRecording(file);
+    Logic_Msg notification = tarn::record::finishedNotification(file);
+    m_module.SendMsg(notification, nullptr);
+}
+
+bool MonitorRecording::isRecording(long deviceId, int channel)
+{
+    std::lock_guard lock(m_module.m_sessionsMutex);
+    CRealPlaySession* session = sessionOf(deviceId, channel, 0);
+    return session && session->GetRecordState();
+}
+
+void MonitorRecording::pause(int seconds)
+{
+    std::unique_lock lock(m_checkMutex);
+    m_checkWake.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_stopping; });
+}
+
+void MonitorRecording::startCheck()
+{
+    if (m_check.joinable())
+        return;
+    m_check = std::thread([this] { checkLoop(); });
+}
+
+void MonitorRecording::checkLoop()
+{
+    std::unique_lock lock(m_checkMutex);
+    while (!m_stopping) {
+        lock.unlock();
+        checkPass();
+        lock.lock();
+        m_checkWake.wait_for(lock, std::chrono::seconds(1), [this] { return m_stopping; });
+    }
+}
+
+void MonitorRecording::checkPass()
+{
+    const unsigned long now = tarn::record::recordNowSeconds();
+    const int manualMinutes = recordMinutes();
+    std::lock_guard lock(m_module.m_sessionsMutex);
+    for (auto& [key, session] : m_module.m_sessions) {
+        LiveRecordings& recordings = session->recordings();
+        if (recordings.manual.on && due(now, recordings.manual.start, manualMinutes)) {
+            const QByteArray folder = recordings.manual.baseFolder.toUtf8();
+            finish(*session, LiveRecordingKind::Manual, RecordEnd::Cut);
+            session->StartLocalRecord(0, folder.constData());
+        }
+        if (recordings.plan.on
+            && due(now, recordings.plan.start, CRecordData::Instance()->settings().nPackageTime)) {
+            qCDebug(lcLogic) << "pSession->StopRecord() 1";
+            finish(*session, LiveRecordingKind::Plan, RecordEnd::Cut);
+        }
+    }
+}
+
+void MonitorRecording::shutdown()
+{
+    {
+        std::lock_guard lock(m_checkMutex);
+        m_stopping = true;
+    }
+    m_checkWake.notify_all();
+    if (m_check.joinable())
+        m_check.join();
+    std::lock_guard lock(m_module.m_sessionsMutex);
+    for (auto& [key, session] : m_module.m_sessions)
+        finishAll(*session, RecordEnd::Stopped);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The report of one finished recording file: the record-finished
+// notification (10) that tells the application side, and the file's entry
+// in the local recording index.
+
+#include "Global/InnerMsg.h"
+#include "connection/LiveRecording.h"
+
+#include <QString>
+
+namespace tarn::record {
+
+// Ids of the live view's recording messages.
+enum class RecordMsgId : uint32_t {
+    RecordFinished = 10, // notification to the application, fields below
+    RecordDiskFull = 12, // notification to the application: no record disk has room
+    StartManual = 157,   // request: lDeviceID, nParam1 channel, szData folder; nExtra the window
+    StopManual = 158,    // request: lDeviceID, nParam1 channel
+    StartPlan = 159,     // request: lDeviceID, nParam1 channel, nParam2 window, szData folder
+    StopPlan = 160,      // request: lDeviceID, nParam1 channel
+    StopAllPlans = 161,  // request
+    RegisterAlarm = 162, // request: lDeviceID, nParam1 channel, nParam2 alarm type, lParam1/2 times
+    StartAlarm = 164,    // request: lDeviceID, nParam1 channel, nParam2 alarm type, nParam3 window,
+                         // lParam1/2 start and end time
+    StopAlarm = 165,     // request: lDeviceID, nParam1 channel, nParam3 window
+};
+constexpr LogicMsgId logicId(RecordMsgId id) { return static_cast<LogicMsgId>(id); }
+
+// What a file's end means for its recording.
+enum class RecordEnd : int {
+    Stopped = 0, // on request, by a close, a lost device or the shutdown
+    Cut = 1,     // the record check cut the file (a manual recording goes on), or an alarm recording ended
+};
+
+// The record kind of the index: 4 a manual or plan recording, 1 an alarm recording.
+enum class IndexKind : int { Alarm = 1, Recording = 4 };
+
+struct FinishedRecording {
+    long deviceId = 0;
+    int channel = 0;
+    int window = 0;
+    LiveRecordingKind kind = LiveRecordingKind::Manual;
+    RecordEnd end = RecordEnd::Stopped;
+    long start = 0; // seconds since 1970
+    long stop = 0;
+    QString fileName;
+    QString folder; // where the file lies
+};
+
+// Notification 10: nParam1 channel, nParam2 the RecordEnd, nParam3 window,
+// nParam4 the IndexKind, nParam5 the LiveRecordingKind, lDeviceID,
+// lParam1 and lParam2 the times, szData the file name (first 256 bytes) and
+// its folder (second 256 bytes) as local 8-bit texts, empty when one does
+// not fit. The index entry is written before the notification is sent.
+Logic_Msg finishedNotification(const FinishedRecording& file);
+FinishedRecording fromNotification(const Inner_Msg& msg);
+
+// Indexes the file: a file that is missing is skipped, one of 3,000 bytes or
+// fewer (no usable video) is deleted, any other gets its row. True when the
+// row was written.
+bool indexRecording(const FinishedRecording& file);
+
+} // namespace tarn::record

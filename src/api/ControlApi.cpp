@@ -1,0 +1,83 @@
+// Device control and talk.
+#include "TarnControl.h"
+#include "TarnErrors.h"
+
+#include "ApiSupport.h"
+#include "Global/DataCenter.h"
+#include "Handler/DevCtrlHandle.h"
+#include "decode/DecodeManager.h"
+
+namespace {
+
+// Runs a request of the device-control handler when the library runs.
+template <typename Request> int whenStarted(Request request)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    request(*CDevCtrlHandle::Instance());
+    return TARN_CLIENT_OK;
+}
+
+} // namespace
+
+TARN_API int Tarn_Client_RebootDevice(long device)
+{
+    return whenStarted([&](CDevCtrlHandle& handle) { handle.Reboot(device); });
+}
+
+TARN_API int Tarn_Client_SycDeviceTime(long device)
+{
+    return whenStarted([&](CDevCtrlHandle& handle) { handle.SynTime(device); });
+}
+
+TARN_API int Tarn_Client_ClearDevLog(const QString& name)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(name.toLocal8Bit().constData());
+    if (!device)
+        return 0;
+    CDevCtrlHandle::Instance()->ClearLog(static_cast<long>(device->ID));
+    return TARN_CLIENT_OK;
+}
+
+TARN_API int Tarn_Client_SendPTZCtrl(long device, int channel, int command, int a, int b)
+{
+    return whenStarted([&](CDevCtrlHandle& handle) { handle.SendPTZCtrl(device, channel, command, a, b); });
+}
+
+TARN_API int Tarn_Client_StartTalk(long device, int channel)
+{
+    return whenStarted([&](CDevCtrlHandle& handle) { handle.StartTalk(device, channel); });
+}
+
+TARN_API int Tarn_Client_StopTalk(long device, int channel)
+{
+    return whenStarted([&](CDevCtrlHandle& handle) { handle.StopTalk(device, channel); });
+}
+
+TARN_API int Tarn_CLient_OpenAudioRecord(
+    void (*callback)(unsigned char* data, unsigned long length, void* user), long bitsPerSample,
+    long samplesPerSecond, long length, long reserved, void* user, int vendor)
+{
+    return CDecodeManager::Instance()->OpenAudioRecord(callback, bitsPerSample, samplesPerSecond, length,
+        reserved, user, static_cast<tagTarn_DeviceVendor>(vendor));
+}
+
+TARN_API int Tarn_CLient_CloseAudioRecord(int vendor)
+{
+    return CDecodeManager::Instance()->CloseAudioRecord(static_cast<tagTarn_DeviceVendor>(vendor)) ? 1 : 0;
+}
+
+TARN_API int Tarn_CLient_InputAudioData(int port, unsigned char* data, unsigned long length)
+{
+    return CDecodeManager::Instance()->InputAudioData(port, data, length) ? 1 : 0;
+}
+
+TARN_API int Tarn_Client_OpenTalk(int port, bool open)
+{
+    CDecodeManager& manager = *CDecodeManager::Instance();
+    const bool done
+        = open ? manager.OpenTalkPort(port, Tarn_Vendor_Own) : manager.CloseTalkPort(port, Tarn_Vendor_Own);
+    return done ? 1 : 0;
+}

@@ -1,0 +1,170 @@
+// Live windows: binding, opening and closing, sound, colour, rendering and fluency.
+#include "TarnPreview.h"
+
+#include "ApiSupport.h"
+#include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Handler/MonitorHandle.h"
+#include "TarnErrors.h"
+#include "decode/DecodeManager.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kLiveSubType = kReconnectOnLinkLoss;
+
+CMonitorHandle& liveView() { return *CMonitorHandle::Instance(); }
+
+CPlayWndInfo* liveWindow(int window) { return CGlobalAppData::Instance()->GetPlayWndInfo(window); }
+
+bool isLiveNumber(int window) { return window < tarn::wnd::kPlaybackFirst; }
+
+// The live windows in number order.
+std::vector<CPlayWndInfo*> liveWindows()
+{
+    std::vector<CPlayWndInfo*> windows;
+    CGlobalAppData& app = *CGlobalAppData::Instance();
+    for (CPlayWndInfo* info = app.GetFirstPlayWndInfo(); info != nullptr; info = app.GetNextPlayWndInfo())
+        windows.push_back(info);
+    return windows;
+}
+
+// Switches the sound of one live window, or of every one whose flag is not
+// yet `on` for a negative number; the flag follows what was sent.
+void switchSound(int window, bool on)
+{
+    const auto apply = [on](CPlayWndInfo& info) {
+        const bool sent = on ? liveView().OpenAudio(info.GetWndNo()) : liveView().CloseAudio(info.GetWndNo());
+        info.SetAudioSwitch(on ? sent : !sent);
+    };
+    if (window < 0) {
+        for (CPlayWndInfo* info : liveWindows()) {
+            if (info->IsAudioSwitch() != on)
+                apply(*info);
+        }
+    } else if (isLiveNumber(window)) {
+        if (CPlayWndInfo* info = liveWindow(window))
+            apply(*info);
+    }
+}
+
+} // namespace
+
+int Tarn_Client_CreatePlayWindow(int window, void* handle, int kind)
+{
+    CGlobalAppData& app = *CGlobalAppData::Instance();
+    if (kind == Tarn_Window_Live)
+        app.SetPlayWndHWnd(handle, window);
+    else if (kind == Tarn_Window_Playback)
+        app.SetPlayBackWndHWnd(handle, window);
+    return 0;
+}
+
+int Tarn_Client_StartPreview(long device, int window, int channel, int stream, int keep)
+{
+    liveView().OpenVideo(device, channel, window, stream, kLiveSubType, true, false, keep == 0, 0);
+    return 1;
+}
+
+int Tarn_Client_StopPreviewByWnd(int window, int userSource)
+{
+    liveView().CloseVideobyWnd(window, false, userSource);
+    return 1;
+}
+
+int Tarn_Client_StopPreview(int device, int channel)
+{
+    liveView().CloseVideo(static_cast<long>(device), channel);
+    return 1;
+}
+
+int Tarn_Client_StartPreviewAll(int stream)
+{
+    const std::vector<Tarn_DeviceInfo> devices = CDataCenter::Instance()->devices();
+    const std::vector<CPlayWndInfo*> windows = liveWindows();
+    const std::size_t pairs = std::min(devices.size(), windows.size());
+    for (std::size_t i = 0; i < pairs; ++i)
+        liveView().OpenVideo(static_cast<long>(devices[i].ID), 0, windows[i]->GetWndNo(), stream,
+            kLiveSubType, true, false, true, 0);
+    return 1;
+}
+
+int Tarn_Client_IsWindowPlaying(int window)
+{
+    const CPlayWndInfo* info = liveWindow(window);
+    return info != nullptr && (info->GetPlayType() != EnumPlayType::Idle || info->GetSubType() != 0) ? 1 : 0;
+}
+
+int Tarn_Client_GetWndChannelInfo(int window, long* device, int* channel)
+{
+    if (device == nullptr || channel == nullptr)
+        return TARN_CLIENT_ERROR_PARAM;
+    const CPlayWndInfo* info = liveWindow(window);
+    if (info == nullptr)
+        return TARN_CLIENT_ERROR_WINDOW_NOTEXIST;
+    *device = static_cast<long>(info->GetDeviceID());
+    *channel = info->GetChannel();
+    return info->GetStatus() != EnumPlayStatus::Idle ? 1 : 0;
+}
+
+int Tarn_Client_DisplayRegion(int window, QPoint from, QPoint to, int width, int height, bool on)
+{
+    return isLiveNumber(window) && liveView().DisplayRegion(window, from, to, width, height, on) ? 1 : 0;
+}
+
+int Tarn_Client_GetVideoSize(int window, int* width, int* height)
+{
+    if (width == nullptr || height == nullptr)
+        return 0;
+    return isLiveNumber(window) && liveView().GetVideoSize(window, width, height) ? 1 : 0;
+}
+
+int Tarn_Client_AlarmDraw(int window)
+{
+    CDecodeManager::Instance()->GetDecodeChannel(window);
+    return 0;
+}
+
+int Tarn_Client_OpenSound(int window)
+{
+    switchSound(window, true);
+    return 1;
+}
+
+int Tarn_Client_CloseSound(int window)
+{
+    switchSound(window, false);
+    return 1;
+}
+
+int Tarn_Client_isSounding(int window)
+{
+    const CPlayWndInfo* info
+        = isLiveNumber(window) ? liveWindow(window) : CGlobalAppData::Instance()->GetPlaybackWndInfo(window);
+    return info != nullptr && info->IsAudioSwitch() ? 1 : 0;
+}
+
+int Tarn_Client_GetColorInfo(int window, int values[4])
+{
+    if (values != nullptr)
+        liveView().getColor(window, values[0], values[1], values[2], values[3]);
+    return 0;
+}
+
+int Tarn_Client_SetColorInfo(int window, const int values[4])
+{
+    if (values != nullptr)
+        liveView().SetColor(window, values[0], values[1], values[2], values[3]);
+    return 0;
+}
+
+int Tarn_Client_SetPlayRenderStatus(int window, int endWindow, int on)
+{
+    liveView().SetRenderStatus(window, endWindow, on != 0);
+    return 1;
+}
+
+int Tarn_Client_SetFluencylevel(int level) { return liveView().SetFluencyLevel(level); }
+
+int Tarn_Client_IsSupportOpenGL(void) { return liveView().IsSupportOpenGL(); }

@@ -1,0 +1,45 @@
+// Snapshots of live windows and cameras, and their folder.
+#include "TarnSnapshot.h"
+
+#include "Global/DataCenter.h"
+#include "Global/PlayWndInfo.h"
+#include "Handler/MonitorHandle.h"
+#include "TarnErrors.h"
+
+#include <algorithm>
+#include <cstring>
+
+int Tarn_Client_CaptureByWnd(int window, int, const char* path)
+{
+    if (window >= tarn::wnd::kPlaybackFirst)
+        return 0;
+    return CMonitorHandle::Instance()->CaptureByWnd(window, path) ? 1 : 0;
+}
+
+int Tarn_Client_CaptureByChannel(long device, int channel, int, const char* path, int userValue)
+{
+    return CMonitorHandle::Instance()->CaptureByChannel(device, channel, path, userValue)
+        ? 1
+        : TARN_CLIENT_ERROR_PARAM;
+}
+
+int Tarn_Client_SetCapturePath(const char* folder, int type)
+{
+    if (folder == nullptr)
+        return TARN_CLIENT_ERROR_PARAM;
+    CDataCenter& data = *CDataCenter::Instance();
+    data.setPath(DataPath::Capture, QString::fromLocal8Bit(folder));
+    data.setCaptureType(type);
+    data.saveSettings();
+    return 1;
+}
+
+int Tarn_Client_GetCapturePath(char* buffer, int size)
+{
+    if (buffer == nullptr || size < 1)
+        return TARN_CLIENT_ERROR_PARAM;
+    const QByteArray folder = CDataCenter::Instance()->path(DataPath::Capture).toLocal8Bit();
+    const auto length = std::min<std::size_t>(static_cast<std::size_t>(size), folder.size() + 1U);
+    std::memcpy(buffer, folder.constData(), length); // the terminator comes along when it fits
+    return 1;
+}

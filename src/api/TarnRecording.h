@@ -1,0 +1,103 @@
+#pragma once
+
+// Local recording of live windows: the host's manual recordings, alarm
+// recordings, the record settings and weekly plans behind the plan
+// recordings, and the search of the local recording index.
+//
+// Three recordings may run for a camera at once, each in its own file:
+//   manual  the host's, started and stopped here, into
+//           "<record folder>/<window + 1>/<yyyyMMddhhmmsszzz>.avi", cut into a
+//           new file every three minutes until stopped;
+//   plan    the weekly plan's, while a record disk has room (the supervision
+//           chooses it), into "<disk>/Records/Local Records/Ch<channel + 1>_<device
+//           name>/<time>" with the suffix of Local/RecordFormat, cut after
+//           Record/PackageTime minutes;
+//   alarm   a device alarm's, into "<alarm folder>/Ch<channel + 1>_<device name>/
+//           <alarm type name>_<time>.avi".
+// A device name reaches a folder name with "/", "\" and control characters
+// replaced by "_". Every finished file of more than 3,000 bytes is indexed
+// (smaller ones are deleted): when it is stopped or cut, when its window
+// closes, its device is lost, or the library shuts down. docs/recording-formats.md
+// says what each format holds and what a crash can cost.
+//
+// Host messages: (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STATE) and
+// (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STOPPED) for plan recordings,
+// (TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STARTING / _STOPPED), and
+// (TARN_MSG_ERROR_TEXT, TARN_ERROR_RECORD_DISK_FULL) when no record disk has
+// room. All functions run on the caller's thread and return at once unless
+// said otherwise; the recordings start and stop shortly after, on the
+// library's threads.
+
+#include "TarnExport.h"
+#include "TarnPlayback.h"
+#include "TarnRecord.h"
+
+#include <list>
+#include <string>
+
+// The record settings. Disks is a standard list, so the host must use the
+// library's standard library.
+struct RecordSettings {
+    int LeaveSpace;               // MiB to leave free on a record disk
+    int PackageTime;              // minutes per plan recording file
+    bool IsCover;                 // overwrite the oldest recordings when space runs short
+    std::list<std::string> Disks; // record disks in order of preference, local 8-bit paths
+};
+
+// Starts the manual recording of live window `window` (0 to 255) into
+// `folder` (null or empty: the record folder of the settings). 1 once
+// asked; -1 when the window records already. A negative window starts every
+// playing live window that does not record, stops at the first one that
+// does, and returns -1. Playback windows (256 and above): -1.
+TARN_API int Tarn_Client_StartManualRecord(int window, int unused, const char* folder);
+// Stops the manual recording of the window; 1 (also when it did not
+// record). A negative window stops every live window that records and
+// returns -1. Playback windows: -1.
+TARN_API int Tarn_Client_StopManualRecord(int window);
+// 1 while the live window's camera records manually or by plan, else 0.
+TARN_API int Tarn_Client_isRecording(int window);
+
+// An alarm recording of the device channel in live window `window`; the
+// camera's stream is opened there when it does not play (the recording then
+// starts two seconds later). `start` and `end` are the alarm's times,
+// seconds since 1970, kept in the index. Types 0 to 8 name the file ("Video
+// Loss", "External", "Motion Detect", "VideoAnalyse", "Video Blind", "Disk
+// Full", "Disk Error", "Blur Check", "Human Detect"), others "Alarm". 1.
+TARN_API int Tarn_Client_StartDevAlarmRecord(
+    long deviceId, int channel, int alarmType, long start, long end, int window);
+// Ends it and closes the stream in that window. 1.
+TARN_API int Tarn_Client_StopDevAlarmRecord(long deviceId, int channel, int alarmType, int window);
+// Indexes the camera's running plan recording once more as an alarm
+// recording of `alarmType` from `start` to `end`. 1.
+TARN_API int Tarn_Client_StartAlarmRecord(long deviceId, int channel, int alarmType, long start, long end);
+// Stops every plan recording (until the plans start them again). 1.
+TARN_API int Tarn_Client_StopAllRecord(void);
+
+// Takes the settings and saves them (Record/... of the user's config.ini).
+// 1; -1 for a null record.
+TARN_API int Tarn_Client_SetRecordSettings(const RecordSettings* settings);
+// 1; 0 for a null record.
+TARN_API int Tarn_Client_GetRecordSettings(RecordSettings* settings);
+// Sets a window's weekly plan and saves it. 1; -1 for a null plan or one
+// that could not be saved.
+TARN_API int Tarn_Client_SetRecordPlan(const RecordPlanUnit* plan);
+// 1 with the window's plan; -1 when the window has none or `plan` is null.
+TARN_API int Tarn_Client_GetRecordPlan(int window, RecordPlanUnit* plan);
+// The record folder (`set` false: copied into `buffer`, which holds 256
+// bytes; `set` true: the buffer's text becomes the folder, saved with the
+// next settings save). 1; 0 for a null buffer, an empty text to set, or a
+// folder that does not fit 255 bytes.
+TARN_API int Tarn_Client_RecordPath(char* buffer, bool set);
+// The same for the alarm-record folder.
+TARN_API int Tarn_Client_AlarmRecordPath(char* buffer, bool set);
+
+// The indexed recordings of a device channel that overlap [begin, end]
+// (seconds since 1970), of `type` (0 every type: 4 manual and plan, 1
+// alarm), whose files still exist. Up to `*count` of them are copied into
+// `records` (Source 0, Name the whole path, empty when it does not fit
+// 111 bytes, Size in KiB) and
+// `*count` receives how many were copied. Returns how many match (more than
+// were copied when `records` is short); 0 leaves `*count` as it was; -1 for
+// a null `records` or `count`. Waits for the index.
+TARN_API int Tarn_Client_QureyLocalRecordByChannel(
+    long deviceId, int channel, long begin, long end, int type, tagTarn_RecordInfo* records, int* count);

@@ -1,0 +1,226 @@
+// The recordings of a live-view session: where each goes, under which name,
+// and which recording of the decode channel writes it.
+#include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Global/Log.h"
+#include "Global/RecordFolders.h"
+#include "connection/RealPlaySession.h"
+#include "decode/ChannelRecorder.h"
+#include "decode/DecodeChannel.h"
+#include "decode/DecodeManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+using tarn::decode::EncodeMode;
+using tarn::decode::RecordFormat;
+
+namespace {
+
+// Vendors whose plan recordings follow the record format setting.
+constexpr std::array<int, 6> kFormatVendors{Tarn_Vendor_Own, Tarn_Vendor_Decoder1, Tarn_Vendor_Other,
+    Tarn_Vendor_Own8, Tarn_Vendor_Own9, Tarn_Vendor_Own10};
+
+bool followsRecordFormat(int vendor)
+{
+    return std::find(kFormatVendors.begin(), kFormatVendors.end(), vendor) != kFormatVendors.end();
+}
+
+// The suffix of a plan recording's file.
+const char* planSuffix(int vendor)
+{
+    if (!followsRecordFormat(vendor))
+        return ".h264";
+    CDataCenter& data = *CDataCenter::Instance();
+    switch (static_cast<RecordFormat>(data.getRecordFormat())) {
+    case RecordFormat::Avi:
+        return ".avi";
+    case RecordFormat::Mp4:
+        return ".mp4";
+    case RecordFormat::RawByEncodeMode:
+        return data.getEncodeMode() == static_cast<int>(EncodeMode::H265) ? ".h265" : ".h264";
+    default:
+        return ".h264";
+    }
+}
+
+QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+
+bool makeFolder(const QString& folder) { return QDir().mkpath(folder); }
+
+std::string localPath(const QString& folder, const QString& name)
+{
+    return tarn::record::joinPath(folder, name).toLocal8Bit().toStdString();
+}
+
+void reportPlanState(long device, int channel, int window, Tarn_WindowMsgCode code, bool state)
+{
+    CGlobalAppData::Instance()->sendAppMessage(
+        TARN_MSG_WINDOW, code, device, channel, window, Tarn_IntToTextArg(state ? 1 : 0), nullptr, 0);
+}
+
+// Starts one recording's file record once the channel took it.
+void begin(LiveRecordingFile& file, const QString& folder, const QString& name, unsigned long now)
+{
+    file.on = true;
+    file.folder = folder;
+    file.fileName = name;
+    file.start = now;
+}
+
+} // namespace
+
+void WriteH264(int type, char* data, int length, std::FILE* file)
+{
+    if (!data || !file || length < 0)
+        return;
+    const std::int32_t header[3] = {0, type, length};
+    std::fwrite(header, sizeof header, 1, file);
+    std::fwrite(data, 1, static_cast<std::size_t>(length), file);
+}
+
+bool CRealPlaySession::StartRecord(int type, const char* folder)
+{
+    const unsigned long now = tarn::record::recordNowSeconds();
+    const QDateTime startTime = tarn::record::recordNow();
+    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(m_deviceId);
+    if (!device)
+        return false;
+    LiveRecordingFile& plan = m_recordings.plan;
+    plan.baseFolder = fromUtf8(folder);
+    const QString where
+        = tarn::record::cameraFolder(plan.baseFolder, m_channel, QString::fromLocal8Bit(device->Name));
+    makeFolder(where);
+    qCDebug(lcDevice) << "CRealPlaySession::StartRecord  Path" << where;
+    const QString name = tarn::record::recordTimeText(startTime) + planSuffix(device->Vendor);
+    CDecodeChannel* channel = decodeChannel();
+    if (!channel)
+        return false;
+    std::string path = localPath(where, name);
+    bool result = false;
+    bool started = false;
+    if (device->Vendor == Tarn_Vendor_Other) {
+        started = result = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), type);
+    } else if (channel->GetRecordState()) {
+        result = true; // the channel's recording goes on in its own file
+    } else {
+        started = result = channel->StartRecord1(0, path.data());
+    }
+    if (started)
+        begin(plan, where, name, now);
+    if (result != m_recordings.planStateReported) {
+        reportPlanState(m_deviceId, m_channel, m_windowNumber, TARN_WINDOW_RECORD_STATE, result);
+        m_recordings.planStateReported = result;
+    }
+    qCDebug(lcDevice) << "CRealPlaySession::StartRecord " << path.c_str() << (result ? "true" : "false");
+    return result;
+}
+
+bool CRealPlaySession::StopRecord()
+{
+    qCDebug(lcDevice) << "CRealPlaySession::StopRecord";
+    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(m_deviceId);
+    CDecodeChannel* channel = decodeChannel();
+    if (!channel)
+        return false;
+    LiveRecordingFile& plan = m_recordings.plan;
+    plan.stop = tarn::record::recordNowSeconds();
+    bool result = false;
+    if (device && device->Vendor == Tarn_Vendor_Other) {
+        result = channel->StopRecord(static_cast<int>(m_streamHandle));
+    } else {
+        int needH265Name = 0;
+        result = channel->StopRecord1(0, &needH265Name);
+        // The channel names the file it wrote, ".h265" when the stream was.
+        if (result && !plan.fileName.isEmpty())
+            plan.fileName = QFileInfo(QString::fromLocal8Bit(channel->GetRecordFileName())).fileName();
+    }
+    plan.on = false;
+    if (result) {
+        m_recordings.planStateReported = false;
+        reportPlanState(m_deviceId, m_channel, m_windowNumber, TARN_WINDOW_RECORD_STOPPED, true);
+    }
+    return result;
+}
+
+bool CRealPlaySession::GetRecordState()
+{
+    CDecodeChannel* channel = decodeChannel();
+    const bool recording = channel && channel->GetRecordState();
+    m_recordings.planStateReported = recording;
+    return recording;
+}
+
+char* CRealPlaySession::GetRecordFileName()
+{
+    CDecodeChannel* channel = decodeChannel();
+    return channel ? channel->GetRecordFileName() : nullptr;
+}
+
+bool CRealPlaySession::StartLocalRecord(int type, const char* folder)
+{
+    const unsigned long now = tarn::record::recordNowSeconds();
+    const QDateTime startTime = tarn::record::recordNow();
+    LiveRecordingFile& manual = m_recordings.manual;
+    manual.baseFolder = fromUtf8(folder);
+    const QString where = QStringLiteral("%1/%2").arg(manual.baseFolder, QString::number(m_windowNumber + 1));
+    makeFolder(where);
+    const QString name = tarn::record::recordTimeText(startTime) + QStringLiteral(".avi");
+    CDecodeChannel* channel = decodeChannel();
+    if (!channel)
+        return false;
+    std::string path = localPath(where, name);
+    manual.on = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), type);
+    if (manual.on)
+        begin(manual, where, name, now);
+    return manual.on;
+}
+
+void CRealPlaySession::StopLocalRecord()
+{
+    CDecodeChannel* channel = decodeChannel();
+    if (!channel)
+        return;
+    m_recordings.manual.on = false;
+    m_recordings.manual.stop = tarn::record::recordNowSeconds();
+    channel->StopRecord(static_cast<int>(m_streamHandle));
+}
+
+bool CRealPlaySession::StartDevAlarmRecord(
+    int type, const char* folder, const char* fileName, long start, long end)
+{
+    LiveRecordingFile& alarm = m_recordings.alarm;
+    alarm.baseFolder = fromUtf8(folder);
+    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(m_deviceId);
+    if (!device)
+        return false;
+    const QString where
+        = tarn::record::cameraFolder(alarm.baseFolder, m_channel, QString::fromLocal8Bit(device->Name));
+    makeFolder(where);
+    const QString name = tarn::record::lastPathComponent(fromUtf8(fileName));
+    CDecodeChannel* channel = decodeChannel();
+    if (!channel || name.isEmpty())
+        return false;
+    std::string path = localPath(where, name);
+    alarm.on = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), type);
+    if (alarm.on) {
+        begin(alarm, where, name, static_cast<unsigned long>(start));
+        m_recordings.alarmStart = start;
+        m_recordings.alarmEnd = end;
+    }
+    return alarm.on;
+}
+
+void CRealPlaySession::StopDevAlarmRecord()
+{
+    CDecodeChannel* channel = decodeChannel();
+    if (!channel)
+        return;
+    m_recordings.alarm.on = false;
+    m_recordings.alarm.stop = tarn::record::recordNowSeconds();
+    channel->StopRecord(static_cast<int>(m_streamHandle));
+}

@@ -1,0 +1,33 @@
+// The LAN search and the address change without login of the SDK connection.
+
+#include "connection/VeskConnect.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+int waitOf(unsigned long waitMs)
+{
+    return static_cast<int>(std::min<unsigned long>(waitMs, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+int CVeskConnect::SearchDevice(Tarn_LanDeviceInfo*, int, int*, unsigned long)
+{
+    // The device SDK offers no search of its own: devices are found through
+    // the LAN protocol (SearchDevice_V2).
+    return 0;
+}
+
+int CVeskConnect::SearchDevice_V2(
+    Tarn_LanDeviceInfo* results, int capacity, int* count, unsigned long waitMs, int mode)
+{
+    return m_lan.SearchDevice_V2(results, capacity, count, waitOf(waitMs), mode);
+}
+
+int CVeskConnect::ModifyIPWithoutLogin(const tagTarn_AddrConfig* request)
+{
+    return m_lan.ModifyIPWithoutLogin(request);
+}

@@ -1,0 +1,1 @@
+tarn_add_test(test_lan_search_results LanSearchResultsTest.cpp LIBS tarn_core)

@@ -1,0 +1,174 @@
+// The recording supervision of a started library: which disk it records to,
+// what it tells the host when none has room, and what it recycles. Free
+// space comes from the disk seam; the recordings are real files.
+
+#include "Global/RecordData.h"
+#include "HostRecorder.h"
+#include "Logic/DiskSpace.h"
+#include "Logic/RecordMdl.h"
+#include "TarnClient.h"
+#include "TestEnvironment.h"
+#include "storage/RecordIndex.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <map>
+#include <mutex>
+
+namespace tarn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kReserveMiB = 5000;
+
+class RecordSupervisionTest : public AppDirTest {
+protected:
+    void SetUp() override
+    {
+        AppDirTest::SetUp();
+        record::setDiskProbe([this](const QString& path) -> std::optional<record::DiskSpace> {
+            std::lock_guard lock(m_mutex);
+            const auto found = m_available.find(path);
+            if (found == m_available.end())
+                return std::nullopt;
+            return record::DiskSpace{found->second * 2, found->second};
+        });
+        start();
+    }
+    void TearDown() override
+    {
+        Tarn_Client_UnInit();
+        record::setDiskProbe(nullptr);
+        AppDirTest::TearDown();
+    }
+
+    void start()
+    {
+        const std::size_t loads = dataRead();
+        ASSERT_EQ(Tarn_Client_Init(nullptr, &HostRecorder::callback, &host, 0), 0);
+        ASSERT_EQ(Tarn_Client_UserLogin("admin", "qorvu", Tarn_Login_Local, nullptr), 1);
+        ASSERT_TRUE(waitFor([&] { return dataRead() > loads; }));
+    }
+    std::size_t dataRead() const { return count(TARN_MSG_WINDOW, TARN_WINDOW_ALL_DATA_READ); }
+    std::size_t diskFullCount() const { return count(TARN_MSG_ERROR_TEXT, TARN_ERROR_RECORD_DISK_FULL); }
+    std::size_t count(int type, int code) const
+    {
+        std::size_t n = 0;
+        for (const HostMessage& m : host.messages())
+            n += m.type == type && m.code == code && m.s1.kind == TextArg::Null;
+        return n;
+    }
+
+    // A disk of the settings with `aboveReserveMiB` free above the reserve;
+    // nothing for a disk that cannot be measured.
+    QString disk(const QString& name, std::optional<std::int64_t> aboveReserveMiB)
+    {
+        const QString path = QDir(appDir()).filePath(name);
+        QDir().mkpath(path);
+        std::lock_guard lock(m_mutex);
+        if (aboveReserveMiB)
+            m_available[path] = static_cast<std::uint64_t>(kReserveMiB + *aboveReserveMiB);
+        return path;
+    }
+    void useDisks(const QStringList& disks, bool cover)
+    {
+        RecordStorageSettings settings;
+        settings.nLeaveSpace = kReserveMiB;
+        settings.bIsCover = cover;
+        for (const QString& d : disks)
+            settings.disks.push_back(d.toStdString());
+        CRecordData::Instance()->setSettings(settings);
+    }
+    // An indexed recording on the disk, started at `start`.
+    QString recording(const QString& onDisk, int start)
+    {
+        const QString path = QStringLiteral("%1/Records/Local Records/%2.avi").arg(onDisk).arg(start);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4000, 'x'));
+        TQ_RECORD_INFO record{};
+        record.DevID = 1;
+        record.StartTime = start;
+        record.EndTime = start + 60;
+        EXPECT_TRUE(CStorageManager::Instance()->WriteRecordFile(record, path));
+        return path;
+    }
+    static QString folder() { return CRecordData::Instance()->recordFolder(); }
+
+    HostRecorder host;
+    std::mutex m_mutex;
+    std::map<QString, std::uint64_t> m_available;
+};
+
+TEST_F(RecordSupervisionTest, TheFirstDiskWithMoreThanAGibibyteAboveTheReserveIsRecordedTo)
+{
+    const QString first = disk("first", CRecordMdl::kRoomMiB);
+    const QString second = disk("second", CRecordMdl::kRoomMiB + 1);
+    useDisks({first, second}, false);
+    ASSERT_TRUE(waitFor([&] { return folder() == second + "/Records/Local Records"; }));
+    EXPECT_TRUE(CRecordData::Instance()->isDiskAvailable());
+    EXPECT_EQ(diskFullCount(), 0u);
+}
+
+TEST_F(RecordSupervisionTest, ADiskWithoutRoomStopsRecordingAndTellsTheHostEachPass)
+{
+    const QString full = disk("full", 0);
+    useDisks({full}, false);
+    ASSERT_TRUE(waitFor([&] { return diskFullCount() >= 2; }));
+    EXPECT_TRUE(folder().isEmpty());
+    EXPECT_FALSE(CRecordData::Instance()->isDiskAvailable());
+}
+
+// Only a disk that was measured is recycled, and only the files on it.
+TEST_F(RecordSupervisionTest, ShortSpaceRecyclesTheOldestFilesOfTheMeasuredDiskOnly)
+{
+    const QString shortDisk = disk("short", CRecordMdl::kRoomMiB / 2);
+    const QString unplugged = disk("unplugged", std::nullopt);
+    QStringList onShort;
+    QStringList onUnplugged;
+    for (int i = 0; i < 12; ++i) {
+        onShort << recording(shortDisk, 1000 + i);
+        onUnplugged << recording(unplugged, i); // older than any on the short disk
+    }
+    useDisks({unplugged, shortDisk}, true);
+    ASSERT_TRUE(waitFor([&] { return !QFile::exists(onShort.last()); }, 15s));
+    for (const QString& file : onUnplugged)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_EQ(diskFullCount(), 0u);
+    EXPECT_TRUE(folder().isEmpty());
+
+    // Nothing measured at all: the host hears of it, and nothing is recycled.
+    useDisks({unplugged}, true);
+    ASSERT_TRUE(waitFor([&] { return diskFullCount() >= 2; }));
+    for (const QString& file : onUnplugged)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+}
+
+TEST_F(RecordSupervisionTest, PlansAreCheckedAgainAfterASecondStart)
+{
+    const QString roomy = disk("roomy", 100000);
+    useDisks({roomy}, false);
+    ASSERT_TRUE(waitFor([&] { return !folder().isEmpty(); }));
+    Tarn_Client_UnInit();
+    CRecordData::Instance()->setRecordFolder({});
+    start();
+    useDisks({roomy}, false);
+    RecordPlanUnit plan{};
+    plan.Wnd = 3;
+    plan.Enable = true;
+    plan.bDaysWeek = 1;
+    ASSERT_TRUE(CRecordData::Instance()->setPlan(plan));
+    std::atomic<int> checks{0};
+    CRecordData::Instance()->setPlanRecorder([&](int window, bool recording, const QByteArray& to) {
+        if (window == 3 && recording && to == (roomy + "/Records/Local Records").toLocal8Bit())
+            ++checks;
+    });
+    EXPECT_TRUE(waitFor([&] { return checks >= 2; }, 15s));
+    CRecordData::Instance()->setPlanRecorder(nullptr);
+}
+
+} // namespace
+} // namespace tarn::test

@@ -1,0 +1,54 @@
+// A camera that goes away while it plays, by removal or by a change of
+// user: its windows close and it is logged out.
+
+#include "LivePreviewFixture.h"
+#include "TarnClient.h"
+
+namespace tarn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kWindow = 6;
+
+struct Departure {
+    const char* name;
+    void (*depart)(long device);
+};
+
+class DeviceDepartureTest : public LivePreviewFixture, public ::testing::WithParamInterface<Departure> { };
+
+TEST_P(DeviceDepartureTest, ThePlayingWindowClosesAndTheCameraIsLoggedOut)
+{
+    addCamera();
+    PictureReceiver receiver;
+    Tarn_Client_CreatePlayWindow(kWindow, &receiver, Tarn_Window_Live);
+    Tarn_Client_StartPreview(device, kWindow, 0, 0, 0);
+    ASSERT_TRUE(waitFor([&] { return receiver.pictureCount() >= 3; }, 15s));
+
+    GetParam().depart(device);
+    EXPECT_TRUE(waitFor([&] { return stopped(receiver); }));
+    EXPECT_TRUE(waitFor([&] { return cameraEvents("logout") == 1; }));
+    EXPECT_EQ(last(TARN_MSG_PREVIEW, TARN_PREVIEW_CLOSED),
+        (HostMessage{TARN_MSG_PREVIEW, TARN_PREVIEW_CLOSED, device, 0, kWindow}));
+    EXPECT_EQ(last(TARN_MSG_WINDOW, TARN_WINDOW_CLOSED),
+        (HostMessage{TARN_MSG_WINDOW, TARN_WINDOW_CLOSED, device, 0, kWindow}));
+    EXPECT_EQ(Tarn_Client_IsWindowPlaying(kWindow), 0);
+    EXPECT_EQ(count(TARN_MSG_PREVIEW, TARN_PREVIEW_DEVICE_LOST), 0u) << "a departure is no lost link";
+    EXPECT_EQ(cameraEvents("login"), 1u) << "nor is the camera logged in again";
+}
+
+void removeDevice(long device) { ASSERT_EQ(Tarn_Client_RemoveDevice(device), 0); }
+
+void changeUser(long)
+{
+    ASSERT_EQ(Tarn_Client_AddUser("guard", "night-shift", 0), 1);
+    ASSERT_EQ(Tarn_Client_UserLogin("guard", "night-shift", Tarn_Login_Local, nullptr), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Departures, DeviceDepartureTest,
+    ::testing::Values(Departure{"Removed", &removeDevice}, Departure{"UserChanged", &changeUser}),
+    [](const ::testing::TestParamInfo<Departure>& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace tarn::test

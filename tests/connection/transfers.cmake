@@ -1,0 +1,1 @@
+tarn_add_test(test_config_files DeviceLinkFixture.cpp ConfigSessionFilesTest.cpp LIBS tarn_core tarn_devsim)
