@@ -5,6 +5,7 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/RecordFolders.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
@@ -35,14 +36,12 @@ ISocketInterFace* stopConnection(long deviceId)
                   : ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own);
 }
 
-// A device name as part of a file name: no folder separators or controls.
+// A device name as part of a file name, made safe as recording names are.
 QString fileNamePart(const char* name, std::size_t size)
 {
-    QString text = QString::fromLocal8Bit(name, static_cast<int>(strnlen(name, size)));
-    for (QChar& c : text)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20 || c == QLatin1Char(':'))
-            c = QLatin1Char('_');
-    return text;
+    const QString folder = tarn::record::cameraFolderName(
+        0, QString::fromLocal8Bit(name, static_cast<int>(strnlen(name, size))));
+    return folder.mid(folder.indexOf(QLatin1Char('_')) + 1);
 }
 
 // A point `position` permille into [start, end].
