@@ -227,8 +227,9 @@ TEST_F(DeviceRecordsTest, StoppedOrCutOffDownloadsLeaveNothingBehind)
         }
         EXPECT_EQ(KOSTRA_StopGetFile(handle), 1);
         // Only a complete file has the name.
-        if (fs::exists(target))
+        if (fs::exists(target)) {
             EXPECT_EQ(fs::file_size(target), files[0].size);
+        }
         EXPECT_FALSE(fs::exists(target.string() + ".part"));
     }
 }
