@@ -9,6 +9,7 @@
 #include "Handler/LiveViewHooks.h"
 #include "Handler/MonitorHandle.h"
 #include "Handler/MonitorTours.h"
+#include "Handler/PlaybackHandle.h"
 #include "Handler/RecordAnswers.h"
 #include "Logic/ConfigureMsgIds.h"
 #include "Logic/DevControlMdl.h"
@@ -128,6 +129,8 @@ const NotifyRow kNotifyRows[] = {
         [](CGlobalAppData&, Inner_Msg& m) {
             CConfigureHandle::Instance()->clearDeviceConfigSession(static_cast<long>(m.lDeviceID));
         }},
+    {static_cast<LogicMsgId>(7),
+        [](CGlobalAppData&, Inner_Msg& m) { CPlaybackHandle::Instance()->OnNotifyPlaybackStatus(m); }},
 };
 
 struct AckRow {
@@ -138,6 +141,11 @@ struct AckRow {
 // Acknowledgements of application requests, one row per id; the first
 // argument is the kept request as it was sent. An acknowledgement whose id
 // has no row only releases its kept request.
+void toPlaybackHandler(Inner_Msg& request, Inner_Msg& ack)
+{
+    CPlaybackHandle::Instance()->OnLogicMsgAck(request, ack);
+}
+
 void liveViewAck(Inner_Msg& request, Inner_Msg& ack)
 {
     CMonitorHandle::Instance()->OnLogicMsgAck(request, ack);
@@ -160,6 +168,12 @@ const AckRow kAckRows[] = {
     {logicId(ConfigureMsgId::SetDigitalTour), toConfigureHandle},
     {logicId(ConfigureMsgId::LinkWall), toConfigureHandle},
     {logicId(ConfigureMsgId::GetScreenDivision), toConfigureHandle},
+    {static_cast<LogicMsgId>(402), toPlaybackHandler},
+    {static_cast<LogicMsgId>(403), toPlaybackHandler},
+    {static_cast<LogicMsgId>(404), toPlaybackHandler},
+    {static_cast<LogicMsgId>(406), toPlaybackHandler},
+    {static_cast<LogicMsgId>(407), toPlaybackHandler},
+    {static_cast<LogicMsgId>(415), toPlaybackHandler},
 };
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
@@ -194,6 +208,8 @@ const LifeStep kReleaseOrder[] = {
     {"record plan window actions cleared", &tarn::handler::clearRecordPlanWindowActions},
     // A running record query calls into the playback module and the stores.
     {"QueryThread::Uninstance()", &QueryThread::Uninstance},
+    // Its position thread reads the play windows of the run-time state.
+    {"CPlaybackHandle::Uninstace()", &CPlaybackHandle::Uninstace},
     // The loader uses the router and the run-time state, so it ends first.
     {"CDataCenter::StopLoader()", &CDataCenter::StopLoader},
     // The alarm handler's thread queues into the run-time state, so it ends

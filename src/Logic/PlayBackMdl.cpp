@@ -1,8 +1,52 @@
 #include "Logic/PlayBackMdl.h"
 
+#include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Global/PlaybackDataCenter.h"
+#include "connection/PlaybackSession.h"
+
+#include <QString>
+
+#include <cstring>
+
 namespace {
 
 constexpr auto msgId(PlaybackMsgId id) { return static_cast<LogicMsgId>(id); }
+
+constexpr int kStartedAck = 0;
+constexpr int kBusy = 2;
+constexpr int kUnknownDevice = 5;
+constexpr int kRefused = -1;
+constexpr int kStoppedByHost = -2;
+constexpr int kDownloading = 4;
+constexpr int kDownloaded = 5;
+constexpr int kComplete = 1000;
+
+void copyText(char* field, std::size_t size, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    // A text that does not fit is left out rather than cut into another name.
+    if (static_cast<std::size_t>(bytes.size()) < size)
+        std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void sendDownloadEnded(int code, long device, int channel, int outcome, const QString& name)
+{
+    const QByteArray text = name.toLocal8Bit();
+    CGlobalAppData::Instance()->sendAppMessage(
+        TARN_MSG_WINDOW, code, device, channel, outcome, text.constData(), nullptr, 0);
+}
+
+QString currentPath(const Series_Play_Info& info)
+{
+    if (info.nCurIndex < 0 || info.nCurIndex >= info.fileList.size())
+        return {};
+    const TQ_RECORD_INFO& record = info.fileList.at(info.nCurIndex);
+    return QString::fromLocal8Bit(
+        record.FilePath, static_cast<int>(strnlen(record.FilePath, sizeof record.FilePath)));
+}
+
+bool isFileMode(int mode) { return mode == PlaybackByFile || mode == DownloadByFile; }
 
 } // namespace
 
@@ -15,17 +59,263 @@ CPlayBackMdl::CPlayBackMdl(CProcessBase* parent)
 
 CPlayBackMdl::~CPlayBackMdl()
 {
+    ClearPlaybackSession();
     std::lock_guard lock(m_queryLink->mutex);
     m_queryLink->receiver = nullptr;
 }
 
-int CPlayBackMdl::DealWithOneRequest(Logic_Msg& msg)
+std::string CPlayBackMdl::SessionKey(long deviceId, int channel, int mode)
 {
-    if (msg.nMsgID == msgId(PlaybackMsgId::QueryRecord))
-        return HandleQueryRecord(msg);
-    return -1;
+    return QStringLiteral("%1:%2:%3").arg(deviceId).arg(channel).arg(mode).toStdString();
 }
 
-int CPlayBackMdl::DealWithOneNotify(Logic_Msg&) { return 0; }
+CPlayBackMdl::SessionPtr CPlayBackMdl::FindPlaybackSession(const std::string& key)
+{
+    std::lock_guard lock(m_sessionsMutex);
+    const auto it = m_sessions.find(key);
+    return it == m_sessions.end() ? nullptr : it->second;
+}
+
+void CPlayBackMdl::AddPlaybackSession(const std::string& key, SessionPtr session)
+{
+    std::lock_guard lock(m_sessionsMutex);
+    m_sessions[key] = std::move(session);
+}
+
+void CPlayBackMdl::DeletePlaybackSession(const std::string& key)
+{
+    SessionPtr gone;
+    {
+        std::lock_guard lock(m_sessionsMutex);
+        const auto it = m_sessions.find(key);
+        if (it == m_sessions.end())
+            return;
+        gone = std::move(it->second);
+        m_sessions.erase(it);
+    }
+    // Destroyed outside the lock: its heartbeat may be reporting to this module.
+    gone.reset();
+}
+
+void CPlayBackMdl::ClearPlaybackSession()
+{
+    std::map<std::string, SessionPtr> sessions;
+    {
+        std::lock_guard lock(m_sessionsMutex);
+        sessions.swap(m_sessions);
+    }
+    for (auto& [key, session] : sessions) {
+        session->StopPlayback();
+        session->StopDownload();
+    }
+}
+
+CPlayBackMdl::SessionPtr CPlayBackMdl::sessionFor(const std::string& key)
+{
+    if (SessionPtr session = FindPlaybackSession(key))
+        return session;
+    auto session = std::make_shared<CPlaybackSession>(this);
+    AddPlaybackSession(key, session);
+    return session;
+}
+
+bool CPlayBackMdl::GetRecordState(long deviceId, int channel, int mode)
+{
+    std::lock_guard lock(m_sessionsMutex);
+    const auto it = m_sessions.find(SessionKey(deviceId, channel, mode));
+    return it != m_sessions.end() && it->second->IsClipRecording();
+}
+
+int CPlayBackMdl::DealWithOneRequest(Logic_Msg& msg)
+{
+    switch (static_cast<PlaybackMsgId>(msg.nMsgID)) {
+    case PlaybackMsgId::QueryRecord:
+        return HandleQueryRecord(msg);
+    case PlaybackMsgId::StartPlayback:
+        return HandleStartPlayback(msg);
+    case PlaybackMsgId::StopPlayback:
+        return HandleStopPlayback(msg);
+    case PlaybackMsgId::LocalFileEnd:
+        return HandleLocalFileEnd(msg);
+    case PlaybackMsgId::Pause:
+    case PlaybackMsgId::Seek:
+        return HandlePauseOrSeek(msg);
+    case PlaybackMsgId::Faster:
+    case PlaybackMsgId::Slower:
+    case PlaybackMsgId::NextFrame:
+    case PlaybackMsgId::PrevFrame:
+        return HandleStep(msg);
+    case PlaybackMsgId::Reserved415:
+        acknowledge(msg, 0);
+        return 0;
+    default:
+        return -1;
+    }
+}
+
+int CPlayBackMdl::DealWithOneNotify(Logic_Msg& msg)
+{
+    HandleWindowNotify(msg);
+    return 0;
+}
 
 int CPlayBackMdl::DealWithOneResponse(Logic_Msg&, Logic_Msg&) { return -1; }
+
+void CPlayBackMdl::acknowledge(Logic_Msg& msg, int result)
+{
+    Logic_Msg ack;
+    CreateMsgAck(msg, ack, result);
+    SendMsg(ack, nullptr);
+}
+
+void CPlayBackMdl::recordPlayHandle(int window, long handle)
+{
+    if (CPlayWndInfo* record = CGlobalAppData::Instance()->GetPlaybackWndInfo(window))
+        record->SetPlayHandle(static_cast<unsigned long>(handle));
+}
+
+int CPlayBackMdl::HandleStartPlayback(Logic_Msg& msg)
+{
+    const auto mode = static_cast<PlaybackMode>(msg.nParam2);
+    if (isFileMode(mode))
+        return startByFile(msg, mode);
+    if (mode == PlaybackByTime || mode == DownloadByTime)
+        return startByTime(msg, mode);
+    return kRefused;
+}
+
+int CPlayBackMdl::startByFile(Logic_Msg& msg, PlaybackMode mode)
+{
+    const auto info = CPlaybackDataCenter::Instance()->GetSerielPlayInfo(static_cast<unsigned>(msg.nParam1));
+    if (!info)
+        return kRefused;
+    const long device = static_cast<long>(info->lDeviceID);
+    if (CDataCenter::Instance()->GetDevcInfo(device) == nullptr)
+        return kUnknownDevice;
+    const bool download = mode == DownloadByFile;
+    if (download) {
+        const SessionPtr byTime = FindPlaybackSession(SessionKey(device, info->nChannel, DownloadByTime));
+        const SessionPtr same = FindPlaybackSession(SessionKey(device, info->nChannel, DownloadByFile));
+        // One download of a camera at a time: a second one would restart the
+        // running session without stopping it.
+        if ((byTime && byTime->IsRunning()) || (same && same->IsRunning())) {
+            sendDownloadEnded(
+                TARN_WINDOW_DOWNLOAD_FILE_ENDED, device, info->nChannel, kRefused, currentPath(*info));
+            return kBusy;
+        }
+    }
+    const SessionPtr session = sessionFor(SessionKey(device, info->nChannel, mode));
+    if (session->IsRunning())
+        return kBusy;
+    const long handle = session->StartPlaybackByFile(
+        download, info.get(), msg.lDeviceID != 0, 0, download ? msg.szData : nullptr);
+    if (handle <= 0)
+        return kRefused;
+    recordPlayHandle(info->nWnd, handle);
+    acknowledge(msg, kStartedAck);
+    return 0;
+}
+
+int CPlayBackMdl::startByTime(Logic_Msg& msg, PlaybackMode mode)
+{
+    const auto info = CPlaybackDataCenter::Instance()->GetTimePlayInfo(static_cast<unsigned>(msg.nParam1));
+    if (!info)
+        return kRefused;
+    const long device = static_cast<long>(info->lDeviceID);
+    if (CDataCenter::Instance()->GetDevcInfo(device) == nullptr)
+        return kUnknownDevice;
+    const QString second = QString::fromLocal8Bit(msg.szData + kSecondItemOffset,
+        static_cast<int>(strnlen(msg.szData + kSecondItemOffset, sizeof msg.szData - kSecondItemOffset)));
+    const bool download = mode == DownloadByTime;
+    const SessionPtr byFile
+        = download ? FindPlaybackSession(SessionKey(device, info->nChannel, DownloadByFile)) : nullptr;
+    const SessionPtr session = sessionFor(SessionKey(device, info->nChannel, mode));
+    if ((byFile && byFile->IsRunning()) || session->IsRunning()) {
+        sendDownloadEnded(TARN_WINDOW_DOWNLOAD_TIME_ENDED, device, info->nChannel, kRefused, second);
+        return kBusy;
+    }
+    const QByteArray name = second.toLocal8Bit();
+    const long handle = session->StartPlaybackByTime(download, info.get(), 0, msg.szData, name.constData());
+    if (handle <= 0)
+        return kRefused;
+    recordPlayHandle(info->nWnd, handle);
+    acknowledge(msg, kStartedAck);
+    return 0;
+}
+
+int CPlayBackMdl::HandleStopPlayback(Logic_Msg& msg)
+{
+    const auto mode = static_cast<PlaybackMode>(msg.nParam2);
+    return isFileMode(mode) ? stopByFile(msg, mode) : stopByTime(msg);
+}
+
+int CPlayBackMdl::stopByFile(Logic_Msg& msg, PlaybackMode mode)
+{
+    const auto info = CPlaybackDataCenter::Instance()->GetSerielPlayInfo(static_cast<unsigned>(msg.nParam1));
+    if (!info)
+        return kRefused;
+    const bool download = mode == DownloadByFile;
+    const long device = download ? static_cast<long>(info->lDeviceID) : static_cast<long>(msg.lParam3);
+    const int channel = download ? info->nChannel : msg.nParam4;
+    // A device removed meanwhile still has its session to stop.
+    const std::string key = SessionKey(device, channel, mode);
+    const SessionPtr session = FindPlaybackSession(key);
+    if (!session)
+        return kRefused;
+    if (session->StopPlayback() && download)
+        sendDownloadEnded(
+            TARN_WINDOW_DOWNLOAD_FILE_ENDED, device, channel, kStoppedByHost, currentPath(*info));
+    DeletePlaybackSession(key);
+    acknowledge(msg, 0);
+    return 0;
+}
+
+int CPlayBackMdl::stopByTime(Logic_Msg& msg)
+{
+    const auto info = CPlaybackDataCenter::Instance()->GetTimePlayInfo(static_cast<unsigned>(msg.nParam1));
+    if (!info)
+        return kRefused;
+    const long device = static_cast<long>(info->lDeviceID);
+    const bool playback = info->nWnd > 0;
+    const std::string key = SessionKey(device, info->nChannel, playback ? PlaybackByTime : DownloadByTime);
+    const SessionPtr session = FindPlaybackSession(key);
+    if (!session)
+        return kRefused;
+    if (playback) {
+        session->StopPlayback();
+    } else {
+        const QString name = session->FileName();
+        session->StopDownload();
+        session->StopPlayback();
+        sendDownloadEnded(TARN_WINDOW_DOWNLOAD_TIME_ENDED, device, info->nChannel, kStoppedByHost, name);
+    }
+    DeletePlaybackSession(key);
+    acknowledge(msg, 0);
+    return 0;
+}
+
+int CPlayBackMdl::OnRuntimeNotify(EnumPBNotifyType event, CPlaybackSession* session, int value)
+{
+    if (session == nullptr)
+        return 0;
+    Logic_Msg msg = makeLogicMsg(msgId(PlaybackMsgId::PlaybackStatus), LogicMsgKind::Notification,
+        LogicModuleId::Playback, LogicModuleId::Application);
+    msg.nParam1 = event;
+    msg.nParam2 = session->PlayType();
+    msg.lDeviceID = static_cast<std::int64_t>(session->PlayId());
+    if (event != PB_NOTIFY_STALLED)
+        msg.lParam1 = value;
+    if (event == PB_NOTIFY_DOWNLOAD) {
+        msg.nParam3 = session->Channel();
+        msg.lParam2 = session->DeviceId();
+        copyText(msg.szData, kSecondItemOffset, session->FileName());
+        copyText(
+            msg.szData + kSecondItemOffset, sizeof msg.szData - kSecondItemOffset, session->DownloadPath());
+        if (value == kComplete)
+            session->SetDownloadStatus(kDownloaded);
+        else if (value >= 0 && value < kComplete)
+            session->SetDownloadStatus(kDownloading);
+    }
+    SendMsg(msg, nullptr);
+    return 0;
+}

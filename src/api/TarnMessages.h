@@ -33,6 +33,7 @@ typedef void (*ClientMsgCallBack)(
 //   (TARN_MSG_ALARM, any code)                s1
 //   (TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE)    s1
 //   (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED) s1
+//   (TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE) s2
 //   (TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS) s1 and s2
 //   (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STATE) and (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STOPPED) s1
 //   (TARN_MSG_CONFIG, TARN_CONFIG_READ)       s2
@@ -161,6 +162,32 @@ typedef enum Tarn_WindowMsgCode {
     // closed and the project's channels are about to open. p3 the project's
     // window mode. Sent on the tour's own thread.
     TARN_WINDOW_TOUR_PROJECT = 17,
+    // Recordings (docs/playback.md). A playback of a device began or ended in
+    // a window: p1 device, p2 channel, p3 window.
+    TARN_WINDOW_PLAYBACK_STARTED = 8,
+    TARN_WINDOW_PLAYBACK_STOPPED = 9,
+    // Progress of a download by file or by time: p1 device, p2 channel,
+    // p3 the download's id, s1 the file on the device (by time: the name
+    // given), s2 the local file, n permille (1000: complete).
+    TARN_WINDOW_DOWNLOAD_FILE_PROGRESS = 10,
+    TARN_WINDOW_DOWNLOAD_TIME_PROGRESS = 11,
+    // A download by file or by time was refused (p3 -1: one of the camera
+    // runs) or stopped (p3 -2, also when its link was lost): p1 device,
+    // p2 channel, s1 the file on the device or the name given.
+    TARN_WINDOW_DOWNLOAD_FILE_ENDED = 12,
+    TARN_WINDOW_DOWNLOAD_TIME_ENDED = 13,
+    // A playback window was paused (p3 1) or goes on (p3 0): p1 device, p2 channel.
+    TARN_WINDOW_PLAYBACK_PAUSED = 14,
+    // A playback window's state: p1 device, p2 channel, p3 0 started or 1
+    // closed, s2 an integer: the window, n 1 for a device playback, 0 for local files.
+    TARN_WINDOW_PLAYBACK_STATE = 15,
+    // A playback window's speed changed: p1 device, p2 channel, p3 the speed
+    // (1024 normal), n 1 for a device playback.
+    TARN_WINDOW_PLAYBACK_SPEED = 16,
+    // A conversion (Tarn_Client_ChangedRecordFormatFromH264ToAVI, ...ToMp4)
+    // is complete: s1 the source path when it was queued with a non-zero
+    // value, else an empty text.
+    TARN_WINDOW_CONVERSION_DONE = 26,
 } Tarn_WindowMsgCode;
 
 // Codes of TARN_MSG_CONFIG.

@@ -72,6 +72,32 @@ bool PlaybackHostTest::waitForQueryEnd(std::size_t ends)
         30s);
 }
 
+std::vector<tagTarn_RecordInfo> PlaybackHostTest::deviceFiles()
+{
+    static int queryId = 100;
+    const std::size_t before = found().size();
+    EXPECT_EQ(Tarn_Client_QueryDeviceRecord(
+                  m_device, 0, 0, static_cast<long>(std::time(nullptr)) + 60, 0, ++queryId, 0),
+        0);
+    std::vector<tagTarn_RecordInfo> files;
+    if (!waitFor([&] { return found().size() > before && found().back().outcome < 0; }, 30s))
+        return files;
+    const auto all = found();
+    for (std::size_t i = before; i < all.size(); ++i)
+        if (all[i].outcome == 1)
+            files.push_back(all[i].record);
+    return files;
+}
+
+std::vector<HostMessage> PlaybackHostTest::messagesOf(int type, int code) const
+{
+    std::vector<HostMessage> out;
+    for (const HostMessage& m : m_host.messages())
+        if (m.type == type && m.code == code)
+            out.push_back(m);
+    return out;
+}
+
 void PlaybackHostTest::callback(
     tagTarn_MsgType type, int code, long p1, int p2, int p3, char* s1, char* s2, unsigned long n, void* user)
 {

@@ -34,6 +34,10 @@ protected:
     std::vector<HostMessage> messages() const { return m_host.messages(); }
     // The device record query's messages until one with a negative outcome.
     bool waitForQueryEnd(std::size_t ends = 1);
+    // The device's files of channel 0, as a query reports them.
+    std::vector<tagTarn_RecordInfo> deviceFiles();
+    // Host messages of this type and code.
+    std::vector<HostMessage> messagesOf(int type, int code) const;
 
     long m_device = 0;
     std::unique_ptr<devsim::Simulator> m_simulator;

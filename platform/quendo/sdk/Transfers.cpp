@@ -186,7 +186,9 @@ void Transfers::onData(Transfer& transfer, const wire::Message& message)
             return;
         }
         transfer.done += message.body.size();
-        postPos(transfer, total, static_cast<unsigned long>(transfer.done));
+        // All bytes is told only once the file has its name (onEnd).
+        if (transfer.done < total)
+            postPos(transfer, total, static_cast<unsigned long>(transfer.done));
         return;
     }
     if (!transfer.onData)

@@ -1,0 +1,153 @@
+// Steering a running playback: seek, pause, speed, single frames, zoom, sound.
+
+#include "connection/PlaybackSession.h"
+
+#include "Global/DataCenter.h"
+#include "connection/SocketInterFace.h"
+#include "decode/DecodeChannel.h"
+#include "decode/DecodeManager.h"
+
+namespace {
+
+constexpr int kMaxSpeedSteps = 3;
+constexpr float kPermille = 1000.0F;
+
+ISocketInterFace* connectionOf(long deviceId)
+{
+    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
+    return device ? ISocketInterFace::CreateObject(static_cast<tagTarn_DeviceType>(device->DeviceType),
+               static_cast<tagTarn_DeviceVendor>(device->Vendor))
+                  : nullptr;
+}
+
+} // namespace
+
+bool CPlaybackSession::SetFileSeekPose(unsigned int position, Series_Play_Info* info, bool restart)
+{
+    if (m_playHandle == 0 || info == nullptr)
+        return false;
+    if (restart) {
+        const bool bySpan = m_bySpan;
+        StopPlayback();
+        return StartPlaybackByFile(false, info, bySpan, position, nullptr) > 0;
+    }
+    m_playType = 0;
+    ISocketInterFace* connection = connectionOf(static_cast<long>(info->lDeviceID));
+    if (connection == nullptr || info->nCurIndex < 0 || info->nCurIndex >= info->fileList.size())
+        return false;
+    m_deviceId = static_cast<long>(info->lDeviceID);
+    m_channel = info->nChannel;
+    m_playId = info->nPlayID;
+    if (CDecodeChannel* channel = CDecodeManager::Instance()->GetDecodeChannel(info->nWnd)) {
+        channel->ResetBuffer(0);
+        channel->ResetSourceBuffer(0);
+    }
+    // The seek counts within the file now playing.
+    const TQ_RECORD_INFO& file = info->fileList.at(info->nCurIndex);
+    const auto seconds
+        = static_cast<long>(static_cast<float>(file.EndTime - file.StartTime) * position / kPermille);
+    const auto bytes = static_cast<long>(position / kPermille * static_cast<float>(file.FileSize));
+    return connection->SeekPlayBack(m_playHandle, seconds, bytes, 0, 0) != 0;
+}
+
+bool CPlaybackSession::SetTimeSeekPose(unsigned int position, Time_Play_Info* info, bool restart)
+{
+    if (!restart || m_playHandle == 0 || info == nullptr)
+        return false;
+    StopPlayback();
+    return StartPlaybackByTime(false, info, position, nullptr, nullptr) > 0;
+}
+
+bool CPlaybackSession::PausePlayback(bool)
+{
+    ISocketInterFace* connection = connectionOf(m_deviceId);
+    if (connection == nullptr || m_playHandle == 0)
+        return false;
+    const bool pause = !m_paused;
+    bool result = connection->PausePlayback(m_playHandle, 0, 0, pause) != 0;
+    if (result)
+        m_paused = pause;
+    if (result && !m_download) {
+        if (CDecodeChannel* channel = decodeChannel()) {
+            result = channel->Pause(0, pause);
+            if (result) {
+                m_speedDirection = SPEED_NORMAL;
+                m_speedLevel = 0;
+            }
+        }
+    }
+    return result;
+}
+
+bool CPlaybackSession::SpeedChange(Speed_Mode mode)
+{
+    ISocketInterFace* connection = connectionOf(m_deviceId);
+    if (connection == nullptr || m_playHandle == 0)
+        return false;
+    const long handle = m_playHandle;
+    const int channel = m_channel;
+    switch (mode) {
+    case SPEED_NORMAL:
+        m_speedDirection = SPEED_NORMAL;
+        m_speedLevel = 0;
+        return connection->Fast(handle, channel, 0) != 0;
+    case SPEED_FASTER:
+    case SPEED_SLOWER: {
+        const Speed_Mode opposite = mode == SPEED_FASTER ? SPEED_SLOWER : SPEED_FASTER;
+        if (m_speedDirection == opposite) {
+            --m_speedLevel;
+            if (m_speedLevel == 0)
+                m_speedDirection = SPEED_NORMAL;
+            // A step back towards normal takes the other direction's call.
+            return (opposite == SPEED_SLOWER ? connection->Slow(handle, channel, m_speedLevel)
+                                             : connection->Fast(handle, channel, m_speedLevel))
+                != 0;
+        }
+        if (m_speedLevel >= kMaxSpeedSteps)
+            return false;
+        m_speedDirection = mode;
+        ++m_speedLevel;
+        return (mode == SPEED_FASTER ? connection->Fast(handle, channel, m_speedLevel)
+                                     : connection->Slow(handle, channel, m_speedLevel))
+            != 0;
+    }
+    }
+    return false;
+}
+
+bool CPlaybackSession::NextFrame() { return stepFrame(true); }
+
+bool CPlaybackSession::PreFrame() { return stepFrame(false); }
+
+bool CPlaybackSession::stepFrame(bool forward)
+{
+    CDecodeChannel* channel = decodeChannel();
+    if (channel == nullptr)
+        return false;
+    // The device holds its frames while the player steps, so none pile up behind the picture shown.
+    if (!m_paused)
+        if (ISocketInterFace* connection = connectionOf(m_deviceId))
+            connection->PausePlayback(m_playHandle, 0, 0, true);
+    m_paused = true;
+    m_speedDirection = SPEED_NORMAL;
+    m_speedLevel = 0;
+    return forward ? channel->PlayOneByOne(0) : channel->PlayOneByOneBack(0);
+}
+
+bool CPlaybackSession::RegionEnlarge(void* window, QPoint from, QPoint to, int width, int height, bool on)
+{
+    CDecodeChannel* channel = decodeChannel();
+    return channel && channel->RegionEnlarge(window, from, to, width, height, on, m_playHandle);
+}
+
+bool CPlaybackSession::OpenSound()
+{
+    CDecodeChannel* channel = decodeChannel();
+    return channel && channel->PlaySound(static_cast<int>(m_playHandle));
+}
+
+bool CPlaybackSession::CloseSound()
+{
+    CDecodeChannel* channel = decodeChannel();
+    return channel && channel->StopSound(static_cast<int>(m_playHandle));
+}

@@ -1,0 +1,374 @@
+// Starting and stopping a playback session.
+
+#include "connection/PlaybackSession.h"
+
+#include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Global/Log.h"
+#include "Global/RecordFolders.h"
+#include "connection/SocketInterFace.h"
+#include "decode/DecodeChannel.h"
+#include "decode/DecodeManager.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <ctime>
+
+namespace {
+
+constexpr unsigned long kPermille = 1000;
+constexpr int kLoginByCloud = 2;
+std::atomic<CPlaybackSession::SecondsClock> g_clock{nullptr};
+
+ISocketInterFace* connectionFor(const Tarn_DeviceInfo& device)
+{
+    return ISocketInterFace::CreateObject(
+        static_cast<tagTarn_DeviceType>(device.DeviceType), static_cast<tagTarn_DeviceVendor>(device.Vendor));
+}
+
+// A device that left the list meanwhile was served by the SDK connection,
+// which stops what it started.
+ISocketInterFace* stopConnection(long deviceId)
+{
+    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
+    return device ? connectionFor(*device)
+                  : ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own);
+}
+
+// A device name as part of a file name, made safe as recording names are.
+QString fileNamePart(const char* name, std::size_t size)
+{
+    const QString folder = tarn::record::cameraFolderName(
+        0, QString::fromLocal8Bit(name, static_cast<int>(strnlen(name, size))));
+    return folder.mid(folder.indexOf(QLatin1Char('_')) + 1);
+}
+
+// A point `position` permille into [start, end].
+long pointInSpan(long start, long end, unsigned long position)
+{
+    if (end <= start || position == 0)
+        return start;
+    return start
+        + static_cast<long>(static_cast<float>(end - start) * static_cast<float>(position) / kPermille);
+}
+
+QString recordPath(const TQ_RECORD_INFO& record)
+{
+    return QString::fromLocal8Bit(
+        record.FilePath, static_cast<int>(strnlen(record.FilePath, sizeof record.FilePath)));
+}
+
+} // namespace
+
+void CPlaybackSession::SetClock(SecondsClock clock) { g_clock = clock; }
+
+long CPlaybackSession::Now()
+{
+    const SecondsClock clock = g_clock.load();
+    return clock ? clock() : static_cast<long>(std::time(nullptr));
+}
+
+CPlaybackSession::CPlaybackSession(IPlaybackListener* listener)
+    : m_listener(listener)
+{
+    StartGetTimerThread();
+}
+
+CPlaybackSession::~CPlaybackSession()
+{
+    StopGetTimerThread();
+    if (m_playHandle != 0)
+        StopPlayback();
+}
+
+QString CPlaybackSession::FileName() const
+{
+    std::lock_guard lock(m_textMutex);
+    return m_fileName;
+}
+
+QString CPlaybackSession::DownloadPath() const
+{
+    std::lock_guard lock(m_textMutex);
+    return m_downloadPath;
+}
+
+void CPlaybackSession::setPaths(const QString& file, const QString& download)
+{
+    std::lock_guard lock(m_textMutex);
+    m_fileName = file;
+    m_downloadPath = download;
+}
+
+CDecodeChannel* CPlaybackSession::decodeChannel() const
+{
+    const int number = m_decodeChannel;
+    return number < 0 ? nullptr : CDecodeManager::Instance()->GetDecodeChannel(number);
+}
+
+void CPlaybackSession::sendHost(int code)
+{
+    CGlobalAppData::Instance()->sendAppMessage(
+        TARN_MSG_WINDOW, code, m_deviceId, m_channel, m_windowNumber, nullptr, nullptr, 0);
+}
+
+bool CPlaybackSession::openChannel(CDecodeChannel& channel, void* hwnd, int vendor)
+{
+    channel.AddHWnd(hwnd);
+    return channel.Open(0, vendor, false) && channel.StartPreview(0);
+}
+
+void CPlaybackSession::failStart(CDecodeChannel& channel)
+{
+    channel.StopPreview(0, true);
+    channel.Close(0);
+    clearState();
+}
+
+long CPlaybackSession::StartPlaybackByFile(
+    bool download, Series_Play_Info* info, bool bySpan, unsigned long position, const char* folder)
+{
+    m_download = download;
+    m_downloadComplete = false;
+    m_playType = 0;
+    Tarn_DeviceInfo* device
+        = info ? CDataCenter::Instance()->GetDevcInfo(static_cast<long>(info->lDeviceID)) : nullptr;
+    if (device == nullptr)
+        return -1;
+    m_bySpan = bySpan;
+    m_deviceId = static_cast<long>(info->lDeviceID);
+    m_channel = info->nChannel;
+    m_playId = info->nPlayID;
+    if (info->nCurIndex < 0 || info->nCurIndex >= info->fileList.size())
+        return 0;
+    const TQ_RECORD_INFO record = info->fileList.at(info->nCurIndex);
+    const QString target = folder ? QString::fromLocal8Bit(folder) : QString();
+    setPaths(recordPath(record), target);
+    ISocketInterFace* connection = connectionFor(*device);
+    if (connection == nullptr)
+        return 0;
+    if (download)
+        return startFileDownload(*device, *connection, record, target);
+    m_windowNumber = info->nWnd;
+    CDecodeChannel* channel = CDecodeManager::Instance()->GetDecodeChannel(info->nWnd);
+    if (channel == nullptr || !openChannel(*channel, info->hWnd, device->Vendor))
+        return 0;
+    if (!bySpan)
+        return playFile(*device, *connection, *channel, *info, record);
+    const long start
+        = pointInSpan(static_cast<long>(record.StartTime), static_cast<long>(record.EndTime), position);
+    // The number is set before the stream starts, so that its first key frame reaches the channel.
+    m_decodeChannel = info->nWnd;
+    m_spanStart = static_cast<unsigned long>(record.StartTime);
+    m_spanEnd = static_cast<unsigned long>(record.EndTime);
+    const long handle = connection->PlaybackByTime(device->LoginID, info->nChannel, start,
+        static_cast<long>(record.EndTime), &DownPoseCallback, &DataCallback, this, record.nPlayValue,
+        info->hWnd);
+    if (handle == 0) {
+        failStart(*channel);
+        return 0;
+    }
+    m_playHandle = handle;
+    StartGetTimerThread();
+    return handle;
+}
+
+long CPlaybackSession::playFile(const Tarn_DeviceInfo& device, ISocketInterFace& connection,
+    CDecodeChannel& channel, const Series_Play_Info& info, const TQ_RECORD_INFO& record)
+{
+    if (m_playHandle != 0)
+        connection.StopPlayback(m_playHandle, 0, 0);
+    m_decodeChannel = info.nWnd;
+    m_spanStart = static_cast<unsigned long>(record.StartTime);
+    m_spanEnd = static_cast<unsigned long>(record.EndTime);
+    TQ_RECORD_INFO file = record;
+    const long handle = connection.PlaybackByRecordFile(
+        device.LoginID, info.nChannel, &file, &DownPoseCallback, &DataCallback, this, info.hWnd);
+    if (handle == 0) {
+        failStart(channel);
+        return 0;
+    }
+    channel.SetP2PConnectType(device.LoginType == kLoginByCloud
+            ? static_cast<int>(connection.GetConnectType(device.ID, handle, 1))
+            : 0);
+    channel.SetOrgRate(device.SupportGunBallTwoSensorCamera != 0);
+    const long begin = static_cast<long>(record.StartTime);
+    const bool inside = info.nCurIndex == 0 && info.lStartTime > begin && info.lStartTime < record.EndTime;
+    channel.SetPlayEndCallBack(info.nWnd, &PlayEndCallBack, this);
+    m_playHandle = handle;
+    if (inside && connection.SeekPlayBack(handle, static_cast<long>(info.lStartTime) - begin, 0, 0, 0) == 0) {
+        StopPlayback();
+        return 0;
+    }
+    sendHost(TARN_WINDOW_PLAYBACK_STARTED);
+    StartGetTimerThread();
+    return handle;
+}
+
+long CPlaybackSession::startFileDownload(const Tarn_DeviceInfo& device, ISocketInterFace& connection,
+    const TQ_RECORD_INFO& record, const QString& folder)
+{
+    QDir().mkdir(folder);
+    if (m_playHandle == 0) {
+        m_playType = 2;
+        const bool picture = record.bExtendType != 0;
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
+        const QString name = fileNamePart(device.Name, sizeof device.Name);
+        const QString path = picture && record.nPlayValue != 0
+            ? folder + QStringLiteral("/Temp.jpg")
+            : QStringLiteral("%1/%2_%3_%4%5")
+                  .arg(folder, name)
+                  .arg(record.Channel + 1)
+                  .arg(stamp, picture ? QStringLiteral(".jpg") : QStringLiteral(".h264"));
+        setPaths(recordPath(record), path);
+        TQ_RECORD_INFO file = record;
+        const QByteArray local = path.toLocal8Bit();
+        const long handle = connection.DownLoadByRecordFile(
+            device.LoginID, record.Channel, &file, local.constData(), &DownPoseCallback, this);
+        if (handle != 0) {
+            m_playHandle = handle;
+            StartGetTimerThread();
+        }
+    }
+    m_progressTime = Now();
+    return m_playHandle;
+}
+
+long CPlaybackSession::StartPlaybackByTime(
+    bool download, Time_Play_Info* info, unsigned long position, const char* folder, const char* name)
+{
+    m_download = download;
+    Tarn_DeviceInfo* device
+        = info ? CDataCenter::Instance()->GetDevcInfo(static_cast<long>(info->lDeviceID)) : nullptr;
+    if (device == nullptr)
+        return -1;
+    m_playType = 1;
+    m_deviceId = static_cast<long>(info->lDeviceID);
+    m_channel = info->nChannel;
+    m_playId = info->nPlayID;
+    setPaths(name ? QString::fromLocal8Bit(name) : QString(), QString());
+    ISocketInterFace* connection = connectionFor(*device);
+    if (connection == nullptr)
+        return 0;
+    if (download) {
+        m_playType = 3;
+        QString target = folder ? QString::fromLocal8Bit(folder) : QString();
+        target += QLatin1Char('/');
+        char written[40] = {};
+        const QByteArray local = target.toLocal8Bit();
+        // The stall clock runs from the start, so a download that never
+        // hears from the device is reported too.
+        m_progressTime = Now();
+        const long handle = connection->DownloadByTime(device->LoginID, info->nChannel,
+            static_cast<long>(info->lStartTime), static_cast<long>(info->lEndTime), written,
+            local.constData(), &DownPoseCallback, nullptr, this);
+        const QString path
+            = target + QString::fromLocal8Bit(written, static_cast<int>(strnlen(written, sizeof written)));
+        setPaths(FileName(), path);
+        qCDebug(lcDevice) << "pInterFace->DownloadByTime path " << path << target << " Result " << handle;
+        if (handle == 0)
+            return 0;
+        m_playHandle = handle;
+        StartGetTimerThread();
+        return handle;
+    }
+    m_windowNumber = info->nWnd;
+    CDecodeChannel* channel = CDecodeManager::Instance()->GetDecodeChannel(info->nWnd);
+    if (channel == nullptr || !openChannel(*channel, info->hWnd, device->Vendor))
+        return 0;
+    const long start
+        = pointInSpan(static_cast<long>(info->lStartTime), static_cast<long>(info->lEndTime), position);
+    qCDebug(lcDevice) << "PlaybackByTime  start "
+                      << QDateTime::fromSecsSinceEpoch(start).toString("yyyyMMdd-hhmmss") << " end "
+                      << QDateTime::fromSecsSinceEpoch(info->lEndTime).toString("yyyyMMdd-hhmmss");
+    // The number is set before the stream starts, so that its first key frame reaches the channel.
+    m_decodeChannel = info->nWnd;
+    m_spanStart = static_cast<unsigned long>(info->lStartTime);
+    m_spanEnd = static_cast<unsigned long>(info->lEndTime);
+    const long handle = connection->PlaybackByTime(device->LoginID, info->nChannel, start,
+        static_cast<long>(info->lEndTime), &DownPoseCallback, &DataCallback, this, info->nStreamValue,
+        info->hWnd);
+    if (handle == 0) {
+        failStart(*channel);
+        return 0;
+    }
+    channel->SetP2PConnectType(0);
+    channel->SetOrgRate(device->SupportGunBallTwoSensorCamera != 0);
+    channel->SetPlayEndCallBack(info->nWnd, &PlayEndCallBack, this);
+    m_playHandle = handle;
+    sendHost(TARN_WINDOW_PLAYBACK_STARTED);
+    StartGetTimerThread();
+    return handle;
+}
+
+bool CPlaybackSession::StopPlayback()
+{
+    bool result = true;
+    const long handle = m_playHandle;
+    ISocketInterFace* connection = stopConnection(m_deviceId);
+    if (handle != 0 && connection != nullptr) {
+        if (m_download) {
+            result = connection->StopDownLoad(handle, 0, 0) != 0;
+        } else {
+            result = connection->StopPlayback(handle, 0, 0) != 0;
+            closeChannel(handle);
+            if (result)
+                sendHost(TARN_WINDOW_PLAYBACK_STOPPED);
+        }
+    }
+    clearState();
+    return result;
+}
+
+void CPlaybackSession::closeChannel(long handle)
+{
+    CDecodeChannel* channel = decodeChannel();
+    if (channel == nullptr)
+        return;
+    channel->SetPlayEndCallBack(0, nullptr, nullptr);
+    channel->RegionEnlarge(nullptr, {}, {}, 0, 0, false, handle);
+    channel->StopPreview(0, true);
+    channel->Close(0);
+}
+
+void CPlaybackSession::clearState()
+{
+    m_download = false;
+    m_downloadComplete = false;
+    m_paused = false;
+    m_playHandle = 0;
+    m_deviceId = 0;
+    m_channel = 0;
+    m_totalSize = 0;
+    m_doneSize = 0;
+    m_playId = 0;
+    m_lastReportTime = 0;
+    m_playType = 0;
+    m_bySpan = false;
+    m_endReported = false;
+    m_spanStart = 0;
+    m_spanEnd = 0;
+    m_progressTime = 0;
+    m_lastPosition = 0;
+    m_lastChange = 0;
+    m_decodeChannel = -1;
+    m_windowNumber = -1;
+    m_clipRecording = false;
+}
+
+void CPlaybackSession::Reset() { clearState(); }
+
+bool CPlaybackSession::StopDownload()
+{
+    const long handle = m_playHandle;
+    if (handle == 0)
+        return true;
+    ISocketInterFace* connection = stopConnection(m_deviceId);
+    const bool stopped
+        = connection == nullptr || connection->StopDownLoad(handle, m_deviceId, m_channel) != 0;
+    if (stopped)
+        m_playHandle = 0;
+    qCDebug(lcDevice) << "_____________StopDownload-- " << handle;
+    return stopped;
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+// Plays back, or downloads, recordings of one device channel: by a list of
+// record files or by a time span. The playback module keeps one session per
+// device, channel and mode and calls it from its thread; the session drives
+// the device connection and, for a playback, the decode channel of the
+// playback window, and reports position, download progress, a stalled
+// download and the end to its listener. A heartbeat thread looks at the
+// play position and the download progress twice a second and reports at
+// most once a second.
+//
+// Threads: the module's thread calls every operation; the heartbeat and the
+// SDK's callbacks read the state, which is kept in atomics, and call the
+// listener.
+
+#include "Global/PlaybackRecords.h"
+#include "connection/PlaybackListener.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class CDecodeChannel;
+class ISocketInterFace;
+struct Tarn_DeviceInfo;
+
+class CPlaybackSession {
+public:
+    // Seconds since 1970; tests replace it to let time pass at once.
+    using SecondsClock = long (*)();
+    static void SetClock(SecondsClock clock);
+    static long Now();
+
+    // Stores the listener and starts the heartbeat.
+    explicit CPlaybackSession(IPlaybackListener* listener);
+    // Ends the heartbeat and stops what runs.
+    ~CPlaybackSession();
+    CPlaybackSession(const CPlaybackSession&) = delete;
+    CPlaybackSession& operator=(const CPlaybackSession&) = delete;
+
+    // Plays (download false) or downloads into `folder` the info's current
+    // file; by span plays the file's time span from `position` permille.
+    // The play handle; 0 for a failure; -1 when the device is not stored.
+    long StartPlaybackByFile(
+        bool download, Series_Play_Info* info, bool bySpan, unsigned long position, const char* folder);
+    // Plays or downloads the info's span (from `position` permille for a
+    // playback); a download goes into `folder` under the name the device
+    // connection makes. Results as StartPlaybackByFile.
+    long StartPlaybackByTime(
+        bool download, Time_Play_Info* info, unsigned long position, const char* folder, const char* name);
+    // Stops what runs (a download's part file goes) and clears the state.
+    bool StopPlayback();
+    // Stops a download; true also when none runs.
+    bool StopDownload();
+
+    // Seeks the file now playing to `position` permille; with `restart` the
+    // playback starts anew there.
+    bool SetFileSeekPose(unsigned int position, Series_Play_Info* info, bool restart);
+    // A playback by time seeks by starting anew (restart) at `position` permille.
+    bool SetTimeSeekPose(unsigned int position, Time_Play_Info* info, bool restart);
+    // Toggles pause at the device and in the player.
+    bool PausePlayback(bool unused);
+    // One step at the device; false for a refused step (three at most each way).
+    bool SpeedChange(Speed_Mode mode);
+    // Pause and show one picture forward or back (in the player).
+    bool NextFrame();
+    bool PreFrame();
+    bool RegionEnlarge(void* window, QPoint from, QPoint to, int width, int height, bool on);
+    bool OpenSound();
+    bool CloseSound();
+
+    // Position in permille of the span played, from the picture shown.
+    bool GetPlayPose(unsigned long& position);
+    // Seconds since 1970 of the picture shown.
+    bool GetCurFrameTime(unsigned long& seconds);
+    // The end rule of the heartbeat for a given position; writes 1000 when it declares the end.
+    bool IsPlayOver(unsigned long& position, unsigned long now);
+
+    void StartGetTimerThread();
+    void StopGetTimerThread();
+    // The play state as at construction; the heartbeat is not touched.
+    void Reset();
+
+    // Read by the playback module.
+    int PlayType() const { return m_playType; }
+    unsigned long PlayId() const { return m_playId; }
+    long PlayHandle() const { return m_playHandle; }
+    bool IsRunning() const { return m_playHandle != 0; }
+    long DeviceId() const { return m_deviceId; }
+    int Channel() const { return m_channel; }
+    int DecodeChannelNumber() const { return m_decodeChannel; }
+    bool IsDownload() const { return m_download; }
+    int DownloadStatus() const { return m_downloadStatus; }
+    void SetDownloadStatus(int status) { m_downloadStatus = status; }
+    QString FileName() const;
+    QString DownloadPath() const;
+    bool IsClipRecording() const { return m_clipRecording; }
+
+    static void DownPoseCallback(long handle, unsigned long total, unsigned long done, void* user);
+    static void DataCallback(
+        long handle, unsigned long type, unsigned char* data, unsigned long length, void* user);
+    static void PlayEndCallBack(long port, void* user);
+
+private:
+    void HeartBeat();
+    void heartbeatPass();
+    void DealWithDownPosCallback(unsigned long total, unsigned long done);
+    bool stepFrame(bool forward);
+    CDecodeChannel* decodeChannel() const;
+    bool openChannel(CDecodeChannel& channel, void* hwnd, int vendor);
+    void closeChannel(long handle);
+    void failStart(CDecodeChannel& channel);
+    void clearState();
+    void reportStarted(bool started);
+    void sendHost(int code);
+    long startFileDownload(const Tarn_DeviceInfo& device, ISocketInterFace& connection,
+        const TQ_RECORD_INFO& record, const QString& folder);
+    long playFile(const Tarn_DeviceInfo& device, ISocketInterFace& connection, CDecodeChannel& channel,
+        const Series_Play_Info& info, const TQ_RECORD_INFO& record);
+    void setPaths(const QString& file, const QString& download);
+
+    IPlaybackListener* const m_listener;
+    std::atomic<int> m_playType{0};
+    std::atomic<unsigned long> m_playId{0};
+    std::atomic<long> m_playHandle{0};
+    std::atomic<bool> m_download{false};
+    std::atomic<long> m_deviceId{0};
+    std::atomic<int> m_channel{0};
+    std::atomic<int> m_decodeChannel{-1};
+    std::atomic<int> m_windowNumber{-1};
+    std::atomic<bool> m_paused{false};
+    std::atomic<unsigned long> m_totalSize{0};
+    std::atomic<unsigned long> m_doneSize{0};
+    std::atomic<bool> m_bySpan{false};
+    mutable std::mutex m_textMutex; // the paths and clip names
+    QString m_fileName;
+    QString m_downloadPath;
+    std::atomic<int> m_downloadStatus{0};
+    int m_speedDirection = 0; // module thread only
+    int m_speedLevel = 0;
+    std::atomic<long> m_lastReportTime{0};
+    std::atomic<unsigned long> m_spanStart{0};
+    std::atomic<unsigned long> m_spanEnd{0};
+    std::atomic<long> m_progressTime{0};
+    std::atomic<unsigned long> m_lastPosition{0};
+    std::atomic<long> m_lastChange{0};
+    std::atomic<bool> m_endReported{false};
+    std::atomic<bool> m_downloadComplete{false};
+
+    std::atomic<bool> m_clipRecording{false};
+
+    std::mutex m_beatMutex;
+    std::condition_variable m_beatWake;
+    bool m_stop = false;
+    std::thread m_heartbeat;
+};

@@ -1,0 +1,77 @@
+// Recorded files converted to AVI and MP4, judged by ffprobe.
+
+#include "../Logic/PlaybackHostFixture.h"
+
+#include "Recordings.h"
+
+#include <QFile>
+
+#include <cstdio>
+
+namespace tarn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kSeconds = 2;
+constexpr int kPictures = kSeconds * 25;
+
+// A recording of the test picture in the framed stream, as a device keeps it.
+QString writeRecording(const QString& path)
+{
+    devsim::Recordings recordings(1, 1, kSeconds, std::time(nullptr),
+        [](std::string& error) { return devsim::makeTestPatternFeed(640, 360, error); });
+    std::string error;
+    const auto file = recordings.find(0, 0, 0, std::time(nullptr) + 1, 1).at(0);
+    const std::string bytes = devsim::Recordings::join(recordings.frames(file, error));
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+int picturesIn(const QString& path)
+{
+    const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                "stream=nb_read_frames -of csv=p=0 '"
+        + path.toStdString() + "'";
+    int frames = -1;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        if (std::fscanf(pipe, "%d", &frames) != 1)
+            frames = -1;
+        ::pclose(pipe);
+    }
+    return frames;
+}
+
+class ConversionTest : public PlaybackHostTest { };
+
+TEST_F(ConversionTest, AviAndMp4HoldEveryPictureAndEachSuccessIsTold)
+{
+    const QString source = writeRecording(appDir() + "/rec.h264");
+    ASSERT_EQ(Tarn_Client_GetRecordFormat(source), 0);
+    ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToAVI(source, appDir() + "/rec.avi", 1), 1);
+    ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToMp4(source, appDir() + "/rec.mp4", 0), 1);
+    ASSERT_TRUE(
+        waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE).size() == 2; }, 20s));
+    const auto done = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE);
+    EXPECT_EQ(done[0].s1, TextArg::string(source.toStdString()));
+    EXPECT_EQ(done[1].s1, TextArg::string(""));
+    EXPECT_EQ(picturesIn(appDir() + "/rec.avi"), kPictures);
+    EXPECT_EQ(picturesIn(appDir() + "/rec.mp4"), kPictures);
+}
+
+TEST_F(ConversionTest, APathThatDoesNotFitAndAFileThatIsNotThereAreRefused)
+{
+    const QString tooLong = appDir() + "/" + QString(300, 'a') + ".avi";
+    EXPECT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToAVI(appDir() + "/rec.h264", tooLong, 0), -1);
+    EXPECT_EQ(Tarn_Client_GetRecordFormat(appDir() + "/missing.h264"), -1);
+    ASSERT_EQ(
+        Tarn_Client_ChangedRecordFormatFromH264ToAVI(appDir() + "/missing.h264", appDir() + "/x.avi", 1), 1);
+    EXPECT_FALSE(
+        waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE).empty(); }, 2500ms));
+    EXPECT_FALSE(QFile::exists(appDir() + "/x.avi"));
+}
+
+} // namespace
+} // namespace tarn::test

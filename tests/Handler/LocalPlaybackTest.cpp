@@ -1,0 +1,108 @@
+// A series of local recordings played in one playback window.
+
+#include "../Logic/PlaybackHostFixture.h"
+
+#include "../decode/PictureReceiver.h"
+#include "Global/GlobalAppData.h"
+#include "Recordings.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cstring>
+
+namespace tarn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kWindow = 301;
+constexpr int kSeconds = 2;
+
+struct Ends {
+    std::mutex mutex;
+    int fileEnds = 0;
+    static void receive(long, long permille, long, void* user)
+    {
+        auto* self = static_cast<Ends*>(user);
+        std::lock_guard lock(self->mutex);
+        self->fileEnds += permille == -1;
+    }
+    int count()
+    {
+        std::lock_guard lock(mutex);
+        return fileEnds;
+    }
+};
+
+class LocalPlaybackTest : public PlaybackHostTest {
+protected:
+    void SetUp() override
+    {
+        PlaybackHostTest::SetUp();
+        CGlobalAppData::Instance()->SetPlayBackWndHWnd(&m_receiver, kWindow);
+    }
+
+    // Local recordings of the test picture, named by their start as the library names them.
+    std::vector<tagTarn_RecordInfo> writeSeries(int count)
+    {
+        const std::time_t end = std::time(nullptr);
+        devsim::Recordings recordings(1, count, kSeconds, end,
+            [](std::string& error) { return devsim::makeTestPatternFeed(640, 360, error); });
+        std::vector<tagTarn_RecordInfo> series;
+        std::string error;
+        for (const auto& file : recordings.find(0, 0, 0, end, static_cast<std::size_t>(count))) {
+            const QString path = appDir() + "/"
+                + QDateTime::fromSecsSinceEpoch(file.start).toString("yyyyMMddhhmmss") + "000.h264";
+            const std::string bytes = devsim::Recordings::join(recordings.frames(file, error));
+            QFile out(path);
+            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+            tagTarn_RecordInfo info{};
+            info.DeviceID = 7;
+            info.Source = Tarn_RecordSource_Local;
+            info.Type = 1;
+            std::strcpy(info.Name, path.toLocal8Bit().constData());
+            info.BeginTime = static_cast<std::uint64_t>(file.start);
+            info.EndTime = static_cast<std::uint64_t>(file.end);
+            series.push_back(info);
+        }
+        return series;
+    }
+
+    PictureReceiver m_receiver;
+    Ends m_ends;
+};
+
+TEST_F(LocalPlaybackTest, ASeriesPlaysEveryFileAtTheWindowsSpeedAndThenCloses)
+{
+    const auto series = writeSeries(3);
+    ASSERT_EQ(series.size(), 3u);
+    ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, series.data(), 3, 0, &Ends::receive, &m_ends), 1);
+    int type = 0;
+    EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, &type), 1);
+    EXPECT_EQ(type, 3);
+    ASSERT_EQ(Tarn_Client_FastPlayback(kWindow), 1);
+    ASSERT_TRUE(waitFor([&] { return m_ends.count() >= 1; }, 10s));
+    ASSERT_TRUE(waitFor([&] { return Tarn_Client_GetPlaybackStatus(kWindow, &type) == 1; }));
+    EXPECT_EQ(Tarn_Client_GetPlaySpeed(kWindow), 2048) << "the next file goes on at the window's speed";
+    ASSERT_TRUE(waitFor([&] { return m_ends.count() == 3; }, 15s));
+    ASSERT_TRUE(waitFor([&] { return Tarn_Client_GetPlaybackStatus(kWindow, &type) == 0; }));
+    EXPECT_GE(m_receiver.pictureCount(), 60u);
+    const auto states = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE);
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back().p3, 1);
+    EXPECT_EQ(states.back().s2, TextArg::number(kWindow));
+}
+
+TEST_F(LocalPlaybackTest, AFileThatDoesNotOpenIsRefused)
+{
+    auto series = writeSeries(1);
+    std::strcpy(series[0].Name, (appDir() + "/missing.h264").toLocal8Bit().constData());
+    EXPECT_EQ(Tarn_Client_PlaybackByFile(kWindow, series.data(), 1, 0, nullptr, nullptr), -1);
+    int type = 0;
+    EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, &type), 0);
+}
+
+} // namespace
+} // namespace tarn::test
