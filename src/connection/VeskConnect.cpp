@@ -71,6 +71,8 @@ CVeskConnect::CVeskConnect()
 
 CVeskConnect::~CVeskConnect()
 {
+    // The record-query ring calls into the SDK: its threads end first.
+    m_records.reset();
     qCDebug(lcDevice) << "CVeskConnect:: KOSTRA_Cleanup  before";
     // Logs every device out and joins the SDK's threads: no trampoline runs
     // once it has returned.
