@@ -8,6 +8,7 @@
 #include "Handler/DevCtrlHandle.h"
 #include "Handler/RecordAnswers.h"
 #include "Logic/DevControlMdl.h"
+#include "Logic/DeviceUpgrades.h"
 #include "Logic/LogicMdl.h"
 #include "Logic/RecordingReport.h"
 #include "connection/SocketInterFace.h"
@@ -68,6 +69,11 @@ const NotifyRow kNotifyRows[] = {
                 static_cast<unsigned long>(m.lParam1));
             if (m.lDeviceID == -1)
                 qCDebug(lcCore) << "LOT_Notify_UpdateDeviceUpgradeProgress   lDeviceID = -1";
+            // An item of a batch that has ended, well or not, lets the next one start.
+            if (m.nParam1 == tarn::configure::kUpgradeBatchItem
+                && (m.nParam3 == tarn::configure::kUpgradeEnded
+                    || m.nParam3 == tarn::configure::kUpgradeFinished))
+                CConfigureHandle::Instance()->nextDeviceUpgrade();
         }},
     {LogicMsgId::SubConnectionLost,
         [](CGlobalAppData& app, Inner_Msg& m) {

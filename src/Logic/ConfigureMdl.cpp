@@ -9,6 +9,9 @@
 
 namespace {
 
+using tarn::configure::handleDeviceLogPage;
+using tarn::configure::handleDeviceUpgrade;
+using tarn::configure::handleExportDeviceLog;
 using tarn::configure::handleGetDeviceConfig;
 using tarn::configure::handlePtz;
 using tarn::configure::handleSetDeviceConfig;
@@ -43,7 +46,10 @@ constexpr RequestRow kRequests[] = {
     {ConfigureMsgId::GetConfig, ConfigureMsgId::GetConfig, handleGetDeviceConfig},
     {ConfigureMsgId::SetConfig, ConfigureMsgId::SetConfig, handleSetDeviceConfig},
     {ConfigureMsgId::GetBitRate, ConfigureMsgId::GetBitRateFrameChanged, handleGetDeviceConfig},
+    {ConfigureMsgId::DeviceUpgrade, ConfigureMsgId::DeviceUpgrade, handleDeviceUpgrade},
     {ConfigureMsgId::ClearSession, ConfigureMsgId::ClearSession, clearSession},
+    {ConfigureMsgId::DeviceLogPage, ConfigureMsgId::DeviceLogPage, handleDeviceLogPage},
+    {ConfigureMsgId::ExportDeviceLog, ConfigureMsgId::ExportDeviceLog, handleExportDeviceLog},
 };
 
 const RequestRow* findRequest(LogicMsgId id)

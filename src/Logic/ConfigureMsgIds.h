@@ -46,10 +46,13 @@ enum class ConfigureMsgId : uint32_t {
     GetByFunction = 270, // as 263, szData the function name
     SetByFunction = 271,
     Upgrade = 272,
-    SetFishEye = 273, // nParam1, nParam2
+    SetFishEye = 273,    // nParam1, nParam2
+    DeviceUpgrade = 272, // nParam2 the kind, szData the firmware file; never acknowledged
     ClearSession = 274,
     Refused275 = 275,
+    DeviceLogPage = 276, // nParam2 log type, nParam3 0 first, 1 previous, 2 next page, lParam1/lParam2 times
     Refused277 = 277,
+    ExportDeviceLog = 278, // as 276, pBuf1 the export callback, pBuf2 its user pointer
     Refused280 = 280,
     Refused283 = 283,
     Refused285 = 285,
