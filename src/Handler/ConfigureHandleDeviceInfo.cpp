@@ -46,7 +46,7 @@ std::optional<QByteArray> travellingPath(const char* file)
 
 void CConfigureHandle::sendUpgrade(long device, const QByteArray& file, int type, int kind)
 {
-    Inner_Msg msg = request(ConfigureMsgId::DeviceUpgrade, device);
+    Inner_Msg msg = request(ConfigureMsgId::Upgrade, device);
     msg.nParam1 = type;
     msg.nParam2 = kind;
     std::memcpy(msg.szData, file.constData(), static_cast<std::size_t>(file.size()));
@@ -105,7 +105,8 @@ void CConfigureHandle::queryDeviceLogInfo(long device, int a, int b, long from, 
     send(msg);
 }
 
-void CConfigureHandle::exportDeviceLogInfo(long device, int a, int b, long from, long to, void* first, void* second)
+void CConfigureHandle::exportDeviceLogInfo(
+    long device, int a, int b, long from, long to, void* first, void* second)
 {
     Inner_Msg msg = logRequest(ConfigureMsgId::ExportDeviceLog, device, a, b, from, to);
     msg.pBuf1 = first;

@@ -2,7 +2,8 @@
 
 namespace tarn::handler {
 
-std::optional<UpgradeBatch::Item> UpgradeBatch::start(const QList<long>& devices, const QString& file, int type)
+std::optional<UpgradeBatch::Item> UpgradeBatch::start(
+    const QList<long>& devices, const QString& file, int type)
 {
     {
         std::lock_guard lock(m_mutex);

@@ -51,8 +51,8 @@ int importFile(ConfigCall& call)
     char* path = pathOf(*record);
     if (path == nullptr)
         return kPathUnfit;
-    return call.session.SetLocalImportConfig(kImportAll, call.channel, path, static_cast<int>(record->fileSize),
-        &cbSendMutilTransData, notificationReceiver());
+    return call.session.SetLocalImportConfig(kImportAll, call.channel, path,
+        static_cast<int>(record->fileSize), &cbSendMutilTransData, notificationReceiver());
 }
 
 struct InvokerRow {
@@ -77,7 +77,9 @@ const InvokerRow kInvokers[] = {
     TARN_DEVICE_CALL(SetRestorePwdInfo, tagTarn_RestorePwdInfo),
     TARN_CHANNEL_CALL(NvrIPCControl, tagTarn_DeviceImportAndExportConfig),
     {ConfigOp::setDevPingAddress,
-        [](ConfigCall& c) { return c.session.setDevPingAddress(c.channel, as<tagTarn_PingAddress>(c)->address); }},
+        [](ConfigCall& c) {
+            return c.session.setDevPingAddress(c.channel, as<tagTarn_PingAddress>(c)->address);
+        }},
     TARN_CHANNEL_CALL(startUploadDataConfig, tagTarn_UploadDataConfig),
     TARN_CHANNEL_CALL(stopUploadDataConfig, tagTarn_UploadDataConfig),
     TARN_CHANNEL_CALL(GetJsonConfigByJsonV2, tagTarn_JsonV2Info),

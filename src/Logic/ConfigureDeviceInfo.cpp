@@ -6,7 +6,10 @@ namespace tarn::configure {
 
 int handleDeviceUpgrade(CConfigureMdl& module, Logic_Msg& msg) { return module.upgrades().start(msg); }
 
-int handleDeviceLogPage(CConfigureMdl& module, Logic_Msg& msg) { return module.logPages().query(module, msg); }
+int handleDeviceLogPage(CConfigureMdl& module, Logic_Msg& msg)
+{
+    return module.logPages().query(module, msg);
+}
 
 int handleExportDeviceLog(CConfigureMdl& module, Logic_Msg& msg)
 {

@@ -86,6 +86,16 @@ int handlePtz(CConfigureMdl& module, Logic_Msg& msg);
 int handleGetDeviceConfig(CConfigureMdl& module, Logic_Msg& msg);
 int handleSetDeviceConfig(CConfigureMdl& module, Logic_Msg& msg);
 int handleDeviceUpgrade(CConfigureMdl& module, Logic_Msg& msg);
+int handleGetChannelNames(CConfigureMdl& module, Logic_Msg& msg);
+int handleGetDecoderStatus(CConfigureMdl& module, Logic_Msg& msg);
+int handleGetOemStatus(CConfigureMdl& module, Logic_Msg& msg);
+int handleGetByFunction(CConfigureMdl& module, Logic_Msg& msg);
+int handleSetByFunction(CConfigureMdl& module, Logic_Msg& msg);
+int handleSetFishEye(CConfigureMdl& module, Logic_Msg& msg);
+int handleCacheChannelNames(CConfigureMdl& module, Logic_Msg& msg);
+int handleDigitalTour(CConfigureMdl& module, Logic_Msg& msg);
+int handleGetScreenDivision(CConfigureMdl& module, Logic_Msg& msg);
+int handleEncodeCheck(CConfigureMdl& module, Logic_Msg& msg);
 int handleDeviceLogPage(CConfigureMdl& module, Logic_Msg& msg);
 int handleExportDeviceLog(CConfigureMdl& module, Logic_Msg& msg);
 } // namespace tarn::configure

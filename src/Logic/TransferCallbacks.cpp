@@ -54,7 +54,7 @@ void cbSendMutilTransData(long loginHandle, int result, int code, char*, void* m
         return;
     qCDebug(lcLogic).nospace() << "cbSendMutilTransData______nResult_______" << result << "_____" << code
                                << "_________";
-    const int value = result == KOSTRA_TRANSFER_DONE ? 1
+    const int value = result == KOSTRA_TRANSFER_DONE                        ? 1
         : result == KOSTRA_TRANSFER_REFUSED && code == KOSTRA_FILE_REJECTED ? kRefusedFile
                                                                             : 0;
     written(module, deviceId, kImport, value);

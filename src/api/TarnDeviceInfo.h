@@ -78,7 +78,8 @@ static_assert(offsetof(tagTarn_LogInfo, nSubCode) == 376);
 // seconds since 1970), 1 the previous, 2 the next; `b` the log type (0 all),
 // `a` reserved. Returns 0 at once, -1 when no device of the maker's own has
 // that name; the records follow as described above.
-TARN_API int Tarn_Client_QueryDeviceLogInfo(const QString& name, int a, int b, long begin, long end, int page);
+TARN_API int Tarn_Client_QueryDeviceLogInfo(
+    const QString& name, int a, int b, long begin, long end, int page);
 // Exports the whole log between `begin` and `end` through `callback`, a
 // void (*)(tagTarn_LogInfo* record, int n, void* user), with `user`.
 // Returns 0 at once, -1 as above.

@@ -32,7 +32,10 @@ constexpr long kFarFuture = 4102444800; // 2100-01-01
 
 class DeviceInfoApiTest : public ConfigApiTest {
 protected:
-    QString name() const { return QString::fromLocal8Bit(CDataCenter::Instance()->GetDevcInfo(device)->Name); }
+    QString name() const
+    {
+        return QString::fromLocal8Bit(CDataCenter::Instance()->GetDevcInfo(device)->Name);
+    }
     std::string path(const char* file) const { return (applicationDir() + "/" + file).toStdString(); }
 
     std::vector<HostMessage> matching(std::size_t from, int type, int code) const
@@ -60,7 +63,8 @@ protected:
                 && entries.size() >= static_cast<std::size_t>(std::max(entries.front().p3, 1));
         });
         const auto state = waitForMessage(
-            from, [](const HostMessage& m) { return m.type == TARN_MSG_DEVICE && m.code == TARN_DEVICE_LOG_PAGE; },
+            from,
+            [](const HostMessage& m) { return m.type == TARN_MSG_DEVICE && m.code == TARN_DEVICE_LOG_PAGE; },
             expectState ? 20s : 300ms);
         Page result;
         result.state = state.value_or(HostMessage{});
@@ -227,9 +231,12 @@ TEST_F(DeviceInfoApiTest, AnUpgradeReportsProgressEndsOnceAndClosesItsLogin)
     EXPECT_EQ(finals, 1);
 
     const std::string digest
-        = QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha256).toHex().toStdString();
+        = QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha256)
+              .toHex()
+              .toStdString();
     ASSERT_TRUE(waitForEvent("upgrade", 1));
-    EXPECT_NE(events("upgrade").front().find(digest), std::string::npos) << "the device received the file whole";
+    EXPECT_NE(events("upgrade").front().find(digest), std::string::npos)
+        << "the device received the file whole";
     EXPECT_TRUE(waitForEvent("logout", logouts + 1)) << "the upgrade's own login is closed";
     EXPECT_EQ(CDataCenter::Instance()->GetDevcInfo(device)->UpgradeLoginID, 0);
 }
@@ -253,9 +260,12 @@ TEST_F(DeviceInfoApiTest, ABatchGoesOnPastAnUnknownDeviceAndEnds)
     long devices[] = {device, 987654, device};
     const std::size_t from = messageCount();
     ASSERT_EQ(Tarn_Client_StartDeviceBatchUpgrade(path("batch.bin").c_str(), 0, devices, 3), 1);
-    const auto end = waitForMessage(from, [](const HostMessage& m) {
-        return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_UPGRADE_PROGRESS && m.p1 == -1;
-    }, 30s);
+    const auto end = waitForMessage(
+        from,
+        [](const HostMessage& m) {
+            return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_UPGRADE_PROGRESS && m.p1 == -1;
+        },
+        30s);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->p2, kBatchItem);
     std::vector<std::pair<long, int>> finals;
@@ -264,8 +274,9 @@ TEST_F(DeviceInfoApiTest, ABatchGoesOnPastAnUnknownDeviceAndEnds)
             EXPECT_EQ(m.p2, kBatchItem);
             finals.emplace_back(m.p1, static_cast<int>(m.s1.integer));
         }
-    EXPECT_EQ(finals, (std::vector<std::pair<long, int>>{
-                          {device, kStateFinished}, {987654, kStateEnded}, {device, kStateFinished}}));
+    EXPECT_EQ(finals,
+        (std::vector<std::pair<long, int>>{
+            {device, kStateFinished}, {987654, kStateEnded}, {device, kStateFinished}}));
     EXPECT_EQ(countEvents("upgrade"), 2u);
 }
 
@@ -276,8 +287,8 @@ TEST_F(DeviceInfoApiTest, ConfigurationExportAndImportReachTheHost)
     auto record = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
     std::strcpy(record->path, path("exported.cfg").c_str());
     std::size_t from = messageCount();
-    ASSERT_EQ(Tarn_Client_GetDeviceConfig(device, 0, 365, reinterpret_cast<char*>(record.get()),
-                  sizeof *record, 0),
+    ASSERT_EQ(
+        Tarn_Client_GetDeviceConfig(device, 0, 365, reinterpret_cast<char*>(record.get()), sizeof *record, 0),
         1);
     const auto exported = configAnswer(from, TARN_CONFIG_READ, 365);
     ASSERT_TRUE(exported.has_value());
@@ -288,7 +299,9 @@ TEST_F(DeviceInfoApiTest, ConfigurationExportAndImportReachTheHost)
     EXPECT_GT(record->fileSize, 0u);
 
     from = messageCount();
-    ASSERT_EQ(Tarn_Client_SetDeviceConfig(device, 0, 366, reinterpret_cast<char*>(record.get()), sizeof *record), 1);
+    ASSERT_EQ(
+        Tarn_Client_SetDeviceConfig(device, 0, 366, reinterpret_cast<char*>(record.get()), sizeof *record),
+        1);
     const auto imported = configAnswer(from, TARN_CONFIG_WRITTEN, 366);
     ASSERT_TRUE(imported.has_value());
     EXPECT_EQ(imported->s1.integer, 1);
@@ -301,7 +314,9 @@ TEST_F(DeviceInfoApiTest, AnImportThatCannotStartIsReportedToTheHost)
     std::strcpy(record->path, path("absent.cfg").c_str());
     record->fileSize = 100;
     const std::size_t from = messageCount();
-    ASSERT_EQ(Tarn_Client_SetDeviceConfig(device, 0, 366, reinterpret_cast<char*>(record.get()), sizeof *record), 1);
+    ASSERT_EQ(
+        Tarn_Client_SetDeviceConfig(device, 0, 366, reinterpret_cast<char*>(record.get()), sizeof *record),
+        1);
     const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, 366);
     ASSERT_TRUE(answer.has_value());
     EXPECT_LT(answer->s1.integer, 0);
@@ -334,9 +349,11 @@ TEST_F(DeviceInfoApiTest, APasswordIsRecoveredWithTheRightAnswers)
             std::strcpy(data, parameters);
         const std::size_t from = messageCount();
         if (type == 363)
-            Tarn_Client_GetDeviceConfig(device, -1, type, reinterpret_cast<char*>(&recovery), sizeof recovery, 0);
+            Tarn_Client_GetDeviceConfig(
+                device, -1, type, reinterpret_cast<char*>(&recovery), sizeof recovery, 0);
         else
-            Tarn_Client_SetDeviceConfig(device, -1, type, reinterpret_cast<char*>(&recovery), sizeof recovery);
+            Tarn_Client_SetDeviceConfig(
+                device, -1, type, reinterpret_cast<char*>(&recovery), sizeof recovery);
         const auto answer = configAnswer(from, type == 363 ? TARN_CONFIG_READ : TARN_CONFIG_WRITTEN, type);
         if (!answer)
             return -999;
@@ -348,6 +365,40 @@ TEST_F(DeviceInfoApiTest, APasswordIsRecoveredWithTheRightAnswers)
     EXPECT_EQ(run(364, "CheckSafetyAnswer", R"({"Answer": ["tarn", "sim"]})"), 100);
     EXPECT_EQ(run(364, "SetNewPassword", R"({"NewPassword": "changed"})"), 100);
     EXPECT_TRUE(waitForEvent("recovery", 4));
+}
+
+} // namespace
+} // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+TEST_F(DeviceInfoApiTest, AFunctionNoDeviceOffersIsAnsweredWithoutACall)
+{
+    char record[64] = {};
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_GetDeviceConfigByFunction(device, 1, 2, record, sizeof record, 0, nullptr), 1);
+    const auto answer = waitForMessage(from, [](const HostMessage& m) {
+        return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_FUNCTION_READ;
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->p2, 1);
+    EXPECT_EQ(answer->p3, 2);
+    EXPECT_EQ(answer->n, 0u);
+}
+
+TEST_F(DeviceInfoApiTest, AFishEyeRecordThatCannotBeReadIsNotWrittenBack)
+{
+    const std::size_t stores = countEvents("config");
+    ASSERT_EQ(Tarn_Client_SetFishEyeMode(device, 1, 0), 1);
+    // A later request on the same thread has its answer only after the fisheye one.
+    char record[64] = {};
+    const std::size_t from = messageCount();
+    Tarn_Client_GetDeviceConfigByFunction(device, 0, 2, record, sizeof record, 0, nullptr);
+    ASSERT_TRUE(waitForMessage(from, [](const HostMessage& m) {
+        return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_FUNCTION_READ;
+    }));
+    EXPECT_EQ(countEvents("config"), stores);
 }
 
 } // namespace
