@@ -84,6 +84,11 @@ const InvokerRow kInvokers[] = {
     TARN_CHANNEL_CALL(stopUploadDataConfig, tagTarn_UploadDataConfig),
     TARN_CHANNEL_CALL(GetJsonConfigByJsonV2, tagTarn_JsonV2Info),
     TARN_CHANNEL_CALL(SetJsonConfigByJsonV2, tagTarn_JsonV2Info),
+    TARN_CHANNEL_CALL(GetDevVolume, tagTarn_ALL_Volume),
+    TARN_DEVICE_CALL(SetDeviceVolume, tagTarn_ALL_Volume),
+    TARN_DEVICE_CALL(GetLostConetLogInfo, tagTarn_LostConetLogInfoAll),
+    TARN_DEVICE_CALL(SetLostConetLogInfo, tagTarn_LostConetLogInfoAll),
+    TARN_DEVICE_CALL(ResetLostConetLogInfo, tagTarn_LostConetDevInfo),
 };
 
 #undef TARN_DEVICE_CALL

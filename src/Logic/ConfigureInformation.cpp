@@ -58,8 +58,9 @@ std::optional<Link> linkOf(long deviceId, long minLogin = 1)
     Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
     if (device == nullptr || device->LoginID < minLogin)
         return std::nullopt;
-    ISocketInterFace* connection = ISocketInterFace::CreateObject(
-        static_cast<tagTarn_DeviceType>(device->DeviceType), static_cast<tagTarn_DeviceVendor>(device->Vendor));
+    ISocketInterFace* connection
+        = ISocketInterFace::CreateObject(static_cast<tagTarn_DeviceType>(device->DeviceType),
+            static_cast<tagTarn_DeviceVendor>(device->Vendor));
     if (connection == nullptr)
         return std::nullopt;
     return Link{device, static_cast<long>(device->LoginID), connection};
@@ -68,14 +69,14 @@ std::optional<Link> linkOf(long deviceId, long minLogin = 1)
 long readConfig(const Link& link, long command, int channel, void* record, std::size_t bytes)
 {
     unsigned long returned = 0;
-    return link.connection->GetDevConfig(link.login, 0, command, channel, static_cast<char*>(record), bytes,
-        returned, kTranslated);
+    return link.connection->GetDevConfig(
+        link.login, 0, command, channel, static_cast<char*>(record), bytes, returned, kTranslated);
 }
 
 long writeConfig(const Link& link, long command, int channel, void* record, std::size_t bytes)
 {
-    return link.connection->SetDevConfig(link.login, 0, command, channel, static_cast<char*>(record), bytes,
-        kTranslated);
+    return link.connection->SetDevConfig(
+        link.login, 0, command, channel, static_cast<char*>(record), bytes, kTranslated);
 }
 
 void notifyResult(CConfigureMdl& module, ConfigureMsgId id, long deviceId, int result, void* record = nullptr)
@@ -163,7 +164,8 @@ int byFunction(CConfigureMdl& module, Logic_Msg& msg, bool read)
         if (row.function == function && call != nullptr && msg.pBuf1 != nullptr)
             result = call(*session, msg.nParam1, msg.nParam3, msg.pBuf1);
     }
-    Logic_Msg answer = module.notification(read ? ConfigureMsgId::FunctionRead : ConfigureMsgId::FunctionWritten, deviceId);
+    Logic_Msg answer = module.notification(
+        read ? ConfigureMsgId::FunctionRead : ConfigureMsgId::FunctionWritten, deviceId);
     answer.nParam1 = read && function == kListControl ? msg.nParam3 : msg.nParam1;
     answer.nParam2 = function;
     answer.nParam3 = result;
