@@ -5,6 +5,8 @@
 #include "Logic/TransferCallbacks.h"
 #include "connection/DeviceConfigSession.h"
 
+#include <QString>
+
 #include <cstring>
 
 namespace tarn::configure {
@@ -84,6 +86,13 @@ const InvokerRow kInvokers[] = {
     TARN_CHANNEL_CALL(stopUploadDataConfig, tagTarn_UploadDataConfig),
     TARN_CHANNEL_CALL(GetJsonConfigByJsonV2, tagTarn_JsonV2Info),
     TARN_CHANNEL_CALL(SetJsonConfigByJsonV2, tagTarn_JsonV2Info),
+    {ConfigOp::GetPtzFlipConfig, [](ConfigCall& c) { return c.session.GetPtzFlipConfig(c.channel); }},
+    {ConfigOp::SetPtzFlipConfig,
+        [](ConfigCall& c) {
+            const auto* text = static_cast<const char*>(c.record);
+            return c.session.SetPtzFlipConfig(
+                c.channel, QString::fromLocal8Bit(text, static_cast<int>(::strnlen(text, c.bytes))));
+        }},
     TARN_CHANNEL_CALL(GetDevVolume, tagTarn_ALL_Volume),
     TARN_DEVICE_CALL(SetDeviceVolume, tagTarn_ALL_Volume),
     TARN_DEVICE_CALL(GetLostConetLogInfo, tagTarn_LostConetLogInfoAll),

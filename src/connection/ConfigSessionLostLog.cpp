@@ -36,7 +36,8 @@ std::optional<Json::Value> fetch(std::int64_t login, const char* name, int comma
 {
     auto reply = std::make_unique<char[]>(kReplyBytes);
     int length = 0;
-    const int result = KOSTRA_GetDevConfig_JsonV2(login, name, command, -1, reply.get(), kReplyBytes, &length, kReadWaitMs);
+    const int result = KOSTRA_GetDevConfig_JsonV2(
+        login, name, command, -1, reply.get(), kReplyBytes, &length, kReadWaitMs);
     return answered(reply.get(), result);
 }
 
@@ -49,14 +50,17 @@ void takeEntry(const Json::Value& entry, tagTarn_LostConetLogInfoAll& record, st
     auto& camera = record.channel[*channel];
     const std::int32_t lost = tarn::config::intMember(entry, "LostTime").value_or(0);
     camera.lostTimes = lost;
-    tarn::config::copyText(camera.ipAddr, sizeof camera.ipAddr, tarn::config::textMember(entry, "ipAddr").value_or(""));
     tarn::config::copyText(
-        camera.gatewayAddr, sizeof camera.gatewayAddr, tarn::config::textMember(entry, "GetwayAddr").value_or(""));
-    tarn::config::copyText(camera.macAddr, sizeof camera.macAddr, tarn::config::textMember(entry, "MacAddr").value_or(""));
+        camera.ipAddr, sizeof camera.ipAddr, tarn::config::textMember(entry, "ipAddr").value_or(""));
+    tarn::config::copyText(camera.gatewayAddr, sizeof camera.gatewayAddr,
+        tarn::config::textMember(entry, "GetwayAddr").value_or(""));
+    tarn::config::copyText(
+        camera.macAddr, sizeof camera.macAddr, tarn::config::textMember(entry, "MacAddr").value_or(""));
     const Json::Value& times = entry["time"];
     for (Json::ArrayIndex i = 0; times.isArray() && i < times.size() && nextSlot < kTarnLostLogTimes; ++i) {
         if (times[i].isString())
-            tarn::config::copyText(record.slot[nextSlot].time, sizeof record.slot[nextSlot].time, times[i].asString());
+            tarn::config::copyText(
+                record.slot[nextSlot].time, sizeof record.slot[nextSlot].time, times[i].asString());
         ++nextSlot;
     }
     record.total += lost;
@@ -104,5 +108,6 @@ int CDeviceConfigSession::ResetLostConetLogInfo(tagTarn_LostConetDevInfo* record
         return kFailed;
     Json::Value document(Json::objectValue);
     document["MacAddr"] = std::string(tarn::config::fieldText(record->macAddr, sizeof record->macAddr));
-    return tarn::config::storeDocument(device->login, "ResetIpcLostLog", kResetCommand, -1, document, kStoreWaitMs);
+    return tarn::config::storeDocument(
+        device->login, "ResetIpcLostLog", kResetCommand, -1, document, kStoreWaitMs);
 }

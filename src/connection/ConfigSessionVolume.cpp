@@ -49,8 +49,8 @@ int fetchEntry(std::int64_t login, const char* document, tagTarn_VolumeEntry& en
 {
     char reply[kReplyBytes] = {};
     int length = 0;
-    if (KOSTRA_GetDevConfig_JsonV2(login, document, tarn::config::kDocumentFetch, -1, reply, sizeof reply, &length,
-            kFetchWaitMs)
+    if (KOSTRA_GetDevConfig_JsonV2(
+            login, document, tarn::config::kDocumentFetch, -1, reply, sizeof reply, &length, kFetchWaitMs)
         < 1)
         return kFailed;
     const auto text = tarn::config::replyText(reply, sizeof reply);
@@ -95,7 +95,8 @@ int CDeviceConfigSession::GetDevVolume(int channel, tagTarn_ALL_Volume* record)
         if (function.flag[direction.flag] == 0)
             continue;
         any = true;
-        if (const int result = fetchEntry(device->login, direction.document, entryOf(*record, direction)); result != 1)
+        if (const int result = fetchEntry(device->login, direction.document, entryOf(*record, direction));
+            result != 1)
             return result;
         record->*direction.valid = 1;
     }

@@ -8,6 +8,8 @@
 #include "connection/ConfigSessionMembers.h"
 #include "connection/SessionBase.h"
 
+#include <QString>
+
 #include <string>
 
 // Registers the device's callbacks with the configuration library on
@@ -196,6 +198,13 @@ public:
     // volume, or -1, or the device's code negated; a write the last result.
     int GetDevVolume(int channel, tagTarn_ALL_Volume* record);
     int SetDeviceVolume(tagTarn_ALL_Volume* record);
+    // Classes a channel's camera by how PTZ commands flip and mirror its
+    // picture and keeps the outcome in the device record's flip and mirror
+    // flags: 0, or -1 without a device record.
+    int GetPtzFlipConfig(int channel);
+    // Sends the camera's PTZ document: 0 once it is stored (its flip and
+    // mirror values become the channel's flags), else the negative result.
+    int SetPtzFlipConfig(int channel, QString document);
     // The cameras' lost-connection log of a recorder: 1, or -1 when it cannot
     // be read; entries beyond the record's 64 channels and 2048 times are
     // dropped, texts cut within their fields.

@@ -403,3 +403,22 @@ TEST_F(DeviceInfoApiTest, AFishEyeRecordThatCannotBeReadIsNotWrittenBack)
 
 } // namespace
 } // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+TEST_F(DeviceInfoApiTest, APtzFlipDocumentTheDeviceRefusesIsReportedAsRefused)
+{
+    const char document[] = R"({"FlipOperation": true, "MirrorOperation": false})";
+    char* text = new char[sizeof document];
+    std::memcpy(text, document, sizeof document);
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_SetDeviceConfig(device, 0, 370, text, sizeof document), 1);
+    const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, 370);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_LT(answer->s1.integer, 0);
+    EXPECT_EQ(CDataCenter::Instance()->GetDevcInfo(device)->PtzFlip[0], 0);
+}
+
+} // namespace
+} // namespace tarn::test
