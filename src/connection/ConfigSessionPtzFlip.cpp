@@ -29,7 +29,10 @@ ChannelFlags flagsOf(Tarn_DeviceInfo& device, int channel)
     return {&device.PtzFlip[channel], &device.PtzMirror[channel]};
 }
 
-bool oneChannelCamera(const Tarn_DeviceInfo& device) { return device.AnalogChan == 1 && device.DigitalChan == 0; }
+bool oneChannelCamera(const Tarn_DeviceInfo& device)
+{
+    return device.AnalogChan == 1 && device.DigitalChan == 0;
+}
 
 const Json::Value& member(const Json::Value& object, const char* key)
 {
@@ -43,16 +46,18 @@ bool isTrue(const Json::Value& value) { return value.isBool() && value.asBool();
 // a "1" as fourth character, or it tells no version.
 bool newFirmware(std::int64_t login, int channel)
 {
-    const auto function = tarn::config::fetchPayload(login, "SystemFunction", tarn::config::kAbilityFetch, -1, kWaitMs);
+    const auto function
+        = tarn::config::fetchPayload(login, "SystemFunction", tarn::config::kAbilityFetch, -1, kWaitMs);
     if (!function || !isTrue(member(member(*function, "OtherFunction"), "SupportAPPGetCameraVersion")))
         return true;
-    const auto version
-        = tarn::config::fetchPayload(login, "CameraVersionInfo", tarn::config::kDocumentFetch, channel, kWaitMs);
+    const auto version = tarn::config::fetchPayload(
+        login, "CameraVersionInfo", tarn::config::kDocumentFetch, channel, kWaitMs);
     const Json::Value& text = version ? member(*version, "IpcVersionValue") : Json::Value::nullSingleton();
     if (!text.isString())
         return true;
     const QString first = QString::fromStdString(text.asString()).section('.', 0, 0);
-    return first.size() > static_cast<int>(kNewFirmwareDigit) && first.at(kNewFirmwareDigit) == QLatin1Char('1');
+    return first.size() > static_cast<int>(kNewFirmwareDigit)
+        && first.at(kNewFirmwareDigit) == QLatin1Char('1');
 }
 
 void classify(const char* kind) { qCDebug(lcDevice) << kind; }
@@ -72,7 +77,8 @@ int CDeviceConfigSession::GetPtzFlipConfig(int channel)
     const bool isNew = oneChannel || newFirmware(login, channel);
     const ChannelFlags flags = flagsOf(*device, channel);
 
-    const auto ptz = tarn::config::fetchPayload(login, kPtzDocument, tarn::config::kDocumentFetch, channel, kWaitMs);
+    const auto ptz
+        = tarn::config::fetchPayload(login, kPtzDocument, tarn::config::kDocumentFetch, channel, kWaitMs);
     if (ptz) {
         qCDebug(lcDevice) << "new NVR/DVR/IPC";
         device->NewPtzControl = 1;
@@ -92,7 +98,8 @@ int CDeviceConfigSession::GetPtzFlipConfig(int channel)
         classify("Traditional IPC");
         return 0;
     }
-    const auto function = tarn::config::fetchPayload(login, abilities, abilityCommand, abilityChannel, kWaitMs);
+    const auto function
+        = tarn::config::fetchPayload(login, abilities, abilityCommand, abilityChannel, kWaitMs);
     const Json::Value& other = function ? member(*function, "OtherFunction") : Json::Value::nullSingleton();
     const Json::Value& consumer = member(other, "SupportConsumerPtzMirrorDirect");
     if (isTrue(consumer)) {
@@ -103,8 +110,8 @@ int CDeviceConfigSession::GetPtzFlipConfig(int channel)
         classify("Traditional IPC");
     } else {
         qCDebug(lcDevice) << "not found OtherFunction.SupportTraditionalPtzNormalDirect";
-        const Json::Value& wifi
-            = member(function ? member(*function, "NetServerFunction") : Json::Value::nullSingleton(), "NetWifi");
+        const Json::Value& wifi = member(
+            function ? member(*function, "NetServerFunction") : Json::Value::nullSingleton(), "NetWifi");
         if (wifi.isNull())
             qCDebug(lcDevice) << "not found NetServerFunction.NetWifi";
         classify(isTrue(wifi) && !isNew ? "Consumer IPC" : "Traditional IPC");
