@@ -99,13 +99,14 @@ TEST_F(PumpTest, NotificationsBecomeTheHostMessagesOfTheTable)
     add(colour, {TARN_MSG_WINDOW, TARN_WINDOW_COLOUR_SET, 14, 1, 64, TextArg::none(), TextArg::none(), 0});
 
     Inner_Msg upgrade = notification(LogicMsgId::UpgradeProgress, -1);
-    upgrade.nParam1 = 2;
+    // Kind 0: an item of a batch (2) that ends also starts the batch's next step.
+    upgrade.nParam1 = 0;
     upgrade.nParam2 = 50;
     upgrade.nParam3 = 1;
     upgrade.nParam4 = -3;
     upgrade.lParam1 = 99;
     add(upgrade,
-        {TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS, -1, 2, 50, TextArg::number(1), TextArg::number(-3),
+        {TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS, -1, 0, 50, TextArg::number(1), TextArg::number(-3),
             99});
 
     Inner_Msg lost = notification(LogicMsgId::SubConnectionLost, 15);
