@@ -63,6 +63,14 @@ Inner_Msg notification(LogicMsgId id, int64_t deviceId)
 
 } // namespace
 
+// A log entry reaches the host as a whole record.
+TextArg logRecord(const std::string& start)
+{
+    std::string record(sizeof(tagTarn_LogInfo), '\0');
+    record.replace(0, start.size(), start);
+    return TextArg::string(record);
+}
+
 TEST_F(PumpTest, NotificationsBecomeTheHostMessagesOfTheTable)
 {
     struct Case {
@@ -119,7 +127,7 @@ TEST_F(PumpTest, NotificationsBecomeTheHostMessagesOfTheTable)
     logEntry.nParam2 = 8;
     std::strcpy(logEntry.szData, "log entry");
     add(logEntry,
-        {TARN_MSG_DEVICE, TARN_DEVICE_LOG_ENTRY, 16, 0, 9, TextArg::string("log entry"), TextArg::none(), 0});
+        {TARN_MSG_DEVICE, TARN_DEVICE_LOG_ENTRY, 16, 0, 9, logRecord("log entry"), TextArg::none(), 0});
 
     Inner_Msg logPage = notification(LogicMsgId::DeviceLogPage, 17);
     logPage.nParam1 = 1;
