@@ -13,6 +13,7 @@
 #include "Handler/RecordAnswers.h"
 #include "Logic/ConfigureMsgIds.h"
 #include "Logic/DevControlMdl.h"
+#include "Logic/DeviceUpgrades.h"
 #include "Logic/LogicMdl.h"
 #include "Logic/RecordingReport.h"
 #include "cloud/QueryThread.h"
@@ -76,6 +77,11 @@ const NotifyRow kNotifyRows[] = {
                 static_cast<unsigned long>(m.lParam1));
             if (m.lDeviceID == -1)
                 qCDebug(lcCore) << "LOT_Notify_UpdateDeviceUpgradeProgress   lDeviceID = -1";
+            // An item of a batch that has ended, well or not, lets the next one start.
+            if (m.nParam1 == tarn::configure::kUpgradeBatchItem
+                && (m.nParam3 == tarn::configure::kUpgradeEnded
+                    || m.nParam3 == tarn::configure::kUpgradeFinished))
+                CConfigureHandle::Instance()->nextDeviceUpgrade();
         }},
     {LogicMsgId::SubConnectionLost,
         [](CGlobalAppData& app, Inner_Msg& m) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Global/InnerMsg.h"
+#include "Handler/UpgradeBatch.h"
 #include "Logic/ConfigureMsgIds.h"
 
 #include <QObject>
@@ -49,6 +50,24 @@ public:
     // Request 274: the device's configuration session goes; 1.
     int clearDeviceConfigSession(long device);
 
+    // Request 272: the firmware file `file` (local 8-bit text shorter than
+    // 512 bytes, else -1 and nothing is sent) to one device; kind 0 a local
+    // file, 1 the device fetches it from the cloud, 2 an item of a batch.
+    // Progress comes as (TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS). 1.
+    int startDeviceUpgrade(long device, const char* file, int type, int kind);
+    // Upgrades `count` devices one after another: the next starts once the
+    // one before has ended (its progress reports state 0 or 1), a device that
+    // is unknown or cannot be reached counts as ended; after the last comes
+    // the progress message with device -1. Replaces a batch that still runs. 1.
+    int startDeviceBatchUpgrade(const char* file, int type, long* devices, int count);
+    // The next device of the batch, or the batch's end; the pump's thread. 1.
+    int nextDeviceUpgrade();
+    // Requests 276 and 278: a page of the device log (page 0 first, 1
+    // previous, 2 next; a and b are passed on, b the log type) and the whole
+    // log through the host's callback `first` with its user pointer `second`.
+    void queryDeviceLogInfo(long device, int a, int b, long from, long to, int page);
+    void exportDeviceLogInfo(long device, int a, int b, long from, long to, void* first, void* second);
+
     // Type 65 only, with a buffer, on the caller's thread: the library's own
     // result; -1 for anything else.
     int getDeviceConfig_V2(long device, int channel, int type, char* buffer, int size, int extra);
@@ -69,6 +88,10 @@ Q_SIGNALS:
 
 private:
     CConfigureHandle() = default;
+    void sendUpgrade(long device, const QByteArray& file, int type, int kind);
+    void batchEnded();
+
+    tarn::handler::UpgradeBatch m_upgradeBatch;
     static void send(Inner_Msg& msg);
     static int byFunction(ConfigureMsgId id, long device, int channel, int type, char* buffer, int size,
         int extra, const char* function);

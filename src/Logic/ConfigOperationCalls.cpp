@@ -1,5 +1,7 @@
 #include "Logic/ConfigOperationCalls.h"
 
+#include "Logic/ConfigTransferCalls.h"
+
 #include "Global/DataCenter.h"
 #include "Logic/ConfigureMdl.h"
 #include "TarnErrors.h"
@@ -186,7 +188,7 @@ ConfigInvoke findInvoker(ConfigOp op)
         if (row.op == op)
             return row.invoke;
     }
-    return nullptr;
+    return findTransferInvoker(op);
 }
 
 } // namespace tarn::configure

@@ -164,6 +164,10 @@ int runRead(const Request& request, CDeviceConfigSession& session, const Request
         return invoke(call);
     }
     auto copy = std::make_unique<unsigned char[]>(row.size);
+    // These records also carry the request (an address, a path, the
+    // caller's buffers), so the read starts from the caller's.
+    if (row.read.size == SizeRule::Unchecked)
+        std::memcpy(copy.get(), request.msg.pBuf1, plan.bytes);
     ConfigCall call = callOf(request, session, row, copy.get(), row.size);
     const int result = invoke(call);
     std::memcpy(request.msg.pBuf1, copy.get(), plan.bytes);

@@ -10,6 +10,10 @@
 
 namespace {
 
+using namespace tarn::configure;
+using tarn::configure::handleDeviceLogPage;
+using tarn::configure::handleDeviceUpgrade;
+using tarn::configure::handleExportDeviceLog;
 using tarn::configure::handleGetDeviceConfig;
 using tarn::configure::handlePtz;
 using tarn::configure::handleSetDeviceConfig;
@@ -46,7 +50,20 @@ constexpr RequestRow kRequests[] = {
     {ConfigureMsgId::GetConfig, ConfigureMsgId::GetConfig, handleGetDeviceConfig},
     {ConfigureMsgId::SetConfig, ConfigureMsgId::SetConfig, handleSetDeviceConfig},
     {ConfigureMsgId::GetBitRate, ConfigureMsgId::GetBitRateFrameChanged, handleGetDeviceConfig},
+    {ConfigureMsgId::GetChannelNames, ConfigureMsgId::GetChannelNames, handleGetChannelNames},
+    {ConfigureMsgId::GetDecoderStatus, ConfigureMsgId::GetDecoderStatus, handleGetDecoderStatus},
+    {ConfigureMsgId::GetOemStatus, ConfigureMsgId::GetOemStatus, handleGetOemStatus},
+    {ConfigureMsgId::GetByFunction, ConfigureMsgId::GetByFunction, handleGetByFunction},
+    {ConfigureMsgId::SetByFunction, ConfigureMsgId::SetByFunction, handleSetByFunction},
+    {ConfigureMsgId::Upgrade, ConfigureMsgId::Upgrade, handleDeviceUpgrade},
+    {ConfigureMsgId::SetFishEye, ConfigureMsgId::SetFishEye, handleSetFishEye},
     {ConfigureMsgId::ClearSession, ConfigureMsgId::ClearSession, clearSession},
+    {ConfigureMsgId::DeviceLogPage, ConfigureMsgId::DeviceLogPage, handleDeviceLogPage},
+    {ConfigureMsgId::ExportDeviceLog, ConfigureMsgId::ExportDeviceLog, handleExportDeviceLog},
+    {ConfigureMsgId::CacheChannelNames, ConfigureMsgId::CacheChannelNames, handleCacheChannelNames},
+    {ConfigureMsgId::GetDigitalTour, ConfigureMsgId::SetDigitalTour, handleDigitalTour},
+    {ConfigureMsgId::GetScreenDivision, ConfigureMsgId::GetScreenDivision, handleGetScreenDivision},
+    {ConfigureMsgId::EncodeCheck, ConfigureMsgId::EncodeCheck, handleEncodeCheck},
 };
 
 const RequestRow* findRequest(LogicMsgId id)

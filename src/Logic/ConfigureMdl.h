@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Logic/ConfigureMsgIds.h"
+#include "Logic/DeviceLogPages.h"
+#include "Logic/DeviceUpgrades.h"
 #include "Logic/ProcessBase.h"
 
 #include <array>
@@ -74,6 +76,10 @@ public:
     // them through the notifications' pointers.
     BitRateTable& bitRates(int stream) { return stream == 0 ? m_mainBitRates : m_extraBitRates; }
 
+    // The device log's kept pages and the running firmware upgrades.
+    tarn::configure::DeviceLogPages& logPages() { return m_logPages; }
+    tarn::configure::DeviceUpgrades& upgrades() { return m_upgrades; }
+
 private:
     void resumeAfterLogin(const Logic_Msg& answer, Logic_Msg& kept);
 
@@ -85,6 +91,8 @@ private:
     bool m_stopping = false;
     BitRateTable m_mainBitRates{};
     BitRateTable m_extraBitRates{};
+    tarn::configure::DeviceLogPages m_logPages;
+    tarn::configure::DeviceUpgrades m_upgrades{*this};
 };
 
 // The request families: each answers as CProcessBase expects of a request
@@ -93,4 +101,17 @@ namespace tarn::configure {
 int handlePtz(CConfigureMdl& module, Logic_Msg& msg);
 int handleGetDeviceConfig(CConfigureMdl& module, Logic_Msg& msg);
 int handleSetDeviceConfig(CConfigureMdl& module, Logic_Msg& msg);
+int handleDeviceUpgrade(CConfigureMdl& module, Logic_Msg& msg);
+int handleGetChannelNames(CConfigureMdl& module, Logic_Msg& msg);
+int handleGetDecoderStatus(CConfigureMdl& module, Logic_Msg& msg);
+int handleGetOemStatus(CConfigureMdl& module, Logic_Msg& msg);
+int handleGetByFunction(CConfigureMdl& module, Logic_Msg& msg);
+int handleSetByFunction(CConfigureMdl& module, Logic_Msg& msg);
+int handleSetFishEye(CConfigureMdl& module, Logic_Msg& msg);
+int handleCacheChannelNames(CConfigureMdl& module, Logic_Msg& msg);
+int handleDigitalTour(CConfigureMdl& module, Logic_Msg& msg);
+int handleGetScreenDivision(CConfigureMdl& module, Logic_Msg& msg);
+int handleEncodeCheck(CConfigureMdl& module, Logic_Msg& msg);
+int handleDeviceLogPage(CConfigureMdl& module, Logic_Msg& msg);
+int handleExportDeviceLog(CConfigureMdl& module, Logic_Msg& msg);
 } // namespace tarn::configure

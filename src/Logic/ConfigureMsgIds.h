@@ -45,17 +45,19 @@ enum class ConfigureMsgId : uint32_t {
     GetOemStatus = 269,
     GetByFunction = 270, // as 263, szData the function name
     SetByFunction = 271,
-    Upgrade = 272,
+    Upgrade = 272,    // nParam2 the kind, szData the firmware file; never acknowledged
     SetFishEye = 273, // nParam1, nParam2
     ClearSession = 274,
     Refused275 = 275,
+    DeviceLogPage = 276, // nParam2 log type, nParam3 0 first, 1 previous, 2 next page, lParam1/lParam2 times
     Refused277 = 277,
-    CacheChannelNames = 279,
-    DecoderConfig = 280, // refused
-    GetDigitalTour = 281,
+    ExportDeviceLog = 278,   // as 276, pBuf1 the export callback, pBuf2 its user pointer
+    CacheChannelNames = 279, // the device's channel names into the data store
+    DecoderConfig = 280,     // refused
+    GetDigitalTour = 281,    // lParam1 channel, pBuf1 the caller's TQ_DIGI_CH_TOUR_CFG
     SetDigitalTour = 282,
-    LinkWall = 283, // refused
-    GetScreenDivision = 284,
+    LinkWall = 283,          // refused
+    GetScreenDivision = 284, // acknowledged 1 with nParam2 the division
     SetScreenDivision = 285, // refused
     EncodeCheck = 286,       // waits for a login
 };

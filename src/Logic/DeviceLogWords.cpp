@@ -36,7 +36,9 @@ struct Item {
 void put(char* field, std::size_t size, std::string_view text)
 {
     const std::size_t length = std::min(text.size(), size - 1);
-    std::memcpy(field, text.data(), length);
+    // An empty view may hold no buffer at all.
+    if (length > 0)
+        std::memcpy(field, text.data(), length);
     field[length] = '\0';
 }
 

@@ -107,10 +107,10 @@ void CProcessBase::HandleByKind(Logic_Msg& msg)
 
 int CProcessBase::PushMsg(const Logic_Msg& msg)
 {
-    {
-        std::lock_guard lock(m_inboxMutex);
-        m_inbox.push_back(msg);
-    }
+    // Notified under the lock: a sender on a thread the owner never joins
+    // (an SDK callback) is then ordered before the module's end.
+    std::lock_guard lock(m_inboxMutex);
+    m_inbox.push_back(msg);
     m_inboxReady.notify_one();
     return 0;
 }

@@ -84,6 +84,7 @@
 #include "TarnCloud.h"
 #include "TarnControl.h"
 #include "TarnDeviceConfig.h"
+#include "TarnDeviceInfo.h"
 #include "TarnDeviceLink.h"
 #include "TarnDeviceList.h"
 #include "TarnDevices.h"

@@ -8,6 +8,8 @@
 #include "connection/ConfigSessionMembers.h"
 #include "connection/SessionBase.h"
 
+#include <QString>
+
 #include <string>
 
 // Registers the device's callbacks with the configuration library on
@@ -190,6 +192,25 @@ public:
     // has no second lens.
     int GetJsonConfigByJsonV2(int channel, tagTarn_JsonV2Info* record);
     int SetJsonConfigByJsonV2(int channel, tagTarn_JsonV2Info* record);
+    // The volume of a camera with one analogue channel and no digital one
+    // (else -1), in the first input and output entries, as its capability
+    // flags offer them (neither: -1). A read gives 100 plus the output's left
+    // volume, or -1, or the device's code negated; a write the last result.
+    int GetDevVolume(int channel, tagTarn_ALL_Volume* record);
+    int SetDeviceVolume(tagTarn_ALL_Volume* record);
+    // Classes a channel's camera by how PTZ commands flip and mirror its
+    // picture and keeps the outcome in the device record's flip and mirror
+    // flags: 0, or -1 without a device record.
+    int GetPtzFlipConfig(int channel);
+    // Sends the camera's PTZ document: 0 once it is stored (its flip and
+    // mirror values become the channel's flags), else the negative result.
+    int SetPtzFlipConfig(int channel, QString document);
+    // The cameras' lost-connection log of a recorder: 1, or -1 when it cannot
+    // be read; entries beyond the record's 64 channels and 2048 times are
+    // dropped, texts cut within their fields.
+    int GetLostConetLogInfo(tagTarn_LostConetLogInfoAll* record);
+    int SetLostConetLogInfo(tagTarn_LostConetLogInfoAll* record);
+    int ResetLostConetLogInfo(tagTarn_LostConetDevInfo* record);
     // 1 or 0 (the SDK's), -1 without a device record. The parameters are not logged.
     int startUploadDataConfig(int channel, tagTarn_UploadDataConfig* record);
     int stopUploadDataConfig(int channel, tagTarn_UploadDataConfig* record);

@@ -63,6 +63,14 @@ Inner_Msg notification(LogicMsgId id, int64_t deviceId)
 
 } // namespace
 
+// A log entry reaches the host as a whole record.
+TextArg logRecord(const std::string& start)
+{
+    std::string record(sizeof(tagTarn_LogInfo), '\0');
+    record.replace(0, start.size(), start);
+    return TextArg::string(record);
+}
+
 TEST_F(PumpTest, NotificationsBecomeTheHostMessagesOfTheTable)
 {
     struct Case {
@@ -99,13 +107,14 @@ TEST_F(PumpTest, NotificationsBecomeTheHostMessagesOfTheTable)
     add(colour, {TARN_MSG_WINDOW, TARN_WINDOW_COLOUR_SET, 14, 1, 64, TextArg::none(), TextArg::none(), 0});
 
     Inner_Msg upgrade = notification(LogicMsgId::UpgradeProgress, -1);
-    upgrade.nParam1 = 2;
+    // Kind 0: an item of a batch (2) that ends also starts the batch's next step.
+    upgrade.nParam1 = 0;
     upgrade.nParam2 = 50;
     upgrade.nParam3 = 1;
     upgrade.nParam4 = -3;
     upgrade.lParam1 = 99;
     add(upgrade,
-        {TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS, -1, 2, 50, TextArg::number(1), TextArg::number(-3),
+        {TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS, -1, 0, 50, TextArg::number(1), TextArg::number(-3),
             99});
 
     Inner_Msg lost = notification(LogicMsgId::SubConnectionLost, 15);
@@ -118,7 +127,7 @@ TEST_F(PumpTest, NotificationsBecomeTheHostMessagesOfTheTable)
     logEntry.nParam2 = 8;
     std::strcpy(logEntry.szData, "log entry");
     add(logEntry,
-        {TARN_MSG_DEVICE, TARN_DEVICE_LOG_ENTRY, 16, 0, 9, TextArg::string("log entry"), TextArg::none(), 0});
+        {TARN_MSG_DEVICE, TARN_DEVICE_LOG_ENTRY, 16, 0, 9, logRecord("log entry"), TextArg::none(), 0});
 
     Inner_Msg logPage = notification(LogicMsgId::DeviceLogPage, 17);
     logPage.nParam1 = 1;

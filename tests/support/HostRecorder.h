@@ -1,6 +1,7 @@
 #pragma once
 
 // Records what the host's message callback receives, as a host would.
+#include "TarnDeviceInfo.h"
 #include "TarnMessages.h"
 
 #include <chrono>
@@ -113,6 +114,9 @@ private:
 
     TextArg read(int type, int code, const char* arg, int index) const
     {
+        // A device log entry is a record, copied whole.
+        if (type == TARN_MSG_DEVICE && code == TARN_DEVICE_LOG_ENTRY && index == 1)
+            return arg ? TextArg::string(std::string(arg, sizeof(tagTarn_LogInfo))) : TextArg::none();
         Form form = carriesIntegers(type, code) ? Form::Integer : Form::Text;
         if (type == TARN_MSG_CONFIG)
             form = configForm(code, index);

@@ -1,0 +1,15 @@
+#pragma once
+
+// The configuration types whose operations talk JSON to the device, move
+// files or recover a password (alarm voice, camera commands, ping address,
+// data upload, password recovery, configuration export and import, JSON
+// pass-through): their rows of the module's operation table.
+
+#include "Logic/ConfigOperationCalls.h"
+
+namespace tarn::configure {
+
+// The operation's function among these, or nullptr.
+ConfigInvoke findTransferInvoker(config::ConfigOp op);
+
+} // namespace tarn::configure

@@ -1,0 +1,142 @@
+// How a camera's picture is flipped and mirrored by PTZ commands: newer
+// cameras say so in their "Uart.PTZControlCmd" document, older ones are
+// classed by their capability flags as consumer or traditional cameras.
+
+#include "Global/DataCenter.h"
+#include "Global/Log.h"
+#include "connection/ConfigSessionDevice.h"
+#include "connection/DeviceConfigSession.h"
+#include "connection/JsonReply.h"
+
+#include <QString>
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+constexpr const char* kPtzDocument = "Uart.PTZControlCmd";
+constexpr std::size_t kNewFirmwareDigit = 3;
+
+// The device record's flags of a channel; null for a channel beyond them.
+struct ChannelFlags {
+    std::uint8_t* flip = nullptr;
+    std::uint8_t* mirror = nullptr;
+};
+
+ChannelFlags flagsOf(Tarn_DeviceInfo& device, int channel)
+{
+    if (channel < 0 || static_cast<std::size_t>(channel) >= sizeof device.PtzFlip)
+        return {};
+    return {&device.PtzFlip[channel], &device.PtzMirror[channel]};
+}
+
+bool oneChannelCamera(const Tarn_DeviceInfo& device)
+{
+    return device.AnalogChan == 1 && device.DigitalChan == 0;
+}
+
+const Json::Value& member(const Json::Value& object, const char* key)
+{
+    static const Json::Value kNull;
+    return object.isObject() && object.isMember(key) ? object[key] : kNull;
+}
+
+bool isTrue(const Json::Value& value) { return value.isBool() && value.asBool(); }
+
+// Whether the camera runs the newer firmware: its version's first part has
+// a "1" as fourth character, or it tells no version.
+bool newFirmware(std::int64_t login, int channel)
+{
+    const auto function
+        = tarn::config::fetchPayload(login, "SystemFunction", tarn::config::kAbilityFetch, -1, kWaitMs);
+    if (!function || !isTrue(member(member(*function, "OtherFunction"), "SupportAPPGetCameraVersion")))
+        return true;
+    const auto version = tarn::config::fetchPayload(
+        login, "CameraVersionInfo", tarn::config::kDocumentFetch, channel, kWaitMs);
+    const Json::Value& text = version ? member(*version, "IpcVersionValue") : Json::Value::nullSingleton();
+    if (!text.isString())
+        return true;
+    const QString first = QString::fromStdString(text.asString()).section('.', 0, 0);
+    return first.size() > static_cast<int>(kNewFirmwareDigit)
+        && first.at(kNewFirmwareDigit) == QLatin1Char('1');
+}
+
+void classify(const char* kind) { qCDebug(lcDevice) << kind; }
+
+} // namespace
+
+int CDeviceConfigSession::GetPtzFlipConfig(int channel)
+{
+    Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(devId);
+    if (device == nullptr)
+        return -1;
+    const std::int64_t login = device->LoginID;
+    const bool oneChannel = oneChannelCamera(*device);
+    const char* abilities = oneChannel ? "SystemFunction" : "bypass@SystemFunction";
+    const int abilityCommand = oneChannel ? tarn::config::kAbilityFetch : tarn::config::kCameraAbilityFetch;
+    const int abilityChannel = oneChannel ? 0 : channel;
+    const bool isNew = oneChannel || newFirmware(login, channel);
+    const ChannelFlags flags = flagsOf(*device, channel);
+
+    const auto ptz
+        = tarn::config::fetchPayload(login, kPtzDocument, tarn::config::kDocumentFetch, channel, kWaitMs);
+    if (ptz) {
+        qCDebug(lcDevice) << "new NVR/DVR/IPC";
+        device->NewPtzControl = 1;
+        const Json::Value& first = ptz->isArray() && !ptz->empty() ? (*ptz)[0] : *ptz;
+        if (isTrue(member(first, "ModifyCfg"))) {
+            qCDebug(lcDevice) << "Consumer IPC,ModifyCfg = true,FlipOperation and FlipOperation";
+            if (flags.flip != nullptr) {
+                *flags.flip = member(first, "FlipOperation").asBool() ? 1 : 0;
+                *flags.mirror = member(first, "MirrorOperation").asBool() ? 1 : 0;
+            }
+            return 0;
+        }
+    } else {
+        qCDebug(lcDevice) << "old NVR/DVR/IPC";
+    }
+    if (channel < device->AnalogChan && !oneChannel) {
+        classify("Traditional IPC");
+        return 0;
+    }
+    const auto function
+        = tarn::config::fetchPayload(login, abilities, abilityCommand, abilityChannel, kWaitMs);
+    const Json::Value& other = function ? member(*function, "OtherFunction") : Json::Value::nullSingleton();
+    const Json::Value& consumer = member(other, "SupportConsumerPtzMirrorDirect");
+    if (isTrue(consumer)) {
+        classify("Consumer IPC");
+        if (flags.mirror != nullptr)
+            *flags.mirror = 1;
+    } else if (!consumer.isNull() || !member(other, "SupportTraditionalPtzNormalDirect").isNull()) {
+        classify("Traditional IPC");
+    } else {
+        qCDebug(lcDevice) << "not found OtherFunction.SupportTraditionalPtzNormalDirect";
+        const Json::Value& wifi = member(
+            function ? member(*function, "NetServerFunction") : Json::Value::nullSingleton(), "NetWifi");
+        if (wifi.isNull())
+            qCDebug(lcDevice) << "not found NetServerFunction.NetWifi";
+        classify(isTrue(wifi) && !isNew ? "Consumer IPC" : "Traditional IPC");
+    }
+    return 0;
+}
+
+int CDeviceConfigSession::SetPtzFlipConfig(int channel, QString document)
+{
+    Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(devId);
+    if (device == nullptr)
+        return -1;
+    const auto parsed = tarn::config::parseJson(document.toStdString());
+    if (!parsed || !parsed->isObject())
+        return -1;
+    const int target = oneChannelCamera(*device) ? -1 : channel;
+    const int result = tarn::config::storeDocument(
+        device->LoginID, kPtzDocument, tarn::config::kDocumentStore, target, *parsed, kWaitMs);
+    // A store the device refused changes nothing and is reported as refused.
+    if (result < 1)
+        return result < 0 ? result : -1;
+    const ChannelFlags flags = flagsOf(*device, channel);
+    if (flags.flip != nullptr) {
+        *flags.flip = member(*parsed, "FlipOperation").asBool() ? 1 : 0;
+        *flags.mirror = member(*parsed, "MirrorOperation").asBool() ? 1 : 0;
+    }
+    return 0;
+}

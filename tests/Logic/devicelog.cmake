@@ -1,0 +1,1 @@
+tarn_add_test(test_device_log_words DeviceLogWordsTest.cpp LIBS tarn_core)

@@ -1,0 +1,424 @@
+// Device logs, firmware upgrades and the configuration transfers through
+// the exported functions, against a simulated recorder: what the host hears
+// and what the device receives.
+
+#include "ConfigFixture.h"
+#include "Global/AppPaths.h"
+#include "Global/DataCenter.h"
+#include "Recovery.h"
+#include "TarnClient.h"
+#include "api/TarnConfigRecords.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+#include <cstring>
+#include <fstream>
+#include <mutex>
+
+namespace tarn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kStateEnded = 0;
+constexpr int kStateFinished = 1;
+constexpr int kStateStarted = 2;
+constexpr int kStateProgress = 4;
+constexpr int kStateSent = 6;
+constexpr int kBatchItem = 2;
+constexpr int kPageItems = 128;
+constexpr long kFarFuture = 4102444800; // 2100-01-01
+
+class DeviceInfoApiTest : public ConfigApiTest {
+protected:
+    QString name() const
+    {
+        return QString::fromLocal8Bit(CDataCenter::Instance()->GetDevcInfo(device)->Name);
+    }
+    std::string path(const char* file) const { return (applicationDir() + "/" + file).toStdString(); }
+
+    std::vector<HostMessage> matching(std::size_t from, int type, int code) const
+    {
+        std::vector<HostMessage> out;
+        const auto all = host.messages();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].type == type && all[i].code == code)
+                out.push_back(all[i]);
+        return out;
+    }
+    // The log entries and the page state a log request brought.
+    struct Page {
+        std::vector<tagTarn_LogInfo> records;
+        HostMessage state;
+    };
+    Page page(int direction, bool expectState = true)
+    {
+        const std::size_t from = messageCount();
+        EXPECT_EQ(Tarn_Client_QueryDeviceLogInfo(name(), 0, 0, 0, kFarFuture, direction), 0);
+        // Each entry tells the size of its page; a state may follow the last.
+        waitForMessage(from, [&](const HostMessage& m) {
+            const auto entries = matching(from, TARN_MSG_DEVICE, TARN_DEVICE_LOG_ENTRY);
+            return m.type == TARN_MSG_DEVICE && m.code == TARN_DEVICE_LOG_ENTRY
+                && entries.size() >= static_cast<std::size_t>(std::max(entries.front().p3, 1));
+        });
+        const auto state = waitForMessage(
+            from,
+            [](const HostMessage& m) { return m.type == TARN_MSG_DEVICE && m.code == TARN_DEVICE_LOG_PAGE; },
+            expectState ? 20s : 300ms);
+        Page result;
+        result.state = state.value_or(HostMessage{});
+        for (const HostMessage& m : matching(from, TARN_MSG_DEVICE, TARN_DEVICE_LOG_ENTRY)) {
+            tagTarn_LogInfo record{};
+            std::memcpy(&record, m.s1.text.data(), std::min(sizeof record, m.s1.text.size()));
+            result.records.push_back(record);
+        }
+        return result;
+    }
+    // The upgrade messages of `device` after `from` until its final state.
+    std::vector<HostMessage> upgradeOf(std::size_t from, long id)
+    {
+        waitForMessage(from, [&](const HostMessage& m) {
+            return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_UPGRADE_PROGRESS && m.p1 == id
+                && (m.s1.integer == kStateEnded || m.s1.integer == kStateFinished);
+        });
+        std::vector<HostMessage> out;
+        for (const HostMessage& m : matching(from, TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS))
+            if (m.p1 == id)
+                out.push_back(m);
+        return out;
+    }
+    std::string firmware(const char* file, std::size_t bytes, bool valid = true)
+    {
+        std::string content = valid ? "TARNFW01" : "NOTFW000";
+        for (std::size_t i = content.size(); i < bytes; ++i)
+            content.push_back(static_cast<char>(i * 131 % 251));
+        std::ofstream(path(file), std::ios::binary) << content;
+        return content;
+    }
+};
+
+TEST_F(DeviceInfoApiTest, TheLogIsPagedAndPreviousPagesAreReplayed)
+{
+    for (int i = 0; i < 2 * kPageItems + 10; ++i)
+        deviceCommand("log SaveConfig Config:" + std::to_string(i) + "%s");
+
+    const Page first = page(0);
+    ASSERT_EQ(first.records.size(), static_cast<std::size_t>(kPageItems));
+    EXPECT_EQ(first.state.p2, 0);
+    EXPECT_EQ(first.state.p3, 1);
+    const Page second = page(2);
+    ASSERT_EQ(second.records.size(), static_cast<std::size_t>(kPageItems));
+    EXPECT_EQ(second.state.p2, 1);
+    EXPECT_EQ(second.state.p3, 1);
+    const Page last = page(2);
+    EXPECT_LT(last.records.size(), static_cast<std::size_t>(kPageItems));
+    EXPECT_EQ(last.state.p3, 0) << "a short page is the last";
+
+    // A stored item reads as the device wrote it, "%" taken out.
+    const tagTarn_LogInfo& stored = second.records.front();
+    EXPECT_EQ(stored.nKind, 2u);
+    EXPECT_STREQ(stored.szText1, "Config");
+    EXPECT_EQ(std::string(stored.szText2).find('%'), std::string::npos);
+    EXPECT_EQ(stored.lDeviceID, device);
+
+    const Page back = page(1);
+    ASSERT_EQ(back.records.size(), second.records.size());
+    EXPECT_EQ(back.records.front().nReplay, 1u);
+    EXPECT_STREQ(back.records.front().szText2, second.records.front().szText2);
+    EXPECT_EQ(back.records.front().nPageRecords, static_cast<std::uint32_t>(kPageItems));
+}
+
+TEST_F(DeviceInfoApiTest, APageThatFailsOnceIsTriedAgain)
+{
+    deviceCommand("fail log.find -10000");
+    const Page first = page(0, false);
+    EXPECT_FALSE(first.records.empty());
+}
+
+TEST_F(DeviceInfoApiTest, AnUnknownOrForeignDeviceHasNoLog)
+{
+    EXPECT_EQ(Tarn_Client_QueryDeviceLogInfo("no such device", 0, 0, 0, kFarFuture, 0), -1);
+    EXPECT_EQ(Tarn_Client_ExportDeviceLogInfo("no such device", 0, 0, 0, kFarFuture, nullptr, nullptr), -1);
+}
+
+struct ExportedLog {
+    std::mutex mutex;
+    std::vector<int> counts;
+    std::vector<std::string> texts;
+    static void callback(tagTarn_LogInfo* record, int n, void* user)
+    {
+        auto* self = static_cast<ExportedLog*>(user);
+        std::lock_guard lock(self->mutex);
+        self->counts.push_back(n);
+        self->texts.emplace_back(record->szText1);
+    }
+    std::vector<int> waitForEnd()
+    {
+        waitFor(
+            [&] {
+                std::lock_guard lock(mutex);
+                return !counts.empty() && counts.back() == -200;
+            },
+            30s);
+        std::lock_guard lock(mutex);
+        return counts;
+    }
+};
+
+TEST_F(DeviceInfoApiTest, AnExportDeliversEveryItemThenEnds)
+{
+    for (int i = 0; i < kPageItems + 5; ++i)
+        deviceCommand("log SaveConfig Export:" + std::to_string(i));
+    ExportedLog log;
+    ASSERT_EQ(Tarn_Client_ExportDeviceLogInfo(
+                  name(), 0, 0, 0, kFarFuture, reinterpret_cast<void*>(&ExportedLog::callback), &log),
+        0);
+    const auto counts = log.waitForEnd();
+    ASSERT_GE(counts.size(), static_cast<std::size_t>(kPageItems + 6));
+    EXPECT_EQ(counts.front(), kPageItems);
+    EXPECT_EQ(std::count(counts.begin(), counts.end(), -200), 1);
+    int exported = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        exported += counts[i] > 0 && log.texts[i] == "Export";
+    EXPECT_EQ(exported, kPageItems + 5);
+}
+
+TEST_F(DeviceInfoApiTest, AnEmptyLogIsReportedBeforeTheEnd)
+{
+    ExportedLog log;
+    ASSERT_EQ(Tarn_Client_ExportDeviceLogInfo(
+                  name(), 0, 0, 0, 1, reinterpret_cast<void*>(&ExportedLog::callback), &log),
+        0);
+    EXPECT_EQ(log.waitForEnd(), (std::vector<int>{-100, -200}));
+}
+
+TEST_F(DeviceInfoApiTest, AnExportWhoseQueriesFailEndsWithAFailure)
+{
+    deviceCommand("hang");
+    ExportedLog log;
+    ASSERT_EQ(Tarn_Client_ExportDeviceLogInfo(
+                  name(), 0, 0, 0, kFarFuture, reinterpret_cast<void*>(&ExportedLog::callback), &log),
+        0);
+    EXPECT_EQ(log.waitForEnd(), (std::vector<int>{-1, -200}));
+    deviceCommand("resume");
+}
+
+TEST_F(DeviceInfoApiTest, AnUpgradeReportsProgressEndsOnceAndClosesItsLogin)
+{
+    const std::string content = firmware("firmware.bin", 300000);
+    const std::size_t logouts = countEvents("logout");
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_StartDeviceUpgrade(device, path("firmware.bin").c_str(), 0, 0), 1);
+    const auto steps = upgradeOf(from, device);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front().s1.integer, kStateStarted);
+    EXPECT_EQ(steps.back().s1.integer, kStateFinished);
+    EXPECT_EQ(steps.back().p3, 100);
+    int percent = -1;
+    int finals = 0;
+    bool sentAll = false;
+    for (const HostMessage& step : steps) {
+        if (step.s1.integer == kStateProgress) {
+            EXPECT_GE(step.p3, percent);
+            percent = step.p3;
+        }
+        sentAll = sentAll || step.s1.integer == kStateSent;
+        finals += step.s1.integer == kStateEnded || step.s1.integer == kStateFinished;
+    }
+    EXPECT_EQ(percent, 100);
+    EXPECT_TRUE(sentAll);
+    EXPECT_EQ(finals, 1);
+
+    const std::string digest
+        = QCryptographicHash::hash(QByteArray::fromStdString(content), QCryptographicHash::Sha256)
+              .toHex()
+              .toStdString();
+    ASSERT_TRUE(waitForEvent("upgrade", 1));
+    EXPECT_NE(events("upgrade").front().find(digest), std::string::npos)
+        << "the device received the file whole";
+    EXPECT_TRUE(waitForEvent("logout", logouts + 1)) << "the upgrade's own login is closed";
+    EXPECT_EQ(CDataCenter::Instance()->GetDevcInfo(device)->UpgradeLoginID, 0);
+}
+
+TEST_F(DeviceInfoApiTest, FirmwareTheDeviceRefusesEndsTheUpgradeWithItsReason)
+{
+    firmware("other.bin", 1000, false);
+    const std::size_t logouts = countEvents("logout");
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_StartDeviceUpgrade(device, path("other.bin").c_str(), 0, 0), 1);
+    const auto steps = upgradeOf(from, device);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().s1.integer, kStateEnded);
+    EXPECT_EQ(steps.back().s2.integer, 603);
+    EXPECT_TRUE(waitForEvent("logout", logouts + 1));
+}
+
+TEST_F(DeviceInfoApiTest, ABatchGoesOnPastAnUnknownDeviceAndEnds)
+{
+    firmware("batch.bin", 2000);
+    long devices[] = {device, 987654, device};
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_StartDeviceBatchUpgrade(path("batch.bin").c_str(), 0, devices, 3), 1);
+    const auto end = waitForMessage(
+        from,
+        [](const HostMessage& m) {
+            return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_UPGRADE_PROGRESS && m.p1 == -1;
+        },
+        30s);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->p2, kBatchItem);
+    std::vector<std::pair<long, int>> finals;
+    for (const HostMessage& m : matching(from, TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS))
+        if (m.p1 != -1 && (m.s1.integer == kStateEnded || m.s1.integer == kStateFinished)) {
+            EXPECT_EQ(m.p2, kBatchItem);
+            finals.emplace_back(m.p1, static_cast<int>(m.s1.integer));
+        }
+    EXPECT_EQ(finals,
+        (std::vector<std::pair<long, int>>{
+            {device, kStateFinished}, {987654, kStateEnded}, {device, kStateFinished}}));
+    EXPECT_EQ(countEvents("upgrade"), 2u);
+}
+
+// ----- Configuration transfers by type number -----
+
+TEST_F(DeviceInfoApiTest, ConfigurationExportAndImportReachTheHost)
+{
+    auto record = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
+    std::strcpy(record->path, path("exported.cfg").c_str());
+    std::size_t from = messageCount();
+    ASSERT_EQ(
+        Tarn_Client_GetDeviceConfig(device, 0, 365, reinterpret_cast<char*>(record.get()), sizeof *record, 0),
+        1);
+    const auto exported = configAnswer(from, TARN_CONFIG_READ, 365);
+    ASSERT_TRUE(exported.has_value());
+    EXPECT_EQ(static_cast<int>(exported->n), 1);
+    QFile file(QString::fromStdString(path("exported.cfg")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    record->fileSize = static_cast<std::uint32_t>(file.size());
+    EXPECT_GT(record->fileSize, 0u);
+
+    from = messageCount();
+    ASSERT_EQ(
+        Tarn_Client_SetDeviceConfig(device, 0, 366, reinterpret_cast<char*>(record.get()), sizeof *record),
+        1);
+    const auto imported = configAnswer(from, TARN_CONFIG_WRITTEN, 366);
+    ASSERT_TRUE(imported.has_value());
+    EXPECT_EQ(imported->s1.integer, 1);
+    EXPECT_TRUE(waitForEvent("import", 1));
+}
+
+TEST_F(DeviceInfoApiTest, AnImportThatCannotStartIsReportedToTheHost)
+{
+    auto record = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
+    std::strcpy(record->path, path("absent.cfg").c_str());
+    record->fileSize = 100;
+    const std::size_t from = messageCount();
+    ASSERT_EQ(
+        Tarn_Client_SetDeviceConfig(device, 0, 366, reinterpret_cast<char*>(record.get()), sizeof *record),
+        1);
+    const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, 366);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_LT(answer->s1.integer, 0);
+}
+
+TEST_F(DeviceInfoApiTest, TheAlarmVoiceReachesTheDevice)
+{
+    std::ofstream(path("customAlarmVoice.pcm"), std::ios::binary) << std::string(8000, '\x33');
+    char unused = 0;
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_SetDeviceConfig(device, 1, 346, &unused, 1), 1);
+    const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, 346);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->s1.integer, 1);
+    ASSERT_TRUE(waitForEvent("alarm-voice", 1));
+    EXPECT_NE(events("alarm-voice").front().find("\"bytes\":8000"), std::string::npos);
+}
+
+TEST_F(DeviceInfoApiTest, APasswordIsRecoveredWithTheRightAnswers)
+{
+    char data[1024] = {};
+    tagTarn_RestorePwdInfo recovery{};
+    recovery.readReply = 1;
+    std::strcpy(recovery.address, "127.0.0.1");
+    recovery.port = static_cast<std::uint16_t>(simulator->ports().at(0));
+    recovery.data = data;
+    const auto run = [&](int type, const char* operation, const char* parameters) {
+        std::strncpy(recovery.operation, operation, sizeof recovery.operation - 1);
+        if (parameters != nullptr)
+            std::strcpy(data, parameters);
+        const std::size_t from = messageCount();
+        if (type == 363)
+            Tarn_Client_GetDeviceConfig(
+                device, -1, type, reinterpret_cast<char*>(&recovery), sizeof recovery, 0);
+        else
+            Tarn_Client_SetDeviceConfig(
+                device, -1, type, reinterpret_cast<char*>(&recovery), sizeof recovery);
+        const auto answer = configAnswer(from, type == 363 ? TARN_CONFIG_READ : TARN_CONFIG_WRITTEN, type);
+        if (!answer)
+            return -999;
+        return type == 363 ? static_cast<int>(answer->n) : static_cast<int>(answer->s1.integer);
+    };
+    EXPECT_EQ(run(363, "GetSafetyQuestion", nullptr), 100);
+    EXPECT_STREQ(data, "Name of your first school?");
+    EXPECT_NE(run(364, "SetNewPassword", R"({"NewPassword": "changed"})"), 100);
+    EXPECT_EQ(run(364, "CheckSafetyAnswer", R"({"Answer": ["tarn", "sim"]})"), 100);
+    EXPECT_EQ(run(364, "SetNewPassword", R"({"NewPassword": "changed"})"), 100);
+    EXPECT_TRUE(waitForEvent("recovery", 4));
+}
+
+} // namespace
+} // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+TEST_F(DeviceInfoApiTest, AFunctionNoDeviceOffersIsAnsweredWithoutACall)
+{
+    char record[64] = {};
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_GetDeviceConfigByFunction(device, 1, 2, record, sizeof record, 0, nullptr), 1);
+    const auto answer = waitForMessage(from, [](const HostMessage& m) {
+        return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_FUNCTION_READ;
+    });
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->p2, 1);
+    EXPECT_EQ(answer->p3, 2);
+    EXPECT_EQ(answer->n, 0u);
+}
+
+TEST_F(DeviceInfoApiTest, AFishEyeRecordThatCannotBeReadIsNotWrittenBack)
+{
+    const std::size_t stores = countEvents("config");
+    ASSERT_EQ(Tarn_Client_SetFishEyeMode(device, 1, 0), 1);
+    // A later request on the same thread has its answer only after the fisheye one.
+    char record[64] = {};
+    const std::size_t from = messageCount();
+    Tarn_Client_GetDeviceConfigByFunction(device, 0, 2, record, sizeof record, 0, nullptr);
+    ASSERT_TRUE(waitForMessage(from, [](const HostMessage& m) {
+        return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_FUNCTION_READ;
+    }));
+    EXPECT_EQ(countEvents("config"), stores);
+}
+
+} // namespace
+} // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+TEST_F(DeviceInfoApiTest, APtzFlipDocumentTheDeviceRefusesIsReportedAsRefused)
+{
+    const char document[] = R"({"FlipOperation": true, "MirrorOperation": false})";
+    char* text = new char[sizeof document];
+    std::memcpy(text, document, sizeof document);
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_SetDeviceConfig(device, 0, 370, text, sizeof document), 1);
+    const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, 370);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_LT(answer->s1.integer, 0);
+    EXPECT_EQ(CDataCenter::Instance()->GetDevcInfo(device)->PtzFlip[0], 0);
+}
+
+} // namespace
+} // namespace tarn::test

@@ -1,0 +1,1 @@
+tarn_add_test(test_api_device_info ConfigFixture.cpp DeviceInfoApiTest.cpp LIBS tarn_core tarn_devsim)
