@@ -5,6 +5,7 @@
 #include "ApiSupport.h"
 #include "Global/DataCenter.h"
 #include "Handler/DevCtrlHandle.h"
+#include "Handler/MonitorHandle.h"
 #include "decode/DecodeManager.h"
 
 namespace {
@@ -80,4 +81,31 @@ TARN_API int Tarn_Client_OpenTalk(int port, bool open)
     const bool done
         = open ? manager.OpenTalkPort(port, Tarn_Vendor_Own) : manager.CloseTalkPort(port, Tarn_Vendor_Own);
     return done ? 1 : 0;
+}
+
+TARN_API int Tarn_Client_DeviceLoginOrLogout(long device, bool login)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    if (login)
+        CMonitorHandle::Instance()->LoginDevice(device);
+    else
+        CMonitorHandle::Instance()->ManualLogoutDevice(device);
+    return TARN_CLIENT_OK;
+}
+
+TARN_API int Tarn_Client_DeviceReconnect(long device)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    CMonitorHandle::Instance()->ReconnectDevice(device);
+    return TARN_CLIENT_OK;
+}
+
+TARN_API int Tarn_Client_SendPTZCommand(int window, int command, int param, int value)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    CMonitorHandle::Instance()->SendPTZCOmmand(window, command, param, value);
+    return TARN_CLIENT_OK;
 }

@@ -13,6 +13,27 @@
 
 // ----- Device control (each returns at once) -----
 
+// Logs the device in (`login` true: a login request, answered by
+// TARN_DEVICE_LOGIN_RESULT) or out by the user (false: its live windows
+// close, its talk stops, and it is not logged in again by itself until it
+// is asked to be). Returns 1 at once; -1 when the library does not run.
+TARN_API int Tarn_Client_DeviceLoginOrLogout(long device, bool login);
+
+// Logs the device out and in again (TARN_DEVICE_LOGIN_RESULT follows).
+// Returns 1 at once; -1 when the library does not run.
+TARN_API int Tarn_Client_DeviceReconnect(long device);
+
+// Pan, tilt and zoom of the camera that live window `window` shows:
+// commands 0 to 7 move (`param` the step, `value` non-zero stops), 8 to 13
+// zoom, focus and iris, 17 to 19 set, delete and go to preset `value`, 26
+// and 27 add and delete a tour point (`value`: tour in the low byte, preset
+// in the next, stay time in the upper 16 bits), 28 and 29 start and stop
+// tour `value`, 30 clears tour `value`. Nothing is sent for another command
+// or a window that shows no live video. Returns 1; -1 when the library
+// does not run. Those that report do so with (TARN_MSG_WINDOW,
+// TARN_WINDOW_PTZ_DONE).
+TARN_API int Tarn_Client_SendPTZCommand(int window, int command, int param, int value);
+
 // Reboots the device. 1 (-1 the library not started); then
 // (TARN_MSG_DEVICE, TARN_DEVICE_REBOOTED) p3 1 when the device took it, 0
 // when it is unknown, not logged in or refused. A rebooted device drops its
