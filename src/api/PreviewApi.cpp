@@ -96,6 +96,17 @@ int Tarn_Client_IsWindowPlaying(int window)
     return info != nullptr && (info->GetPlayType() != EnumPlayType::Idle || info->GetSubType() != 0) ? 1 : 0;
 }
 
+int Tarn_Client_GetPlayStatus(int window, int* playType)
+{
+    if (playType == nullptr)
+        return TARN_CLIENT_ERROR_PARAM;
+    const CPlayWndInfo* info = liveWindow(window);
+    if (info == nullptr || info->GetPlayType() == EnumPlayType::Idle)
+        return TARN_CLIENT_ERROR_NO_WINDOW;
+    *playType = static_cast<int>(info->GetPlayType());
+    return static_cast<int>(info->GetStatus());
+}
+
 int Tarn_Client_GetWndChannelInfo(int window, long* device, int* channel)
 {
     if (device == nullptr || channel == nullptr)

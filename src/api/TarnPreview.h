@@ -81,6 +81,13 @@ TARN_API int Tarn_Client_StartPreviewAll(int stream);
 // that does not exist).
 TARN_API int Tarn_Client_IsWindowPlaying(int window);
 
+// The play state of live window `window` (0 idle, 1 opening or playing, 2
+// paused, 4 single frames) with its play type written to `playType` (1
+// live, 2 playback of a device, 3 of a local file). -23 when there is no
+// such live window or it plays nothing (play type 0); -1 for a null
+// `playType`.
+TARN_API int Tarn_Client_GetPlayStatus(int window, int* playType);
+
 // The device and channel of live window `window`. Returns 1 while it plays,
 // 0 when idle (the outputs are still written), -37 for a window that does not
 // exist, -1 for a null output.

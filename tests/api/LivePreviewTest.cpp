@@ -62,3 +62,28 @@ INSTANTIATE_TEST_SUITE_P(Codecs, LivePreviewCodecTest,
 
 } // namespace
 } // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+TEST_F(LivePreviewFixture, ThePlayStatusOfAWindowFollowsItsOpenAndClose)
+{
+    constexpr int kPlaybackNumber = 300;
+    addCamera();
+    int type = -1;
+    EXPECT_EQ(Tarn_Client_GetPlayStatus(kWindow, &type), TARN_CLIENT_ERROR_NO_WINDOW);
+    EXPECT_EQ(Tarn_Client_GetPlayStatus(kPlaybackNumber, &type), TARN_CLIENT_ERROR_NO_WINDOW);
+    EXPECT_EQ(Tarn_Client_GetPlayStatus(kWindow, nullptr), TARN_CLIENT_ERROR_PARAM);
+    PictureReceiver receiver;
+    ASSERT_EQ(Tarn_Client_CreatePlayWindow(kWindow, &receiver, Tarn_Window_Live), 0);
+    ASSERT_EQ(Tarn_Client_StartPreview(device, kWindow, 0, 0, 0), 1);
+    ASSERT_TRUE(waitFor([&] { return receiver.pictureCount() >= 1; }, 15s));
+    EXPECT_EQ(Tarn_Client_GetPlayStatus(kWindow, &type), 1);
+    EXPECT_EQ(type, 1);
+    ASSERT_EQ(Tarn_Client_StopPreviewByWnd(kWindow, 0), 1);
+    ASSERT_TRUE(waitFor([&] { return stopped(receiver); }));
+    EXPECT_EQ(Tarn_Client_GetPlayStatus(kWindow, &type), TARN_CLIENT_ERROR_NO_WINDOW);
+}
+
+} // namespace
+} // namespace tarn::test
