@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -299,6 +300,9 @@ public:
     void setLogoutLimit(std::chrono::milliseconds limit) { m_logoutLimitMs.store(limit.count()); }
 
     // Lookups: the cached record, or null. The id lookup is a key lookup.
+    // The record changes under the store's lock at any time: read its fields
+    // through DevcInfoCopy (or DevcInfoCopyOf a lookup's result) and change
+    // them through ChangeDevcInfo, never through the pointer.
     Tarn_DeviceInfo* GetDevcInfo(long id);
     Tarn_DeviceInfo* GetDevcInfo(const char* name);
     Tarn_DeviceInfo* GetDevcInfo(const char* name, long id);
@@ -311,6 +315,14 @@ public:
     Tarn_DeviceInfo* GetDevcInfobyLoginID(long loginId);
     Tarn_DeviceInfo* GetDevcInfobyUpgradeLoginID(long loginId);
     Tarn_DeviceInfo* GetDevcInfoByIndex(int n);
+    // A copy of the cached device, taken under the store's lock; none for an
+    // unknown id or a null record.
+    std::optional<Tarn_DeviceInfo> DevcInfoCopy(long id);
+    std::optional<Tarn_DeviceInfo> DevcInfoCopyOf(const Tarn_DeviceInfo* cached);
+    // Changes fields of the cached device under the store's lock, in memory
+    // only; false for an unknown id. `change` writes just what the caller
+    // found out and calls out to nothing: no host, module, device or SQL.
+    bool ChangeDevcInfo(long id, const std::function<void(Tarn_DeviceInfo&)>& change);
     // The device store's shared cursor, for the host's walk only.
     Tarn_DeviceInfo* GetFirstDevInfo();
     Tarn_DeviceInfo* GetNextDevInfo();

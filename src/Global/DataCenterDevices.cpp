@@ -48,13 +48,6 @@ bool connectionChanged(const Tarn_DeviceInfo& before, const Tarn_DeviceInfo& aft
         || before.LoginType != after.LoginType || before.Port != after.Port;
 }
 
-std::optional<Tarn_DeviceInfo> copyOf(const Tarn_DeviceInfo* device)
-{
-    if (!device)
-        return std::nullopt;
-    return *device;
-}
-
 } // namespace
 
 long CDataCenter::AddDevInfo(Tarn_DeviceInfo* device, int mode)
@@ -146,10 +139,11 @@ int CDataCenter::EditDevInfo(long id, Tarn_DeviceInfo* device)
 
 int CDataCenter::saveDevice(long id, const Tarn_DeviceInfo& device, bool reconnectOnChange)
 {
-    const Tarn_DeviceInfo* named = store()->getDeviceInfoByName(fieldText(device.Name));
+    const std::optional<Tarn_DeviceInfo> named
+        = DevcInfoCopyOf(store()->getDeviceInfoByName(fieldText(device.Name)));
     if (named && named->ID != id)
         return TARN_CLIENT_ERROR_PARAM;
-    const std::optional<Tarn_DeviceInfo> before = copyOf(store()->getDeviceInfo(id));
+    const std::optional<Tarn_DeviceInfo> before = DevcInfoCopy(id);
     if (!before)
         return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
     Tarn_DeviceInfo record = device;
@@ -158,7 +152,7 @@ int CDataCenter::saveDevice(long id, const Tarn_DeviceInfo& device, bool reconne
         return kStoreRefused;
     if (reconnectOnChange && connectionChanged(*before, record))
         router()->reconnectDevice(id);
-    else if (record.GroupID == kQueryStateGroup && record.LoginID <= 0)
+    else if (record.GroupID == kQueryStateGroup && before->LoginID <= 0)
         router()->addDeviceToQueryP2PState(id);
     CGlobalAppData::Instance()->sendAppMessage(
         TARN_MSG_DEVICE, TARN_DEVICE_CHANGED, id, 0, 1, nullptr, nullptr, 0);
@@ -200,7 +194,7 @@ std::map<long, std::optional<int>> CDataCenter::logoutDevices(const std::vector<
 
 int CDataCenter::RemoveDevice(long id)
 {
-    const std::optional<Tarn_DeviceInfo> device = copyOf(store()->getDeviceInfo(id));
+    const std::optional<Tarn_DeviceInfo> device = DevcInfoCopy(id);
     if (!device)
         return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
     if (device->LoginID > 0) {
@@ -248,11 +242,26 @@ void CDataCenter::DelDataInfoOnDev(long id)
 
 void CDataCenter::OnUpdateDevDB(long id)
 {
-    if (std::optional<Tarn_DeviceInfo> device = copyOf(store()->getDeviceInfo(id)))
+    if (std::optional<Tarn_DeviceInfo> device = DevcInfoCopy(id))
         store()->updateDevice(&*device);
 }
 
 Tarn_DeviceInfo* CDataCenter::GetDevcInfo(long id) { return store()->getDeviceInfo(id); }
+
+std::optional<Tarn_DeviceInfo> CDataCenter::DevcInfoCopy(long id)
+{
+    return store()->copyOf(store()->getDeviceInfo(id));
+}
+
+std::optional<Tarn_DeviceInfo> CDataCenter::DevcInfoCopyOf(const Tarn_DeviceInfo* cached)
+{
+    return store()->copyOf(cached);
+}
+
+bool CDataCenter::ChangeDevcInfo(long id, const std::function<void(Tarn_DeviceInfo&)>& change)
+{
+    return store()->changeDevice(id, change);
+}
 
 Tarn_DeviceInfo* CDataCenter::GetDevcInfo(const char* name)
 {

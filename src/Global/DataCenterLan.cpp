@@ -32,7 +32,7 @@ void CDataCenter::MapLocalDevice(const char* key, const Tarn_LanDeviceInfo& devi
         m_lanFound[key] = device;
         m_lanUntaken[key] = device;
     }
-    const Tarn_DeviceInfo* found = GetDevcInfobyID(key);
+    const std::optional<Tarn_DeviceInfo> found = DevcInfoCopyOf(GetDevcInfobyID(key));
     if (!found)
         return;
     Tarn_DeviceInfo stored = *found;

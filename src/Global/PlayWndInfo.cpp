@@ -65,7 +65,8 @@ void CPlayWndInfo::Copy(const CPlayWndInfo* other)
 
 bool CPlayWndInfo::GetPlayDevname(QString& name) const
 {
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(static_cast<long>(GetDeviceID()));
+    const std::optional<Tarn_DeviceInfo> device
+        = CDataCenter::Instance()->DevcInfoCopy(static_cast<long>(GetDeviceID()));
     if (!device)
         return false;
     const QByteArray text(device->Name, static_cast<int>(strnlen(device->Name, sizeof device->Name)));

@@ -48,8 +48,9 @@ std::vector<Tarn_LanDeviceInfo> runSearch(int hostCapacity, int waitMs, int type
 
 bool leftOutAsKnown(const std::string& key)
 {
-    const Tarn_DeviceInfo* stored = CDataCenter::Instance()->GetDevcInfobyID(key.c_str());
-    return stored != nullptr && stored->LoginType != Tarn_LoginByCloudSerial;
+    const std::optional<Tarn_DeviceInfo> stored
+        = CDataCenter::Instance()->DevcInfoCopyOf(CDataCenter::Instance()->GetDevcInfobyID(key.c_str()));
+    return stored && stored->LoginType != Tarn_LoginByCloudSerial;
 }
 
 int sendToLogin(LogicMsgId id, long deviceId, char* record)

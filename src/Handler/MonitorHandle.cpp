@@ -103,7 +103,7 @@ void CMonitorHandle::ReconnectDevice(long device)
 
 void CMonitorHandle::LogoutDevice(long device)
 {
-    if (const Tarn_DeviceInfo* info = CDataCenter::Instance()->GetDevcInfo(device);
+    if (const std::optional<Tarn_DeviceInfo> info = CDataCenter::Instance()->DevcInfoCopy(device);
         info && info->LoginID >= 1)
         CloseDevVideo(device, true);
     sendAboutDevice(LogicMsgId::StopDevTalk, LogicMsgKind::Request, device);

@@ -54,8 +54,8 @@ void CLoginDeviceMdl::DealWithOneAlarm(
         std::memcpy(alarm.data, data, std::min<unsigned long>(length, sizeof alarm.data));
     alarm.dataLength = static_cast<uint32_t>(length);
     CDataCenter& store = *CDataCenter::Instance();
-    const Tarn_DeviceInfo* device
-        = ownVendor ? store.GetVeskDevcInfobyLoginID(loginId) : store.GetYuShiDevcInfobyLoginID(loginId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopyOf(
+        ownVendor ? store.GetVeskDevcInfobyLoginID(loginId) : store.GetYuShiDevcInfobyLoginID(loginId));
     if (!device)
         return;
     alarm.deviceId = device->ID;

@@ -111,8 +111,8 @@ int handlePtz(CConfigureMdl& module, Logic_Msg& msg)
     const PtzRow* row = findPtz(msg.nMsgID);
     const auto deviceId = static_cast<long>(msg.lDeviceID);
     CDataCenter& data = *CDataCenter::Instance();
-    const Tarn_DeviceInfo* record = data.GetDevcInfo(deviceId);
-    if (row == nullptr || record == nullptr)
+    const std::optional<Tarn_DeviceInfo> record = data.DevcInfoCopy(deviceId);
+    if (row == nullptr || !record)
         return kFailed;
     if (row->waitsForLogin && data.GetDevStatus(deviceId) == DEV_STATUS_OFFLINE)
         return module.waitForLogin(msg);

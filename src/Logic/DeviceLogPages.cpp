@@ -25,8 +25,8 @@ struct LogDevice {
 // A device whose log can be read: known, logged in, with a connection.
 std::optional<LogDevice> usableDevice(long id)
 {
-    const Tarn_DeviceInfo* record = CDataCenter::Instance()->GetDevcInfo(id);
-    if (record == nullptr || record->LoginID < 1)
+    const std::optional<Tarn_DeviceInfo> record = CDataCenter::Instance()->DevcInfoCopy(id);
+    if (!record || record->LoginID < 1)
         return std::nullopt;
     ISocketInterFace* connection
         = ISocketInterFace::CreateObject(static_cast<tagTarn_DeviceType>(record->DeviceType),

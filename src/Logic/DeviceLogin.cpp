@@ -75,19 +75,36 @@ bool countsChanged(const Tarn_DeviceInfo& before, const Tarn_DeviceInfo& after)
         || before.AlarmChan != after.AlarmChan;
 }
 
-void releaseSubLogins(ISocketInterFace& connection, Tarn_DeviceInfo& device)
+// Logs the further logins out and clears them from the record. The device is
+// called with the store's lock free; only handles that the record still names
+// afterwards are cleared.
+void releaseSubLogins(ISocketInterFace& connection, const Tarn_DeviceInfo& device)
 {
     for (int i = 1; i >= 0; --i) {
         if (device.SubLoginID[i] > 0)
             connection.DisconnectDevice(static_cast<long>(device.SubLoginID[i]));
-        device.SubLoginID[i] = 0;
     }
+    CDataCenter::Instance()->ChangeDevcInfo(static_cast<long>(device.ID), [&device](Tarn_DeviceInfo& stored) {
+        for (int i = 0; i < 2; ++i) {
+            if (stored.SubLoginID[i] == device.SubLoginID[i])
+                stored.SubLoginID[i] = 0;
+        }
+    });
 }
 
-const Tarn_DeviceInfo* liveRecord(long deviceId)
+// Clears the record's login handle unless another login has replaced it meanwhile.
+void clearLoginHandle(long deviceId, std::int64_t released)
 {
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
-    return device && !device->Removed ? device : nullptr;
+    CDataCenter::Instance()->ChangeDevcInfo(deviceId, [released](Tarn_DeviceInfo& device) {
+        if (device.LoginID == released)
+            device.LoginID = 0;
+    });
+}
+
+std::optional<Tarn_DeviceInfo> liveRecord(long deviceId)
+{
+    std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId);
+    return device && !device->Removed ? device : std::nullopt;
 }
 
 } // namespace
@@ -105,10 +122,10 @@ int CLoginDeviceMdl::LoginDevice(long deviceId, bool& changed)
 {
     changed = false;
     CDataCenter& data = *CDataCenter::Instance();
-    Tarn_DeviceInfo* stored = data.GetDevcInfo(deviceId);
-    if (!stored || stored->Removed)
+    const std::optional<Tarn_DeviceInfo> stored = liveRecord(deviceId);
+    if (!stored)
         return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
-    ++stored->UseCount;
+    data.ChangeDevcInfo(deviceId, [](Tarn_DeviceInfo& device) { ++device.UseCount; });
     ISocketInterFace* connection = connectionOf(*stored);
     if (!connection)
         return kNoConnection;
@@ -122,8 +139,8 @@ int CLoginDeviceMdl::LoginDevice(long deviceId, bool& changed)
 int CLoginDeviceMdl::loginLocked(long deviceId, bool& changed)
 {
     CDataCenter& data = *CDataCenter::Instance();
-    Tarn_DeviceInfo* stored = data.GetDevcInfo(deviceId);
-    if (!stored || stored->Removed)
+    const std::optional<Tarn_DeviceInfo> stored = liveRecord(deviceId);
+    if (!stored)
         return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
     if (data.GetDevStatus(deviceId) == DEV_STATUS_ONLINE)
         return kAlreadyOnline;
@@ -135,7 +152,7 @@ int CLoginDeviceMdl::loginLocked(long deviceId, bool& changed)
         const int released = connection.DisconnectDevice(static_cast<long>(local.LoginID));
         logStep("DisconnectDevice() after", local, QStringLiteral(" nRet:%1").arg(released));
         // The record must not keep naming a login that no longer exists.
-        stored->LoginID = 0;
+        clearLoginHandle(deviceId, local.LoginID);
         local.LoginID = 0;
     }
     data.SetDevStatus(deviceId, DEV_STATUS_LOGGING_IN);
@@ -160,22 +177,25 @@ int CLoginDeviceMdl::loginLocked(long deviceId, bool& changed)
 
     int result = kLoginOk;
     if (handle < 1) {
-        stored->LastError = local.LastError < 0 ? local.LastError : TARN_CLIENT_ERROR_PARAM;
-        result = stored->LastError;
+        result = local.LastError < 0 ? local.LastError : TARN_CLIENT_ERROR_PARAM;
+        data.ChangeDevcInfo(deviceId, [result](Tarn_DeviceInfo& device) { device.LastError = result; });
     } else {
-        releaseSubLogins(connection, *stored);
+        if (const std::optional<Tarn_DeviceInfo> current = data.DevcInfoCopy(deviceId))
+            releaseSubLogins(connection, *current);
         if (data.getAutoSyncSystemTime() && local.DeviceType == Tarn_DeviceCamera)
             connection.SynDeviceTime(handle);
         connection.SetAlarmEnable(handle, true);
-        changed = countsChanged(*stored, local);
-        writeLoginFindings(local, *stored);
+        data.ChangeDevcInfo(deviceId, [&](Tarn_DeviceInfo& device) {
+            changed = countsChanged(device, local);
+            writeLoginFindings(local, device);
+            device.LoginID = handle;
+        });
         if (changed)
             data.OnUpdateDevDB(deviceId);
-        stored->LoginID = handle;
         data.SetDevStatus(deviceId, DEV_STATUS_ONLINE);
     }
 
-    const Tarn_DeviceInfo* after = liveRecord(deviceId);
+    const std::optional<Tarn_DeviceInfo> after = liveRecord(deviceId);
     if (!after) {
         if (handle > 0)
             connection.DisconnectDevice(handle);
@@ -190,7 +210,7 @@ int CLoginDeviceMdl::LogoutDevice(long deviceId, long loginId)
 {
     qCDebug(lcLogic) << " CLoginDeviceMdl::LogoutDevice  lDevID " << deviceId << " lLoginID " << loginId;
     CDataCenter& data = *CDataCenter::Instance();
-    Tarn_DeviceInfo* device = data.GetDevcInfo(deviceId);
+    const std::optional<Tarn_DeviceInfo> device = data.DevcInfoCopy(deviceId);
     ISocketInterFace* connection = device ? connectionOf(*device) : nullptr;
     if (!connection)
         return TARN_CLIENT_ERROR_PARAM;
@@ -204,7 +224,7 @@ int CLoginDeviceMdl::LogoutDevice(long deviceId, long loginId)
     if (!connection->DisconnectDevice(lost ? loginId : static_cast<long>(device->LoginID)))
         return TARN_CLIENT_ERROR_PARAM;
     releaseSubLogins(*connection, *device);
-    device->LoginID = 0;
+    clearLoginHandle(deviceId, device->LoginID);
     if (lost) {
         data.SetDevStatus(deviceId, DEV_STATUS_DISCONNECTED);
         data.SetDevChanStatus(deviceId, __CHANEL_STATUS{});

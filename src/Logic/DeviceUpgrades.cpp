@@ -87,8 +87,8 @@ int DeviceUpgrades::start(const Logic_Msg& msg)
     m_kind = kind;
     const long deviceId = static_cast<long>(msg.lDeviceID);
     CDataCenter& data = *CDataCenter::Instance();
-    Tarn_DeviceInfo* device = data.GetDevcInfo(deviceId);
-    if (device == nullptr) {
+    std::optional<Tarn_DeviceInfo> device = data.DevcInfoCopy(deviceId);
+    if (!device) {
         // A batch goes on past a device it does not know: the item reports
         // its own kind as failed. Another kind keeps its marker.
         Logic_Msg unknown = toApplication(LogicMsgId::UpgradeProgress, deviceId);
@@ -103,8 +103,10 @@ int DeviceUpgrades::start(const Logic_Msg& msg)
         return 0;
     }
     const UpgradeLogin login = loginFor(*device);
+    if (device->LoginType == Tarn_LoginByCloudSerial)
+        data.ChangeDevcInfo(deviceId, [&](Tarn_DeviceInfo& d) { d.SocketKind = device->SocketKind; });
     if (!login.resolved) {
-        device->LastError = kUnresolvedAddress;
+        data.ChangeDevcInfo(deviceId, [](Tarn_DeviceInfo& d) { d.LastError = kUnresolvedAddress; });
         // Reported, so that a batch goes on past it.
         notify(deviceId, kNoUpgradeHandle, 0, kUpgradeEnded, kFailed);
         return 0;
@@ -113,7 +115,7 @@ int DeviceUpgrades::start(const Logic_Msg& msg)
         notify(deviceId, kNoUpgradeHandle, 0, kUpgradeEnded, kFailed);
         return 0;
     }
-    device->UpgradeLoginID = login.handle;
+    data.ChangeDevcInfo(deviceId, [&](Tarn_DeviceInfo& d) { d.UpgradeLoginID = login.handle; });
     const std::string path(msg.szData, ::strnlen(msg.szData, kMaxPathBytes));
     long upgrade = 0;
     {
@@ -135,7 +137,7 @@ int DeviceUpgrades::start(const Logic_Msg& msg)
     const int error = KOSTRA_GetLastError();
     qCDebug(lcLogic).nospace() << "____KOSTRA_Upgrade Failed lHandle_____" << upgrade
                                << "_______lRet_________" << error;
-    device->UpgradeLoginID = 0;
+    data.ChangeDevcInfo(deviceId, [](Tarn_DeviceInfo& d) { d.UpgradeLoginID = 0; });
     KOSTRA_Logout(login.handle);
     notify(deviceId, kNoUpgradeHandle, 0, kUpgradeEnded, error);
     return 0;
@@ -157,10 +159,11 @@ void DeviceUpgrades::progress(long login, long upgrade, int total, int sent)
                                       .arg(upgrade)
                                       .arg(total)
                                       .arg(sent);
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfobyUpgradeLoginID(login);
-    const long deviceId = device != nullptr ? static_cast<long>(device->ID) : 0;
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopyOf(
+        CDataCenter::Instance()->GetDevcInfobyUpgradeLoginID(login));
+    const long deviceId = device ? static_cast<long>(device->ID) : 0;
     const auto report = [&](int value, int reported, int error) {
-        if (device != nullptr)
+        if (device)
             notify(deviceId, upgrade, value, reported, error);
     };
     const auto failed = [&](int reason) {
@@ -207,8 +210,15 @@ void DeviceUpgrades::finish(long upgrade)
     // From inside the upgrade's own callback: the SDK does not wait for it.
     if (upgrade > 0)
         KOSTRA_CloseUpgradeHandle(upgrade);
-    if (Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfobyUpgradeLoginID(login))
-        device->UpgradeLoginID = 0;
+    CDataCenter& data = *CDataCenter::Instance();
+    if (const std::optional<Tarn_DeviceInfo> device
+        = data.DevcInfoCopyOf(data.GetDevcInfobyUpgradeLoginID(login))) {
+        // Only while the record still names this login: a new upgrade may have started.
+        data.ChangeDevcInfo(static_cast<long>(device->ID), [login](Tarn_DeviceInfo& d) {
+            if (d.UpgradeLoginID == login)
+                d.UpgradeLoginID = 0;
+        });
+    }
     KOSTRA_Logout(login);
 }
 

@@ -107,7 +107,7 @@ int LanAddressChange::changeStoredDevice(long deviceId, tagTarn_AddrConfig& requ
         qCDebug(lcLogic) << "HandleModifyDeviceIP Failed lDeviceID " << deviceId;
         return TARN_CLIENT_ERROR_PARAM;
     }
-    const Tarn_DeviceInfo* stored = data.GetDevcInfo(deviceId);
+    const std::optional<Tarn_DeviceInfo> stored = data.DevcInfoCopy(deviceId);
     if (!stored) {
         qCDebug(lcLogic) << "HandleModifyDeviceIP Failed Find device lDeviceID " << deviceId;
         return TARN_CLIENT_ERROR_PARAM;
@@ -128,7 +128,7 @@ int LanAddressChange::changeStoredDevice(long deviceId, tagTarn_AddrConfig& requ
         return changed > 0 ? TARN_CLIENT_ERROR_PARAM : changed;
 
     data.MapLocalDevice(key.constData(), request.lanDevInfo);
-    const Tarn_DeviceInfo* moved = data.GetDevcInfobyID(key.constData());
+    const std::optional<Tarn_DeviceInfo> moved = data.DevcInfoCopyOf(data.GetDevcInfobyID(key.constData()));
     if (!moved)
         return kChangeNotStored;
     Tarn_DeviceInfo copy = *moved;

@@ -94,7 +94,7 @@ void CLoginDeviceMdl::queryP2PRound()
             const std::optional<long> id = m_p2pQueue.take();
             if (!id)
                 break;
-            const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(*id);
+            const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(*id);
             if (!device || device->Removed || device->LoginType != Tarn_LoginByCloudSerial
                 || device->LoginID > 0)
                 continue;
@@ -123,8 +123,8 @@ void CLoginDeviceMdl::QueryDevP2PStateCallback(const char* serial, int state, vo
 
 void CLoginDeviceMdl::DealWithQueryP2PState(const char* serial, int state)
 {
-    const Tarn_DeviceInfo* device
-        = CDataCenter::Instance()->GetDevcInfobyCloudID(serial, Tarn_LoginByCloudSerial);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopyOf(
+        CDataCenter::Instance()->GetDevcInfobyCloudID(serial, Tarn_LoginByCloudSerial));
     if (!device)
         return;
     const long id = static_cast<long>(device->ID);

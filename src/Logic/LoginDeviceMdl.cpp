@@ -106,7 +106,7 @@ void CLoginDeviceMdl::AddDeviceToQueryP2PState(long deviceId) { m_p2pQueue.add(d
 void CLoginDeviceMdl::ReConnectDevice(long deviceId)
 {
     LogoutDevice(deviceId, 0);
-    if (const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId))
+    if (const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId))
         requeue(*device, LoginRounds::Round::First);
 }
 
@@ -181,7 +181,7 @@ void CLoginDeviceMdl::HandelReconnectDevice(const Logic_Msg& msg)
 {
     CDataCenter& data = *CDataCenter::Instance();
     const long deviceId = static_cast<long>(msg.lDeviceID);
-    const Tarn_DeviceInfo* device = data.GetDevcInfo(deviceId);
+    const std::optional<Tarn_DeviceInfo> device = data.DevcInfoCopy(deviceId);
     if (!device)
         return;
     data.SetDevStatus(deviceId, DEV_STATUS_DISCONNECTED);
@@ -226,7 +226,7 @@ void CLoginDeviceMdl::DevSubDisconnectCallback(long loginId, int, long channel, 
 void CLoginDeviceMdl::DealWithDevDisConnect(long loginId)
 {
     CDataCenter& data = *CDataCenter::Instance();
-    const Tarn_DeviceInfo* device = data.GetDevcInfobyLoginID(loginId);
+    const std::optional<Tarn_DeviceInfo> device = data.DevcInfoCopyOf(data.GetDevcInfobyLoginID(loginId));
     if (!device) {
         notifyApplication(LogicMsgId::UnknownLoginLost, 0, loginId);
         return;
@@ -245,7 +245,8 @@ void CLoginDeviceMdl::DealWithDevDisConnect(long loginId)
 
 void CLoginDeviceMdl::DealWithDevSubDisConnect(long loginId, long channel)
 {
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetVeskDevcInfobyLoginID(loginId);
+    const std::optional<Tarn_DeviceInfo> device
+        = CDataCenter::Instance()->DevcInfoCopyOf(CDataCenter::Instance()->GetVeskDevcInfobyLoginID(loginId));
     if (!device || device->DeviceType == Tarn_DeviceCamera)
         return;
     qCDebug(lcLogic) << "DealWithDevSubDisConnect  DevIp "

@@ -240,7 +240,7 @@ int MonitorRecording::registerAlarm(const Logic_Msg& msg)
 {
     const auto deviceId = static_cast<long>(msg.lDeviceID);
     CRealPlaySession* session = sessionOf(deviceId, msg.nParam1, 0);
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId);
     if (!session || !device || !session->GetRecordState())
         return kAnsweredHere;
     TQ_RECORD_INFO record{};

@@ -75,9 +75,9 @@ int CPlayBackMdl::HandleQueryRecord(Logic_Msg& msg)
     condition.nStreamType = msg.nParam5;
 
     const long deviceId = static_cast<long>(msg.lDeviceID);
-    Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId);
     ISocketInterFace* connection = device ? connectionOf(*device) : nullptr;
-    if (device == nullptr || device->LoginID <= 0 || connection == nullptr) {
+    if (!device || device->LoginID <= 0 || connection == nullptr) {
         // The host hears the end of every query it asked for.
         NotifyQueryEnd(deviceId, msg.nParam1, RecordQueryFailed);
         return -1;
@@ -113,8 +113,8 @@ int CPlayBackMdl::RecordQueryCallback(long deviceId, TQ_DEVICE_RECORD_INFO* reco
 
 int CPlayBackMdl::OnQueryRecordBack(long deviceId, TQ_DEVICE_RECORD_INFO* records, int count)
 {
-    Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
-    const bool known = device != nullptr && device->ID > 0;
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId);
+    const bool known = device && device->ID > 0;
     if (count <= 0) {
         if (!known)
             return -1;

@@ -72,7 +72,7 @@ FinishedRecording fromNotification(const Inner_Msg& msg)
 
 bool indexRecording(const FinishedRecording& file)
 {
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(file.deviceId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(file.deviceId);
     if (!device || file.fileName.isEmpty())
         return false;
     const QString path = joinPath(file.folder, file.fileName);

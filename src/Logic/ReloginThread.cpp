@@ -63,7 +63,7 @@ void CLoginDeviceMdl::Heartbeat_Login()
 
 void CLoginDeviceMdl::reloginTurn(const LoginRounds::Taken& taken)
 {
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(taken.id);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(taken.id);
     if (!device || device->Removed)
         return;
     if (m_lanAddress.autoChange()) {
@@ -93,7 +93,7 @@ void CLoginDeviceMdl::reloginTurn(const LoginRounds::Taken& taken)
             notifyApplication(LogicMsgId::DeviceStateChanged, taken.id);
         m_rounds.remove(taken.id);
     } else if (!isFinalError(result)) {
-        if (const Tarn_DeviceInfo* again = CDataCenter::Instance()->GetDevcInfo(taken.id))
+        if (const std::optional<Tarn_DeviceInfo> again = CDataCenter::Instance()->DevcInfoCopy(taken.id))
             requeue(*again, LoginRounds::Round::Secondary);
     }
 }

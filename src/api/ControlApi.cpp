@@ -35,7 +35,8 @@ TARN_API int Tarn_Client_ClearDevLog(const QString& name)
 {
     if (!tarn::api::started())
         return TARN_CLIENT_ERROR_PARAM;
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(name.toLocal8Bit().constData());
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopyOf(
+        CDataCenter::Instance()->GetDevcInfo(name.toLocal8Bit().constData()));
     if (!device)
         return 0;
     CDevCtrlHandle::Instance()->ClearLog(static_cast<long>(device->ID));

@@ -21,8 +21,9 @@ struct IndexedDevice {
 
 IndexedDevice deviceAt(int index)
 {
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfoByIndex(index);
-    if (device == nullptr)
+    const std::optional<Tarn_DeviceInfo> device
+        = CDataCenter::Instance()->DevcInfoCopyOf(CDataCenter::Instance()->GetDevcInfoByIndex(index));
+    if (!device)
         return {0, nullptr, TARN_CLIENT_ERROR_DEVICE_NOTEXIST};
     ISocketInterFace* connection = ISocketInterFace::CreateObject(
         Tarn_DeviceCamera, static_cast<tagTarn_DeviceVendor>(device->Vendor));

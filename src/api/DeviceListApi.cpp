@@ -21,6 +21,16 @@ template <typename Record> int copyFound(const Record* found, Record* out)
     return 1;
 }
 
+// A device record changes under the store's lock, so it is copied under it.
+int copyFound(const Tarn_DeviceInfo* found, Tarn_DeviceInfo* out)
+{
+    const std::optional<Tarn_DeviceInfo> copy = dataStore()->DevcInfoCopyOf(found);
+    if (!copy || !out)
+        return 0;
+    *out = *copy;
+    return 1;
+}
+
 // Copies records into the host's buffer up to its capacity; the count of
 // copied records goes to *count and is returned.
 template <typename Record> int fillBuffer(const std::vector<Record>& records, Record* buffer, int* count)

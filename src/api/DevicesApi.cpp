@@ -68,7 +68,8 @@ CloudDeviceEntry cloudChange(const QByteArray& storedSerial, const Tarn_DeviceIn
 // a change the list will take too, so that the two stay alike.
 bool nameTakenByOther(const char (&name)[64], std::int64_t id)
 {
-    const Tarn_DeviceInfo* named = dataStore()->GetDevcInfo(fieldBytes(name).constData());
+    const std::optional<Tarn_DeviceInfo> named
+        = dataStore()->DevcInfoCopyOf(dataStore()->GetDevcInfo(fieldBytes(name).constData()));
     return named && named->ID != id;
 }
 
@@ -153,13 +154,13 @@ TARN_API int Tarn_Client_EditDevice(long id, const Tarn_DeviceInfo* values)
 {
     if (!tarn::api::started() || !values)
         return TARN_CLIENT_ERROR_PARAM;
-    const Tarn_DeviceInfo* cached = dataStore()->GetDevcInfo(id);
+    const std::optional<Tarn_DeviceInfo> cached = dataStore()->DevcInfoCopy(id);
     if (!cached)
         return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
     Tarn_DeviceInfo device = *cached;
     if (std::strncmp(values->Address, device.Address, sizeof device.Address) != 0) {
-        const Tarn_DeviceInfo* taken
-            = dataStore()->GetDevcInfobyIPAndPort(fieldBytes(values->Address).constData(), values->Port);
+        const std::optional<Tarn_DeviceInfo> taken = dataStore()->DevcInfoCopyOf(
+            dataStore()->GetDevcInfobyIPAndPort(fieldBytes(values->Address).constData(), values->Port));
         if (taken && taken->ID != id)
             return TARN_CLIENT_ERROR_DEVICE_IPHASEXIST;
     }
@@ -190,7 +191,8 @@ TARN_API int Tarn_Client_EditDeviceByID(
 {
     if (!tarn::api::started() || !key || !user || !password || !name)
         return TARN_CLIENT_ERROR_PARAM;
-    const Tarn_DeviceInfo* cached = dataStore()->GetDevcInfobyID(key);
+    const std::optional<Tarn_DeviceInfo> cached
+        = dataStore()->DevcInfoCopyOf(dataStore()->GetDevcInfobyID(key));
     if (!cached)
         return 0;
     Tarn_DeviceInfo device = *cached;
@@ -206,7 +208,7 @@ TARN_API int Tarn_Client_RemoveDevice(long id)
     if (!tarn::api::started())
         return TARN_CLIENT_ERROR_PARAM;
     if (cloudAccountLoggedIn()) {
-        const Tarn_DeviceInfo* cached = dataStore()->GetDevcInfo(id);
+        const std::optional<Tarn_DeviceInfo> cached = dataStore()->DevcInfoCopy(id);
         if (!cached)
             return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
         const int removed = CloudAccount::instance().deleteDevice(fieldBytes(cached->CloudID));

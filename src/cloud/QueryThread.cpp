@@ -82,12 +82,12 @@ void QueryThread::run()
 void QueryThread::runOne(Item& item)
 {
     const long deviceId = static_cast<long>(item.condition.lDeviceID);
-    Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId);
     ISocketInterFace* connection = device
         ? ISocketInterFace::CreateObject(static_cast<tagTarn_DeviceType>(device->DeviceType),
             static_cast<tagTarn_DeviceVendor>(device->Vendor))
         : nullptr;
-    if (device == nullptr || device->LoginID <= 0 || connection == nullptr) {
+    if (!device || device->LoginID <= 0 || connection == nullptr) {
         // The host waits for the end of every query it asked for.
         std::lock_guard lock(item.context->link->mutex);
         if (IRecordQueryReceiver* receiver = item.context->link->receiver)

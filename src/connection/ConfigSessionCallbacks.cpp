@@ -68,8 +68,8 @@ std::variant<OnlineDevice, int> reachDevice(void* user, bool mustBeOnline = true
         return kNoSession;
     const long id = static_cast<const CDeviceConfigSession*>(user)->devId;
     CDataCenter& data = *CDataCenter::Instance();
-    const Tarn_DeviceInfo* record = data.GetDevcInfo(id);
-    if (record == nullptr)
+    const std::optional<Tarn_DeviceInfo> record = data.DevcInfoCopy(id);
+    if (!record)
         return kNoDevice;
     const OnlineDevice device{id, record->LoginID, record->Vendor};
     if (device.login <= 0 || (mustBeOnline && data.GetDevStatus(id) != DEV_STATUS_ONLINE))

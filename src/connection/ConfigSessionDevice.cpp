@@ -15,8 +15,8 @@ constexpr std::size_t kFetchReplyBytes = 65536;
 
 std::optional<SessionDevice> sessionDevice(long devId)
 {
-    const Tarn_DeviceInfo* record = CDataCenter::Instance()->GetDevcInfo(devId);
-    if (record == nullptr)
+    const std::optional<Tarn_DeviceInfo> record = CDataCenter::Instance()->DevcInfoCopy(devId);
+    if (!record)
         return std::nullopt;
     return SessionDevice{record->LoginID, record->AnalogChan, record->DigitalChan, record->DeviceType};
 }

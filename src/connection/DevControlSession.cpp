@@ -31,7 +31,7 @@ CDevControlSession::~CDevControlSession() { StopTalk(); }
 
 bool CDevControlSession::StartTalk(int channel)
 {
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(devId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(devId);
     if (!device)
         return false;
     const Tarn_DeviceInfo copy = *device;
@@ -73,7 +73,7 @@ bool CDevControlSession::StartTalk(int channel)
 long CDevControlSession::startDeviceTalk(int channel)
 {
     ISocketInterFace* connection = connectionFor(m_deviceType, m_vendor);
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(devId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(devId);
     if (!connection || !device)
         return 0;
     std::array<char, kTalkTextBytes> text{};
@@ -125,7 +125,7 @@ void CDevControlSession::closePort()
 
 template <typename Operation> bool CDevControlSession::onDevice(Operation operation)
 {
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(devId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(devId);
     if (!device || device->LoginID < 1)
         return false;
     ISocketInterFace* connection = connectionFor(device->DeviceType, device->Vendor);

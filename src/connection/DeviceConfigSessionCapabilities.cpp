@@ -80,12 +80,13 @@ int CDeviceConfigSession::GetOemDeviceStatusInfo()
     const long read = link->connection->GetDevConfig(link->login, devId, kOemStatusConfig, kDeviceWide,
         reinterpret_cast<char*>(block), sizeof block, returned, 0);
     if (read > 0) {
-        Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(devId);
-        if (device == nullptr)
+        const bool known = CDataCenter::Instance()->ChangeDevcInfo(devId, [&block](Tarn_DeviceInfo& device) {
+            if (device.StatusBlock == nullptr)
+                device.StatusBlock = new unsigned char[kTarnDeviceStatusBlockSize]();
+            std::memcpy(device.StatusBlock, block, sizeof block);
+        });
+        if (!known)
             return 0;
-        if (device->StatusBlock == nullptr)
-            device->StatusBlock = new unsigned char[kTarnDeviceStatusBlockSize]();
-        std::memcpy(device->StatusBlock, block, sizeof block);
     }
     return static_cast<int>(read);
 }

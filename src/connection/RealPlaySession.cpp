@@ -64,7 +64,7 @@ CRealPlaySession::CRealPlaySession(long deviceId, int channel, int windowNumber)
     , m_channel(channel)
     , m_windowNumber(windowNumber)
 {
-    if (const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
+    if (const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId);
         device && device->LoginType == Tarn_LoginByCloudSerial)
         m_streamType = 1;
 }
@@ -81,29 +81,44 @@ CDecodeChannel* CRealPlaySession::decodeChannel() const
     return number < 0 ? nullptr : CDecodeManager::Instance()->GetDecodeChannel(number);
 }
 
-long CRealPlaySession::loginHandleFor(Tarn_DeviceInfo& device, int windowNumber)
+long CRealPlaySession::loginHandleFor(const Tarn_DeviceInfo& device, int windowNumber)
 {
-    int64_t* sub = nullptr;
+    int slot = -1;
     if (usesFirstSubLogin(windowNumber))
-        sub = &device.SubLoginID[0];
+        slot = 0;
     else if (usesSecondSubLogin(windowNumber))
-        sub = &device.SubLoginID[1];
-    if (sub == nullptr)
+        slot = 1;
+    if (slot < 0)
         return static_cast<long>(device.LoginID);
-    if (*sub < 1) {
-        Tarn_DeviceInfo filled = Tarn_NewDeviceInfo();
-        if (ISocketInterFace* socket = connectionFor(device))
-            *sub = socket->ConnectDevice(device, &filled);
-    }
-    return static_cast<long>(*sub);
+    if (device.SubLoginID[slot] > 0)
+        return static_cast<long>(device.SubLoginID[slot]);
+    ISocketInterFace* socket = connectionFor(device);
+    if (socket == nullptr)
+        return 0;
+    Tarn_DeviceInfo filled = Tarn_NewDeviceInfo();
+    const long made = socket->ConnectDevice(device, &filled);
+    if (made < 1)
+        return made;
+    // Another window may have made the further login meanwhile: the record
+    // keeps the first, and this one is logged out again.
+    std::int64_t kept = made;
+    CDataCenter::Instance()->ChangeDevcInfo(static_cast<long>(device.ID), [&](Tarn_DeviceInfo& stored) {
+        if (stored.SubLoginID[slot] > 0)
+            kept = stored.SubLoginID[slot];
+        else
+            stored.SubLoginID[slot] = made;
+    });
+    if (kept != made)
+        socket->DisconnectDevice(made);
+    return static_cast<long>(kept);
 }
 
 bool CRealPlaySession::OpenVideo(void* hwnd, int windowNumber)
 {
     m_windowNumber = windowNumber;
     m_decodeChannel.store(windowNumber);
-    Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(m_deviceId);
-    if (device == nullptr)
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId);
+    if (!device)
         return false;
     ISocketInterFace* socket = connectionFor(*device);
     CDecodeChannel* channel = decodeChannel();
@@ -200,7 +215,7 @@ int CRealPlaySession::CloseVideo(void* hwnd, void* /*unused*/, int flag)
     qCDebug(lcDevice) << "CRealPlaySession   DisconnectChannel lDeiID" << m_deviceId << " nChannel"
                       << m_channel << "  nWndNo" << m_windowNumber << "  lLoginHandle" << m_loginHandle;
     int result = 0;
-    if (const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(m_deviceId)) {
+    if (const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId)) {
         if (ISocketInterFace* socket = connectionFor(*device);
             socket && socket->DisconnectChannel(m_streamHandle, m_loginHandle, m_channel, flag) <= 0)
             result = kStopRefused;

@@ -114,7 +114,7 @@ private:
     CDecodeChannel* openChannel() const;
     // The login handle a window class streams on, logging the device in once
     // more for an extra class that has none yet.
-    long loginHandleFor(Tarn_DeviceInfo& device, int windowNumber);
+    long loginHandleFor(const Tarn_DeviceInfo& device, int windowNumber);
     // Reports a refused stream start and undoes the channel's open.
     void reportStartFailure(CDecodeChannel& channel, void* hwnd, int sdkError);
     // Whether the camera has two sensors; hands the original rate to the

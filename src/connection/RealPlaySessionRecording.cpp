@@ -87,7 +87,7 @@ bool CRealPlaySession::StartRecord(int type, const char* folder)
 {
     const unsigned long now = tarn::record::recordNowSeconds();
     const QDateTime startTime = tarn::record::recordNow();
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(m_deviceId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId);
     if (!device)
         return false;
     LiveRecordingFile& plan = m_recordings.plan;
@@ -123,7 +123,7 @@ bool CRealPlaySession::StartRecord(int type, const char* folder)
 bool CRealPlaySession::StopRecord()
 {
     qCDebug(lcDevice) << "CRealPlaySession::StopRecord";
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(m_deviceId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId);
     CDecodeChannel* channel = decodeChannel();
     if (!channel)
         return false;
@@ -195,7 +195,7 @@ bool CRealPlaySession::StartDevAlarmRecord(
 {
     LiveRecordingFile& alarm = m_recordings.alarm;
     alarm.baseFolder = fromUtf8(folder);
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(m_deviceId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId);
     if (!device)
         return false;
     const QString where

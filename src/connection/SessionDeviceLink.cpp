@@ -7,8 +7,8 @@ namespace tarn::config {
 
 std::optional<SessionDeviceLink> sessionDeviceLink(long deviceId)
 {
-    const Tarn_DeviceInfo* record = CDataCenter::Instance()->GetDevcInfo(deviceId);
-    if (record == nullptr)
+    const std::optional<Tarn_DeviceInfo> record = CDataCenter::Instance()->DevcInfoCopy(deviceId);
+    if (!record)
         return std::nullopt;
     ISocketInterFace* connection
         = ISocketInterFace::CreateObject(static_cast<tagTarn_DeviceType>(record->DeviceType),

@@ -147,13 +147,27 @@ bool CDeviceInfoManager::updateDevice(Tarn_DeviceInfo* device)
     }
     auto lock = m_devices.lock();
     Tarn_DeviceInfo* cached = m_devices.find(id);
-    if (cached && cached != device) {
-        unsigned char* statusBlock = cached->StatusBlock;
-        *cached = snapshot;
-        cached->StatusBlock = statusBlock;
-        cached->Removed = 0;
-    }
+    if (cached && cached != device)
+        copyStoredDeviceFields(snapshot, *cached);
     return cached != nullptr;
+}
+
+bool CDeviceInfoManager::changeDevice(long id, const std::function<void(Tarn_DeviceInfo&)>& change)
+{
+    auto lock = m_devices.lock();
+    Tarn_DeviceInfo* cached = m_devices.find(id);
+    if (!cached)
+        return false;
+    change(*cached);
+    return true;
+}
+
+std::optional<Tarn_DeviceInfo> CDeviceInfoManager::copyOf(const Tarn_DeviceInfo* cached) const
+{
+    auto lock = m_devices.lock();
+    if (!cached)
+        return std::nullopt;
+    return *cached;
 }
 
 bool CDeviceInfoManager::removeDevice(long id)

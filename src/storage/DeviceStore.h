@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // The operator's device list and device groups. Both live in memory as
@@ -16,9 +18,10 @@
 //
 // A device record that leaves the list (removal, reload, change of user) is
 // never freed while the store lives: it gets Removed = 1 and stays readable
-// for whoever still holds its address. Its contents change under
-// updateDevice at any time, so a reader that needs a consistent view copies
-// the record (devices() hands out copies).
+// for whoever still holds its address. Its fields change under the cache's
+// lock at any time (updateDevice, changeDevice), so a holder of an address
+// reads through copyOf and writes through changeDevice, never through the
+// address itself (devices() hands out copies).
 //
 // Results: the bool operations give true only when the database (for a local
 // account) took the change; on false the caches are as they were.
@@ -44,10 +47,18 @@ public:
     // copy with use counter 1 and its own zeroed status block. The id of a
     // cloud account's device is the count + 1, stepped up until free.
     bool insertDevice(Tarn_DeviceInfo* device, bool nameIsUnique);
-    // Copies the record over the cached device of its ID (which keeps its
-    // status block; the caller's record gets the cached use counter) and
-    // rewrites the row. False for an unknown id or a failed statement.
+    // Copies the record's stored fields (those of the row) over the cached
+    // device of its ID and rewrites the row; what only a login writes (its
+    // handles, results and abilities) stays as the cache has it, so a login
+    // running meanwhile loses nothing. The caller's record gets the cached use
+    // counter. False for an unknown id or a failed statement.
     bool updateDevice(Tarn_DeviceInfo* device);
+    // Changes fields of the cached device of the id under the cache's lock,
+    // in memory only: false for an unknown id. `change` must call out to
+    // nothing (no SQL, host or module).
+    bool changeDevice(long id, const std::function<void(Tarn_DeviceInfo&)>& change);
+    // A copy of a record the cache handed out, taken under its lock; none for null.
+    std::optional<Tarn_DeviceInfo> copyOf(const Tarn_DeviceInfo* cached) const;
     // Drops the device from the list: Removed = 1, use counter lowered, its
     // status block freed when the counter was 1 or less. True also for an
     // id that is not cached; false when the row could not be deleted.

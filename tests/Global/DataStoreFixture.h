@@ -118,9 +118,9 @@ protected:
     // Marks a device as logged in, as the login module does.
     void setLoggedIn(long id)
     {
-        Tarn_DeviceInfo record = *store().GetDevcInfo(id);
-        record.LoginID = 1000 + id;
-        ASSERT_EQ(store().EditDevInfo(id, &record), 0);
+        // As the login module does: an edit never writes a login handle.
+        ASSERT_TRUE(
+            store().ChangeDevcInfo(id, [id](Tarn_DeviceInfo& record) { record.LoginID = 1000 + id; }));
     }
 
     // How the login module answers a logout; runs on the module's thread.

@@ -269,13 +269,6 @@ TEST_F(LanApiTest, AWaitingSearchUsesNextToNoCpu)
 
 TEST_F(LanApiTest, AStoredDeviceThatMovedIsRePointedAndLogsIn)
 {
-#if defined(__SANITIZE_THREAD__)
-    // A search that re-points a device rewrites its cached record under the
-    // device store's lock while the login module reads it, retrying the old
-    // address, without that lock: a race of the record cache itself, which
-    // the sanitizer halts on.
-    GTEST_SKIP() << "the device record cache is read without its lock";
-#endif
     QProcess* device = startDevsim(0, devsim(kMacA, kSerialA));
     ASSERT_NE(device, nullptr);
     ASSERT_NE(byMac(search(), kMacA), nullptr);

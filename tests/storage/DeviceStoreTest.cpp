@@ -260,6 +260,60 @@ TEST_F(DeviceStoreTest, ReopenOnAnotherFolderRetiresTheOldUsersDevices)
     EXPECT_EQ(sqlite3(db(), "SELECT Name FROM Devices;"), "alice's");
 }
 
+TEST_F(DeviceStoreTest, AnEditFromAnOlderCopyKeepsWhatALoginWroteMeanwhile)
+{
+    Tarn_DeviceInfo device = newDevice("gate");
+    ASSERT_TRUE(store.insertDevice(&device, true));
+    const long id = static_cast<long>(device.ID);
+    Tarn_DeviceInfo edit = *store.copyOf(store.getDeviceInfo(id)); // taken before the login
+
+    ASSERT_TRUE(store.changeDevice(id, [](Tarn_DeviceInfo& d) {
+        d.LoginID = 7;
+        d.SubLoginID[1] = 9;
+        d.LastError = 1;
+        d.DigitalChan = 2;
+    }));
+    setText(edit.Name, "front gate");
+    setText(edit.Address, "10.0.0.6");
+    ASSERT_TRUE(store.updateDevice(&edit));
+
+    const Tarn_DeviceInfo cached = *store.copyOf(store.getDeviceInfo(id));
+    EXPECT_STREQ(cached.Name, "front gate");
+    EXPECT_STREQ(cached.Address, "10.0.0.6");
+    EXPECT_EQ(cached.LoginID, 7) << "a login running meanwhile keeps its handle";
+    EXPECT_EQ(cached.SubLoginID[1], 9);
+    EXPECT_EQ(cached.LastError, 1);
+    EXPECT_EQ(sqlite3(db(), "SELECT Name, Address FROM Devices;"), "front gate|10.0.0.6");
+    EXPECT_FALSE(store.changeDevice(id + 1, [](Tarn_DeviceInfo&) { ADD_FAILURE() << "no such device"; }));
+    EXPECT_FALSE(store.copyOf(nullptr));
+}
+
+// Under the thread sanitizer: field changes, edits and copies of one record
+// from several threads all take the cache's lock.
+TEST_F(DeviceStoreTest, ChangesEditsAndCopiesOfOneRecordTakeTurns)
+{
+    constexpr int kRounds = 200;
+    Tarn_DeviceInfo device = newDevice("gate");
+    ASSERT_TRUE(store.insertDevice(&device, true));
+    const long id = static_cast<long>(device.ID);
+    std::thread login([&] {
+        for (int i = 1; i <= kRounds; ++i)
+            store.changeDevice(id, [i](Tarn_DeviceInfo& d) { d.LoginID = i; });
+    });
+    std::thread reader([&] {
+        for (int i = 0; i < kRounds; ++i)
+            EXPECT_EQ(store.copyOf(store.getDeviceInfo(id))->ID, id);
+    });
+    for (int i = 0; i < kRounds / 10; ++i) {
+        Tarn_DeviceInfo edit = device;
+        setText(edit.Name, QString("gate %1").arg(i).toLocal8Bit().constData());
+        EXPECT_TRUE(store.updateDevice(&edit));
+    }
+    login.join();
+    reader.join();
+    EXPECT_EQ(store.copyOf(store.getDeviceInfo(id))->LoginID, kRounds);
+}
+
 TEST_F(DeviceStoreTest, ManyThreadsWriteAndReadThroughTheirOwnConnections)
 {
     constexpr int kThreads = 4;
