@@ -161,7 +161,8 @@ protected:
             wire::FrameReader reader;
             reader.feed(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
             wire::Message request;
-            if (reader.next(request) != wire::FrameReader::Result::Message || request.name != wire::kSearchRequest)
+            if (reader.next(request) != wire::FrameReader::Result::Message
+                || request.name != wire::kSearchRequest)
                 continue;
             ++requests;
             for (const std::string& datagram : answersFor(wire::intMember(request.json, wire::search::kSeq)))

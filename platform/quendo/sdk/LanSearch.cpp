@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -32,7 +32,8 @@ constexpr int kMaxPort = 65535;
 
 static_assert(sizeof(KOSTRA_NET_COMMON) == 536);
 static_assert(offsetof(KOSTRA_NET_COMMON, Model) == 76 && offsetof(KOSTRA_NET_COMMON, Interface) == 108);
-static_assert(offsetof(KOSTRA_NET_COMMON, DefaultUser) == 148 && offsetof(KOSTRA_NET_COMMON, ReplyFrom) == 166);
+static_assert(
+    offsetof(KOSTRA_NET_COMMON, DefaultUser) == 148 && offsetof(KOSTRA_NET_COMMON, ReplyFrom) == 166);
 static_assert(offsetof(KOSTRA_NET_COMMON, HttpPort) == 208 && offsetof(KOSTRA_NET_COMMON, MAC) == 241);
 static_assert(offsetof(KOSTRA_NET_COMMON, SN) == 273 && offsetof(KOSTRA_NET_COMMON, ChannelNum) == 308);
 static_assert(offsetof(KOSTRA_NET_COMMON, Version) == 316 && offsetof(KOSTRA_NET_COMMON, BuildDate) == 444);
@@ -93,6 +94,26 @@ private:
     int m_fd;
 };
 
+// One datagram to or from `peer`, with room for its packet information.
+struct PacketMessage {
+    PacketMessage(sockaddr_in& peer, char* data, std::size_t length)
+        : part{data, length}
+    {
+        header.msg_name = &peer;
+        header.msg_namelen = sizeof peer;
+        header.msg_iov = &part;
+        header.msg_iovlen = 1;
+        header.msg_control = control.data();
+        header.msg_controllen = control.size();
+    }
+    PacketMessage(const PacketMessage&) = delete;
+    PacketMessage& operator=(const PacketMessage&) = delete;
+
+    iovec part;
+    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
+    msghdr header{};
+};
+
 // Through each interface in turn: without a default route a broadcast from
 // a wildcard socket has no way out otherwise. True when one went out.
 bool broadcastRequest(int fd, const std::string& datagram)
@@ -103,16 +124,8 @@ bool broadcastRequest(int fd, const std::string& datagram)
     to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
     bool sent = false;
     for (const Interface& interface : ipv4Interfaces()) {
-        iovec part{const_cast<char*>(datagram.data()), datagram.size()};
-        alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
-        msghdr message{};
-        message.msg_name = &to;
-        message.msg_namelen = sizeof to;
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        message.msg_control = control.data();
-        message.msg_controllen = control.size();
-        cmsghdr* header = CMSG_FIRSTHDR(&message);
+        PacketMessage message(to, const_cast<char*>(datagram.data()), datagram.size());
+        cmsghdr* header = CMSG_FIRSTHDR(&message.header);
         header->cmsg_level = IPPROTO_IP;
         header->cmsg_type = IP_PKTINFO;
         header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
@@ -120,7 +133,7 @@ bool broadcastRequest(int fd, const std::string& datagram)
         info.ipi_ifindex = static_cast<int>(interface.index);
         info.ipi_spec_dst = interface.address;
         std::memcpy(CMSG_DATA(header), &info, sizeof info);
-        sent = ::sendmsg(fd, &message, 0) == static_cast<ssize_t>(datagram.size()) || sent;
+        sent = ::sendmsg(fd, &message.header, 0) == static_cast<ssize_t>(datagram.size()) || sent;
     }
     return sent;
 }
@@ -131,23 +144,16 @@ enum class Received { Datagram, Dropped, None };
 Received receive(int fd, std::vector<char>& buffer, std::size_t& length, AnswerOrigin& origin)
 {
     sockaddr_in from{};
-    iovec part{buffer.data(), buffer.size()};
-    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
-    msghdr message{};
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control.data();
-    message.msg_controllen = control.size();
-    const ssize_t got = ::recvmsg(fd, &message, MSG_DONTWAIT);
+    PacketMessage message(from, buffer.data(), buffer.size());
+    const ssize_t got = ::recvmsg(fd, &message.header, MSG_DONTWAIT);
     if (got < 0)
         return Received::None;
-    if (got == 0 || (message.msg_flags & MSG_TRUNC) != 0)
+    if (got == 0 || (message.header.msg_flags & MSG_TRUNC) != 0)
         return Received::Dropped;
     length = static_cast<std::size_t>(got);
     origin = AnswerOrigin{from.sin_addr.s_addr, ntohs(from.sin_port), 0};
-    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header))
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message.header); header != nullptr;
+         header = CMSG_NXTHDR(&message.header, header))
         if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
             in_pktinfo info{};
             std::memcpy(&info, CMSG_DATA(header), sizeof info);
@@ -216,8 +222,8 @@ std::uint32_t newSeq()
 
 } // namespace
 
-bool readSearchAnswer(
-    const char* data, std::size_t length, std::uint32_t seq, const AnswerOrigin& origin, KOSTRA_NET_COMMON& out)
+bool readSearchAnswer(const char* data, std::size_t length, std::uint32_t seq, const AnswerOrigin& origin,
+    KOSTRA_NET_COMMON& out)
 {
     wire::FrameReader reader;
     reader.feed(data, length);

@@ -21,8 +21,8 @@ struct AnswerOrigin {
 
 // Reads one datagram as the answer to the search `seq`; false when it is
 // none (not a frame of the protocol, another name or seq, no service port).
-bool readSearchAnswer(
-    const char* data, std::size_t length, std::uint32_t seq, const AnswerOrigin& origin, KOSTRA_NET_COMMON& out);
+bool readSearchAnswer(const char* data, std::size_t length, std::uint32_t seq, const AnswerOrigin& origin,
+    KOSTRA_NET_COMMON& out);
 
 using DeviceSink = std::function<void(KOSTRA_NET_COMMON& device)>;
 

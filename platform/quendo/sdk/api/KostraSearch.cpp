@@ -47,7 +47,8 @@ KOSTRA_BOOL KOSTRA_SearchDevice(char* buffer, int size, int* returned, int waitM
     // says whether anybody answered, the buffer holds what fits.
     const KOSTRA_BOOL found = search(waitMs, [&](KOSTRA_NET_COMMON& device) {
         if (stored < capacity)
-            std::memcpy(buffer + static_cast<std::ptrdiff_t>(stored++) * kRecordBytes, &device, sizeof device);
+            std::memcpy(
+                buffer + static_cast<std::ptrdiff_t>(stored++) * kRecordBytes, &device, sizeof device);
     });
     *returned = stored * kRecordBytes;
     return found;
