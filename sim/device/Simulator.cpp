@@ -2,8 +2,11 @@
 
 #include "Device.h"
 #include "LanResponder.h"
+#include "SdkSearchResponder.h"
+#include "kostra.h"
 #include "wire/Auth.h"
 #include "wire/Frame.h"
+#include "wire/Search.h"
 
 #include <charconv>
 #include <cstdio>
@@ -131,7 +134,37 @@ bool Simulator::startLan(std::string& error)
             return false;
         m_lanResponders.push_back(std::move(responder));
     }
-    return true;
+    return startSdkSearch(error);
+}
+
+bool Simulator::startSdkSearch(std::string& error)
+{
+    namespace field = quendo::wire::search;
+    // The device list is fixed once the simulator runs; only ports move.
+    auto describe = [this] {
+        std::vector<Json::Value> answers;
+        for (const auto& device : m_devices) {
+            const Identity& id = device->identity();
+            Json::Value answer(Json::objectValue);
+            answer[field::kName] = "Sim " + id.serial;
+            answer[field::kMac] = id.mac;
+            answer[field::kSerial] = id.serial;
+            answer[field::kPort] = device->port();
+            answer[field::kChannels] = id.channels;
+            const bool recorder = id.kind == DeviceKind::Recorder;
+            answer[field::kType] = recorder ? KOSTRA_DEVICE_RECORDER : KOSTRA_DEVICE_CAMERA;
+            answer[field::kModel] = recorder ? "tarn-devsim recorder" : "tarn-devsim camera";
+            answers.push_back(std::move(answer));
+        }
+        return answers;
+    };
+    m_sdkSearch = std::make_unique<SdkSearchResponder>(describe, [this](std::size_t devices) {
+        Json::Value event(Json::objectValue);
+        event["event"] = "sdk-search";
+        event["devices"] = static_cast<Json::UInt64>(devices);
+        emit(event);
+    });
+    return m_sdkSearch->start(error);
 }
 
 void Simulator::stop()
@@ -140,6 +173,7 @@ void Simulator::stop()
     for (const auto& responder : m_lanResponders)
         responder->stop();
     m_lanResponders.clear();
+    m_sdkSearch.reset();
     m_loop.stop();
     m_devices.clear();
 }

@@ -20,6 +20,7 @@
 namespace tarn::devsim {
 
 class Device;
+class SdkSearchResponder;
 
 } // namespace tarn::devsim
 
@@ -57,6 +58,7 @@ public:
 
 private:
     bool startLan(std::string& error);
+    bool startSdkSearch(std::string& error);
     bool raiseAlarm(const std::vector<std::string>& args, Json::Value& event, std::string& error);
 
     Options m_options;
@@ -64,6 +66,7 @@ private:
     quendo::wire::EventLoop m_loop;
     std::vector<std::shared_ptr<Device>> m_devices;
     std::vector<std::unique_ptr<lansim::LanResponder>> m_lanResponders;
+    std::unique_ptr<SdkSearchResponder> m_sdkSearch;
     std::atomic<bool> m_silent{false};
     std::mutex m_sinkMutex;
     std::mutex m_failMutex;

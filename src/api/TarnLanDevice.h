@@ -48,7 +48,9 @@ struct Tarn_LanDeviceInfo {
     std::int32_t Vendor;     // tagTarn_DeviceVendor
     std::int32_t DeviceKind; // derived from the answer's device type
     std::int32_t unused1;
-    char SdkInfo1[32]; // filled only by the device SDK's own search
+    // Filled only by the device SDK's own search (type 1): the device's model,
+    // the local interface its answer came in by, and "ADDRESS:PORT" it came from.
+    char SdkInfo1[32];
     char SdkInfo2[40];
     char DefaultUser[8];
     char DefaultPassword[10];

@@ -30,9 +30,11 @@
 // with that serial and MAC takes the found address and port and, with
 // Local/autoConnectDevice on, is logged in again (host message (1, 3)).
 // `includeKnown` false leaves out devices of the device list (but for cloud
-// devices). `type` 1 asks the device SDK's own search, which finds nothing
-// here; 2 finds nothing; any other value uses the LAN protocol. Blocks for
-// the wait time. Returns 0; nothing happens for a null `out` or `count`.
+// devices). `type` 1 asks the device SDK's own search (which may fill the
+// whole capacity: it delivers each device once, and only its answers carry
+// the SDK's texts SdkInfo1 to SdkInfo3); 2 finds nothing; any other value
+// uses the LAN protocol. Blocks for the wait time. Returns 0; nothing
+// happens for a null `out` or `count`.
 TARN_API int Tarn_Client_SearchDevice(
     Tarn_LanDeviceInfo* out, int* count, bool includeKnown, int waitMs, int type);
 

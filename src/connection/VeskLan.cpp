@@ -14,11 +14,9 @@ int waitOf(unsigned long waitMs)
 
 } // namespace
 
-int CVeskConnect::SearchDevice(Tarn_LanDeviceInfo*, int, int*, unsigned long)
+int CVeskConnect::SearchDevice(Tarn_LanDeviceInfo* results, int capacity, int* count, unsigned long waitMs)
 {
-    // The device SDK offers no search of its own: devices are found through
-    // the LAN protocol (SearchDevice_V2).
-    return 0;
+    return m_lan.SearchDevice(results, capacity, count, waitOf(waitMs));
 }
 
 int CVeskConnect::SearchDevice_V2(

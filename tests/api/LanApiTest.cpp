@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace tarn::test {
@@ -140,12 +141,12 @@ protected:
         return m_lan.startProgram(segment, TARN_DEVSIM, arguments);
     }
 
-    std::vector<Tarn_LanDeviceInfo> search(bool includeKnown = true, int waitMs = kSearchMs)
+    std::vector<Tarn_LanDeviceInfo> search(bool includeKnown = true, int waitMs = kSearchMs, int type = 0)
     {
         std::vector<Tarn_LanDeviceInfo> found(kCapacity + 1);
         std::memset(found.data(), 0x5A, found.size() * sizeof found[0]);
         int n = kCapacity;
-        EXPECT_EQ(Tarn_Client_SearchDevice(found.data(), &n, includeKnown, waitMs, 0), 0);
+        EXPECT_EQ(Tarn_Client_SearchDevice(found.data(), &n, includeKnown, waitMs, type), 0);
         EXPECT_EQ(reinterpret_cast<const unsigned char*>(&found.back())[0], 0x5A)
             << "wrote past the capacity";
         found.resize(static_cast<std::size_t>(std::clamp(n, 0, kCapacity)));
@@ -255,6 +256,37 @@ TEST_F(LanApiTest, TheSearchIsAskedForHalfTheCapacityAndTypeTwoFindsNothing)
         EXPECT_EQ(Tarn_Client_SearchDevice(found.data(), &n, true, kSearchMs, c.type), 0);
         EXPECT_EQ(n, c.found) << "type " << c.type << ", capacity " << c.capacity;
     }
+}
+
+TEST_F(LanApiTest, TheSdkSearchFindsTheDevicesOfBothInterfacesOnceEachAndOnlyThose)
+{
+    constexpr int kSdkSearch = 1;
+    QProcess* a = startDevsim(0, devsim(kMacA, kSerialA));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(startDevsim(1, devsim(kMacB, kSerialB)), nullptr);
+    // Speaks only the LAN protocol: not an answer to the SDK's search.
+    ASSERT_NE(m_lan.startLanSim(1, {"--mac", "00:12:31:00:00:0c", "--serial", "c1b2c3d4e5f60708"}), nullptr);
+
+    const std::vector<Tarn_LanDeviceInfo> found = search(true, kSearchMs, kSdkSearch);
+
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(QString(found[0].MAC), kMacA) << "10.1.0.10 first";
+    EXPECT_EQ(QString(found[1].MAC), kMacB);
+    for (const auto& [device, address, serial, interface] :
+        {std::tuple{&found[0], "10.1.0.10", kSerialA, "lanh0"},
+            std::tuple{&found[1], "10.2.0.10", kSerialB, "lanh1"}}) {
+        EXPECT_STREQ(device->HostIP, address);
+        EXPECT_EQ(QString(device->SN), serial);
+        EXPECT_EQ(device->TCPPort, kServicePort);
+        EXPECT_EQ(device->Vendor, 0);
+        EXPECT_STREQ(device->SdkInfo2, interface) << "the SDK's own texts come along";
+    }
+
+    std::vector<Tarn_LanDeviceInfo> one(1);
+    int n = 1;
+    EXPECT_EQ(Tarn_Client_SearchDevice(one.data(), &n, true, kSearchMs, kSdkSearch), 0);
+    EXPECT_EQ(n, 1) << "the SDK's search may fill the whole capacity";
+    EXPECT_TRUE(m_lan.stop(a).contains("\"event\":\"sdk-search\""));
 }
 
 TEST_F(LanApiTest, AWaitingSearchUsesNextToNoCpu)

@@ -72,6 +72,11 @@ QString TestLan::pidOf(int segment) const
     return QString::number(m_segments.at(static_cast<std::size_t>(segment)).holder->processId());
 }
 
+QString TestLan::namespacePath(int segment) const
+{
+    return QStringLiteral("/proc/%1/ns/net").arg(pidOf(segment));
+}
+
 bool TestLan::runIn(int segment, const QStringList& command, bool quiet)
 {
     return run(QStringList{"nsenter", "-t", pidOf(segment), "-n", "--"} + command, quiet);

@@ -31,6 +31,8 @@ public:
     // Runs `command` inside the segment's namespace; true when it succeeded.
     // Its error output goes to the test's unless `quiet`.
     bool runIn(int segment, const QStringList& command, bool quiet = false);
+    // The segment's network namespace, for setns(2).
+    QString namespacePath(int segment) const;
     // One more address on the segment's device end.
     bool addDeviceAddress(int segment, const QString& address);
     // Starts tarn-lansim with `arguments` in the segment and waits for its

@@ -749,6 +749,65 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_StartUploadData(
     int64_t login, int kind, KOSTRA_UploadDataCallback onData, void* user, const char* parameters);
 KOSTRA_API KOSTRA_BOOL KOSTRA_StopUploadData(int64_t login, int kind, const char* parameters);
 
+/* ---- LAN search (no login) ----------------------------------------------- */
+
+/* The record of one device that answered a search (536 bytes). Addresses are
+ * IPv4 in network order (first octet first); texts are terminated. */
+typedef struct KOSTRA_NET_COMMON {
+    char HostName[64];        /* 0: the device's name */
+    uint8_t HostIP[4];        /* 64: the address the answer came from */
+    uint8_t Submask[4];       /* 68 */
+    uint8_t GateWay[4];       /* 72 */
+    char Model[32];           /* 76: the device's model text */
+    char Interface[40];       /* 108: the local interface the answer came in by; never empty */
+    char DefaultUser[8];      /* 148: empty: the device names none */
+    char DefaultPassword[10]; /* 156 */
+    char ReplyFrom[42];       /* 166: "ADDRESS:PORT" the answer was sent from */
+    int32_t HttpPort;         /* 208 */
+    int32_t TCPPort;          /* 212: the device service port */
+    int32_t SSLPort;          /* 216 */
+    int32_t UDPPort;          /* 220 */
+    int32_t TCPMaxConn;       /* 224 */
+    int32_t MonMode;          /* 228 */
+    int32_t MaxBps;           /* 232 */
+    int32_t Reserved1;        /* 236 */
+    uint8_t UseHSDownLoad;    /* 240 */
+    char MAC[32];             /* 241: "aa:bb:cc:dd:ee:ff" */
+    char SN[32];              /* 273: the serial */
+    uint8_t Fill1[3];         /* 305 */
+    int32_t ChannelNum;       /* 308 */
+    int32_t DeviceType;       /* 312: enum KostraDeviceType */
+    char Version[128];        /* 316: firmware version */
+    int32_t BuildDate[8];     /* 444: year, month, day, 0, hour, minute, second, 0 */
+    char OtherFunction[50];   /* 476 */
+    uint8_t NetConnectState;  /* 526 */
+    uint8_t Fill2[9];         /* 527 */
+} KOSTRA_NET_COMMON;
+
+/* Called once per device found, on the thread that searches, before the
+ * search returns; the record is valid only during the call. */
+typedef void (*KOSTRA_SearchCallback)(KOSTRA_NET_COMMON* device, void* user);
+
+/* Asks every device on the local network to describe itself: one request
+ * goes out by broadcast through each IPv4 interface that is up (the
+ * loop-back left out), and answers are taken until waitMs have passed on
+ * the monotonic clock (the wait is spent blocked on the socket). Each device
+ * (by MAC, else serial, else the address it answered from) is delivered
+ * once to `onDevice`. Answers that are not this protocol, belong to another
+ * search or lack a service port are ignored. Returns 1 when at least one
+ * device was delivered; else 0 with the last error: KOSTRA_ERR_BAD_ARGUMENT
+ * (no callback), KOSTRA_ERR_CONNECT (no interface or socket),
+ * KOSTRA_ERR_NO_ANSWER (nobody answered in time). KOSTRA_Cleanup cuts the
+ * wait short. Never run it on a network that is not yours to probe. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_SearchDevice_V2(KOSTRA_SearchCallback onDevice, void* user, int waitMs);
+
+/* The same search into `buffer`: room for size / sizeof(KOSTRA_NET_COMMON)
+ * records, stored one after the other; further devices are dropped.
+ * *returned gets the bytes stored (a multiple of the record size). Returns 1
+ * when at least one record was stored; else 0 as above (a buffer without
+ * room for one record or a NULL `returned` is KOSTRA_ERR_BAD_ARGUMENT). */
+KOSTRA_API KOSTRA_BOOL KOSTRA_SearchDevice(char* buffer, int size, int* returned, int waitMs);
+
 #ifdef __cplusplus
 }
 #endif

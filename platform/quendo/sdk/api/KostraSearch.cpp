@@ -1,0 +1,57 @@
+// The LAN search without a login: into the caller's callback or buffer.
+
+#include "LanSearch.h"
+#include "LastError.h"
+#include "Sdk.h"
+#include "kostra.h"
+
+#include <cstring>
+
+namespace {
+
+KOSTRA_BOOL search(int waitMs, const quendo::sdk::DeviceSink& onDevice)
+{
+    using namespace quendo::sdk;
+    const auto sdk = Sdk::current();
+    if (!sdk)
+        return failWith(KOSTRA_ERR_NOT_INITIALIZED, 0);
+    const int found = searchLan(sdk->cancelFd(), waitMs, onDevice);
+    if (found < 0)
+        return failWith(found, 0);
+    if (found == 0)
+        return failWith(KOSTRA_ERR_NO_ANSWER, 0);
+    setLastError(KOSTRA_OK);
+    return 1;
+}
+
+} // namespace
+
+extern "C" {
+
+KOSTRA_BOOL KOSTRA_SearchDevice_V2(KOSTRA_SearchCallback onDevice, void* user, int waitMs)
+{
+    if (onDevice == nullptr)
+        return quendo::sdk::failWith(KOSTRA_ERR_BAD_ARGUMENT, 0);
+    return search(waitMs, [&](KOSTRA_NET_COMMON& device) { onDevice(&device, user); });
+}
+
+KOSTRA_BOOL KOSTRA_SearchDevice(char* buffer, int size, int* returned, int waitMs)
+{
+    constexpr int kRecordBytes = static_cast<int>(sizeof(KOSTRA_NET_COMMON));
+    if (buffer == nullptr || returned == nullptr || size < kRecordBytes)
+        return quendo::sdk::failWith(KOSTRA_ERR_BAD_ARGUMENT, 0);
+    const int capacity = size / kRecordBytes;
+    int stored = 0;
+    *returned = 0;
+    // Devices beyond the buffer's room are still counted as found: the call
+    // says whether anybody answered, the buffer holds what fits.
+    const KOSTRA_BOOL found = search(waitMs, [&](KOSTRA_NET_COMMON& device) {
+        if (stored < capacity)
+            std::memcpy(
+                buffer + static_cast<std::ptrdiff_t>(stored++) * kRecordBytes, &device, sizeof device);
+    });
+    *returned = stored * kRecordBytes;
+    return found;
+}
+
+} // extern "C"
