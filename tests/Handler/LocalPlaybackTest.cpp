@@ -84,11 +84,15 @@ TEST_F(LocalPlaybackTest, ASeriesPlaysEveryFileAtTheWindowsSpeedAndThenCloses)
     EXPECT_EQ(type, 3);
     ASSERT_EQ(Tarn_Client_FastPlayback(kWindow), 1);
     ASSERT_TRUE(waitFor([&] { return m_ends.count() >= 1; }, 10s));
+    const std::size_t afterFirst = m_receiver.pictureCount();
+    EXPECT_GT(afterFirst, 0u);
     ASSERT_TRUE(waitFor([&] { return Tarn_Client_GetPlaybackStatus(kWindow, &type) == 1; }));
     EXPECT_EQ(Tarn_Client_GetPlaySpeed(kWindow), 2048) << "the next file goes on at the window's speed";
     ASSERT_TRUE(waitFor([&] { return m_ends.count() == 3; }, 15s));
     ASSERT_TRUE(waitFor([&] { return Tarn_Client_GetPlaybackStatus(kWindow, &type) == 0; }));
-    EXPECT_GE(m_receiver.pictureCount(), 60u);
+    // The later files showed pictures too. How many depends on how fast the
+    // machine decodes: a player behind its clock drops pictures to keep time.
+    EXPECT_GT(m_receiver.pictureCount(), afterFirst);
     const auto states = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE);
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.back().p3, 1);
