@@ -22,7 +22,6 @@ std::atomic<CConfigureMdl*> g_running{nullptr};
 
 constexpr int kRefused = -1;
 constexpr int kCleared = 1;
-constexpr int kNoSessionSelector = -1;
 
 // Login answers after which a kept request goes on.
 constexpr int kLoggedIn = 1;
