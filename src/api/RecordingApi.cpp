@@ -2,6 +2,7 @@
 #include "TarnErrors.h"
 #include "TarnRecording.h"
 
+#include "Global/AlarmData.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/PlayWndInfo.h"
@@ -219,4 +220,57 @@ TARN_API int Tarn_Client_QureyLocalRecordByChannel(
         records[i] = hostRecord(found[i], paths[i]);
     *count = copied;
     return n;
+}
+
+int Tarn_Client_SetAlarmSettings(int window, AlarmSettings* settings)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    const CPlayWndInfo* info = liveWindow(window);
+    if (info == nullptr || settings == nullptr)
+        return TARN_CLIENT_ERROR_PARAM;
+    settings->DevID = static_cast<std::int32_t>(info->GetDeviceID());
+    settings->Channel = info->GetChannel();
+    CDataCenter::Instance()->setDeviceAlarmSettingConfig(settings->DevID, settings->Channel, settings);
+    return TARN_CLIENT_OK;
+}
+
+int Tarn_Client_GetAlarmSettings(int window, AlarmSettings* out)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    constexpr int kNoRecordOrWindow = -2;
+    const CPlayWndInfo* info = liveWindow(window);
+    if (info == nullptr || out == nullptr)
+        return kNoRecordOrWindow;
+    out->DevID = static_cast<std::int32_t>(info->GetDeviceID());
+    out->Channel = info->GetChannel();
+    const std::optional<AlarmSettings> stored = CAlarmData::Instance()->find(out->DevID, out->Channel);
+    if (!stored)
+        return TARN_CLIENT_ERROR_PARAM;
+    for (int type = 0; type < kTarnAlarmTypeCount; ++type) {
+        const AlarmTypeEntry& from = stored->Entries[type];
+        AlarmTypeEntry& to = out->Entries[type];
+        to.Type = from.Type;
+        to.Enable = from.Enable;
+        to.Sound = from.Sound;
+        to.MaxWnd = from.MaxWnd;
+        std::memcpy(to.SoundFile, from.SoundFile, sizeof to.SoundFile);
+    }
+    out->Channel = stored->Channel;
+    return TARN_CLIENT_OK;
+}
+
+int Tarn_Client_GetDeviceAlarmSettingConfig(long device, int channel, AlarmSettings* out)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return CDataCenter::Instance()->getDeviceAlarmSettingConfig(device, channel, out);
+}
+
+int Tarn_Client_SetDeviceAlarmSettingConfig(long device, int channel, AlarmSettings* settings)
+{
+    if (!tarn::api::started())
+        return TARN_CLIENT_ERROR_PARAM;
+    return CDataCenter::Instance()->setDeviceAlarmSettingConfig(device, channel, settings);
 }

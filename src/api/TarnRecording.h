@@ -28,6 +28,7 @@
 // said otherwise; the recordings start and stop shortly after, on the
 // library's threads.
 
+#include "TarnAlarm.h"
 #include "TarnExport.h"
 #include "TarnPlayback.h"
 #include "TarnRecord.h"
@@ -101,3 +102,23 @@ TARN_API int Tarn_Client_AlarmRecordPath(char* buffer, bool set);
 // a null `records` or `count`. Waits for the index.
 TARN_API int Tarn_Client_QureyLocalRecordByChannel(
     long deviceId, int channel, long begin, long end, int type, tagTarn_RecordInfo* records, int* count);
+
+// Alarm settings of the camera a live window shows (its device and channel).
+// Set: stores the record's twelve alarm-type entries for that camera, with
+// the record's DevID and Channel overwritten by the window's; 1, -1 when the
+// live window does not exist or `settings` is null. Get: writes the window's
+// device and channel into `out`, then copies of each stored entry its type,
+// enable, sound, maximum windows and sound file and the stored channel; the
+// caller's other fields stay as they were. 1; -1 when the camera has no
+// stored settings; -2 for a null record or a missing live window. All four
+// give -1 when the library does not run.
+TARN_API int Tarn_Client_SetAlarmSettings(int window, AlarmSettings* settings);
+TARN_API int Tarn_Client_GetAlarmSettings(int window, AlarmSettings* out);
+
+// Alarm settings of a device channel: the stored ones, or the defaults of a
+// channel never set (an empty sound file reads as the type's default sound).
+// 1; -2 for a null record.
+TARN_API int Tarn_Client_GetDeviceAlarmSettingConfig(long device, int channel, AlarmSettings* out);
+// Stores them under `device` and `channel`: 1 stored, 0 not, -1 for a null
+// record.
+TARN_API int Tarn_Client_SetDeviceAlarmSettingConfig(long device, int channel, AlarmSettings* settings);

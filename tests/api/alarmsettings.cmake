@@ -1,0 +1,1 @@
+tarn_add_test(test_api_alarm_settings AlarmSettingsApiTest.cpp LIBS tarn_core)
