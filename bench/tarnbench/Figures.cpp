@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace tarn::bench {
@@ -42,17 +43,38 @@ double cpuSeconds()
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// One simulated camera in its own process, logged in to a fresh library.
+struct OnlineCamera {
+    DeviceProcess device;
+    BenchHost host;
+    std::unique_ptr<Library> library;
+    long id = 0;
+
+    // False, with the reason on standard error, when the camera did not
+    // start or log in.
+    bool start(const char* figure)
+    {
+        if (!device.start(deviceArguments(1))) {
+            std::fprintf(stderr, "tarn-bench: %s: the simulated device did not start\n", figure);
+            return false;
+        }
+        library = std::make_unique<Library>(host);
+        id = library->start() ? library->addOnline(kFirstPort) : 0;
+        if (id <= 0)
+            std::fprintf(stderr, "tarn-bench: %s: the device did not log in\n", figure);
+        return id > 0;
+    }
+};
+
 // Device to host callback: an alarm raised at the device until its message.
 std::optional<double> alarmMs()
 {
     constexpr int kAlarms = 200;
-    DeviceProcess device;
-    if (!device.start(deviceArguments(1)))
-        return failed("alarm_ms: the simulated device did not start");
-    BenchHost host;
-    Library library(host);
-    if (!library.start() || library.addOnline(kFirstPort) <= 0)
-        return failed("alarm_ms: the device did not log in");
+    OnlineCamera camera;
+    if (!camera.start("alarm_ms"))
+        return std::nullopt;
+    DeviceProcess& device = camera.device;
+    BenchHost& host = camera.host;
     std::vector<double> samples;
     for (int i = 0; i < kAlarms; ++i) {
         const auto since = Clock::now();
@@ -117,14 +139,11 @@ std::optional<double> firstPictureMs()
 {
     constexpr int kOpens = 21;
     constexpr int kWindow = 0;
-    DeviceProcess device;
-    if (!device.start(deviceArguments(1)))
-        return failed("first_picture_ms: the simulated device did not start");
-    BenchHost host;
-    Library library(host);
-    const long id = library.start() ? library.addOnline(kFirstPort) : 0;
-    if (id <= 0)
-        return failed("first_picture_ms: the device did not log in");
+    OnlineCamera camera;
+    if (!camera.start("first_picture_ms"))
+        return std::nullopt;
+    BenchHost& host = camera.host;
+    const long id = camera.id;
     auto counter = makeCounterOnAppThread();
     Tarn_Client_CreatePlayWindow(kWindow, counter.get(), Tarn_Window_Live);
     std::vector<double> samples;
@@ -153,14 +172,11 @@ std::optional<double> requestMs()
 {
     constexpr int kReads = 200;
     constexpr int kVersionType = 1;
-    DeviceProcess device;
-    if (!device.start(deviceArguments(1)))
-        return failed("request_ms: the simulated device did not start");
-    BenchHost host;
-    Library library(host);
-    const long id = library.start() ? library.addOnline(kFirstPort) : 0;
-    if (id <= 0)
-        return failed("request_ms: the device did not log in");
+    OnlineCamera camera;
+    if (!camera.start("request_ms"))
+        return std::nullopt;
+    BenchHost& host = camera.host;
+    const long id = camera.id;
     auto record = std::make_unique<tagTarn_SysVersionInfo>();
     std::vector<double> samples;
     for (int i = 0; i < kReads; ++i) {

@@ -21,6 +21,21 @@ void closeAtDevice(quendo::sdk::Sdk& sdk, const quendo::sdk::LiveStream& stream)
     }
 }
 
+// Silences the stream that `take` finds (and, for a stop, takes out of the
+// table), then runs `after` on it. Stale handles give a bad-argument result.
+template <typename Take, typename After> KOSTRA_BOOL silenceStream(Take take, After after)
+{
+    const auto sdk = quendo::sdk::Sdk::current();
+    if (!sdk)
+        return 0;
+    const auto stream = take(*sdk);
+    if (!stream)
+        return yesNo(KOSTRA_ERR_BAD_ARGUMENT);
+    sdk->silence(*stream);
+    after(*sdk, *stream);
+    return yesNo(KOSTRA_OK);
+}
+
 } // namespace
 
 extern "C" {
@@ -83,27 +98,14 @@ KOSTRA_BOOL KOSTRA_SetRealDataCallBack(int64_t realHandle, KOSTRA_RealDataCallba
 
 KOSTRA_BOOL KOSTRA_DelRealDataCallBack(int64_t realHandle)
 {
-    const auto sdk = quendo::sdk::Sdk::current();
-    if (!sdk)
-        return 0;
-    const auto stream = sdk->stream(realHandle);
-    if (!stream)
-        return yesNo(KOSTRA_ERR_BAD_ARGUMENT);
-    sdk->silence(*stream);
-    return yesNo(KOSTRA_OK);
+    return silenceStream([realHandle](quendo::sdk::Sdk& sdk) { return sdk.stream(realHandle); },
+        [](quendo::sdk::Sdk&, auto&) {});
 }
 
 KOSTRA_BOOL KOSTRA_StopRealPlay(int64_t realHandle)
 {
-    const auto sdk = quendo::sdk::Sdk::current();
-    if (!sdk)
-        return 0;
-    const auto stream = sdk->removeStream(realHandle);
-    if (!stream)
-        return yesNo(KOSTRA_ERR_BAD_ARGUMENT);
-    sdk->silence(*stream);
-    closeAtDevice(*sdk, *stream);
-    return yesNo(KOSTRA_OK);
+    return silenceStream([realHandle](quendo::sdk::Sdk& sdk) { return sdk.removeStream(realHandle); },
+        [](quendo::sdk::Sdk& sdk, auto& stream) { closeAtDevice(sdk, stream); });
 }
 
 int KOSTRA_GetP2PConnectType(int64_t realHandle, int)
