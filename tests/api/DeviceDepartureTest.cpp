@@ -29,6 +29,11 @@ TEST_P(DeviceDepartureTest, ThePlayingWindowClosesAndTheCameraIsLoggedOut)
     GetParam().depart(device);
     EXPECT_TRUE(waitFor([&] { return stopped(receiver); }));
     EXPECT_TRUE(waitFor([&] { return cameraEvents("logout") == 1; }));
+    // The host hears of the close through the pump, after the picture stopped.
+    EXPECT_TRUE(waitFor([&] {
+        return count(TARN_MSG_PREVIEW, TARN_PREVIEW_CLOSED) >= 1
+            && count(TARN_MSG_WINDOW, TARN_WINDOW_CLOSED) >= 1;
+    }));
     EXPECT_EQ(last(TARN_MSG_PREVIEW, TARN_PREVIEW_CLOSED),
         (HostMessage{TARN_MSG_PREVIEW, TARN_PREVIEW_CLOSED, device, 0, kWindow}));
     EXPECT_EQ(last(TARN_MSG_WINDOW, TARN_WINDOW_CLOSED),
