@@ -2,7 +2,6 @@
 
 #include "Global/MyIODevice.h"
 #include "Global/Singleton.h"
-#include "api/TarnExport.h"
 
 #include <QAudioFormat>
 #include <QObject>
@@ -22,7 +21,7 @@ class AudioCapture;
 // audio input receives its events whichever thread asks; open and close
 // wait there for their outcome. The callback runs on that thread; once
 // CloseAudioRecord has returned it does not run again.
-class TARN_EXPORT CAudioCollection : public QObject {
+class CAudioCollection : public QObject {
     Q_OBJECT
 
 public:

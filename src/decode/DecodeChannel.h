@@ -1,6 +1,5 @@
 #pragma once
 
-#include "api/TarnExport.h"
 #include "decode/DecodeVendor.h"
 
 #include <QObject>
@@ -28,7 +27,7 @@ using DecodePasswordCallback = void (*)(long port, long code, void* user);
 // arrive on the player's thread, the other operations run on the logic
 // modules' and handlers' threads. sig_bufferChanged is emitted on the
 // thread of the bound host object.
-class TARN_EXPORT CDecodeChannel : public QObject {
+class CDecodeChannel : public QObject {
     Q_OBJECT
 public:
     explicit CDecodeChannel(int port);

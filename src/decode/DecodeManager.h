@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Global/Singleton.h"
-#include "api/TarnExport.h"
 #include "decode/DecodeVendor.h"
 
 #include <array>
@@ -16,7 +15,7 @@ class CDecodeChannel;
 // the talk channel on port 490. A window's channel is made on its first
 // GetDecodeChannel and lives until the manager is released, so a pointer
 // handed out stays valid while the library runs.
-class TARN_EXPORT CDecodeManager {
+class CDecodeManager {
 public:
     static constexpr int kMaxChannels = 448;
     static constexpr int kTalkPort = 490;

@@ -16,7 +16,7 @@
 // Operations outside their vendor set return false (0 for numbers) and call
 // nothing; a channel opened for another maker's device (vendor 7) takes data
 // and previews without a player, and its controls report false.
-class TARN_EXPORT CDecodeSoftChannel : public CDecodeChannel {
+class CDecodeSoftChannel : public CDecodeChannel {
     Q_OBJECT
 public:
     explicit CDecodeSoftChannel(int port);
