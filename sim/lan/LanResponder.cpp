@@ -1,10 +1,9 @@
 #include "LanResponder.h"
 
 #include "LanProto.h"
+#include "Netif.h"
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -18,29 +17,6 @@
 
 namespace tarn::lansim {
 namespace {
-
-struct Interface {
-    unsigned index;
-    in_addr address;
-};
-
-// The machine's IPv4 interfaces that are up, without the loop-back.
-std::vector<Interface> ipv4Interfaces()
-{
-    std::vector<Interface> interfaces;
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0)
-        return interfaces;
-    for (ifaddrs* it = list; it != nullptr; it = it->ifa_next) {
-        if (it->ifa_addr == nullptr || it->ifa_addr->sa_family != AF_INET || (it->ifa_flags & IFF_UP) == 0
-            || (it->ifa_flags & IFF_LOOPBACK) != 0)
-            continue;
-        interfaces.push_back(
-            {::if_nametoindex(it->ifa_name), reinterpret_cast<const sockaddr_in*>(it->ifa_addr)->sin_addr});
-    }
-    ::freeifaddrs(list);
-    return interfaces;
-}
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
@@ -58,7 +34,7 @@ LanResponder::~LanResponder() { stop(); }
 bool LanResponder::start(std::string& error)
 {
     if (m_device.address == "0.0.0.0") {
-        const std::vector<Interface> interfaces = ipv4Interfaces();
+        const std::vector<netif::Ipv4Interface> interfaces = netif::ipv4Interfaces();
         char text[INET_ADDRSTRLEN] = {};
         if (!interfaces.empty()
             && ::inet_ntop(AF_INET, &interfaces.front().address, text, sizeof text) != nullptr)
@@ -167,32 +143,7 @@ int openLanSocket(std::string& error)
 
 void broadcastDatagram(int socket, const std::string& datagram)
 {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(LAN_PORT);
-    to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-    // Through each interface in turn: without a default route a broadcast has
-    // no way out otherwise.
-    for (const Interface& interface : ipv4Interfaces()) {
-        iovec part{const_cast<char*>(datagram.data()), datagram.size()};
-        alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
-        msghdr message{};
-        message.msg_name = &to;
-        message.msg_namelen = sizeof to;
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        message.msg_control = control.data();
-        message.msg_controllen = control.size();
-        cmsghdr* header = CMSG_FIRSTHDR(&message);
-        header->cmsg_level = IPPROTO_IP;
-        header->cmsg_type = IP_PKTINFO;
-        header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-        in_pktinfo info{};
-        info.ipi_ifindex = static_cast<int>(interface.index);
-        info.ipi_spec_dst = interface.address;
-        std::memcpy(CMSG_DATA(header), &info, sizeof info);
-        ::sendmsg(socket, &message, 0);
-    }
+    netif::broadcastThroughEach(socket, LAN_PORT, datagram.data(), datagram.size());
 }
 
 void LanResponder::emit(const std::string& event, const std::string& extra)

@@ -1,10 +1,10 @@
 #include "LanSearch.h"
 
+#include "Netif.h"
 #include "wire/Frame.h"
 #include "wire/Search.h"
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -39,29 +39,6 @@ static_assert(offsetof(KOSTRA_NET_COMMON, SN) == 273 && offsetof(KOSTRA_NET_COMM
 static_assert(offsetof(KOSTRA_NET_COMMON, Version) == 316 && offsetof(KOSTRA_NET_COMMON, BuildDate) == 444);
 static_assert(offsetof(KOSTRA_NET_COMMON, NetConnectState) == 526);
 
-struct Interface {
-    unsigned index;
-    in_addr address;
-};
-
-// The IPv4 interfaces that are up, without the loop-back.
-std::vector<Interface> ipv4Interfaces()
-{
-    std::vector<Interface> interfaces;
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0)
-        return interfaces;
-    for (ifaddrs* it = list; it != nullptr; it = it->ifa_next) {
-        if (it->ifa_addr == nullptr || it->ifa_addr->sa_family != AF_INET || (it->ifa_flags & IFF_UP) == 0
-            || (it->ifa_flags & IFF_LOOPBACK) != 0)
-            continue;
-        interfaces.push_back(
-            {::if_nametoindex(it->ifa_name), reinterpret_cast<const sockaddr_in*>(it->ifa_addr)->sin_addr});
-    }
-    ::freeifaddrs(list);
-    return interfaces;
-}
-
 class Socket {
 public:
     Socket()
@@ -94,48 +71,10 @@ private:
     int m_fd;
 };
 
-// One datagram to or from `peer`, with room for its packet information.
-struct PacketMessage {
-    PacketMessage(sockaddr_in& peer, char* data, std::size_t length)
-        : part{data, length}
-    {
-        header.msg_name = &peer;
-        header.msg_namelen = sizeof peer;
-        header.msg_iov = &part;
-        header.msg_iovlen = 1;
-        header.msg_control = control.data();
-        header.msg_controllen = control.size();
-    }
-    PacketMessage(const PacketMessage&) = delete;
-    PacketMessage& operator=(const PacketMessage&) = delete;
-
-    iovec part;
-    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
-    msghdr header{};
-};
-
-// Through each interface in turn: without a default route a broadcast from
-// a wildcard socket has no way out otherwise. True when one went out.
+// True when the request went out through at least one interface.
 bool broadcastRequest(int fd, const std::string& datagram)
 {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(wire::kSearchPort);
-    to.sin_addr.s_addr = htonl(INADDR_BROADCAST);
-    bool sent = false;
-    for (const Interface& interface : ipv4Interfaces()) {
-        PacketMessage message(to, const_cast<char*>(datagram.data()), datagram.size());
-        cmsghdr* header = CMSG_FIRSTHDR(&message.header);
-        header->cmsg_level = IPPROTO_IP;
-        header->cmsg_type = IP_PKTINFO;
-        header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-        in_pktinfo info{};
-        info.ipi_ifindex = static_cast<int>(interface.index);
-        info.ipi_spec_dst = interface.address;
-        std::memcpy(CMSG_DATA(header), &info, sizeof info);
-        sent = ::sendmsg(fd, &message.header, 0) == static_cast<ssize_t>(datagram.size()) || sent;
-    }
-    return sent;
+    return netif::broadcastThroughEach(fd, wire::kSearchPort, datagram.data(), datagram.size()) > 0;
 }
 
 enum class Received { Datagram, Dropped, None };
@@ -144,7 +83,7 @@ enum class Received { Datagram, Dropped, None };
 Received receive(int fd, std::vector<char>& buffer, std::size_t& length, AnswerOrigin& origin)
 {
     sockaddr_in from{};
-    PacketMessage message(from, buffer.data(), buffer.size());
+    netif::PacketMessage message(from, buffer.data(), buffer.size());
     const ssize_t got = ::recvmsg(fd, &message.header, MSG_DONTWAIT);
     if (got < 0)
         return Received::None;
