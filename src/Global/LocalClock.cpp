@@ -1,8 +1,6 @@
 #include "Global/LocalClock.h"
 
-namespace {
-
-std::tm fields(int year, int month, int day, int hour, int minute, int second)
+std::tm civilFields(int year, int month, int day, int hour, int minute, int second)
 {
     std::tm parts{};
     parts.tm_year = year - kTmYearBase;
@@ -14,8 +12,6 @@ std::tm fields(int year, int month, int day, int hour, int minute, int second)
     return parts;
 }
 
-} // namespace
-
 std::tm localBrokenDown(long seconds)
 {
     const std::time_t t = seconds;
@@ -26,7 +22,7 @@ std::tm localBrokenDown(long seconds)
 
 long localStandardSeconds(int year, int month, int day, int hour, int minute, int second)
 {
-    std::tm parts = fields(year, month, day, hour, minute, second);
+    std::tm parts = civilFields(year, month, day, hour, minute, second);
     parts.tm_isdst = 0;
     return static_cast<long>(std::mktime(&parts));
 }
@@ -34,7 +30,7 @@ long localStandardSeconds(int year, int month, int day, int hour, int minute, in
 std::tm addCalendarDays(int year, int month, int day, int hour, int minute, int second, int days)
 {
     // Calendar arithmetic in UTC, where every day has 86400 seconds.
-    std::tm parts = fields(year, month, day + days, hour, minute, second);
+    std::tm parts = civilFields(year, month, day + days, hour, minute, second);
     const std::time_t normalised = timegm(&parts);
     std::tm result{};
     gmtime_r(&normalised, &result);

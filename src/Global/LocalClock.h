@@ -8,6 +8,10 @@ constexpr int kTmYearBase = 1900; // tm_year counts from here
 // The process's local-time conversions in a thread-safe form. The time zone
 // is the process's (TZ); the helpers of both time records rest on these two.
 
+// A broken-down time of a date and time (month 1 to 12, four-digit year),
+// with the daylight-saving flag 0 and the other fields unset.
+std::tm civilFields(int year, int month, int day, int hour, int minute, int second);
+
 // The broken-down local time of calendar seconds (tm_mon counts from 0).
 std::tm localBrokenDown(long seconds);
 
