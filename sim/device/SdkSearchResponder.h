@@ -5,11 +5,12 @@
 // its sender with one `search.reply` per device. Several simulators in one
 // network share the port. One thread waits on the socket; nothing polls.
 
+#include "DatagramThread.h"
+
 #include <json/value.h>
 
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace tarn::devsim {
@@ -32,14 +33,11 @@ public:
     void stop();
 
 private:
-    void run();
-    void answer(const char* data, std::size_t length, const void* from, unsigned fromLength);
+    void answer(const char* data, std::size_t length, const sockaddr_in& from);
 
     Describe m_describe;
     Answered m_answered;
-    int m_socket = -1;
-    int m_wake = -1;
-    std::thread m_thread;
+    lansim::DatagramThread m_receiver;
 };
 
 } // namespace tarn::devsim

@@ -6,12 +6,12 @@
 // share the port, only one would get a unicast). One thread waits on the
 // socket; nothing here polls.
 
+#include "DatagramThread.h"
 #include "LanDevice.h"
 
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace tarn::lansim {
 
@@ -45,7 +45,6 @@ public:
     LanDeviceDescription device() const;
 
 private:
-    void run();
     void handle(const std::string& datagram);
     void emit(const std::string& event, const std::string& extra = {});
 
@@ -53,9 +52,7 @@ private:
     LanDeviceDescription m_device;
     MoveService m_moveService;
     EventSink m_events;
-    int m_socket = -1;
-    int m_wake = -1;
-    std::thread m_thread;
+    DatagramThread m_receiver;
 };
 
 } // namespace tarn::lansim
