@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 using tarn::connection::write_log;
@@ -124,6 +125,67 @@ struct LoginCall {
     int socketMode = KOSTRA_SOCKET_TCP;
 };
 
+// The SDK login of the device's login type; `call` ends up as what was sent.
+// No value when no login could be tried: an address that is not one.
+std::optional<int64_t> sdkLogin(
+    const Tarn_DeviceInfo& device, LoginCall& call, KOSTRA_DEVICEINFO& reply, int& error)
+{
+    switch (device.LoginType) {
+    case Tarn_LoginByIPv6Address:
+        write_log(QStringLiteral("before login, %1").arg(endpoint(call.address, call.port)));
+        return KOSTRA_Login(call.address.constData(), call.port, call.user.constData(),
+            call.password.constData(), &reply, &error, call.socketMode);
+    case Tarn_LoginByUuid:
+        call.address = field(device.CloudID);
+        call.port = 0;
+        call.socketMode = KOSTRA_SOCKET_CLOUD_ALT;
+        return KOSTRA_Login(call.address.constData(), call.port, call.user.constData(),
+            call.password.constData(), &reply, &error, call.socketMode);
+    case Tarn_LoginByCloudSerial: {
+        write_log(QStringLiteral("-->login type = cloud sn \r\n"));
+        call.address = field(device.CloudID);
+        call.port = 0;
+        call.socketMode = KOSTRA_SOCKET_CLOUD;
+        int kind = device.AlarmInputChan == kAlarmOnlyMark ? KOSTRA_LOGIN_ALARM_ONLY : KOSTRA_LOGIN_NORMAL;
+        if (call.user == kTokenUser && call.password.size() == kTokenLength) {
+            // The token stands in for the user name and no password is sent.
+            call.user = call.password;
+            call.password.clear();
+            kind = KOSTRA_LOGIN_TOKEN;
+        }
+        return KOSTRA_LoginEx_V2(call.address.constData(), call.port, call.user.constData(),
+            call.password.constData(), &reply, kind, &error, call.socketMode);
+    }
+    default: {
+        write_log(QStringLiteral("-->login type = ip login \r\n"));
+        const std::optional<QByteArray> dotted = tarn::connection::dottedAddress(call.address);
+        if (!dotted)
+            return std::nullopt;
+        call.address = *dotted;
+        write_log(QStringLiteral("before login, %1").arg(endpoint(call.address, call.port)));
+        if (device.AlarmInputChan == kAlarmOnlyMark)
+            return KOSTRA_LoginEx(call.address.constData(), call.port, call.user.constData(),
+                call.password.constData(), &reply, KOSTRA_LOGIN_ALARM_ONLY, &error);
+        return KOSTRA_Login(call.address.constData(), call.port, call.user.constData(),
+            call.password.constData(), &reply, &error, call.socketMode);
+    }
+    }
+}
+
+// The model and the firmware version the device reported, and its cloud serial.
+void writeReplyTexts(
+    const Tarn_DeviceInfo& device, int socketMode, const KOSTRA_DEVICEINFO& reply, Tarn_DeviceInfo& out)
+{
+    writeCloudSerial(device, socketMode, reply, out);
+    if (reply.sProductModel[0] != '\0')
+        copyText(out.LoginReply, reply.sProductModel);
+    if (out.StatusBlock && reply.sSoftwareVersion[0] != '\0') {
+        const std::size_t length = strnlen(reply.sSoftwareVersion, kTextBytes - 1);
+        std::memset(out.StatusBlock + kStatusTextOffset, 0, kTextBytes);
+        std::memcpy(out.StatusBlock + kStatusTextOffset, reply.sSoftwareVersion, length);
+    }
+}
+
 } // namespace
 
 long CVeskConnect::ConnectDevice(Tarn_DeviceInfo device, Tarn_DeviceInfo* out)
@@ -143,62 +205,19 @@ long CVeskConnect::ConnectDevice(Tarn_DeviceInfo device, Tarn_DeviceInfo* out)
     LoginCall call{field(device.Address), static_cast<quint16>(device.Port), field(device.UserName),
         field(device.Password), device.SocketKind};
     int error = 0;
-    int64_t handle = 0;
-    switch (device.LoginType) {
-    case Tarn_LoginByIPv6Address:
-        write_log(QStringLiteral("before login, %1").arg(endpoint(call.address, call.port)));
-        handle = KOSTRA_Login(call.address.constData(), call.port, call.user.constData(),
-            call.password.constData(), &reply, &error, call.socketMode);
-        break;
-    case Tarn_LoginByUuid:
-        call.address = field(device.CloudID);
-        call.port = 0;
-        call.socketMode = KOSTRA_SOCKET_CLOUD_ALT;
-        handle = KOSTRA_Login(call.address.constData(), call.port, call.user.constData(),
-            call.password.constData(), &reply, &error, call.socketMode);
-        break;
-    case Tarn_LoginByCloudSerial: {
-        write_log(QStringLiteral("-->login type = cloud sn \r\n"));
-        call.address = field(device.CloudID);
-        call.port = 0;
-        call.socketMode = KOSTRA_SOCKET_CLOUD;
-        int kind = device.AlarmInputChan == kAlarmOnlyMark ? KOSTRA_LOGIN_ALARM_ONLY : KOSTRA_LOGIN_NORMAL;
-        if (call.user == kTokenUser && call.password.size() == kTokenLength) {
-            // The token stands in for the user name and no password is sent.
-            call.user = call.password;
-            call.password.clear();
-            kind = KOSTRA_LOGIN_TOKEN;
-        }
-        handle = KOSTRA_LoginEx_V2(call.address.constData(), call.port, call.user.constData(),
-            call.password.constData(), &reply, kind, &error, call.socketMode);
-        break;
-    }
-    default: {
-        write_log(QStringLiteral("-->login type = ip login \r\n"));
-        const std::optional<QByteArray> dotted = tarn::connection::dottedAddress(call.address);
-        if (!dotted) {
-            // No login was tried: the result must not read as an earlier one.
-            out->LastError = TARN_CLIENT_ERROR_NOT_LOGIN;
-            return out->LastError;
-        }
-        call.address = *dotted;
-        write_log(QStringLiteral("before login, %1").arg(endpoint(call.address, call.port)));
-        if (device.AlarmInputChan == kAlarmOnlyMark)
-            handle = KOSTRA_LoginEx(call.address.constData(), call.port, call.user.constData(),
-                call.password.constData(), &reply, KOSTRA_LOGIN_ALARM_ONLY, &error);
-        else
-            handle = KOSTRA_Login(call.address.constData(), call.port, call.user.constData(),
-                call.password.constData(), &reply, &error, call.socketMode);
-        break;
-    }
+    const std::optional<int64_t> handle = sdkLogin(device, call, reply, error);
+    if (!handle) {
+        // No login was tried: the result must not read as an earlier one.
+        out->LastError = TARN_CLIENT_ERROR_NOT_LOGIN;
+        return out->LastError;
     }
     out->SocketKind = call.socketMode;
 
-    if (handle < 1) {
+    if (*handle < 1) {
         out->LastError = static_cast<int>(loginFailure(call.address, call.port, error, reply));
         return out->LastError;
     }
-    const long login = static_cast<long>(handle);
+    const long login = static_cast<long>(*handle);
     out->LoginFlag = (cloud && KOSTRA_GetLastError() == kCloudNotBound) ? 0 : 1;
     writeLoginSuccess(login, call.address, call.port, reply);
     writeCounts(reply, *out);
@@ -220,14 +239,7 @@ long CVeskConnect::ConnectDevice(Tarn_DeviceInfo device, Tarn_DeviceInfo* out)
     }
     ChangeLanguage(login);
 
-    writeCloudSerial(device, call.socketMode, reply, *out);
-    if (reply.sProductModel[0] != '\0')
-        copyText(out->LoginReply, reply.sProductModel);
-    if (out->StatusBlock && reply.sSoftwareVersion[0] != '\0') {
-        const std::size_t length = strnlen(reply.sSoftwareVersion, kTextBytes - 1);
-        std::memset(out->StatusBlock + kStatusTextOffset, 0, kTextBytes);
-        std::memcpy(out->StatusBlock + kStatusTextOffset, reply.sSoftwareVersion, length);
-    }
+    writeReplyTexts(device, call.socketMode, reply, *out);
     return login;
 }
 
