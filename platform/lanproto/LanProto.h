@@ -118,9 +118,9 @@ static inline void lan_credential_key(
     static const char digits[] = "0123456789ABCDEF";
     const unsigned sum = (unsigned)(hour + minute) & 0xFF;
     memset(key, 0, LAN_KEY_SIZE);
-    for (int i = 0; i < LAN_KEY_SERIAL_CHARS && serial != NULL && serial[i] != '\0'; ++i)
+    for (int i = 0; i < LAN_KEY_SERIAL_CHARS && serial && serial[i] != '\0'; ++i)
         key[i] = (uint8_t)serial[i];
-    for (int i = 0; i < LAN_KEY_FEATURE_CHARS && feature != NULL && feature[i] != '\0'; ++i)
+    for (int i = 0; i < LAN_KEY_FEATURE_CHARS && feature && feature[i] != '\0'; ++i)
         key[LAN_KEY_SERIAL_CHARS + i] = (uint8_t)feature[i];
     key[LAN_KEY_SIZE - 2] = (uint8_t)digits[sum >> 4];
     key[LAN_KEY_SIZE - 1] = (uint8_t)digits[sum & 0xF];

@@ -7,7 +7,6 @@
 
 #include <string>
 
-using talvo::Callback;
 using talvo::ColourValues;
 using talvo::Port;
 using talvo::PortTable;

@@ -4,7 +4,7 @@
 #include "Texts.h"
 #include "kostra.h"
 
-#include <cstring>
+#include <algorithm>
 
 using quendo::sdk::bindSession;
 using quendo::sdk::configResult;
@@ -30,7 +30,7 @@ int copyBytes(const std::string& body, char* buffer, unsigned long size, unsigne
 {
     if (body.size() > size)
         return KOSTRA_ERR_BAD_ARGUMENT;
-    std::memcpy(buffer, body.data(), body.size());
+    std::copy(body.begin(), body.end(), buffer);
     if (returned)
         *returned = body.size();
     return KOSTRA_OK;

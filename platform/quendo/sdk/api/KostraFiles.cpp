@@ -45,8 +45,8 @@ std::string answerOf(const quendo::wire::Message& reply, const char* name)
     return quendo::wire::writeJson(document);
 }
 
-void sendFile(std::shared_ptr<quendo::sdk::Session> session, std::int64_t login, quendo::sdk::LocalFile file,
-    KOSTRA_SendFileCallback onEnd, void* user, quendo::sdk::Sdk& sdk)
+void sendFile(const std::shared_ptr<quendo::sdk::Session>& session, std::int64_t login,
+    quendo::sdk::LocalFile file, KOSTRA_SendFileCallback onEnd, void* user, quendo::sdk::Sdk& sdk)
 {
     int result = quendo::sdk::sendPieces(*session, file, [](std::int64_t) { return true; });
     int outcome = KOSTRA_TRANSFER_BROKEN;
@@ -66,9 +66,9 @@ void sendFile(std::shared_ptr<quendo::sdk::Session> session, std::int64_t login,
         [onEnd, login, outcome, code, user] { onEnd(login, outcome, code, nullptr, user); });
 }
 
-void exportFile(std::shared_ptr<quendo::sdk::Session> session, std::int64_t login, quendo::sdk::FilePtr out,
-    std::int64_t size, int channel, int waitMs, KOSTRA_ExportCallback onEnd, void* user,
-    quendo::sdk::Sdk& sdk)
+void exportFile(const std::shared_ptr<quendo::sdk::Session>& session, std::int64_t login,
+    quendo::sdk::FilePtr out, std::int64_t size, int channel, int waitMs, KOSTRA_ExportCallback onEnd,
+    void* user, quendo::sdk::Sdk& sdk)
 {
     std::int64_t written = 0;
     const int result = quendo::sdk::readPieces(*session, out.get(), size, waitMs, written);

@@ -45,8 +45,8 @@ int transfer(quendo::sdk::Session& session, quendo::sdk::FileJobs& jobs,
     return quendo::sdk::finishFile(session);
 }
 
-void run(std::shared_ptr<quendo::sdk::Session> session, quendo::sdk::FileJobs& jobs,
-    std::shared_ptr<Upgrade> upgrade, std::optional<quendo::sdk::LocalFile> file)
+void run(const std::shared_ptr<quendo::sdk::Session>& session, quendo::sdk::FileJobs& jobs,
+    const std::shared_ptr<Upgrade>& upgrade, std::optional<quendo::sdk::LocalFile> file)
 {
     const std::int64_t size = file ? file->size : 0;
     const int result = transfer(*session, jobs, upgrade, file);

@@ -25,7 +25,7 @@ std::shared_ptr<Link> Link::open(
 {
     const int flags = ::fcntl(fd, F_GETFL);
     ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
-    std::shared_ptr<Link> link(new Link(loop, fd, listener, std::move(reader)));
+    std::shared_ptr<Link> link(new Link(loop, fd, std::move(listener), std::move(reader)));
     std::lock_guard lock(link->m_mutex);
     link->m_watchId = loop.watch(fd, EPOLLIN | EPOLLRDHUP, link);
     if (link->m_watchId == 0) {
