@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <future>
+#include <system_error>
 #include <vector>
 
 namespace tarn::devsim {
@@ -173,7 +174,8 @@ int Device::openListener(const std::string& address, int port, std::string& erro
     if (fd < 0 || ::inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1
         || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
         || ::listen(fd, kBacklog) != 0) {
-        error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+        error = "cannot listen on " + address + ":" + std::to_string(port) + ": "
+            + std::generic_category().message(errno);
         if (fd >= 0)
             ::close(fd);
         return -1;

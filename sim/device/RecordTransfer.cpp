@@ -14,8 +14,8 @@ constexpr auto kBacklogWait = std::chrono::milliseconds(2);
 
 } // namespace
 
-RecordTransfer::RecordTransfer(
-    std::shared_ptr<quendo::wire::Link> link, std::int64_t id, std::vector<RecordedFrame> frames, Mode mode)
+RecordTransfer::RecordTransfer(const std::shared_ptr<quendo::wire::Link>& link, std::int64_t id,
+    std::vector<RecordedFrame> frames, Mode mode)
     : m_link(link)
     , m_id(id)
     , m_frames(std::move(frames))

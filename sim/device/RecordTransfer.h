@@ -22,7 +22,7 @@ public:
     // Speed steps: 2^level times faster (positive) or slower (negative).
     static constexpr int kMaxSpeedLevel = 4;
 
-    RecordTransfer(std::shared_ptr<quendo::wire::Link> link, std::int64_t id,
+    RecordTransfer(const std::shared_ptr<quendo::wire::Link>& link, std::int64_t id,
         std::vector<RecordedFrame> frames, Mode mode);
     ~RecordTransfer();
     RecordTransfer(const RecordTransfer&) = delete;

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     const int signals = ::signalfd(-1, &mask, SFD_CLOEXEC);
 
     tarn::devsim::Simulator simulator(*options, [](const std::string& line) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
+        (void)std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     });

@@ -8,7 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace tarn::lansim {
@@ -24,7 +24,7 @@ int openSharedPort(std::uint16_t port, std::string& error)
     if (fd < 0 || ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0
         || ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0
         || ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0) {
-        error = "UDP port " + std::to_string(port) + ": " + std::strerror(errno);
+        error = "UDP port " + std::to_string(port) + ": " + std::generic_category().message(errno);
         if (fd >= 0)
             ::close(fd);
         return -1;
@@ -39,7 +39,7 @@ bool DatagramThread::start(int socket, std::size_t maxLength, Handler handler, s
     m_socket = socket;
     m_wake = ::eventfd(0, EFD_CLOEXEC);
     if (m_wake < 0) {
-        error = std::string("eventfd: ") + std::strerror(errno);
+        error = std::string("eventfd: ") + std::generic_category().message(errno);
         stop();
         return false;
     }
