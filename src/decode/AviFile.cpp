@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <system_error>
 
 namespace tarn::avi {
 
@@ -20,7 +21,7 @@ const std::uint8_t kPad = 0;
 
 std::string failure(const char* what)
 {
-    return std::string(what) + ": " + std::strerror(errno != 0 ? errno : EIO);
+    return std::string(what) + ": " + std::generic_category().message(errno != 0 ? errno : EIO);
 }
 
 iovec piece(const void* data, std::size_t length) { return {const_cast<void*>(data), length}; }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace tarn::decode {
 
@@ -43,7 +44,8 @@ void logWriteError(const std::string& path)
     CWriteLogThread::Instance()->AddErrorLog(
         QString("%1 recording %2: %3")
             .arg(QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss"),
-                QString::fromLocal8Bit(path.c_str()), QString::fromLocal8Bit(std::strerror(errno))));
+                QString::fromLocal8Bit(path.c_str()),
+                QString::fromStdString(std::generic_category().message(errno))));
 }
 
 // Formats whose name follows the stream: an H.265 stream moves such a file
@@ -75,7 +77,10 @@ ChannelRecorder::~ChannelRecorder()
 bool ChannelRecorder::start(const std::string& path, RecordFormat format)
 {
     std::lock_guard lock(m_mutex);
-    if (m_file || m_avi || path.empty() || path.size() >= kRecordPathBytes || !makeFolderOf(path))
+    // The name must fit also after an H.265 stream renames the file: a cut
+    // name would be another file's.
+    if (m_file || m_avi || path.empty() || withH265Suffix(path).size() >= kRecordPathBytes
+        || !makeFolderOf(path))
         return false;
     m_format = format;
     m_codec = StreamCodec::Unknown;

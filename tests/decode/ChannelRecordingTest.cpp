@@ -181,6 +181,9 @@ TEST_F(ChannelRecordingTest, AStartIsRefusedWhileOneRunsOrWhenThePathCannotBeTak
     EXPECT_FALSE(QFile::exists(path("second.h264")));
 
     EXPECT_FALSE(start(path(QString(300, 'x') + ".h264")));
+    // 255 characters fit, but not as the ".h265" an H.265 stream would rename it to.
+    const QString longAvi = path("");
+    EXPECT_FALSE(start(longAvi + QString(255 - longAvi.size() - 4, 'y') + ".avi"));
     EXPECT_FALSE(start(QDir(appDir()).filePath("no/such/folder/x.h264")));
     EXPECT_FALSE(m_channel->GetRecordState());
     int needH265Name = -1;
