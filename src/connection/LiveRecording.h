@@ -3,6 +3,8 @@
 // What a live-view session keeps of each of its recordings. The live-view
 // module reads it after a stop to report and index the file.
 
+#include "api/TarnExport.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -39,5 +41,6 @@ struct LiveRecordings {
 
 // Writes one frame record of a framed-stream file: three 32-bit
 // little-endian integers (0, the frame type, the payload length), then the
-// payload. Nothing for a null buffer or file or a negative length.
-void WriteH264(int type, char* data, int length, std::FILE* file);
+// payload. Nothing for a null buffer or file or a negative length. For the
+// host; the stream is the caller's, who sees a failed write through ferror.
+TARN_EXPORT void WriteH264(int type, char* data, int length, std::FILE* file);

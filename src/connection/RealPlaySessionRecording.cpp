@@ -79,8 +79,9 @@ void WriteH264(int type, char* data, int length, std::FILE* file)
     if (!data || !file || length < 0)
         return;
     const std::int32_t header[3] = {0, type, length};
-    std::fwrite(header, sizeof header, 1, file);
-    std::fwrite(data, 1, static_cast<std::size_t>(length), file);
+    // A short write sets the stream's error flag, which is the caller's to read.
+    (void)std::fwrite(header, sizeof header, 1, file);
+    (void)std::fwrite(data, 1, static_cast<std::size_t>(length), file);
 }
 
 bool CRealPlaySession::StartRecord(int type, const char* folder)
