@@ -1,6 +1,6 @@
 #include "Global/HexText.h"
 
-#include <cstring>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -58,7 +58,7 @@ bool SC_TO_DC(const char* in, char* out, int n)
         return false;
     std::string hex;
     appendHexText(reinterpret_cast<const unsigned char*>(in), static_cast<std::size_t>(n), hex);
-    std::memcpy(out, hex.data(), hex.size());
+    std::copy(hex.begin(), hex.end(), out); // the form has no terminator
     return true;
 }
 

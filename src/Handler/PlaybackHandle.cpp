@@ -36,7 +36,8 @@ bool putText(char* item, const char* text)
     const std::size_t length = text ? std::strlen(text) : 0;
     if (length >= kSecondItemOffset)
         return false;
-    std::memcpy(item, text, length);
+    if (text != nullptr)
+        std::memcpy(item, text, length + 1);
     return true;
 }
 

@@ -74,7 +74,7 @@ public:
     // Local files: plays the info's current file in its window; `first` for
     // the host's start, which first closes the window (a device playback
     // there is stopped and its stop awaited, at most 5 s). Whether the file plays.
-    bool StartLocSeriesPlayback(Series_Play_Info info, bool first);
+    bool StartLocSeriesPlayback(const Series_Play_Info& info, bool first);
     // The player's file end, on its thread: the series goes on on the handler's series thread.
     static void FileEndCallback(long port, void* user);
     // Goes on with the window's series, or closes it after its last file.

@@ -87,7 +87,7 @@ bool CPlaybackHandle::openLocalFile(const Series_Play_Info& info, bool first)
     return true;
 }
 
-bool CPlaybackHandle::StartLocSeriesPlayback(Series_Play_Info info, bool first)
+bool CPlaybackHandle::StartLocSeriesPlayback(const Series_Play_Info& info, bool first)
 {
     CPlayWndInfo* record = window(info.nWnd);
     if (info.fileList.isEmpty() || record == nullptr || info.nCurIndex < 0

@@ -201,7 +201,7 @@ QString CHttpConnect::request(RequestForm form, const RequestArgs& args)
         outgoing.headers.append({row.callerHeader, local8Bit(args.callerHeader)});
 
     const HttpExchangeResult reply = exchangeHttp(outgoing);
-    const QString text = decodeReplyText(reply.body, row.decoding);
+    QString text = decodeReplyText(reply.body, row.decoding);
 
     // Host, status and size only: URLs and bodies carry signatures and tokens.
     if (form == RequestForm::PostByHttpCaps && text.isEmpty())

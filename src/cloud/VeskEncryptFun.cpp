@@ -59,9 +59,12 @@ const char* IVeskEncrypt::getEncryptStr(std::string& signature, char* requestKey
     return m_timeMillis.c_str();
 }
 
-std::string IVeskEncrypt::aesEncrypt(std::string plain, std::string key) { return aesEncryptHex(plain, key); }
+std::string IVeskEncrypt::aesEncrypt(const std::string& plain, const std::string& key)
+{
+    return aesEncryptHex(plain, key);
+}
 
-std::string IVeskEncrypt::aesEncryptBase64(std::string plain, std::string key)
+std::string IVeskEncrypt::aesEncryptBase64(const std::string& plain, const std::string& key)
 {
     return aesEncryptBase64Text(plain, key);
 }
@@ -78,7 +81,7 @@ std::string requestSignature(const std::string& uuid, const std::string& appKey,
     return reinterpret_cast<const char*>(digest);
 }
 
-std::string keyFilter(std::string timeText, std::string secret)
+std::string keyFilter(const std::string& timeText, const std::string& secret)
 {
     std::string key = timeText.size() >= 2 ? timeText.substr(timeText.size() / 2) : std::string();
     key += secret;

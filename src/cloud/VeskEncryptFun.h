@@ -28,8 +28,8 @@ public:
     const char* getEncryptStr(std::string& signature, char* requestKey);
 
     // AES-128-ECB with PKCS#7 padding as upper-case hex, or as Base64.
-    std::string aesEncrypt(std::string plain, std::string key);
-    std::string aesEncryptBase64(std::string plain, std::string key);
+    std::string aesEncrypt(const std::string& plain, const std::string& key);
+    std::string aesEncryptBase64(const std::string& plain, const std::string& key);
 
 private:
     MonotonicMillis m_clock;
@@ -48,6 +48,6 @@ std::string requestSignature(const std::string& uuid, const std::string& appKey,
 // The request key: the second half of the time text, the secret, then the
 // decimal texts 0, 1, 2, ... for each character missing up to 16 (so it may
 // run past 16); cut to 16 when longer.
-std::string keyFilter(std::string timeText, std::string secret);
+std::string keyFilter(const std::string& timeText, const std::string& secret);
 
 } // namespace PELL_QUENDO

@@ -147,7 +147,7 @@ QString updateSql(const char* table, std::span<const SqlColumn> columns, const c
 
 SqlSession::SqlSession(std::unique_lock<std::mutex> lock, QSqlDatabase db)
     : m_lock(std::move(lock))
-    , m_db(std::move(db))
+    , m_db(db) // QSqlDatabase has no move constructor
 {
 }
 
