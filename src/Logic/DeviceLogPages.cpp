@@ -1,8 +1,8 @@
 #include "Logic/DeviceLogPages.h"
 
-#include "Global/DataCenter.h"
 #include "Logic/ConfigureAnswers.h"
 #include "Logic/DeviceLogWords.h"
+#include "connection/SessionDeviceLink.h"
 #include "connection/SocketInterFace.h"
 
 #include <algorithm>
@@ -16,24 +16,15 @@
 namespace tarn::configure {
 namespace {
 
-struct LogDevice {
-    long id = 0;
-    long login = 0;
-    ISocketInterFace* connection = nullptr;
-};
+using LogDevice = tarn::config::SessionDeviceLink;
 
 // A device whose log can be read: known, logged in, with a connection.
 std::optional<LogDevice> usableDevice(long id)
 {
-    const std::optional<Tarn_DeviceInfo> record = CDataCenter::Instance()->DevcInfoCopy(id);
-    if (!record || record->LoginID < 1)
+    std::optional<LogDevice> device = tarn::config::sessionDeviceLink(id);
+    if (!device || device->login < 1)
         return std::nullopt;
-    ISocketInterFace* connection
-        = ISocketInterFace::CreateObject(static_cast<tagTarn_DeviceType>(record->DeviceType),
-            static_cast<tagTarn_DeviceVendor>(record->Vendor));
-    if (connection == nullptr)
-        return std::nullopt;
-    return LogDevice{id, static_cast<long>(record->LoginID), connection};
+    return device;
 }
 
 // One page, tried up to kPageTries times; 1 or the last failure. The count
