@@ -37,7 +37,9 @@ void fillField(char (&field)[kIdentityTextSize], tarn::AppSetting setting)
 
 CDataCenter* CDataCenter::Instance()
 {
-    return g_dataCenter.get([] { return new CDataCenter; });
+    CDataCenter* store = g_dataCenter.get([] { return new CDataCenter; });
+    sendHeldStoreReports();
+    return store;
 }
 
 void CDataCenter::UnInstance() { g_dataCenter.reset(); }

@@ -5,9 +5,7 @@
 
 namespace {
 
-enum RunStatus : int { Idle = 0, Touring = 1 };
-
-void setRunStatus(RunStatus status) { CGlobalAppData::Instance()->m_tourRunning = status; }
+void setRunStatus(CMonitorTours::RunStatus status) { CGlobalAppData::Instance()->m_tourRunning = status; }
 
 } // namespace
 

@@ -9,6 +9,10 @@ class TourWindows;
 // (CGlobalAppData::m_tourRunning).
 class CMonitorTours {
 public:
+    // Values of the run-status word. Nothing in the library starts an alarm
+    // linkage on the windows, so AlarmLinking is never set.
+    enum RunStatus : int { Idle = 0, Touring = 1, AlarmLinking = 2 };
+
     // The live-view handler's tours, made on first use over its windows.
     static CMonitorTours* Instance();
     // Stops a running tour, joins its thread and deletes the object.
@@ -22,7 +26,7 @@ public:
     bool StartProject(int baseWindow, int group);
     // Stops the tour and closes all live video. True.
     bool StopProject();
-    // 1 while a tour runs, else 0.
+    // The run-status word: a RunStatus.
     int GetSysRunStatus() const;
 
 private:

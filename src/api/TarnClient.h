@@ -26,7 +26,8 @@
 //   answer (device removal, the LAN search and address change, the cloud
 //   login and cloud device changes, the cloud HTTP functions and the update
 //   check, configuration by command number): the thread that would answer
-//   may be the one running the callback.
+//   may be the one running the callback. A login of another user and the
+//   rename of a user are refused there with -1.
 //
 // Lifetime of pointers
 //   Texts and records passed to the callback are valid only during the call;

@@ -67,10 +67,13 @@ TARN_API int Tarn_Client_EditTourGroup(int id, Tarn_TourGroupInfo* group);
 // Removes group `id` and then all its projects. Returns 1 removed, 0 not.
 TARN_API int Tarn_Client_RemoveTourGroup(int id);
 
+// The number of tour groups of the logged-in user. Returns at once.
 TARN_API int Tarn_Client_GetTourGroupCount(void);
 
 // ----- Tour projects -----
 
+// The number of tour projects of the logged-in user, in all or of one group.
+// Return at once; 0 when there is none.
 TARN_API int Tarn_Client_GetTourProjectsCount(void);
 TARN_API int Tarn_Client_GetTourProjectsCountByGroupID(int group);
 

@@ -41,7 +41,8 @@ typedef enum Tarn_LoginType {
 // in time; -5 the cloud could not be reached (or its certificate was not
 // accepted); -25 login type 2; 0 another login type; -1 a null text (a null
 // server for a cloud login), a refused name, a name or password over 63
-// bytes, or the library not started.
+// bytes, the library not started, or a change of user (any cloud login)
+// asked for inside the message callback, which changes nothing.
 TARN_API int Tarn_Client_UserLogin(const char* name, const char* password, int loginType, const char* server);
 
 // Copies the logged-in user (all zero before a login). Returns 1; -1 for a
@@ -65,9 +66,10 @@ TARN_API int Tarn_Client_RemoveUser(const char* name);
 
 // Changes the user `name` to the new name, password and right word (its id
 // and type stay). A rename moves the user's data folder with it, paths in its
-// config.ini and recording index included. Returns 1; -8 no such user; -38
-// the new name belongs to another user; -1 a null text, a refused name or
-// password, or a failed write.
+// config.ini and recording index included, and waits for a running load of
+// the user's data. Returns 1; -8 no such user; -38 the new name belongs to
+// another user; -1 a null text, a refused name or password, a failed write,
+// or a rename asked for inside the message callback.
 TARN_API int Tarn_Client_EditUser(const char* name, const char* newName, const char* newPassword, int right);
 
 // 1 when bit (right mod 32) of the logged-in user's right word is set, else 0.

@@ -5,9 +5,15 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Handler/MonitorHandle.h"
+#include "Handler/MonitorTours.h"
 #include "TarnErrors.h"
 
 namespace {
+
+int runStatusIs(CMonitorTours::RunStatus status)
+{
+    return tarn::api::started() && CMonitorHandle::Instance()->GetSysRunStatus() == status ? 1 : 0;
+}
 
 CDataCenter* dataStore() { return CDataCenter::Instance(); }
 
@@ -162,10 +168,6 @@ TARN_API int Tarn_Client_StopTour(void)
     return CMonitorHandle::Instance()->StopProject() ? 1 : 0;
 }
 
-TARN_API int Tarn_Client_IsTouring(void)
-{
-    return tarn::api::started() && CMonitorHandle::Instance()->GetSysRunStatus() == 1 ? 1 : 0;
-}
+TARN_API int Tarn_Client_IsTouring(void) { return runStatusIs(CMonitorTours::Touring); }
 
-// Nothing in the library starts an alarm linkage on the windows.
-TARN_API int Tarn_Client_IsAlarmLinking(void) { return 0; }
+TARN_API int Tarn_Client_IsAlarmLinking(void) { return runStatusIs(CMonitorTours::AlarmLinking); }

@@ -4,6 +4,8 @@
 #include "ApiSupport.h"
 #include "CloudLogin.h"
 #include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Global/Log.h"
 #include "storage/UserFolders.h"
 #include "storage/UserStore.h"
 
@@ -28,6 +30,17 @@ int handOut(const Tarn_UserInfo* user, Tarn_UserInfo* out)
     return 1;
 }
 
+// A change of user (a login of another user, a rename) joins the loader and
+// waits for the old user's devices. Inside the host's callback the thread may
+// be the loader itself, or one whose answers the change waits for: refused.
+bool userChangeRefusedHere(const char* what)
+{
+    if (!CGlobalAppData::InsideHostCallback())
+        return false;
+    qCWarning(lcApi) << what << "refused inside the message callback";
+    return true;
+}
+
 int loginLocal(const char* name, const char* password)
 {
     if (!tarn::storage::isUserFolderName(QString::fromLocal8Bit(name)))
@@ -38,8 +51,11 @@ int loginLocal(const char* name, const char* password)
     const int check = CUserInfoManager::Instance()->checkUserPassword(name, password);
     if (check != TARN_CLIENT_OK)
         return check;
-    if (!dataStore()->isCurrentUser(*user))
-        dataStore()->changeUser(*user);
+    if (dataStore()->isCurrentUser(*user))
+        return TARN_CLIENT_OK;
+    if (userChangeRefusedHere("Tarn_Client_UserLogin"))
+        return TARN_CLIENT_ERROR_PARAM;
+    dataStore()->changeUser(*user);
     return TARN_CLIENT_OK;
 }
 
@@ -52,8 +68,11 @@ TARN_API int Tarn_Client_UserLogin(const char* name, const char* password, int l
     case Tarn_Login_Cloud:
         if (!tarn::api::started() || !name || !password)
             return TARN_CLIENT_ERROR_PARAM;
-        return loginType == Tarn_Login_Local ? loginLocal(name, password)
-                                             : tarn::api::loginCloudUser(name, password, server);
+        if (loginType == Tarn_Login_Local)
+            return loginLocal(name, password);
+        return userChangeRefusedHere("Tarn_Client_UserLogin")
+            ? TARN_CLIENT_ERROR_PARAM
+            : tarn::api::loginCloudUser(name, password, server);
     case Tarn_Login_Unsupported:
         return TARN_CLIENT_ERROR_NOT_SUPPORT;
     default:
@@ -90,6 +109,8 @@ TARN_API int Tarn_Client_EditUser(const char* name, const char* newName, const c
 {
     if (!name || !newName || !newPassword || !tarn::api::fitsUserText(newName)
         || !tarn::api::fitsUserText(newPassword))
+        return TARN_CLIENT_ERROR_PARAM;
+    if (std::strcmp(name, newName) != 0 && userChangeRefusedHere("Tarn_Client_EditUser"))
         return TARN_CLIENT_ERROR_PARAM;
     Tarn_UserInfo user{};
     tarn::api::copyText(user.Name, newName);

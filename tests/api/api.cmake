@@ -9,3 +9,9 @@ add_executable(tarn_host_data_probe ${TARN_TEST_DIR}/HostDataProbe.cpp
 target_link_libraries(tarn_host_data_probe PRIVATE TarnClient Qt5::Core tarn_warnings)
 tarn_add_test(test_api_hostdata HostDataTest.cpp LIBS TarnClient)
 add_dependencies(test_api_hostdata tarn_host_data_probe)
+
+# A change of user asked for inside the host's callback.
+tarn_add_test(test_api_user_change UserChangeInCallbackTest.cpp LIBS TarnClient)
+
+# A store error while the library starts, answered by the host.
+tarn_add_test(test_api_store_error_at_start StoreErrorAtStartTest.cpp LIBS TarnClient)

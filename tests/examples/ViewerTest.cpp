@@ -1,5 +1,6 @@
 // tarn-viewer against simulated devices: its exit code, its printed counts
 // and its screenshot, as the host author who copies it would check them.
+#include "Recorder.h"
 #include "TestEnvironment.h"
 
 #include <QColor>
@@ -16,39 +17,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr const char* kPassword = "viewer-pass";
-
-// tarn-devsim as a recorder with `channels` channels on `port` (0: any).
-class Recorder {
-public:
-    Recorder(int port, int channels)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(TARN_DEVSIM_PATH),
-            {"--listen", QStringLiteral("127.0.0.1:%1").arg(port), "--type", "recorder", "--channels",
-                QString::number(channels), "--password", kPassword});
-        // The first line is the ready event with the port each device listens on.
-        const QRegularExpression ready(QStringLiteral("\"event\":\"ready\".*\"port\":(\\d+)"));
-        QString output;
-        waitFor([&] {
-            output += QString::fromUtf8(m_process.readAllStandardOutput());
-            const QRegularExpressionMatch match = ready.match(output);
-            m_port = match.hasMatch() ? match.captured(1).toInt() : 0;
-            return m_port != 0 || m_process.state() == QProcess::NotRunning;
-        });
-        EXPECT_NE(m_port, 0) << "tarn-devsim did not start";
-    }
-    ~Recorder()
-    {
-        m_process.terminate();
-        m_process.waitForFinished();
-    }
-    int port() const { return m_port; }
-    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
-
-private:
-    QProcess m_process;
-    int m_port = 0;
-};
 
 class ViewerTest : public AppDirTest {
 protected:
@@ -108,7 +76,7 @@ protected:
 
 TEST_F(ViewerTest, EveryChannelOfARecorderGetsPicturesAndTheGridIsSaved)
 {
-    Recorder recorder(0, 3);
+    Recorder recorder(0, 3, kPassword);
     const QString device = recorder.address();
     const QString screenshot = appDir() + QStringLiteral("/grid.png");
     run({"--device", device, "--password", kPassword, "--seconds", "4", "--screenshot", screenshot});
@@ -134,7 +102,7 @@ TEST_F(ViewerTest, EveryChannelOfARecorderGetsPicturesAndTheGridIsSaved)
 
 TEST_F(ViewerTest, AWindowWithoutPicturesMakesTheRunFail)
 {
-    auto recorder = std::make_unique<Recorder>(0, 1);
+    auto recorder = std::make_unique<Recorder>(0, 1, kPassword);
     const int absentPort = recorder->port();
     recorder.reset();
     run({"--device", QStringLiteral("127.0.0.1:%1").arg(absentPort), "--seconds", "2"});
@@ -144,7 +112,7 @@ TEST_F(ViewerTest, AWindowWithoutPicturesMakesTheRunFail)
 
 TEST_F(ViewerTest, WindowsOpenAgainWhenTheirDeviceIsBack)
 {
-    auto recorder = std::make_unique<Recorder>(0, 1);
+    auto recorder = std::make_unique<Recorder>(0, 1, kPassword);
     const int port = recorder->port();
     run({"--device", QStringLiteral("127.0.0.1:%1").arg(port), "--password", kPassword, "--seconds", "120"});
     ASSERT_TRUE(waitForLine(QStringLiteral(": receiving$"))) << output.toStdString();
@@ -152,7 +120,7 @@ TEST_F(ViewerTest, WindowsOpenAgainWhenTheirDeviceIsBack)
     recorder.reset();
     ASSERT_TRUE(waitForLine(QStringLiteral(": offline"))) << output.toStdString();
     output.clear();
-    recorder = std::make_unique<Recorder>(port, 1);
+    recorder = std::make_unique<Recorder>(port, 1, kPassword);
     ASSERT_TRUE(waitForLine(QStringLiteral(": playing$\n.*: receiving$"), 30s)) << output.toStdString();
     viewer.terminate();
     EXPECT_EQ(waitForExit(), 0) << "a signal ends the run as --seconds does";
