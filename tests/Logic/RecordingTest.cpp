@@ -69,15 +69,12 @@ QSet<QString> pathsOf(const QList<TQ_RECORD_INFO>& entries)
     return out;
 }
 
-// The pictures ffmpeg finds in a recorded file of any format. The AVI files
-// of plan recordings are ours and walked strictly; those of manual and
-// alarm recordings come from the stream player.
+// The pictures ffmpeg finds in a recorded file of any format; every AVI file
+// also passes the strict walk.
 std::size_t picturesIn(const QString& file, Codec codec)
 {
     if (file.endsWith(".avi")) {
-        if (file.contains("/Ch1_")) {
-            EXPECT_EQ(problemsOf(walkRiff(readFile(file))), "") << file.toStdString();
-        }
+        EXPECT_EQ(problemsOf(walkRiff(readFile(file))), "") << file.toStdString();
         return cleanPictureCount(file);
     }
     const QString annexB = file + (codec == Codec::H264 ? ".h264" : ".hevc");
@@ -106,7 +103,7 @@ TEST_P(RecordingTest, AManualRecordingIsFlaggedWhileItRunsAndIndexedAsAPlayableA
     EXPECT_EQ(entry.Wnd, kWindow);
     EXPECT_LT(entry.StartTime, entry.EndTime);
     EXPECT_TRUE(codecsOf(file).startsWith(videoCodecName(codec()))) << codecsOf(file).toStdString();
-    EXPECT_GE(cleanPictureCount(file), 25u);
+    EXPECT_GE(picturesIn(file, codec()), 25u);
 }
 
 TEST_P(RecordingTest, PlanRecordingsOfEveryFormatAreIndexedInTheCamerasFolder)
@@ -166,7 +163,8 @@ TEST_P(RecordingTest, AnAlarmRecordingOpensTheCameraAndIsIndexedUnderItsAlarmNam
     const QString name = QStringLiteral("Motion Detect_%1.avi")
                              .arg(record::recordTimeText(QDateTime::fromSecsSinceEpoch(start + 1)));
     EXPECT_EQ(QFileInfo(file).fileName(), name);
-    ASSERT_TRUE(waitForFileSize(file, kSomeBytes));
+    // The header of the growing file counts two seconds of pictures.
+    ASSERT_TRUE(waitFor([&] { return walkRiff(readFile(file), false).totalFrames >= 50; }, 20s));
 
     record::stopDevAlarmRecord(m_device, 0, kMotionDetect, kAlarmWindow);
     ASSERT_TRUE(waitForIndexed(1));
@@ -175,7 +173,7 @@ TEST_P(RecordingTest, AnAlarmRecordingOpensTheCameraAndIsIndexedUnderItsAlarmNam
     EXPECT_EQ(entry.Type, 1);
     EXPECT_EQ(entry.StartTime, start + 1);
     EXPECT_EQ(entry.EndTime, start + 31);
-    EXPECT_GE(cleanPictureCount(file), 25u);
+    EXPECT_GE(picturesIn(file, codec()), 25u);
 }
 
 // A manual recording goes on in a new file every three minutes; a plan

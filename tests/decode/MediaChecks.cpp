@@ -4,14 +4,6 @@
 
 namespace tarn::test {
 
-std::string problemsOf(const RiffReport& report)
-{
-    std::string out;
-    for (const auto& p : report.problems)
-        out += p + "\n";
-    return out;
-}
-
 QString codecsOf(const QString& file)
 {
     QByteArray out;

@@ -14,7 +14,6 @@
 
 namespace tarn::test {
 
-std::string problemsOf(const RiffReport& report);
 // The codec names of the file's streams, one a line.
 QString codecsOf(const QString& file);
 // What ffmpeg says decoding the whole file; empty for a clean file.

@@ -1,6 +1,7 @@
 #include "DeviceAvi.h"
 #include "FileSizeLimit.h"
 #include "PlayerFixture.h"
+#include "RiffWalker.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
@@ -180,9 +181,17 @@ TEST_F(PlayerTest, DataRecordingIsAStandardAviFromTheFirstKeyFrameWithSound)
         const std::size_t firstKey = static_cast<std::size_t>(clip.spec.keyInterval);
         EXPECT_EQ(decodedPictures(path, clip.spec.width, clip.spec.height), referenceFrom(clip, firstKey))
             << "every frame from the key frame on, as it was";
-        // The wall-clock time of the first recorded picture.
-        const QDateTime start = QDateTime::fromSecsSinceEpoch(clip.spec.startTime, Qt::UTC);
-        EXPECT_EQ(probe(path, "format_tags=date").toStdString(), start.toString(Qt::ISODate).toStdString());
+        const RiffReport walk = walkRiff(readFile(path));
+        EXPECT_EQ(problemsOf(walk), "");
+        // The first chunk carries the wall-clock second of the first recorded picture.
+        TsfHeader key{};
+        for (std::size_t at = clip.videoFrameEnds[firstKey - 1]; key.kind != TSF_KIND_KEY_FRAME;
+             at += key.headerLength + key.payloadLength)
+            ASSERT_EQ(tsf_read_header(clip.stream.data() + at, clip.stream.size() - at, &key), 1);
+        ASSERT_FALSE(walk.chunks.empty());
+        EXPECT_EQ(
+            tsf_get_le32(reinterpret_cast<const std::uint8_t*>(walk.chunks.front().data.constData()) + 4),
+            key.timeSec);
     }
 }
 
