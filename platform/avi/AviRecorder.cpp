@@ -33,7 +33,8 @@ AviRecorder::~AviRecorder() = default;
 
 const std::string& AviRecorder::path() const { return m_file->path(); }
 
-AviRecorder::Result AviRecorder::addKeyFrame(const PictureFormat& format, std::uint32_t timeSec, ByteSpan annexB)
+AviRecorder::Result AviRecorder::addKeyFrame(
+    const PictureFormat& format, std::uint32_t timeSec, ByteSpan annexB)
 {
     StreamCounts next = m_counts;
     next.codec = format.codec;
@@ -46,7 +47,8 @@ AviRecorder::Result AviRecorder::addKeyFrame(const PictureFormat& format, std::u
     std::uint8_t mark[sizeof kKeyFrameMark + sizeof timeSec];
     std::memcpy(mark, kKeyFrameMark, sizeof kKeyFrameMark);
     std::memcpy(mark + sizeof kKeyFrameMark, &timeSec, sizeof timeSec); // little-endian, as the records
-    const bool ok = m_file->appendChunk("00dc", kIndexKeyFrame, {{mark, sizeof mark}, piece(annexB)}, m_error);
+    const bool ok
+        = m_file->appendChunk("00dc", kIndexKeyFrame, {{mark, sizeof mark}, piece(annexB)}, m_error);
     if (!ok) {
         m_waitForKeyFrame = true;
         return written(false, true);
@@ -77,7 +79,8 @@ AviRecorder::Result AviRecorder::addSound(ByteSpan pcm16, std::uint32_t sampleRa
     if (!m_hasVideo)
         return Result::Refused;
     const std::size_t samples = pcm16.length / kSampleBytes;
-    const bool ok = m_file->appendChunk("01wb", 0, {{const_cast<std::uint8_t*>(pcm16.data), samples * kSampleBytes}}, m_error);
+    const bool ok = m_file->appendChunk(
+        "01wb", 0, {{const_cast<std::uint8_t*>(pcm16.data), samples * kSampleBytes}}, m_error);
     if (ok)
         m_counts.audioSamples += static_cast<std::uint32_t>(samples);
     return written(ok, false);
