@@ -61,10 +61,7 @@ template <class Condition> bool waitFor(Condition condition)
     return true;
 }
 
-bool hasFile(const QString& folder)
-{
-    return !QDir(folder).entryList({"*.avi"}, QDir::Files).isEmpty();
-}
+bool hasFile(const QString& folder) { return !QDir(folder).entryList({"*.avi"}, QDir::Files).isEmpty(); }
 
 int fail(const char* what)
 {

@@ -1,11 +1,11 @@
 // A host killed while it records: its running AVI files play up to their
 // last seconds, and the next start of the library leaves them as they are.
 
+#include "../Logic/SimulatedDevices.h"
 #include "../decode/MediaChecks.h"
 #include "../decode/PictureReceiver.h"
 #include "Global/Ping.h"
 #include "HostRecorder.h"
-#include "../Logic/SimulatedDevices.h"
 #include "TarnClient.h"
 #include "TestEnvironment.h"
 
