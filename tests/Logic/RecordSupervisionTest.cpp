@@ -98,6 +98,15 @@ protected:
         return path;
     }
     static QString folder() { return CRecordData::Instance()->recordFolder(); }
+    // Window `window` records by plan all day.
+    static bool planAllDay(int window)
+    {
+        RecordPlanUnit plan{};
+        plan.Wnd = window;
+        plan.Enable = true;
+        plan.bDaysWeek = 1;
+        return CRecordData::Instance()->setPlan(plan);
+    }
 
     HostRecorder host;
     std::mutex m_mutex;
@@ -157,11 +166,7 @@ TEST_F(RecordSupervisionTest, PlansAreCheckedAgainAfterASecondStart)
     CRecordData::Instance()->setRecordFolder({});
     start();
     useDisks({roomy}, false);
-    RecordPlanUnit plan{};
-    plan.Wnd = 3;
-    plan.Enable = true;
-    plan.bDaysWeek = 1;
-    ASSERT_TRUE(CRecordData::Instance()->setPlan(plan));
+    ASSERT_TRUE(planAllDay(3));
     std::atomic<int> checks{0};
     CRecordData::Instance()->setPlanRecorder([&](int window, bool recording, const QByteArray& to) {
         if (window == 3 && recording && to == (roomy + "/Records/Local Records").toLocal8Bit())
@@ -197,11 +202,7 @@ TEST_F(RecordSupervisionTest, OnlyAUserWithThePlanRightGetsPlanRecordings)
         ASSERT_TRUE(waitFor([&] { return dataRead() > loads; }));
         EXPECT_EQ(Tarn_Client_GetUserPower(kPlanRight), c.records ? 1 : 0);
         useDisks({roomy}, false);
-        RecordPlanUnit plan{};
-        plan.Wnd = 3;
-        plan.Enable = true;
-        plan.bDaysWeek = 1;
-        ASSERT_TRUE(CRecordData::Instance()->setPlan(plan));
+        ASSERT_TRUE(planAllDay(3));
         ASSERT_TRUE(waitFor([&] { return !folder().isEmpty(); })) << "the disk is chosen";
         if (c.records) {
             EXPECT_TRUE(waitFor([&] { return starts > 0; }, 15s));
