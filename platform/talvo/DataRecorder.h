@@ -28,6 +28,8 @@ public:
     bool stop();
     // A write error has ended the recording: further frames are ignored.
     bool failed() const { return m_failed; }
+    // A key frame is in the file.
+    bool hasPictures() const { return m_avi && m_avi->hasVideo(); }
 
 private:
     DataRecorder(std::string path, std::unique_ptr<tarn::avi::AviRecorder> avi)

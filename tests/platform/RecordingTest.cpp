@@ -378,6 +378,7 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
         const char* codecs;
     };
     const std::vector<Case> cases = {{stream, TALVO_CONVERT_AVI, "avi", "h264\npcm_s16le"},
+        {deviceAvi, TALVO_CONVERT_AVI, "avi", "h264\npcm_s16le"},
         {stream, TALVO_CONVERT_MP4, "mp4", "h264\naac"}, {deviceAvi, TALVO_CONVERT_MP4, "mp4", "h264\naac"}};
     int n = 0;
     for (const auto& c : cases) {
@@ -393,6 +394,9 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
         EXPECT_EQ(probe(target, "stream=codec_name").toStdString(), c.codecs);
         EXPECT_EQ(ffmpegComplaints(target).toStdString(), "");
         EXPECT_EQ(decodedPictures(target, 320, 240), clip.reference);
+        if (c.type == TALVO_CONVERT_AVI) {
+            EXPECT_EQ(problemsOf(walkRiff(readFile(target))), "");
+        }
     }
 }
 
