@@ -162,7 +162,11 @@ TEST_F(PlayerTest, DataRecordingIsAStandardAviFromTheFirstKeyFrameWithSound)
         const Clip* clip;
         const char* codecs;
     };
-    for (const Case& c : {Case{&h264Clip(), "h264\npcm_s16le"}, Case{&h265Clip(), "hevc"}}) {
+    ClipSpec h265WithSound;
+    h265WithSound.encodeType = TSF_ENCODE_H265;
+    h265WithSound.audio = true;
+    const Clip h265 = makeClip(h265WithSound, tempPath("."));
+    for (const Case& c : {Case{&h264Clip(), "h264\npcm_s16le"}, Case{&h265, "hevc\npcm_s16le"}}) {
         const Clip& clip = *c.clip;
         SCOPED_TRACE(clip.elementaryPath.toStdString());
         const QString path = tempPath(QString("record_%1.avi").arg(clip.spec.encodeType));
