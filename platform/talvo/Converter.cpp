@@ -1,8 +1,10 @@
 #include "Converter.h"
 
+#include "DataRecorder.h"
 #include "FileRemoval.h"
 #include "FileSource.h"
 #include "G711.h"
+#include "MediaWriter.h"
 
 #include <cstdio>
 #include <vector>
@@ -23,6 +25,42 @@ public:
     }
 
     bool run(TALVO_ProgressCallback progress, void* user, int& error)
+    {
+        return m_container == Container::Avi ? runAvi(progress, user, error) : runMp4(progress, user, error);
+    }
+
+private:
+    // AVI files are written as the data recordings are, so that every AVI
+    // file of the library has one layout.
+    bool runAvi(TALVO_ProgressCallback progress, void* user, int& error)
+    {
+        auto recorder = DataRecorder::start(m_target, error);
+        if (!recorder)
+            return false;
+        const auto total = static_cast<unsigned long>(m_source.videoFrames());
+        unsigned long done = 0;
+        QueuedFrame frame;
+        while (m_source.next(frame)) {
+            recorder->take(tarn::stream::Frame{frame.bytes.data(), frame.bytes.size(), frame.header});
+            if (recorder->failed()) {
+                error = TALVO_ERR_WRITE;
+                return false;
+            }
+            if (frame.isVideo() && progress != nullptr)
+                progress(++done, total, user);
+        }
+        if (!recorder->hasPictures()) {
+            error = TALVO_ERR_FORMAT; // no key frame: nothing to convert
+            return false;
+        }
+        if (!recorder->stop()) {
+            error = TALVO_ERR_WRITE;
+            return false;
+        }
+        return true;
+    }
+
+    bool runMp4(TALVO_ProgressCallback progress, void* user, int& error)
     {
         const auto total = static_cast<unsigned long>(m_source.videoFrames());
         unsigned long done = 0;
@@ -53,14 +91,12 @@ public:
         return true;
     }
 
-private:
     bool writeVideo(const QueuedFrame& frame, int& error)
     {
         if (!m_writer) {
             if (!frame.isKeyFrame())
                 return true; // a file starts at a key frame
             WriterOptions options;
-            options.container = m_container;
             options.encodeType = frame.header.encodeType;
             options.width = frame.header.width;
             options.height = frame.header.height;

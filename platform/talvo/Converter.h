@@ -1,11 +1,12 @@
 #pragma once
 
-#include "MediaWriter.h"
 #include "Talvo.h"
 
 #include <string>
 
 namespace talvo {
+
+enum class Container { Avi, Mp4 };
 
 // Rewrites a recorded file (any the player opens) as AVI or MP4: the video as
 // it is, the sound as 16-bit PCM (AVI) or AAC (MP4). Reports progress in

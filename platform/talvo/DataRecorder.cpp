@@ -3,120 +3,102 @@
 #include "FileRemoval.h"
 #include "G711.h"
 #include "Talvo.h"
-
-#include <cstdio>
+#include "VideoDecoder.h"
 
 namespace talvo {
 
+namespace {
+
+constexpr std::uint32_t kRecordedRate = 8000; // the file's sound is 8 kHz
+
+tarn::avi::ByteSpan payloadOf(const tarn::stream::Frame& frame)
+{
+    return {frame.payload(), frame.header.payloadLength};
+}
+
+bool sameKeyHeader(const TsfHeader& a, const TsfHeader& b)
+{
+    return a.encodeType == b.encodeType && a.width == b.width && a.height == b.height;
+}
+
+} // namespace
+
 std::unique_ptr<DataRecorder> DataRecorder::start(const std::string& path, int& error)
 {
-    // The writer opens the file only at the first key frame; a name that
-    // cannot be created fails here, not later.
-    std::FILE* probe = std::fopen(path.c_str(), "wb");
-    if (probe == nullptr) {
+    std::string why;
+    auto avi = tarn::avi::AviRecorder::create(path, why);
+    if (!avi) {
         error = TALVO_ERR_OPEN_FILE;
         return nullptr;
     }
-    std::fclose(probe);
-    return std::unique_ptr<DataRecorder>(new DataRecorder(path));
+    return std::unique_ptr<DataRecorder>(new DataRecorder(path, std::move(avi)));
 }
 
-bool DataRecorder::decodeAudio(const tarn::stream::Frame& frame)
+void DataRecorder::check(tarn::avi::AviRecorder::Result result)
 {
-    constexpr std::uint32_t kRecordedRate = 8000; // the file's sound is 8 kHz
-    return tsf_sample_rate(frame.header.audioRate) == kRecordedRate
-        && audioSamples(frame.header, frame.payload(), m_samples);
+    if (result == tarn::avi::AviRecorder::Result::Failed)
+        m_failed = true;
 }
 
-void DataRecorder::check(bool ok)
+tarn::avi::PictureFormat DataRecorder::pictureFormat(const tarn::stream::Frame& keyFrame)
 {
-    if (!ok && m_state == State::Writing) {
-        m_state = State::Failed;
-        m_writer->finish();
+    const TsfHeader& h = keyFrame.header;
+    if (m_width == 0 || !sameKeyHeader(h, m_probedHeader)) {
+        m_width = h.width;
+        m_height = h.height;
+        probePictureSize(h.encodeType, keyFrame.payload(), h.payloadLength, m_width, m_height);
+        m_probedHeader = h;
     }
+    tarn::avi::PictureFormat format;
+    format.codec
+        = h.encodeType == TSF_ENCODE_H265 ? tarn::avi::VideoCodec::H265 : tarn::avi::VideoCodec::H264;
+    format.frameRate = h.frameRate;
+    format.width = static_cast<std::uint32_t>(m_width);
+    format.height = static_cast<std::uint32_t>(m_height);
+    return format;
 }
 
-void DataRecorder::openWriter()
+void DataRecorder::takeVideo(const tarn::stream::Frame& frame)
 {
-    WriterOptions options;
-    options.container = Container::Avi;
-    options.encodeType = m_keyHeader.encodeType;
-    options.width = m_keyHeader.width;
-    options.height = m_keyHeader.height;
-    options.frameRate = m_keyHeader.frameRate;
-    options.audio = !m_heldAudio.empty();
-    options.startMs = m_keyStampMs;
-    int error = TALVO_OK;
-    m_writer = MediaWriter::open(
-        m_path, options, m_keyFrame.data() + m_keyHeader.headerLength, m_keyHeader.payloadLength, error);
-    m_state = m_writer ? State::Writing : State::Failed;
-    if (!m_writer)
+    if (frame.isKeyFrame() && m_encodeType == 0)
+        m_encodeType = frame.header.encodeType;
+    if (m_encodeType == 0 || frame.header.encodeType != m_encodeType)
         return;
-    check(m_writer->writeVideo(
-        m_keyFrame.data() + m_keyHeader.headerLength, m_keyHeader.payloadLength, true, m_keyStampMs));
-    if (m_state == State::Writing)
-        check(m_writer->writeAudio(m_heldAudio.data(), m_heldAudio.size()));
-    m_keyFrame.clear();
-    m_heldAudio.clear();
-}
-
-void DataRecorder::writeVideo(const tarn::stream::Frame& frame, std::int64_t stampMs)
-{
-    if (frame.header.encodeType != m_keyHeader.encodeType)
-        return; // one file holds one codec
     if (frame.isKeyFrame())
-        check(m_writer->flush());
-    if (m_state == State::Writing)
-        check(m_writer->writeVideo(frame.payload(), frame.header.payloadLength, frame.isKeyFrame(), stampMs));
+        check(m_avi->addKeyFrame(pictureFormat(frame), frame.header.timeSec, payloadOf(frame)));
+    else
+        check(m_avi->addVideoChunk({}, payloadOf(frame)));
 }
 
-void DataRecorder::take(const tarn::stream::Frame& frame, std::int64_t stampMs)
+void DataRecorder::takeSound(const tarn::stream::Frame& frame)
 {
-    switch (m_state) {
-    case State::WaitingForKeyFrame:
-        if (frame.isKeyFrame()) {
-            m_keyFrame.assign(frame.data, frame.data + frame.length);
-            m_keyHeader = frame.header;
-            m_keyStampMs = stampMs;
-            m_state = State::HoldingKeyFrame;
-        }
+    if (tsf_sample_rate(frame.header.audioRate) != kRecordedRate
+        || !audioSamples(frame.header, frame.payload(), m_samples))
         return;
-    case State::HoldingKeyFrame:
-        if (frame.isAudio()) {
-            if (decodeAudio(frame))
-                m_heldAudio.insert(m_heldAudio.end(), m_samples.begin(), m_samples.end());
-            return;
-        }
-        if (!frame.isVideo())
-            return;
-        openWriter();
-        if (m_state == State::Writing)
-            writeVideo(frame, stampMs);
+    check(m_avi->addSound(
+        {reinterpret_cast<const std::uint8_t*>(m_samples.data()), m_samples.size() * sizeof(std::int16_t)},
+        kRecordedRate));
+}
+
+void DataRecorder::take(const tarn::stream::Frame& frame)
+{
+    if (m_failed)
         return;
-    case State::Writing:
-        if (frame.isVideo())
-            writeVideo(frame, stampMs);
-        else if (frame.isAudio() && decodeAudio(frame))
-            check(m_writer->writeAudio(m_samples.data(), m_samples.size()));
-        return;
-    case State::Failed:
-        return;
-    }
+    if (frame.isVideo())
+        takeVideo(frame);
+    else if (frame.isAudio())
+        takeSound(frame);
 }
 
 bool DataRecorder::stop()
 {
-    if (m_state == State::HoldingKeyFrame)
-        openWriter();
-    switch (m_state) {
-    case State::WaitingForKeyFrame:
+    if (!m_avi->hasVideo()) {
+        m_avi.reset();
         removeWrittenFile(m_path); // nothing to keep
-        return true;
-    case State::Writing:
-        return m_writer->finish();
-    default:
-        return false;
+        return !m_failed;
     }
+    const bool finished = m_avi->finish();
+    return finished && !m_failed;
 }
 
 } // namespace talvo

@@ -339,6 +339,16 @@ bool headerNeverWritten(std::FILE* f, std::uint64_t size)
     return c && looksLikeId(c->id);
 }
 
+// A recording cut off by a crash has chunks beyond the movi size its header
+// last gave, and no index after them.
+bool chunksGoOnPastMovi(std::FILE* f, std::uint64_t size, const AviInfo& info)
+{
+    if (info.moviEnd + 8 > size)
+        return false;
+    const auto c = readChunk(f, info.moviEnd);
+    return c && !is(c->id, "idx1") && looksLikeId(c->id);
+}
+
 } // namespace
 
 bool indexAviFile(std::FILE* file, FileIndex& index)
@@ -350,6 +360,8 @@ bool indexAviFile(std::FILE* file, FileIndex& index)
         && std::memcmp(riff + 8, "AVI ", 4) == 0) {
         if (!readRiff(file, size, info))
             return false;
+        if (chunksGoOnPastMovi(file, size, info))
+            info.moviEnd = size;
     } else if (headerNeverWritten(file, size)) {
         info.moviBegin = kDeviceMoviStart;
         info.moviEnd = size;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kAudioRate = 8000;
 constexpr int kMillisecondsPerSecond = 1000;
-constexpr AVRational kMp4VideoTimeBase{1, kMillisecondsPerSecond};
+constexpr AVRational kVideoTimeBase{1, kMillisecondsPerSecond};
 constexpr AVRational kAudioTimeBase{1, kAudioRate};
 
 std::string isoDate(std::int64_t ms)
@@ -62,9 +62,7 @@ std::unique_ptr<MediaWriter> MediaWriter::open(const std::string& path, WriterOp
 
 bool MediaWriter::start(const std::string& path)
 {
-    const bool mp4 = m_options.container == Container::Mp4;
-    if (m_packet == nullptr
-        || avformat_alloc_output_context2(&m_format, nullptr, mp4 ? "mp4" : "avi", path.c_str()) < 0)
+    if (m_packet == nullptr || avformat_alloc_output_context2(&m_format, nullptr, "mp4", path.c_str()) < 0)
         return false;
     m_video = avformat_new_stream(m_format, nullptr);
     if (m_video == nullptr)
@@ -74,34 +72,19 @@ bool MediaWriter::start(const std::string& path)
     v->codec_id = m_options.encodeType == TSF_ENCODE_H265 ? AV_CODEC_ID_HEVC : AV_CODEC_ID_H264;
     v->width = m_options.width;
     v->height = m_options.height;
-    if (!mp4) // AVI names the codec by a tag of its own
-        v->codec_tag
-            = v->codec_id == AV_CODEC_ID_HEVC ? MKTAG('H', 'E', 'V', 'C') : MKTAG('H', '2', '6', '4');
     const int rate = m_options.frameRate > 0 ? m_options.frameRate : 25;
-    // AVI counts frames at a constant rate; MP4 keeps each picture's time.
-    m_video->time_base = mp4 ? kMp4VideoTimeBase : AVRational{1, rate};
+    m_video->time_base = kVideoTimeBase; // each picture keeps its own time
     m_video->avg_frame_rate = AVRational{rate, 1};
     if (m_options.audio) {
         m_audio = avformat_new_stream(m_format, nullptr);
         if (m_audio == nullptr)
             return false;
-        if (mp4) {
-            m_aac = std::make_unique<AacEncoder>();
-            if (!m_aac->open(kAudioRate) || !m_aac->describe(*m_audio->codecpar))
-                return false;
-        } else {
-            AVCodecParameters* a = m_audio->codecpar;
-            a->codec_type = AVMEDIA_TYPE_AUDIO;
-            a->codec_id = AV_CODEC_ID_PCM_S16LE;
-            a->sample_rate = kAudioRate;
-            a->ch_layout = AV_CHANNEL_LAYOUT_MONO;
-            a->bits_per_coded_sample = 16;
-            a->block_align = 2;
-            a->bit_rate = kAudioRate * 16;
-        }
+        m_aac = std::make_unique<AacEncoder>();
+        if (!m_aac->open(kAudioRate) || !m_aac->describe(*m_audio->codecpar))
+            return false;
         m_audio->time_base = kAudioTimeBase;
     }
-    av_dict_set(&m_format->metadata, mp4 ? "creation_time" : "date", isoDate(m_options.startMs).c_str(), 0);
+    av_dict_set(&m_format->metadata, "creation_time", isoDate(m_options.startMs).c_str(), 0);
     if (avio_open(&m_format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
         return false;
     if (avformat_write_header(m_format, nullptr) < 0)
@@ -132,7 +115,7 @@ bool MediaWriter::writeVideo(
     m_packet->size = static_cast<int>(length);
     m_packet->pts = pts;
     m_packet->dts = pts;
-    m_packet->duration = m_options.container == Container::Avi ? 1 : 0;
+    m_packet->duration = 0;
     m_packet->flags = keyFrame ? AV_PKT_FLAG_KEY : 0;
     const bool ok = writePacket(m_packet, m_video, m_video->time_base);
     m_packet->data = nullptr;
@@ -144,22 +127,8 @@ bool MediaWriter::writeAudio(const std::int16_t* samples, std::size_t count)
 {
     if (m_audio == nullptr || count == 0)
         return true;
-    if (m_aac) {
-        return m_aac->encode(samples, count,
-            [this](AVPacket* packet) { return writePacket(packet, m_audio, kAudioTimeBase); });
-    }
-    av_packet_unref(m_packet);
-    m_packet->data = reinterpret_cast<std::uint8_t*>(const_cast<std::int16_t*>(samples));
-    m_packet->size = static_cast<int>(count * sizeof(std::int16_t));
-    m_packet->pts = m_audioSamples;
-    m_packet->dts = m_audioSamples;
-    m_packet->duration = static_cast<std::int64_t>(count);
-    m_packet->flags = AV_PKT_FLAG_KEY;
-    m_audioSamples += static_cast<std::int64_t>(count);
-    const bool ok = writePacket(m_packet, m_audio, kAudioTimeBase);
-    m_packet->data = nullptr;
-    m_packet->size = 0;
-    return ok;
+    return m_aac->encode(
+        samples, count, [this](AVPacket* packet) { return writePacket(packet, m_audio, kAudioTimeBase); });
 }
 
 bool MediaWriter::flush()

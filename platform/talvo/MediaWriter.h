@@ -14,23 +14,20 @@ namespace talvo {
 
 class AacEncoder;
 
-enum class Container { Avi, Mp4 };
-
 struct WriterOptions {
-    Container container = Container::Avi;
     std::uint8_t encodeType = 0; // enum TsfEncodeType
     int width = 0;               // 0: taken from the first key frame
     int height = 0;
     int frameRate = 25;
-    bool audio = false;       // 8 kHz mono: 16-bit PCM in AVI, AAC in MP4
+    bool audio = false;       // 8 kHz mono, as AAC
     std::int64_t startMs = 0; // wall-clock time of the first picture, ms since 1970
 };
 
 // Writes video as it comes (Annex B H.264 or H.265, no re-encoding) and 8 kHz
-// mono sound into an AVI or MP4 file through libavformat. Pictures are timed
-// by their wall-clock stamps, so gaps in a stream stay gaps in the file.
-// The file is complete after finish(); an AVI written so far plays even
-// without it (flush() makes what was written safe from a crash).
+// mono sound into an MP4 file through libavformat, for conversions. Pictures
+// are timed by their wall-clock stamps, so gaps in a stream stay gaps in the
+// file. The file is complete after finish(). (AVI files are written by the
+// library's own AVI writer, as the recordings are.)
 class MediaWriter {
 public:
     // `keyFrame` is the first picture's Annex B data; the picture size comes
@@ -61,7 +58,6 @@ private:
     AVPacket* m_packet = nullptr;
     std::unique_ptr<AacEncoder> m_aac;
     std::int64_t m_lastVideoPts = -1;
-    std::int64_t m_audioSamples = 0;
     bool m_failed = false;
     bool m_finished = false;
 };

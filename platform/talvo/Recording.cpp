@@ -48,8 +48,7 @@ void Recording::run()
             return; // stopping, and everything is written
         m_writing = true;
         lock.unlock();
-        m_recorder->take(
-            tarn::stream::Frame{frame.bytes.data(), frame.bytes.size(), frame.header}, frame.stampMs);
+        m_recorder->take(tarn::stream::Frame{frame.bytes.data(), frame.bytes.size(), frame.header});
         const bool failed = m_recorder->failed();
         lock.lock();
         m_writing = false;

@@ -235,12 +235,11 @@ TALVO_API int TALVO_StopAudioCapture(void);
 /* ---- Recording and conversion ------------------------------------------------------- */
 
 /* Writes the port's stream into an AVI file from the next key frame on:
- * video as it comes (H.264 or H.265, one codec per file), 8 kHz G.711 sound
- * as 16-bit PCM when the stream has sound right after that key frame. Each
- * picture keeps its time: the file's creation date (INFO ICRD) is the first
- * picture's wall-clock time, gaps stay gaps. Written data is flushed at every
- * key frame, so the file plays even when the process dies, up to the last
- * key frame written at least. The file is written on a thread of the
+ * video as it comes (H.264 or H.265, one codec per file), 8 kHz sound as
+ * 16-bit PCM. Each key frame's chunk carries the key frame's wall-clock
+ * second. Every chunk reaches the file as it is written and the header
+ * follows the file every second, so the file plays even when the process
+ * dies, up to its last second at least. The file is written on a thread of the
  * recording's own: TALVO_InputData only queues the frames for it (up to four
  * times the port's buffer size), so a slow disk never holds up the stream or
  * its pictures. While the disk is behind and that queue is full, the

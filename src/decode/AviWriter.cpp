@@ -1,6 +1,6 @@
 #include "AviWriter.h"
 
-#include "AviFile.h"
+#include "AviRecorder.h"
 #include "G711.h"
 #include "Global/WriteLogThread.h"
 
@@ -16,25 +16,31 @@ using namespace tarn::avi;
 namespace {
 
 constexpr int kMinFrameLength = 17;
-constexpr std::size_t kKeyHeaderBytes = 16;  // of a key frame in the device stream
-constexpr std::size_t kShortHeaderBytes = 8; // of other video and audio frames
-constexpr std::size_t kKeyTimeAt = 8;        // the key frame's four bytes kept in its chunk
-constexpr std::size_t kSideDataBytes = 128;  // side data kept for the next video frame, less one
-constexpr std::uint32_t kDefaultFrameRate = 25;
+constexpr std::size_t kKeyHeaderBytes = 16;        // of a key frame in the device stream
+constexpr std::size_t kShortHeaderBytes = 8;       // of other video and audio frames
+constexpr std::size_t kKeyTimeAt = 8;              // the key frame's second, kept in its chunk
+constexpr std::size_t kSideDataBytes = 128;        // side data kept for the next video frame, less one
 constexpr std::uint32_t kDefaultSampleRate = 8000; // G.711's, for a frame that names no rate
 constexpr std::uint8_t kSideDataMark[4] = {0x00, 0x00, 0x01, 0xF9};
-constexpr std::uint8_t kKeyFramePrefix[4] = {0x00, 0x00, 0x00, 0xFD};
 constexpr int kAudioPcm = 7;
 constexpr int kAudioUlaw = 10;
+constexpr int kEncodeH265 = 5;
 constexpr int kSizeUnit = 8;
 
-// Width, height (in pixels) and frames per second from a key frame's header.
-void readKeyHeader(const std::uint8_t* h, StreamCounts& counts)
+// Codec, width, height (in pixels) and frames per second from a key frame's header.
+PictureFormat readKeyHeader(const std::uint8_t* h, int encodeType)
 {
-    const std::uint32_t fps = h[5] & 0x1F;
-    counts.frameRate = fps != 0 ? fps : kDefaultFrameRate;
-    counts.width = ((((h[4] >> 4) & 0x03u) << 8) | h[6]) * kSizeUnit;
-    counts.height = ((((h[4] >> 6) & 0x03u) << 8) | h[7]) * kSizeUnit;
+    PictureFormat f;
+    f.codec = encodeType == kEncodeH265 ? VideoCodec::H265 : VideoCodec::H264;
+    f.frameRate = h[5] & 0x1F;
+    f.width = ((((h[4] >> 4) & 0x03u) << 8) | h[6]) * kSizeUnit;
+    f.height = ((((h[4] >> 6) & 0x03u) << 8) | h[7]) * kSizeUnit;
+    return f;
+}
+
+std::uint32_t le32(const std::uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
 void logError(const std::string& path, const std::string& error)
@@ -45,10 +51,13 @@ void logError(const std::string& path, const std::string& error)
                 QString::fromLocal8Bit(path.c_str()), QString::fromLocal8Bit(error.c_str())));
 }
 
+// The device stream's frames, as the parser delivers them, for the shared
+// AVI recorder: side data is carried into the next video frame and G.711
+// sound is decoded to 16-bit samples.
 class AviRecording {
 public:
-    explicit AviRecording(std::unique_ptr<AviFile> file)
-        : m_file(std::move(file))
+    explicit AviRecording(std::unique_ptr<AviRecorder> avi)
+        : m_avi(std::move(avi))
     {
     }
 
@@ -57,21 +66,11 @@ public:
 
 private:
     int addAudio(const std::uint8_t* data, std::size_t length, const H264_FRAME_INFO& frame);
-    int addKeyFrame(const std::uint8_t* data, std::size_t length);
-    int addOtherFrame(const std::uint8_t* data, std::size_t length, bool video);
     void keepSideData(const std::uint8_t* data, std::size_t length);
-    int written(bool ok, const std::string& error, bool video);
-    void refreshHeader(bool video);
-    void logFailure(const std::string& error);
+    int result(AviRecorder::Result r);
 
-    std::unique_ptr<AviFile> m_file;
-    StreamCounts m_counts;
-    bool m_hasVideo = false;
-    bool m_waitForKeyFrame = true;
+    std::unique_ptr<AviRecorder> m_avi;
     bool m_failing = false;
-    bool m_headerWritten = false;
-    bool m_headerHasAudio = false;
-    std::uint32_t m_framesSinceHeader = 0;
     std::vector<std::uint8_t> m_pcm;
     std::array<std::uint8_t, kSideDataBytes> m_side{};
     std::size_t m_sideLength = 0;
@@ -85,11 +84,17 @@ int AviRecording::addFrame(const std::uint8_t* data, std::size_t length, const H
     }
     if (frame.nType == ORBEL_FRAME_AUDIO)
         return addAudio(data, length, frame);
-    if (m_waitForKeyFrame && !(frame.nType == ORBEL_FRAME_VIDEO && frame.nSubType == ORBEL_VIDEO_KEY_FRAME))
-        return -1;
-    if (frame.nType == ORBEL_FRAME_VIDEO && frame.nSubType == ORBEL_VIDEO_KEY_FRAME)
-        return addKeyFrame(data, length);
-    return addOtherFrame(data, length, frame.nType == ORBEL_FRAME_VIDEO);
+    const bool video = frame.nType == ORBEL_FRAME_VIDEO;
+    if (video && frame.nSubType == ORBEL_VIDEO_KEY_FRAME) {
+        return result(m_avi->addKeyFrame(readKeyHeader(data, frame.nEncodeType), le32(data + kKeyTimeAt),
+            {data + kKeyHeaderBytes, length - kKeyHeaderBytes}));
+    }
+    const std::size_t skip = video ? kShortHeaderBytes : 0;
+    const AviRecorder::Result r
+        = m_avi->addVideoChunk({m_side.data(), m_sideLength}, {data + skip, length - skip}, video);
+    if (r == AviRecorder::Result::Written)
+        m_sideLength = 0;
+    return result(r);
 }
 
 void AviRecording::keepSideData(const std::uint8_t* data, std::size_t length)
@@ -104,121 +109,43 @@ void AviRecording::keepSideData(const std::uint8_t* data, std::size_t length)
 
 int AviRecording::addAudio(const std::uint8_t* data, std::size_t length, const H264_FRAME_INFO& frame)
 {
-    m_counts.hasAudio = true;
-    m_counts.sampleRate = frame.nSamplesPerSecond > 0 ? static_cast<std::uint32_t>(frame.nSamplesPerSecond)
-                                                      : kDefaultSampleRate;
-    if (!m_hasVideo)
-        return -1;
+    const std::uint32_t rate = frame.nSamplesPerSecond > 0
+        ? static_cast<std::uint32_t>(frame.nSamplesPerSecond)
+        : kDefaultSampleRate;
     const std::uint8_t* payload = data + kShortHeaderBytes;
     const std::size_t bytes = length - kShortHeaderBytes;
-    std::vector<iovec> pieces;
-    std::size_t samples = 0;
-    if (frame.nEncodeType == kAudioPcm) {
-        samples = bytes / 2;
-        pieces.push_back({const_cast<std::uint8_t*>(payload), 2 * samples});
-    } else {
-        samples = bytes;
-        m_pcm.resize(2 * samples);
-        int decoded = 0;
-        auto* in = const_cast<std::uint8_t*>(payload);
-        auto* out = reinterpret_cast<char*>(m_pcm.data());
-        const int count = static_cast<int>(samples);
-        (frame.nEncodeType == kAudioUlaw ? g711u_Decode : g711a_Decode)(in, out, count, &decoded);
-        pieces.push_back({m_pcm.data(), m_pcm.size()});
-    }
-    std::string error;
-    const bool ok = m_file->appendChunk("01wb", 0, std::move(pieces), error);
-    if (ok)
-        m_counts.audioSamples += static_cast<std::uint32_t>(samples);
-    return written(ok, error, false);
+    if (frame.nEncodeType == kAudioPcm)
+        return result(m_avi->addSound({payload, bytes}, rate));
+    m_pcm.resize(2 * bytes);
+    int decoded = 0;
+    (frame.nEncodeType == kAudioUlaw ? g711u_Decode : g711a_Decode)(const_cast<std::uint8_t*>(payload),
+        reinterpret_cast<char*>(m_pcm.data()), static_cast<int>(bytes), &decoded);
+    return result(m_avi->addSound({m_pcm.data(), m_pcm.size()}, rate));
 }
 
-int AviRecording::addKeyFrame(const std::uint8_t* data, std::size_t length)
+int AviRecording::result(AviRecorder::Result r)
 {
-    StreamCounts next = m_counts;
-    readKeyHeader(data, next);
-    std::uint8_t prefix[8];
-    std::memcpy(prefix, kKeyFramePrefix, 4);
-    std::memcpy(prefix + 4, data + kKeyTimeAt, 4);
-    std::string error;
-    const bool ok = m_file->appendChunk("00dc", kIndexKeyFrame,
-        {{prefix, sizeof prefix},
-            {const_cast<std::uint8_t*>(data + kKeyHeaderBytes), length - kKeyHeaderBytes}},
-        error);
-    if (ok) {
-        m_counts = next;
-        ++m_counts.videoFrames;
-        m_hasVideo = true;
-        m_waitForKeyFrame = false;
-    } else {
-        m_waitForKeyFrame = true;
-    }
-    return written(ok, error, true);
-}
-
-int AviRecording::addOtherFrame(const std::uint8_t* data, std::size_t length, bool video)
-{
-    const std::size_t skip = video ? kShortHeaderBytes : 0;
-    std::string error;
-    const bool ok = m_file->appendChunk("00dc", 0,
-        {{m_side.data(), m_sideLength}, {const_cast<std::uint8_t*>(data + skip), length - skip}}, error);
-    if (ok) {
-        m_sideLength = 0;
-        if (video)
-            ++m_counts.videoFrames;
-    } else if (video) {
-        m_waitForKeyFrame = true; // the frames up to the next key frame refer to the lost one
-    }
-    return written(ok, error, video);
-}
-
-int AviRecording::written(bool ok, const std::string& error, bool video)
-{
-    if (!ok) {
-        logFailure(error);
+    switch (r) {
+    case AviRecorder::Result::Written:
+        m_failing = false;
+        return 0;
+    case AviRecorder::Result::Refused:
+        return -1;
+    case AviRecorder::Result::Failed:
+        if (!m_failing) // one line for a run of failures
+            logError(m_avi->path(), m_avi->error());
+        m_failing = true;
         return -1;
     }
-    m_failing = false;
-    refreshHeader(video);
-    return 0;
-}
-
-// The header follows the file once a second of video, and at once when a
-// stream appears, so that a recording cut off by a crash keeps all but its
-// last moments.
-void AviRecording::refreshHeader(bool video)
-{
-    if (video)
-        ++m_framesSinceHeader;
-    const bool streamAppeared = !m_headerWritten || m_counts.hasAudio != m_headerHasAudio;
-    if (!streamAppeared && m_framesSinceHeader < m_counts.frameRate)
-        return;
-    std::string error;
-    if (!m_file->writeProvisionalHeader(m_counts, error)) {
-        logFailure(error);
-        return;
-    }
-    m_framesSinceHeader = 0;
-    m_headerWritten = true;
-    m_headerHasAudio = m_counts.hasAudio;
-}
-
-void AviRecording::logFailure(const std::string& error)
-{
-    if (m_failing)
-        return;
-    m_failing = true;
-    logError(m_file->path(), error);
+    return -1;
 }
 
 int AviRecording::finish()
 {
-    if (!m_hasVideo)
+    if (!m_avi->hasVideo())
         return -1;
-    std::string error;
-    if (!m_file->finish(m_counts, error)) {
-        m_failing = false;
-        logFailure(error);
+    if (!m_avi->finish()) {
+        logError(m_avi->path(), m_avi->error());
         return -1;
     }
     return 0;
@@ -231,12 +158,12 @@ void* aviConv_init(const char* path)
     if (path == nullptr)
         return nullptr;
     std::string error;
-    auto file = AviFile::create(path, error);
-    if (!file) {
+    auto avi = AviRecorder::create(path, error);
+    if (!avi) {
         logError(path, error);
         return nullptr;
     }
-    return new AviRecording(std::move(file));
+    return new AviRecording(std::move(avi));
 }
 
 int aviConv_addFrame(void* context, unsigned char* data, int length, H264_FRAME_INFO* frame)

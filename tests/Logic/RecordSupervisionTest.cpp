@@ -15,6 +15,7 @@
 
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace tarn::test {
 namespace {
@@ -97,6 +98,15 @@ protected:
         return path;
     }
     static QString folder() { return CRecordData::Instance()->recordFolder(); }
+    // Window `window` records by plan all day.
+    static bool planAllDay(int window)
+    {
+        RecordPlanUnit plan{};
+        plan.Wnd = window;
+        plan.Enable = true;
+        plan.bDaysWeek = 1;
+        return CRecordData::Instance()->setPlan(plan);
+    }
 
     HostRecorder host;
     std::mutex m_mutex;
@@ -156,17 +166,51 @@ TEST_F(RecordSupervisionTest, PlansAreCheckedAgainAfterASecondStart)
     CRecordData::Instance()->setRecordFolder({});
     start();
     useDisks({roomy}, false);
-    RecordPlanUnit plan{};
-    plan.Wnd = 3;
-    plan.Enable = true;
-    plan.bDaysWeek = 1;
-    ASSERT_TRUE(CRecordData::Instance()->setPlan(plan));
+    ASSERT_TRUE(planAllDay(3));
     std::atomic<int> checks{0};
     CRecordData::Instance()->setPlanRecorder([&](int window, bool recording, const QByteArray& to) {
         if (window == 3 && recording && to == (roomy + "/Records/Local Records").toLocal8Bit())
             ++checks;
     });
     EXPECT_TRUE(waitFor([&] { return checks >= 2; }, 15s));
+    CRecordData::Instance()->setPlanRecorder(nullptr);
+}
+
+// The weekly plan records only for a user who holds the plan right (9); the
+// check runs every 2 seconds, so a user without it is watched for three checks.
+TEST_F(RecordSupervisionTest, OnlyAUserWithThePlanRightGetsPlanRecordings)
+{
+    constexpr int kPlanRight = 9;
+    constexpr auto kThreeChecks = 6s;
+    ASSERT_EQ(Tarn_Client_AddUser("guard", "guard-pass", kTarnAllRights & ~(1 << kPlanRight)), 1);
+    ASSERT_EQ(Tarn_Client_AddUser("keeper", "keeper-pass", 1 << kPlanRight), 1);
+    const QString roomy = disk("roomy", 100000);
+    std::atomic<int> starts{0};
+    CRecordData::Instance()->setPlanRecorder([&](int window, bool recording, const QByteArray&) {
+        if (window == 3 && recording)
+            ++starts;
+    });
+    struct Case {
+        const char* user;
+        const char* password;
+        bool records;
+    };
+    for (const Case& c : {Case{"guard", "guard-pass", false}, Case{"keeper", "keeper-pass", true}}) {
+        SCOPED_TRACE(c.user);
+        const std::size_t loads = dataRead();
+        ASSERT_EQ(Tarn_Client_UserLogin(c.user, c.password, Tarn_Login_Local, nullptr), 1);
+        ASSERT_TRUE(waitFor([&] { return dataRead() > loads; }));
+        EXPECT_EQ(Tarn_Client_GetUserPower(kPlanRight), c.records ? 1 : 0);
+        useDisks({roomy}, false);
+        ASSERT_TRUE(planAllDay(3));
+        ASSERT_TRUE(waitFor([&] { return !folder().isEmpty(); })) << "the disk is chosen";
+        if (c.records) {
+            EXPECT_TRUE(waitFor([&] { return starts > 0; }, 15s));
+        } else {
+            std::this_thread::sleep_for(kThreeChecks);
+            EXPECT_EQ(starts, 0);
+        }
+    }
     CRecordData::Instance()->setPlanRecorder(nullptr);
 }
 

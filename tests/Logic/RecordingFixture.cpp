@@ -163,17 +163,4 @@ void RecordingTest::advanceClock(int seconds) { *m_clockOffset += seconds; }
 
 QString videoCodecName(Codec codec) { return codec == Codec::H264 ? "h264" : "hevc"; }
 
-std::size_t cleanPictureCount(const QString& file)
-{
-    QByteArray complaints;
-    runTool("ffmpeg", {"-v", "error", "-i", file, "-f", "null", "-"}, &complaints);
-    EXPECT_EQ(complaints.toStdString(), "") << file.toStdString();
-    QByteArray frames;
-    runTool("ffprobe",
-        {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries", "stream=nb_read_frames",
-            "-of", "csv=p=0", file},
-        &frames);
-    return frames.trimmed().toULong();
-}
-
 } // namespace tarn::test

@@ -66,7 +66,5 @@ private:
 
 // The codec ffprobe names for a file.
 QString videoCodecName(Codec codec);
-// ffmpeg decodes the file's pictures without a complaint; how many.
-std::size_t cleanPictureCount(const QString& file);
 
 } // namespace tarn::test

@@ -9,6 +9,7 @@
 #include "Global/RecordFolders.h"
 #include "Handler/RecordRequests.h"
 #include "Logic/LogicMdl.h"
+#include "RecordedFiles.h"
 #include "RecordingFixture.h"
 #include "TarnClient.h"
 
@@ -24,66 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr qint64 kSomeBytes = 20000;
-constexpr std::size_t kThreeSecondsOfPictures = 75; // at least a second after the first key frame
-
-// The file exists and the window has shown three seconds of pictures since.
-bool recordsAWhile(const QString& file, const PictureReceiver& receiver)
-{
-    if (file.isEmpty() || !waitFor([&] { return QFileInfo::exists(file); }))
-        return false;
-    const std::size_t seen = receiver.pictureCount();
-    return waitFor([&] { return receiver.pictureCount() >= seen + kThreeSecondsOfPictures; }, 20s);
-}
-
-QString cameraFolder(const QString& base) { return QDir(base).filePath("Ch1_Hall_1"); }
-
-QStringList filesIn(const QString& folder)
-{
-    QStringList out;
-    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
-        out << QDir(folder).filePath(name);
-    return out;
-}
-
-// The one file of `folder` that is not in `known`, once it exists.
-QString newFileIn(const QString& folder, const QStringList& known = {})
-{
-    QString found;
-    waitFor(
-        [&] {
-            for (const QString& file : filesIn(folder)) {
-                if (!known.contains(file) && !file.endsWith(".idx"))
-                    found = file;
-            }
-            return !found.isEmpty();
-        },
-        20s);
-    return found;
-}
-
-QSet<QString> pathsOf(const QList<TQ_RECORD_INFO>& entries)
-{
-    QSet<QString> out;
-    for (const TQ_RECORD_INFO& e : entries)
-        out.insert(QString::fromLocal8Bit(e.FilePath));
-    return out;
-}
-
-// The pictures ffmpeg finds in a recorded file of any format. The AVI files
-// of plan recordings are ours and walked strictly; those of manual and
-// alarm recordings come from the stream player.
-std::size_t picturesIn(const QString& file, Codec codec)
-{
-    if (file.endsWith(".avi")) {
-        if (file.contains("/Ch1_")) {
-            EXPECT_EQ(problemsOf(walkRiff(readFile(file))), "") << file.toStdString();
-        }
-        return cleanPictureCount(file);
-    }
-    const QString annexB = file + (codec == Codec::H264 ? ".h264" : ".hevc");
-    EXPECT_TRUE(extractVideo(file, annexB)) << file.toStdString();
-    return cleanPictureCount(annexB);
-}
 
 TEST_P(RecordingTest, AManualRecordingIsFlaggedWhileItRunsAndIndexedAsAPlayableAvi)
 {
@@ -106,29 +47,16 @@ TEST_P(RecordingTest, AManualRecordingIsFlaggedWhileItRunsAndIndexedAsAPlayableA
     EXPECT_EQ(entry.Wnd, kWindow);
     EXPECT_LT(entry.StartTime, entry.EndTime);
     EXPECT_TRUE(codecsOf(file).startsWith(videoCodecName(codec()))) << codecsOf(file).toStdString();
-    EXPECT_GE(cleanPictureCount(file), 25u);
+    EXPECT_GE(picturesIn(file, codec()), 25u);
 }
 
 TEST_P(RecordingTest, PlanRecordingsOfEveryFormatAreIndexedInTheCamerasFolder)
 {
-    struct Case {
-        int format;
-        int encodeMode;
-        const char* h264Suffix;
-        const char* h265Suffix;
-    };
-    const Case cases[] = {
-        {0, 0, ".avi", ".h265"},
-        {1, 0, ".mp4", ".mp4"},
-        {2, 0, ".h264", ".h265"},
-        {3, 2, ".h265", ".h265"},
-        {3, 1, ".h264", ".h264"},
-    };
     PictureReceiver receiver;
     openWindow(receiver, kWindow);
     giveRecordDiskRoom();
     const QByteArray folder = recordFolder().toLocal8Bit();
-    for (const Case& c : cases) {
+    for (const PlanFormat& c : kPlanFormats) {
         SCOPED_TRACE(c.format * 10 + c.encodeMode);
         setRecordFormat(c.format, c.encodeMode);
         const QStringList known = filesIn(cameraFolder(recordFolder()));
@@ -166,7 +94,8 @@ TEST_P(RecordingTest, AnAlarmRecordingOpensTheCameraAndIsIndexedUnderItsAlarmNam
     const QString name = QStringLiteral("Motion Detect_%1.avi")
                              .arg(record::recordTimeText(QDateTime::fromSecsSinceEpoch(start + 1)));
     EXPECT_EQ(QFileInfo(file).fileName(), name);
-    ASSERT_TRUE(waitForFileSize(file, kSomeBytes));
+    // The header of the growing file counts two seconds of pictures.
+    ASSERT_TRUE(waitFor([&] { return walkRiff(readFile(file), false).totalFrames >= 50; }, 20s));
 
     record::stopDevAlarmRecord(m_device, 0, kMotionDetect, kAlarmWindow);
     ASSERT_TRUE(waitForIndexed(1));
@@ -175,7 +104,7 @@ TEST_P(RecordingTest, AnAlarmRecordingOpensTheCameraAndIsIndexedUnderItsAlarmNam
     EXPECT_EQ(entry.Type, 1);
     EXPECT_EQ(entry.StartTime, start + 1);
     EXPECT_EQ(entry.EndTime, start + 31);
-    EXPECT_GE(cleanPictureCount(file), 25u);
+    EXPECT_GE(picturesIn(file, codec()), 25u);
 }
 
 // A manual recording goes on in a new file every three minutes; a plan

@@ -1,4 +1,5 @@
 #include "AviFeed.h"
+#include "AviFile.h"
 #include "ClipMaker.h"
 #include "FileSizeLimit.h"
 #include "Global/WriteLogThread.h"
@@ -6,7 +7,6 @@
 #include "PlayerFixture.h"
 #include "RiffWalker.h"
 #include "TestEnvironment.h"
-#include "decode/AviFile.h"
 #include "decode/G711.h"
 
 #include <QDir>

@@ -1,16 +1,9 @@
 #include "MediaChecks.h"
 
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace tarn::test {
-
-std::string problemsOf(const RiffReport& report)
-{
-    std::string out;
-    for (const auto& p : report.problems)
-        out += p + "\n";
-    return out;
-}
 
 QString codecsOf(const QString& file)
 {
@@ -44,6 +37,19 @@ QByteArray decodedSound(const QString& file)
     const QString pcm = file + ".pcm";
     runTool("ffmpeg", {"-v", "error", "-y", "-i", file, "-map", "0:a", "-f", "s16le", pcm});
     return readFile(pcm);
+}
+
+std::size_t cleanPictureCount(const QString& file)
+{
+    QByteArray complaints;
+    runTool("ffmpeg", {"-v", "error", "-i", file, "-f", "null", "-"}, &complaints);
+    EXPECT_EQ(complaints.toStdString(), "") << file.toStdString();
+    QByteArray frames;
+    runTool("ffprobe",
+        {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries", "stream=nb_read_frames",
+            "-of", "csv=p=0", file},
+        &frames);
+    return frames.trimmed().toULong();
 }
 
 } // namespace tarn::test

@@ -14,7 +14,6 @@
 
 namespace tarn::test {
 
-std::string problemsOf(const RiffReport& report);
 // The codec names of the file's streams, one a line.
 QString codecsOf(const QString& file);
 // What ffmpeg says decoding the whole file; empty for a clean file.
@@ -23,5 +22,7 @@ QByteArray ffmpegComplaints(const QString& file);
 std::vector<Bytes> decodedPictures(const QString& file, const ClipSpec& spec);
 // The sound ffmpeg decodes, 16-bit little-endian.
 QByteArray decodedSound(const QString& file);
+// ffmpeg decodes the file's pictures without a complaint; how many.
+std::size_t cleanPictureCount(const QString& file);
 
 } // namespace tarn::test

@@ -206,4 +206,12 @@ private:
 
 RiffReport walkRiff(const QByteArray& file, bool indexExpected) { return Walker(file, indexExpected).run(); }
 
+std::string problemsOf(const RiffReport& report)
+{
+    std::string out;
+    for (const auto& p : report.problems)
+        out += p + "\n";
+    return out;
+}
+
 } // namespace tarn::test

@@ -44,4 +44,7 @@ struct RiffReport {
 // a missing idx1 and bytes after the RIFF chunk are no problems.
 RiffReport walkRiff(const QByteArray& file, bool indexExpected = true);
 
+// The problems one per line: empty for a sound file.
+std::string problemsOf(const RiffReport& report);
+
 } // namespace tarn::test

@@ -1,6 +1,7 @@
 #include "DeviceAvi.h"
 #include "FileSizeLimit.h"
 #include "PlayerFixture.h"
+#include "RiffWalker.h"
 #include "TestEnvironment.h"
 
 #include <QDateTime>
@@ -161,7 +162,11 @@ TEST_F(PlayerTest, DataRecordingIsAStandardAviFromTheFirstKeyFrameWithSound)
         const Clip* clip;
         const char* codecs;
     };
-    for (const Case& c : {Case{&h264Clip(), "h264\npcm_s16le"}, Case{&h265Clip(), "hevc"}}) {
+    ClipSpec h265WithSound;
+    h265WithSound.encodeType = TSF_ENCODE_H265;
+    h265WithSound.audio = true;
+    const Clip h265 = makeClip(h265WithSound, tempPath("."));
+    for (const Case& c : {Case{&h264Clip(), "h264\npcm_s16le"}, Case{&h265, "hevc\npcm_s16le"}}) {
         const Clip& clip = *c.clip;
         SCOPED_TRACE(clip.elementaryPath.toStdString());
         const QString path = tempPath(QString("record_%1.avi").arg(clip.spec.encodeType));
@@ -180,9 +185,17 @@ TEST_F(PlayerTest, DataRecordingIsAStandardAviFromTheFirstKeyFrameWithSound)
         const std::size_t firstKey = static_cast<std::size_t>(clip.spec.keyInterval);
         EXPECT_EQ(decodedPictures(path, clip.spec.width, clip.spec.height), referenceFrom(clip, firstKey))
             << "every frame from the key frame on, as it was";
-        // The wall-clock time of the first recorded picture.
-        const QDateTime start = QDateTime::fromSecsSinceEpoch(clip.spec.startTime, Qt::UTC);
-        EXPECT_EQ(probe(path, "format_tags=date").toStdString(), start.toString(Qt::ISODate).toStdString());
+        const RiffReport walk = walkRiff(readFile(path));
+        EXPECT_EQ(problemsOf(walk), "");
+        // The first chunk carries the wall-clock second of the first recorded picture.
+        TsfHeader key{};
+        for (std::size_t at = clip.videoFrameEnds[firstKey - 1]; key.kind != TSF_KIND_KEY_FRAME;
+             at += key.headerLength + key.payloadLength)
+            ASSERT_EQ(tsf_read_header(clip.stream.data() + at, clip.stream.size() - at, &key), 1);
+        ASSERT_FALSE(walk.chunks.empty());
+        EXPECT_EQ(
+            tsf_get_le32(reinterpret_cast<const std::uint8_t*>(walk.chunks.front().data.constData()) + 4),
+            key.timeSec);
     }
 }
 
@@ -369,6 +382,7 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
         const char* codecs;
     };
     const std::vector<Case> cases = {{stream, TALVO_CONVERT_AVI, "avi", "h264\npcm_s16le"},
+        {deviceAvi, TALVO_CONVERT_AVI, "avi", "h264\npcm_s16le"},
         {stream, TALVO_CONVERT_MP4, "mp4", "h264\naac"}, {deviceAvi, TALVO_CONVERT_MP4, "mp4", "h264\naac"}};
     int n = 0;
     for (const auto& c : cases) {
@@ -384,6 +398,9 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
         EXPECT_EQ(probe(target, "stream=codec_name").toStdString(), c.codecs);
         EXPECT_EQ(ffmpegComplaints(target).toStdString(), "");
         EXPECT_EQ(decodedPictures(target, 320, 240), clip.reference);
+        if (c.type == TALVO_CONVERT_AVI) {
+            EXPECT_EQ(problemsOf(walkRiff(readFile(target))), "");
+        }
     }
 }
 

@@ -29,6 +29,8 @@ template <class Record> std::uint32_t dataSize() { return sizeof(Record); }
 
 std::uint32_t sizeFrom(std::size_t begin, std::size_t end) { return static_cast<std::uint32_t>(end - begin); }
 
+FourCc codecTag(VideoCodec codec) { return tag(codec == VideoCodec::H265 ? "HEVC" : "H264"); }
+
 VideoHeaders videoHeaders(const StreamCounts& c, std::uint32_t riffSize, std::size_t hdrlEnd)
 {
     VideoHeaders h{};
@@ -46,7 +48,7 @@ VideoHeaders videoHeaders(const StreamCounts& c, std::uint32_t riffSize, std::si
     h.strl = {tag("LIST"), sizeFrom(offsetof(VideoHeaders, strl.type), sizeof(VideoHeaders)), tag("strl")};
     h.strhChunk = {tag("strh"), dataSize<StreamHeader>()};
     h.strh.type = tag("vids");
-    h.strh.handler = tag("H264");
+    h.strh.handler = codecTag(c.codec);
     h.strh.scale = kRateScale;
     h.strh.rate = c.frameRate == kNtscFrameRate ? kNtscRate : c.frameRate * kRateScale;
     h.strh.length = c.videoFrames;
@@ -60,7 +62,7 @@ VideoHeaders videoHeaders(const StreamCounts& c, std::uint32_t riffSize, std::si
     h.strf.height = static_cast<std::int32_t>(c.height);
     h.strf.planes = 1;
     h.strf.bitCount = 24;
-    h.strf.compression = tag("H264");
+    h.strf.compression = codecTag(c.codec);
     h.strf.sizeImage = c.width * c.height * 3;
     return h;
 }

@@ -7,6 +7,10 @@
 // Every chunk goes to the file in one write at its known position, so what a
 // call reports is what the file holds: a chunk that could not be written
 // whole is cut off again, and the next chunk takes its place.
+//
+// A target that cannot seek (a pipe) gets the file in one pass: the header
+// as it stood before the first chunk, the chunks and the index. Its header
+// is not brought up to date; a reader finds the index behind the chunks.
 
 #include "AviHeader.h"
 
@@ -44,7 +48,8 @@ public:
     bool appendChunk(const char (&id)[5], std::uint32_t flags, std::vector<iovec> pieces, std::string& error);
 
     // Writes the header of a file that is still growing: a complete RIFF
-    // file of the chunks so far, without an index.
+    // file of the chunks so far, without an index. Before the first chunk it
+    // starts the file on a target that cannot seek.
     bool writeProvisionalHeader(const StreamCounts& counts, std::string& error);
 
     // Writes the index and then the final header. On failure the file is
@@ -55,6 +60,7 @@ private:
     AviFile(std::string path, int fd);
 
     bool writeAt(std::uint64_t at, std::vector<iovec> pieces, std::string& error);
+    bool writeInOnePass(std::uint64_t at, std::vector<iovec> pieces, std::string& error);
     bool spillIndex(std::string& error);
     bool writeIndex(std::string& error);
     bool copySideIndex(std::uint64_t& at, std::string& error);
@@ -62,6 +68,9 @@ private:
     std::string m_path;
     std::string m_sideIndexPath;
     int m_fd;
+    bool m_seekable;
+    std::uint64_t m_passed = 0; // bytes written to a target that cannot seek
+    bool m_passBroken = false;
     std::uint64_t m_end; // of the last whole chunk
     std::uint32_t m_moviOffset = kFirstChunkOffset;
     std::vector<IndexEntry> m_index;

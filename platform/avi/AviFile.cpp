@@ -83,7 +83,7 @@ std::unique_ptr<AviFile> AviFile::create(const std::string& path, std::string& e
     }
     std::unique_ptr<AviFile> file(new AviFile(path, fd));
     const HeaderImage room{};
-    if (!file->writeAt(0, {piece(room.data(), room.size())}, error))
+    if (file->m_seekable && !file->writeAt(0, {piece(room.data(), room.size())}, error))
         return nullptr;
     // A side index left by a recording that never finished belongs to another file.
     std::remove(file->m_sideIndexPath.c_str());
@@ -94,6 +94,7 @@ AviFile::AviFile(std::string path, int fd)
     : m_path(std::move(path))
     , m_sideIndexPath(m_path + ".idx")
     , m_fd(fd)
+    , m_seekable(::lseek(fd, 0, SEEK_CUR) >= 0)
     , m_end(kHeaderBytes)
 {
     m_index.reserve(kIndexEntriesInMemory);
@@ -107,11 +108,46 @@ AviFile::~AviFile()
 
 bool AviFile::writeAt(std::uint64_t at, std::vector<iovec> pieces, std::string& error)
 {
+    if (!m_seekable)
+        return writeInOnePass(at, std::move(pieces), error);
     errno = 0;
     if (writeAll(m_fd, at, std::move(pieces)))
         return true;
     error = failure("write failed");
     return false;
+}
+
+bool AviFile::writeInOnePass(std::uint64_t at, std::vector<iovec> pieces, std::string& error)
+{
+    if (m_passBroken) {
+        error = "an earlier write failed";
+        return false;
+    }
+    const std::size_t length = totalLength(pieces);
+    if (at + length <= m_passed)
+        return true; // what has gone cannot be rewritten
+    if (at != m_passed) {
+        error = "a target that cannot seek takes the file in one pass";
+        return false;
+    }
+    for (const iovec& p : pieces) {
+        const auto* data = static_cast<const std::uint8_t*>(p.iov_base);
+        std::size_t left = p.iov_len;
+        while (left > 0) {
+            const ssize_t n = ::write(m_fd, data, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = failure("write failed");
+                m_passBroken = true; // the file has a cut chunk that cannot be taken back
+                return false;
+            }
+            data += n;
+            left -= static_cast<std::size_t>(n);
+            m_passed += static_cast<std::uint64_t>(n);
+        }
+    }
+    return true;
 }
 
 bool AviFile::appendChunk(

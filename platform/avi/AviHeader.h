@@ -7,8 +7,11 @@
 
 namespace tarn::avi {
 
+enum class VideoCodec { H264, H265 };
+
 // What the header says about the streams.
 struct StreamCounts {
+    VideoCodec codec = VideoCodec::H264;
     std::uint32_t frameRate = 0; // of the last key frame, 1 to 31
     std::uint32_t width = 0;
     std::uint32_t height = 0;

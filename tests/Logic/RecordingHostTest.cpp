@@ -1,0 +1,211 @@
+// Recording as a host drives it: every call through the exported functions,
+// against the simulated camera of the fixture, every file judged by ffmpeg
+// and the strict walker.
+
+#include "../decode/MediaChecks.h"
+#include "FileSizeLimit.h"
+#include "Global/DataCenter.h"
+#include "RecordedFiles.h"
+#include "RecordingFixture.h"
+#include "TarnClient.h"
+
+#include <climits>
+
+#include <QDir>
+
+namespace tarn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kAlarmWindow = 9;
+constexpr int kExternalAlarm = 1;
+constexpr std::size_t kSecondsOfPictures = 50;
+
+// The window shows the camera, opened as a host opens it.
+void showCamera(PictureReceiver& receiver, long device, int window)
+{
+    ASSERT_EQ(Tarn_Client_CreatePlayWindow(window, &receiver, Tarn_Window_Live), 0);
+    ASSERT_EQ(Tarn_Client_StartPreview(device, window, 0, 0, 0), 1);
+    ASSERT_TRUE(waitFor([&] { return receiver.pictureCount() >= 3; }, 15s));
+}
+
+bool showsMorePictures(const PictureReceiver& receiver, std::size_t more = kSecondsOfPictures)
+{
+    const std::size_t seen = receiver.pictureCount();
+    return waitFor([&] { return receiver.pictureCount() >= seen + more; }, 20s);
+}
+
+// The names the host's local search finds for the camera.
+QStringList foundNames(long device)
+{
+    tagTarn_RecordInfo found[64] = {};
+    int room = 64;
+    QStringList out;
+    if (Tarn_Client_QureyLocalRecordByChannel(device, 0, 0, LONG_MAX, 0, found, &room) > 0) {
+        for (int i = 0; i < room; ++i)
+            out << QString::fromLocal8Bit(found[i].Name);
+    }
+    return out;
+}
+
+void setPlan(int window, bool enable)
+{
+    RecordPlanUnit plan{};
+    plan.Wnd = window;
+    plan.Enable = enable;
+    plan.bDaysWeek = 1;
+    ASSERT_EQ(Tarn_Client_SetRecordPlan(&plan), 1);
+}
+
+} // namespace
+
+// Manual, plan and alarm recordings in every record format: each starts,
+// shows in Tarn_Client_isRecording where it applies, stops and is found by
+// the local search under the name its format gives, and plays.
+TEST_P(RecordingTest, EveryKindInEveryFormatIsFoundByTheLocalSearch)
+{
+    PictureReceiver receiver;
+    showCamera(receiver, m_device, kWindow);
+    giveRecordDiskRoom();
+    const QByteArray folder = recordFolder().toLocal8Bit();
+    const QString manualFolder = QDir(recordFolder()).filePath(QString::number(kWindow + 1));
+    const QString planFolder = cameraFolder(QDir(appDir()).filePath("Records/Local Records"));
+    const QString alarmFolder = cameraFolder(CDataCenter::Instance()->path(DataPath::AlarmRecord));
+    for (const PlanFormat& c : kPlanFormats) {
+        SCOPED_TRACE(c.format * 10 + c.encodeMode);
+        setRecordFormat(c.format, c.encodeMode);
+        const QStringList before = foundNames(m_device);
+
+        ASSERT_EQ(Tarn_Client_StartManualRecord(kWindow, 0, folder.constData()), 1);
+        ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 1; }));
+        ASSERT_TRUE(showsMorePictures(receiver));
+        ASSERT_EQ(Tarn_Client_StopManualRecord(kWindow), 1);
+        ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
+
+        setPlan(kWindow, true);
+        const long now = QDateTime::currentSecsSinceEpoch();
+        ASSERT_EQ(
+            Tarn_Client_StartDevAlarmRecord(m_device, 0, kExternalAlarm, now, now + 20, kAlarmWindow), 1);
+        ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 1; }, 15s));
+        ASSERT_TRUE(showsMorePictures(receiver));
+        setPlan(kWindow, false);
+        ASSERT_EQ(Tarn_Client_StopDevAlarmRecord(m_device, 0, kExternalAlarm, kAlarmWindow), 1);
+        ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
+
+        QStringList added;
+        ASSERT_TRUE(waitFor([&] {
+            added = foundNames(m_device);
+            for (const QString& name : before)
+                added.removeAll(name);
+            return added.size() == 3;
+        })) << added.join(" ").toStdString();
+        const QString planSuffix = codec() == Codec::H264 ? c.h264Suffix : c.h265Suffix;
+        for (const QString& file : added) {
+            SCOPED_TRACE(file.toStdString());
+            const QString in = QFileInfo(file).path();
+            EXPECT_TRUE(in == manualFolder || in == planFolder || in == alarmFolder);
+            EXPECT_TRUE(file.endsWith(in == planFolder ? planSuffix : QString(".avi")));
+            EXPECT_GE(picturesIn(file, codec()), 25u);
+        }
+    }
+}
+
+// The files a new recording of each kind adds to the local search, once
+// `count` of them are there.
+QStringList addedNames(long device, const QStringList& before, int count)
+{
+    QStringList added;
+    waitFor([&] {
+        added = foundNames(device);
+        for (const QString& name : before)
+            added.removeAll(name);
+        return added.size() >= count;
+    });
+    return added;
+}
+
+// Starts a manual and a plan recording of the window as the host does;
+// returns once the plan's new file is in `planFolder`.
+void recordByHandAndByPlan(int window, const QByteArray& folder, const QString& planFolder)
+{
+    const QStringList known = filesIn(planFolder);
+    ASSERT_EQ(Tarn_Client_StartManualRecord(window, 0, folder.constData()), 1);
+    setPlan(window, true);
+    ASSERT_FALSE(newFileIn(planFolder, known).isEmpty());
+}
+
+// A disk that fills up while the camera is recorded by hand and by plan: the
+// live pictures go on, and what was written is indexed and plays.
+TEST_P(RecordingTest, OnADiskThatFillsUpThePicturesGoOnAndWhatWasWrittenPlays)
+{
+    constexpr rlim_t kFullAtBytes = 256 * 1024;
+    PictureReceiver receiver;
+    showCamera(receiver, m_device, kWindow);
+    giveRecordDiskRoom();
+    setRecordFormat(0);
+    const QStringList before = foundNames(m_device);
+    const QString planFolder = cameraFolder(QDir(appDir()).filePath("Records/Local Records"));
+    recordByHandAndByPlan(kWindow, recordFolder().toLocal8Bit(), planFolder);
+    {
+        FileSizeLimit full(kFullAtBytes);
+        ASSERT_TRUE(showsMorePictures(receiver, 3 * kSecondsOfPictures)) << "the pictures go on";
+        ASSERT_EQ(Tarn_Client_StopManualRecord(kWindow), 1);
+        setPlan(kWindow, false);
+        ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
+        const QStringList added = addedNames(m_device, before, 2);
+        ASSERT_EQ(added.size(), 2);
+        for (const QString& file : added) {
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_GE(QFileInfo(file).size(), static_cast<qint64>(kFullAtBytes) / 2) << "the disk was full";
+            if (file.endsWith(".avi")) {
+                // Finished on the full disk: readable without its index.
+                EXPECT_EQ(problemsOf(walkRiff(readFile(file), false)), "");
+                EXPECT_GE(cleanPictureCount(file), 10u);
+            } else {
+                EXPECT_GE(picturesIn(file, codec()), 10u);
+            }
+        }
+    }
+    ASSERT_TRUE(showsMorePictures(receiver));
+}
+
+// Whatever ends a recording from the host's side or the device's, its
+// files are finished, indexed and play: the window's close and the loss of
+// the device (the shutdown: RecordingsAreFinishedAndIndexedAtShutdown).
+TEST_P(RecordingTest, RecordingsEndedByTheWindowsCloseOrALostDeviceAreIndexedAndPlay)
+{
+    PictureReceiver receiver;
+    giveRecordDiskRoom();
+    setRecordFormat(0);
+    const QByteArray folder = recordFolder().toLocal8Bit();
+    const QString planFolder = cameraFolder(QDir(appDir()).filePath("Records/Local Records"));
+    const auto recordAWhile = [&] {
+        showCamera(receiver, m_device, kWindow);
+        recordByHandAndByPlan(kWindow, folder, planFolder);
+        ASSERT_TRUE(showsMorePictures(receiver));
+    };
+    const auto expectPlayable = [&](const QStringList& files) {
+        for (const QString& file : files)
+            EXPECT_GE(picturesIn(file, codec()), 25u) << file.toStdString();
+    };
+
+    recordAWhile();
+    QStringList before = foundNames(m_device);
+    ASSERT_EQ(Tarn_Client_StopPreviewByWnd(kWindow, 0), 1);
+    QStringList added = addedNames(m_device, before, 2);
+    EXPECT_EQ(added.size(), 2) << "after the close";
+    expectPlayable(added);
+    setPlan(kWindow, false);
+
+    recordAWhile();
+    before = foundNames(m_device);
+    const std::size_t lost = count(TARN_MSG_DEVICE, TARN_DEVICE_LINK_LOST);
+    m_simulator.reset();
+    ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_DEVICE, TARN_DEVICE_LINK_LOST) > lost; }, 20s));
+    added = addedNames(m_device, before, 2);
+    EXPECT_EQ(added.size(), 2) << "after the device was lost";
+    expectPlayable(added);
+}
+
+} // namespace tarn::test
