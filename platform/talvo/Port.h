@@ -167,7 +167,8 @@ private:
     PictureCopier m_copier;
     std::vector<std::int16_t> m_sound;
     mutable std::mutex m_pictureMutex;
-    Picture m_picture;
+    Picture m_picture;     // the picture shown last
+    Picture m_nextPicture; // decoded, waiting until it is due
     ColourAdjuster m_colour;
     std::uint32_t m_frameRate = StreamTimeline::kDefaultFrameRate;
     std::uint64_t m_frameGeneration = 0;

@@ -5,6 +5,8 @@
 #include "Port.h"
 #include "Sound.h"
 
+#include <utility>
+
 extern "C" {
 #include <libavutil/frame.h>
 }
@@ -153,17 +155,22 @@ void Port::onPicture(const AVFrame& frame, std::int64_t tag)
     }
     {
         std::lock_guard lock(m_pictureMutex);
-        if (!m_copier.copy(frame, m_picture))
+        if (!m_copier.copy(frame, m_nextPicture))
             return;
-        m_colour.apply(m_picture);
-        m_picture.stampMs = stampMs;
+        m_colour.apply(m_nextPicture);
+        m_nextPicture.stampMs = stampMs;
     }
-    m_width.store(m_picture.width, std::memory_order_relaxed);
-    m_height.store(m_picture.height, std::memory_order_relaxed);
+    m_width.store(m_nextPicture.width, std::memory_order_relaxed);
+    m_height.store(m_nextPicture.height, std::memory_order_relaxed);
     if (!waitUntilDue())
         return;
     if (m_file)
         m_shownIndex.store(tag, std::memory_order_relaxed);
+    {
+        // A snapshot takes the picture shown, not the one waiting for its time.
+        std::lock_guard lock(m_pictureMutex);
+        std::swap(m_picture, m_nextPicture);
+    }
     show(m_picture);
 }
 

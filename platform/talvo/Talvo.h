@@ -207,7 +207,8 @@ TALVO_API int TALVO_SetPlayedTimeEx(long port, unsigned long milliseconds);
 
 /* ---- Pictures and colour --------------------------------------------------------- */
 
-/* Writes the last decoded picture to `path`: JPEG when the name ends in
+/* Writes the picture shown last to `path` (not one decoded and waiting for
+ * its time, as while paused): JPEG when the name ends in
  * ".jpg" or ".jpeg" (any case), BMP otherwise. Works without a display
  * callback. `reserved` is 0. */
 TALVO_API int TALVO_CatchPic(long port, const char* path, int reserved);

@@ -41,7 +41,9 @@ protected:
     // A record disk with room, chosen by the supervision.
     void giveRecordDisk()
     {
-        record::setDiskProbe([](const QString&) { return std::optional<record::DiskSpace>({200000, 100000}); });
+        record::setDiskProbe([](const QString&) {
+            return std::optional<record::DiskSpace>({200000, 100000});
+        });
         RecordSettings settings;
         settings.LeaveSpace = 100;
         settings.Disks = {appDir().toStdString()};
@@ -149,7 +151,8 @@ TEST_F(PlaybackClipTest, ClipsOfADevicePlaybackAreIndexedAvisThatToolsReadWholeA
         EXPECT_LE(clip.BeginTime, clip.EndTime);
         std::size_t pictures = 0;
         EXPECT_EQ(aviProblems(file, pictures), "") << clip.Name;
-        EXPECT_GE(pictures, 25u) << clip.Name << ": a clip of two seconds holds a second from its first key frame on";
+        EXPECT_GE(pictures, 25u) << clip.Name
+                                 << ": a clip of two seconds holds a second from its first key frame on";
     }
     EXPECT_TRUE(live->IsRecord());
 }

@@ -1,0 +1,217 @@
+// What a host sees and hears of a playback window while it steers it:
+// snapshots, single frames and sound, of a device recording and of local
+// files. The test picture's bar moves 1/50 of the width a frame, so a
+// picture tells which frame of the two-second loop it is.
+
+#include "PlaybackHostFixture.h"
+
+#include "../decode/PictureReceiver.h"
+#include "ClipMaker.h"
+#include "Global/GlobalAppData.h"
+#include "Recordings.h"
+#include "TalkDevices.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cmath>
+#include <cstring>
+
+namespace tarn::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kWindow = 302;
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+constexpr int kLoopFrames = 50;
+constexpr int kBarLevel = 228; // the bar is drawn at 235, the gradient stays below 216
+constexpr int kSeconds = 20;
+constexpr int kToneHz = 1000;
+
+// The frame of the loop a picture shows, from the bar's left edge in its top
+// row of luma; -1 when it shows no bar.
+int loopFrame(const std::uint8_t* luma, int width)
+{
+    for (int x = 0; x < width; ++x) {
+        if (luma[x] >= kBarLevel)
+            return static_cast<int>(std::lround(static_cast<double>(x) * kLoopFrames / width)) % kLoopFrames;
+    }
+    return -1;
+}
+
+int loopFrame(const Bytes& picture) { return picture.empty() ? -1 : loopFrame(picture.data(), kWidth); }
+
+// The frame a snapshot file shows, read by ffmpeg as grey levels.
+int snapshotFrame(const QString& file)
+{
+    QByteArray grey;
+    runTool("ffmpeg", {"-v", "error", "-i", file, "-f", "rawvideo", "-pix_fmt", "gray", "-"}, &grey);
+    if (grey.size() != kWidth * kHeight)
+        return -2;
+    return loopFrame(reinterpret_cast<const std::uint8_t*>(grey.constData()), kWidth);
+}
+
+// "codec,width,height" of a picture file as ffprobe reads it.
+std::string probe(const QString& file)
+{
+    QByteArray out;
+    runTool("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,width,height", "-of", "csv=p=0", file},
+        &out);
+    return out.trimmed().toStdString();
+}
+
+int ahead(int from, int to) { return (to - from + kLoopFrames) % kLoopFrames; }
+
+class PlaybackPicturesTest : public PlaybackHostTest {
+protected:
+    void SetUp() override
+    {
+        PlaybackHostTest::SetUp();
+        CGlobalAppData::Instance()->SetPlayBackWndHWnd(&m_receiver, kWindow);
+    }
+
+    void playDevice()
+    {
+        startDevice(1, kSeconds);
+        const auto files = deviceFiles();
+        ASSERT_EQ(files.size(), 1u);
+        ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, files.data(), 1, 0, nullptr, nullptr), 1);
+        ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > 10; }, 15s));
+    }
+
+    // A local recording of the test picture, played in the window.
+    void playLocal()
+    {
+        const std::time_t end = std::time(nullptr);
+        devsim::Recordings recordings(1, 1, kSeconds, end,
+            [](std::string& error) { return devsim::makeTestPatternFeed(kWidth, kHeight, error); });
+        const auto file = recordings.find(0, 0, 0, end, 1).at(0);
+        std::string error;
+        const std::string bytes = devsim::Recordings::join(recordings.frames(file, error));
+        const QString path = appDir() + "/"
+            + QDateTime::fromSecsSinceEpoch(file.start).toString("yyyyMMddhhmmss") + "000.h264";
+        ASSERT_TRUE(writeFile(path, bytes.data(), bytes.size()));
+        tagTarn_RecordInfo info{};
+        info.DeviceID = 7;
+        info.Source = Tarn_RecordSource_Local;
+        info.Type = 1;
+        std::strcpy(info.Name, path.toLocal8Bit().constData());
+        info.BeginTime = static_cast<std::uint64_t>(file.start);
+        info.EndTime = static_cast<std::uint64_t>(file.end);
+        ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, &info, 1, 0, nullptr, nullptr), 1);
+        ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > 10; }, 15s));
+    }
+
+    // Pauses, lets the pictures settle and returns the frame shown.
+    int pause()
+    {
+        EXPECT_EQ(Tarn_Client_PasuePlayback(kWindow), 1);
+        std::size_t seen = 0;
+        // Settled once no picture came for half a second.
+        EXPECT_TRUE(waitFor(
+            [&] {
+                const std::size_t now = m_receiver.pictureCount();
+                if (now != seen) {
+                    seen = now;
+                    return false;
+                }
+                QThread::msleep(500);
+                return m_receiver.pictureCount() == seen;
+            },
+            10s));
+        return shown();
+    }
+
+    int shown() const { return m_receiver.pictures().empty() ? -1 : loopFrame(m_receiver.pictures().back()); }
+
+    // One step; the frame it shows.
+    int step(int (*call)(int))
+    {
+        const std::size_t before = m_receiver.pictureCount();
+        EXPECT_EQ(call(kWindow), 1);
+        EXPECT_TRUE(waitFor([&] { return m_receiver.pictureCount() > before; }, 10s));
+        QThread::msleep(200);
+        EXPECT_EQ(m_receiver.pictureCount(), before + 1) << "one step shows one picture";
+        return shown();
+    }
+
+    // Snapshots by name and by the library's own name show the frame shown.
+    void expectSnapshotsOf(int frame)
+    {
+        for (const auto& [name, codec] : {std::pair{"shot.bmp", "bmp"}, std::pair{"shot.jpg", "mjpeg"}}) {
+            const QString file = appDir() + "/shots/" + name;
+            ASSERT_EQ(Tarn_Client_CaptureByWnd(kWindow, 0, file.toLocal8Bit().constData()), 1);
+            EXPECT_EQ(probe(file), std::string(codec) + ",640,360");
+            EXPECT_EQ(snapshotFrame(file), frame) << name;
+        }
+        ASSERT_EQ(Tarn_Client_SetCapturePath((appDir() + "/named").toLocal8Bit().constData(), 1), 1);
+        ASSERT_EQ(Tarn_Client_CaptureByWnd(kWindow, 0, nullptr), 1);
+        const auto told = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_SNAPSHOT);
+        ASSERT_EQ(told.size(), 3u);
+        EXPECT_EQ(told.back().p3, kWindow);
+        const QString named = QString::fromStdString(told.back().s1.text);
+        EXPECT_TRUE(named.startsWith(appDir() + "/named/") && named.endsWith(".jpg")) << told.back().s1.text;
+        EXPECT_EQ(snapshotFrame(named), frame);
+    }
+
+    // Frames forward from a paused window show the pictures that follow; the
+    // frame shown last.
+    int expectFramesForward(int from)
+    {
+        int at = from;
+        for (int i = 0; i < 3; ++i) {
+            const int next = step(&Tarn_Client_PlaybackNextFrame);
+            EXPECT_EQ(ahead(at, next), 1) << "from " << at << " to " << next;
+            at = next;
+        }
+        return at;
+    }
+
+    PictureReceiver m_receiver;
+};
+
+TEST_F(PlaybackPicturesTest, ADevicePlaybackStepsForwardFromAPauseAndItsSnapshotsShowThePictureShown)
+{
+    playDevice();
+    const int paused = pause();
+    ASSERT_GE(paused, 0);
+    expectSnapshotsOf(paused);
+    expectFramesForward(paused);
+    EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, nullptr), 4);
+    const std::size_t stepped = m_receiver.pictureCount();
+    ASSERT_EQ(Tarn_Client_PasuePlayback(kWindow), 1);
+    EXPECT_TRUE(waitFor([&] { return m_receiver.pictureCount() > stepped + 25; }, 10s)) << "it plays on";
+}
+
+TEST_F(PlaybackPicturesTest, LocalFilesStepBothWaysAndTheirSnapshotsShowThePictureShown)
+{
+    playLocal();
+    const int paused = pause();
+    ASSERT_GE(paused, 0);
+    expectSnapshotsOf(paused);
+    const int at = expectFramesForward(paused);
+    const int back = step(&Tarn_Client_PlaybackPreFrame);
+    EXPECT_EQ(ahead(back, at), 1) << "back from " << at << " to " << back;
+}
+
+TEST_F(PlaybackPicturesTest, TheSoundOfAPlaybackReachesTheSpeakerWhileItIsOn)
+{
+    PortSpeaker speaker;
+    playDevice();
+    ASSERT_EQ(Tarn_Client_OpenSound(kWindow), 1);
+    EXPECT_EQ(Tarn_Client_isSounding(kWindow), 1);
+    ASSERT_TRUE(waitFor([&] { return speaker.heard(kWindow).size() > 8000; }, 10s));
+    EXPECT_NEAR(dominantHz(speaker.heard(kWindow)), kToneHz, 50);
+    ASSERT_EQ(Tarn_Client_CloseSound(kWindow), 1);
+    EXPECT_EQ(Tarn_Client_isSounding(kWindow), 0);
+    QThread::msleep(300);
+    const std::size_t heard = speaker.heard(kWindow).size();
+    const std::size_t shown = m_receiver.pictureCount();
+    ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > shown + 10; }, 10s));
+    EXPECT_EQ(speaker.heard(kWindow).size(), heard) << "silent once off, while the pictures go on";
+}
+
+} // namespace
+} // namespace tarn::test
