@@ -41,6 +41,7 @@ void Port::run()
         std::lock_guard lock(m_mutex);
         m_queue.recycle(frame);
         m_queue.clear();
+        forgetHistoryLocked();
         m_endMarked = false;
         m_endReported = false;
         if (m_file) {
@@ -118,7 +119,10 @@ bool Port::takeFrame(QueuedFrame& frame)
         }
         return true;
     }
-    return m_queue.pop(frame);
+    if (!m_queue.pop(frame))
+        return false;
+    rememberLocked(frame);
+    return true;
 }
 
 void Port::handleFrame(QueuedFrame& frame)
@@ -147,11 +151,14 @@ void Port::playSound(const QueuedFrame& frame)
 void Port::onPicture(const AVFrame& frame, std::int64_t tag)
 {
     std::int64_t stampMs = tag;
-    if (m_file) {
+    {
         std::lock_guard lock(m_mutex);
-        if (m_frameGeneration != m_generation || tag < m_showFrom)
+        if (m_frameGeneration != m_generation || tag < (m_file ? m_showFrom : m_showFromMs))
             return; // decoded only as a reference for the picture asked for
-        stampMs = m_file->stampOf(static_cast<std::size_t>(tag));
+        if (m_file)
+            stampMs = m_file->stampOf(static_cast<std::size_t>(tag));
+        else
+            m_showFromMs = kShowAll;
     }
     {
         std::lock_guard lock(m_pictureMutex);

@@ -158,7 +158,9 @@ TALVO_API int TALVO_Fast(long port);
 TALVO_API int TALVO_Slow(long port);
 /* Pauses and shows the next picture. */
 TALVO_API int TALVO_NextFrame(long port);
-/* Files only: pauses and shows the picture before the one shown. */
+/* Pauses and shows the picture before the one shown: of a file, or of a
+ * played-back stream as far back as the key frame before its newest one
+ * (at most 500 frames); fails on a live stream and beyond that. */
 TALVO_API int TALVO_PrevFrame(long port);
 /* Shows the last picture again. */
 TALVO_API int TALVO_RefreshPlay(long port);

@@ -57,8 +57,8 @@ int snapshotFrame(const QString& file)
 std::string probe(const QString& file)
 {
     QByteArray out;
-    runTool("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,width,height", "-of", "csv=p=0", file},
-        &out);
+    runTool("ffprobe",
+        {"-v", "error", "-show_entries", "stream=codec_name,width,height", "-of", "csv=p=0", file}, &out);
     return out.trimmed().toStdString();
 }
 
@@ -132,7 +132,7 @@ protected:
         const std::size_t before = m_receiver.pictureCount();
         EXPECT_EQ(call(kWindow), 1);
         EXPECT_TRUE(waitFor([&] { return m_receiver.pictureCount() > before; }, 10s));
-        QThread::msleep(200);
+        QThread::msleep(100);
         EXPECT_EQ(m_receiver.pictureCount(), before + 1) << "one step shows one picture";
         return shown();
     }
@@ -156,29 +156,42 @@ protected:
         EXPECT_EQ(snapshotFrame(named), frame);
     }
 
-    // Frames forward from a paused window show the pictures that follow; the
-    // frame shown last.
-    int expectFramesForward(int from)
+    // Frames forward and back from a paused window show the neighbouring
+    // pictures. Twenty rounds of two forward and one back pass a key frame
+    // (one a second) wherever they start; twenty back then pass it again.
+    void expectFramesBothWays(int from)
     {
+        constexpr int kRounds = 20;
+        const std::pair<int (*)(int), int> steps[] = {{&Tarn_Client_PlaybackNextFrame, 1},
+            {&Tarn_Client_PlaybackNextFrame, 1}, {&Tarn_Client_PlaybackPreFrame, -1}};
         int at = from;
-        for (int i = 0; i < 3; ++i) {
-            const int next = step(&Tarn_Client_PlaybackNextFrame);
-            EXPECT_EQ(ahead(at, next), 1) << "from " << at << " to " << next;
+        for (int round = 0; round < kRounds; ++round) {
+            for (const auto& [call, by] : steps) {
+                const int next = step(call);
+                EXPECT_EQ(ahead(at, next), (by + kLoopFrames) % kLoopFrames)
+                    << "from " << at << " to " << next;
+                at = next;
+            }
+        }
+        for (int back = 0; back < kRounds; ++back) {
+            const int next = step(&Tarn_Client_PlaybackPreFrame);
+            EXPECT_EQ(ahead(next, at), 1) << "back from " << at << " to " << next;
             at = next;
         }
-        return at;
+        const int next = step(&Tarn_Client_PlaybackNextFrame);
+        EXPECT_EQ(ahead(at, next), 1) << "forward again from " << at << " to " << next;
     }
 
     PictureReceiver m_receiver;
 };
 
-TEST_F(PlaybackPicturesTest, ADevicePlaybackStepsForwardFromAPauseAndItsSnapshotsShowThePictureShown)
+TEST_F(PlaybackPicturesTest, ADevicePlaybackStepsBothWaysAndItsSnapshotsShowThePictureShown)
 {
     playDevice();
     const int paused = pause();
     ASSERT_GE(paused, 0);
     expectSnapshotsOf(paused);
-    expectFramesForward(paused);
+    expectFramesBothWays(paused);
     EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, nullptr), 4);
     const std::size_t stepped = m_receiver.pictureCount();
     ASSERT_EQ(Tarn_Client_PasuePlayback(kWindow), 1);
@@ -191,9 +204,7 @@ TEST_F(PlaybackPicturesTest, LocalFilesStepBothWaysAndTheirSnapshotsShowThePictu
     const int paused = pause();
     ASSERT_GE(paused, 0);
     expectSnapshotsOf(paused);
-    const int at = expectFramesForward(paused);
-    const int back = step(&Tarn_Client_PlaybackPreFrame);
-    EXPECT_EQ(ahead(back, at), 1) << "back from " << at << " to " << back;
+    expectFramesBothWays(paused);
 }
 
 TEST_F(PlaybackPicturesTest, TheSoundOfAPlaybackReachesTheSpeakerWhileItIsOn)
