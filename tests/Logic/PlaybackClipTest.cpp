@@ -44,7 +44,7 @@ protected:
         record::setDiskProbe([](const QString&) {
             return std::optional<record::DiskSpace>({200000, 100000});
         });
-        RecordSettings settings;
+        RecordSettings settings{};
         settings.LeaveSpace = 100;
         settings.Disks = {appDir().toStdString()};
         ASSERT_EQ(Tarn_Client_SetRecordSettings(&settings), 1);

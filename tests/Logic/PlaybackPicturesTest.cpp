@@ -8,14 +8,9 @@
 #include "../decode/PictureReceiver.h"
 #include "ClipMaker.h"
 #include "Global/GlobalAppData.h"
-#include "Recordings.h"
 #include "TalkDevices.h"
 
-#include <QDateTime>
-#include <QFile>
-
 #include <cmath>
-#include <cstring>
 
 namespace tarn::test {
 namespace {
@@ -84,23 +79,9 @@ protected:
     // A local recording of the test picture, played in the window.
     void playLocal()
     {
-        const std::time_t end = std::time(nullptr);
-        devsim::Recordings recordings(1, 1, kSeconds, end,
-            [](std::string& error) { return devsim::makeTestPatternFeed(kWidth, kHeight, error); });
-        const auto file = recordings.find(0, 0, 0, end, 1).at(0);
-        std::string error;
-        const std::string bytes = devsim::Recordings::join(recordings.frames(file, error));
-        const QString path = appDir() + "/"
-            + QDateTime::fromSecsSinceEpoch(file.start).toString("yyyyMMddhhmmss") + "000.h264";
-        ASSERT_TRUE(writeFile(path, bytes.data(), bytes.size()));
-        tagTarn_RecordInfo info{};
-        info.DeviceID = 7;
-        info.Source = Tarn_RecordSource_Local;
-        info.Type = 1;
-        std::strcpy(info.Name, path.toLocal8Bit().constData());
-        info.BeginTime = static_cast<std::uint64_t>(file.start);
-        info.EndTime = static_cast<std::uint64_t>(file.end);
-        ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, &info, 1, 0, nullptr, nullptr), 1);
+        const auto series = writeLocalSeries(1, kSeconds);
+        ASSERT_EQ(series.size(), 1u);
+        ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, series.data(), 1, 0, nullptr, nullptr), 1);
         ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > 10; }, 15s));
     }
 
