@@ -133,9 +133,11 @@ TEST_F(PlaybackClipTest, ClipsOfADevicePlaybackAreIndexedAvisThatToolsReadWholeA
     EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_CLIP_STOPPED).size(), 1u);
     ASSERT_EQ(Tarn_Client_StopManualRecord(kWindow), 1);
     ASSERT_TRUE(waitFor([&] { return indexed().size() == 2; }));
+    // The stop is told once the file is in the index.
+    EXPECT_TRUE(
+        waitFor([&] { return messagesOf(TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STOPPED).size() == 1; }));
     EXPECT_EQ(Tarn_Client_isRecording(kWindow), 0);
     EXPECT_EQ(messagesOf(TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STARTING).size(), 2u);
-    EXPECT_EQ(messagesOf(TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STOPPED).size(), 1u);
 
     // A clip that runs when its playback stops is finished and indexed too.
     recordTwoSeconds();
@@ -155,6 +157,21 @@ TEST_F(PlaybackClipTest, ClipsOfADevicePlaybackAreIndexedAvisThatToolsReadWholeA
                                  << ": a clip of two seconds holds a second from its first key frame on";
     }
     EXPECT_TRUE(live->IsRecord());
+}
+
+TEST_F(PlaybackClipTest, AClipThatRunsAtShutdownIsFinishedAndIndexed)
+{
+    giveRecordDisk();
+    setRecordFormat(0);
+    play();
+    recordTwoSeconds();
+    Tarn_Client_UnInit();
+    ASSERT_EQ(Tarn_Client_Init(nullptr, nullptr, nullptr, 0), 0);
+    ASSERT_EQ(Tarn_Client_UserLogin("admin", "qorvu", Tarn_Login_Local, nullptr), 1);
+    ASSERT_TRUE(waitFor([&] { return indexed().size() == 1; }));
+    std::size_t pictures = 0;
+    EXPECT_EQ(aviProblems(QString::fromLocal8Bit(indexed()[0].Name), pictures), "");
+    EXPECT_GE(pictures, 25u);
 }
 
 TEST_F(PlaybackClipTest, AClipNeedsARecordDiskAndADevicePlayback)

@@ -188,10 +188,15 @@ TEST_F(PlaybackPicturesTest, LocalFilesStepBothWaysAndTheirSnapshotsShowThePictu
     expectFramesBothWays(paused);
 }
 
-TEST_F(PlaybackPicturesTest, TheSoundOfAPlaybackReachesTheSpeakerWhileItIsOn)
+class PlaybackSoundTest : public PlaybackPicturesTest, public ::testing::WithParamInterface<bool> { };
+
+TEST_P(PlaybackSoundTest, TheSoundOfAPlaybackReachesTheSpeakerWhileItIsOn)
 {
     PortSpeaker speaker;
-    playDevice();
+    if (GetParam())
+        playDevice();
+    else
+        playLocal();
     ASSERT_EQ(Tarn_Client_OpenSound(kWindow), 1);
     EXPECT_EQ(Tarn_Client_isSounding(kWindow), 1);
     ASSERT_TRUE(waitFor([&] { return speaker.heard(kWindow).size() > 8000; }, 10s));
@@ -204,6 +209,9 @@ TEST_F(PlaybackPicturesTest, TheSoundOfAPlaybackReachesTheSpeakerWhileItIsOn)
     ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > shown + 10; }, 10s));
     EXPECT_EQ(speaker.heard(kWindow).size(), heard) << "silent once off, while the pictures go on";
 }
+
+INSTANTIATE_TEST_SUITE_P(DeviceAndLocal, PlaybackSoundTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "Device" : "LocalFiles"; });
 
 } // namespace
 } // namespace tarn::test
