@@ -77,6 +77,16 @@ void FrameQueue::recycle(QueuedFrame& frame)
     frame.bytes.clear();
 }
 
+void FrameQueue::putBack(std::deque<QueuedFrame>&& frames)
+{
+    for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
+        m_bytes += it->bytes.size();
+        m_videoFrames += it->isVideo() ? 1 : 0;
+        m_frames.push_front(std::move(*it));
+    }
+    frames.clear();
+}
+
 void FrameQueue::clear()
 {
     for (auto& f : m_frames)

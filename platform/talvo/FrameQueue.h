@@ -58,6 +58,9 @@ public:
     bool pop(QueuedFrame& out);
     void recycle(QueuedFrame& frame);
     void clear();
+    // Puts frames taken before back at the front, in their order, to be
+    // decoded again.
+    void putBack(std::deque<QueuedFrame>&& frames);
 
     bool empty() const { return m_frames.empty(); }
     std::size_t frames() const { return m_frames.size(); }

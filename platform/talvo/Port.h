@@ -12,6 +12,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,8 @@ struct PortSettings {
 // decode thread alone touches the decoder and the picture.
 class Port : public std::enable_shared_from_this<Port>, private PictureSink {
 public:
+    static constexpr std::int64_t kShowAll = INT64_MIN;
+
     static std::shared_ptr<Port> openStream(
         long number, std::size_t bufferBytes, const PortSettings& settings);
     static std::shared_ptr<Port> openFile(
@@ -107,6 +110,11 @@ private:
     bool resumeLocked();
     bool changeSpeed(bool faster);
     bool seekToFrameLocked(std::size_t index);
+    // Played-back streams: the video frames taken since the key frame before
+    // the newest one, and the step back they allow (PortHistory.cpp).
+    void rememberLocked(const QueuedFrame& frame);
+    bool stepBackLocked();
+    void forgetHistoryLocked();
     void run();
     bool waitForWork(std::unique_lock<std::mutex>& lock);
     bool frameReadyLocked() const;
@@ -140,9 +148,11 @@ private:
     Pacer m_pacer;
     std::mutex m_lifeMutex; // serialises starting and joining the thread
     bool m_stopRequested = false;
-    std::uint64_t m_controlSerial = 0; // changes whenever pacing must be worked out again
-    std::uint64_t m_generation = 0;    // changes with every seek: older pictures are not shown
-    std::int64_t m_showFrom = -1;      // files: pictures before this frame are decoded, not shown
+    std::uint64_t m_controlSerial = 0;    // changes whenever pacing must be worked out again
+    std::uint64_t m_generation = 0;       // changes with every seek: older pictures are not shown
+    std::int64_t m_showFrom = -1;         // files: pictures before this frame are decoded, not shown
+    std::int64_t m_showFromMs = kShowAll; // streams: the same, by the pictures' times
+    std::deque<QueuedFrame> m_history;
     bool m_paused = false;
     int m_stepCredit = 0;
     bool m_refreshRequested = false;
@@ -167,7 +177,8 @@ private:
     PictureCopier m_copier;
     std::vector<std::int16_t> m_sound;
     mutable std::mutex m_pictureMutex;
-    Picture m_picture;
+    Picture m_picture;     // the picture shown last
+    Picture m_nextPicture; // decoded, waiting until it is due
     ColourAdjuster m_colour;
     std::uint32_t m_frameRate = StreamTimeline::kDefaultFrameRate;
     std::uint64_t m_frameGeneration = 0;

@@ -5,6 +5,8 @@
 #include "Port.h"
 #include "Sound.h"
 
+#include <utility>
+
 extern "C" {
 #include <libavutil/frame.h>
 }
@@ -39,6 +41,7 @@ void Port::run()
         std::lock_guard lock(m_mutex);
         m_queue.recycle(frame);
         m_queue.clear();
+        forgetHistoryLocked();
         m_endMarked = false;
         m_endReported = false;
         if (m_file) {
@@ -116,7 +119,10 @@ bool Port::takeFrame(QueuedFrame& frame)
         }
         return true;
     }
-    return m_queue.pop(frame);
+    if (!m_queue.pop(frame))
+        return false;
+    rememberLocked(frame);
+    return true;
 }
 
 void Port::handleFrame(QueuedFrame& frame)
@@ -145,25 +151,33 @@ void Port::playSound(const QueuedFrame& frame)
 void Port::onPicture(const AVFrame& frame, std::int64_t tag)
 {
     std::int64_t stampMs = tag;
-    if (m_file) {
+    {
         std::lock_guard lock(m_mutex);
-        if (m_frameGeneration != m_generation || tag < m_showFrom)
+        if (m_frameGeneration != m_generation || tag < (m_file ? m_showFrom : m_showFromMs))
             return; // decoded only as a reference for the picture asked for
-        stampMs = m_file->stampOf(static_cast<std::size_t>(tag));
+        if (m_file)
+            stampMs = m_file->stampOf(static_cast<std::size_t>(tag));
+        else
+            m_showFromMs = kShowAll;
     }
     {
         std::lock_guard lock(m_pictureMutex);
-        if (!m_copier.copy(frame, m_picture))
+        if (!m_copier.copy(frame, m_nextPicture))
             return;
-        m_colour.apply(m_picture);
-        m_picture.stampMs = stampMs;
+        m_colour.apply(m_nextPicture);
+        m_nextPicture.stampMs = stampMs;
     }
-    m_width.store(m_picture.width, std::memory_order_relaxed);
-    m_height.store(m_picture.height, std::memory_order_relaxed);
+    m_width.store(m_nextPicture.width, std::memory_order_relaxed);
+    m_height.store(m_nextPicture.height, std::memory_order_relaxed);
     if (!waitUntilDue())
         return;
     if (m_file)
         m_shownIndex.store(tag, std::memory_order_relaxed);
+    {
+        // A snapshot takes the picture shown, not the one waiting for its time.
+        std::lock_guard lock(m_pictureMutex);
+        std::swap(m_picture, m_nextPicture);
+    }
     show(m_picture);
 }
 

@@ -57,9 +57,9 @@ bool Port::setPositionMs(std::int64_t milliseconds)
 
 bool Port::prevFrame()
 {
-    if (!m_file)
-        return fail(TALVO_ERR_ORDER);
     std::lock_guard lock(m_mutex);
+    if (!m_file)
+        return stepBackLocked();
     const std::int64_t shown = m_shownIndex.load(std::memory_order_relaxed);
     if (shown <= 0)
         return fail(TALVO_ERR_ORDER);

@@ -86,6 +86,7 @@ bool Port::resetBuffer(unsigned long type)
     std::lock_guard lock(m_mutex);
     if (type == TALVO_BUFFER_FRAMES && !m_file) {
         m_queue.clear();
+        forgetHistoryLocked();
         m_flushRequested = true;
         ++m_generation;
         m_wake.notify_all();

@@ -158,7 +158,9 @@ TALVO_API int TALVO_Fast(long port);
 TALVO_API int TALVO_Slow(long port);
 /* Pauses and shows the next picture. */
 TALVO_API int TALVO_NextFrame(long port);
-/* Files only: pauses and shows the picture before the one shown. */
+/* Pauses and shows the picture before the one shown: of a file, or of a
+ * played-back stream as far back as the key frame before its newest one
+ * (at most 500 frames); fails on a live stream and beyond that. */
 TALVO_API int TALVO_PrevFrame(long port);
 /* Shows the last picture again. */
 TALVO_API int TALVO_RefreshPlay(long port);
@@ -207,7 +209,8 @@ TALVO_API int TALVO_SetPlayedTimeEx(long port, unsigned long milliseconds);
 
 /* ---- Pictures and colour --------------------------------------------------------- */
 
-/* Writes the last decoded picture to `path`: JPEG when the name ends in
+/* Writes the picture shown last to `path` (not one decoded and waiting for
+ * its time, as while paused): JPEG when the name ends in
  * ".jpg" or ".jpeg" (any case), BMP otherwise. Works without a display
  * callback. `reserved` is 0. */
 TALVO_API int TALVO_CatchPic(long port, const char* path, int reserved);

@@ -1,31 +1,18 @@
 // Snapshots and the commands on a playing live window: sound, colour,
 // volume, zoom, rendering and fluency.
 
-#include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Handler/MonitorHandle.h"
+#include "Handler/SnapshotPath.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
 #include "storage/TextFields.h"
-
-#include <QDateTime>
-#include <QDir>
 
 #include <cstring>
 
 namespace {
 
 constexpr long kNeutralColour = 64;
-
-// "<snapshot folder>/<local time to the millisecond>.bmp", or ".jpg" when
-// the snapshot type asks for JPEG.
-QByteArray timedSnapshotPath()
-{
-    const CDataCenter& data = *CDataCenter::Instance();
-    const QString name = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmsszzz"));
-    const QString suffix = data.captureType() != 0 ? QStringLiteral("jpg") : QStringLiteral("bmp");
-    return QStringLiteral("%1/%2.%3").arg(data.path(DataPath::Capture), name, suffix).toLocal8Bit();
-}
 
 void putPoint(char* at, QPoint point)
 {
@@ -37,7 +24,8 @@ void putPoint(char* at, QPoint point)
 
 bool CMonitorHandle::capture(Inner_Msg& msg, const char* path)
 {
-    const QByteArray file = path != nullptr && *path != '\0' ? QByteArray(path) : timedSnapshotPath();
+    const QByteArray file
+        = path != nullptr && *path != '\0' ? QByteArray(path) : tarn::snapshot::timedSnapshotPath();
     // A cut path would name another file.
     if (!tarn::storage::setField(msg.szData, file))
         return false;

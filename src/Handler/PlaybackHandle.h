@@ -64,6 +64,19 @@ public:
     // The window's status; its play type into `playType`. 0 without window.
     int GetPlaybackStatus(int window, int* playType);
 
+    // Clip recording of a device playback window into the record folder
+    // (PlaybackClips.cpp): requests 417 and 418, whose outcome the host hears
+    // as (3, 30) and (3, 31). The window's status stays as it is. True once
+    // sent, and for a window that plays nothing; false for local files and a
+    // record folder that does not fit the request.
+    bool PlaybackStartRecord(int window);
+    bool PlaybackStopRecord(int window);
+    // A snapshot of what the window shows into `path`, or when it is null or
+    // empty into the snapshot folder under the time to the millisecond
+    // (.bmp or .jpg by the snapshot type); (3, 2) tells the path, or null
+    // when it failed. Whether the picture was written (PlaybackSnapshot.cpp).
+    bool CapturePicture(int window, const char* path);
+
     // Answers on the pump's thread.
     int OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack);
     void OnNotifyPlaybackStatus(Inner_Msg& msg);

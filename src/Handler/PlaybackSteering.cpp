@@ -5,6 +5,7 @@
 
 #include "Global/GlobalAppData.h"
 #include "Global/InnerMsg.h"
+#include "Handler/PlayedWindow.h"
 #include "Logic/PlaybackMsgIds.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
@@ -13,24 +14,11 @@
 
 namespace {
 
+using tarn::playback::Played;
+using tarn::playback::playedIn;
+
 constexpr int kFastest = 8192;
 constexpr int kSlowest = 128;
-
-enum class Played { None, Device, Local };
-
-Played playedIn(const CPlayWndInfo* record)
-{
-    if (record == nullptr)
-        return Played::None;
-    switch (record->GetPlayType()) {
-    case EnumPlayType::DevicePlayback:
-        return Played::Device;
-    case EnumPlayType::LocalFile:
-        return Played::Local;
-    default:
-        return Played::None;
-    }
-}
 
 CDecodeChannel* channelOf(int number) { return CDecodeManager::Instance()->GetDecodeChannel(number); }
 

@@ -61,6 +61,9 @@ public:
     // Whether the camera's plan recording runs in its live view; on the
     // caller's thread (LogicRecording.cpp).
     bool isRecording(long deviceId, int channel);
+    // Whether the playback session of the camera and mode (0 by file, 1 by
+    // time) records a clip; on the caller's thread (LogicPlayback.cpp).
+    bool isPlaybackRecroding(long deviceId, int channel, int mode);
 
     int DispatchMsg(Logic_Msg& msg) override;
     int DealWithOneRequest(Logic_Msg& msg) override;

@@ -105,6 +105,7 @@ void CPlayBackMdl::ClearPlaybackSession()
         sessions.swap(m_sessions);
     }
     for (auto& [key, session] : sessions) {
+        finishClip(*session);
         session->StopPlayback();
         session->StopDownload();
     }
@@ -123,7 +124,7 @@ bool CPlayBackMdl::GetRecordState(long deviceId, int channel, int mode)
 {
     std::lock_guard lock(m_sessionsMutex);
     const auto it = m_sessions.find(SessionKey(deviceId, channel, mode));
-    return it != m_sessions.end() && it->second->IsClipRecording();
+    return it != m_sessions.end() && it->second->GetRecordState();
 }
 
 int CPlayBackMdl::DealWithOneRequest(Logic_Msg& msg)
@@ -145,6 +146,10 @@ int CPlayBackMdl::DealWithOneRequest(Logic_Msg& msg)
     case PlaybackMsgId::NextFrame:
     case PlaybackMsgId::PrevFrame:
         return HandleStep(msg);
+    case PlaybackMsgId::StartClip:
+        return HandleStartClip(msg);
+    case PlaybackMsgId::StopClip:
+        return HandleStopClip(msg);
     case PlaybackMsgId::Reserved415:
         acknowledge(msg, 0);
         return 0;
@@ -262,6 +267,7 @@ int CPlayBackMdl::stopByFile(Logic_Msg& msg, PlaybackMode mode)
     const SessionPtr session = FindPlaybackSession(key);
     if (!session)
         return kRefused;
+    finishClip(*session);
     if (session->StopPlayback() && download)
         sendDownloadEnded(
             TARN_WINDOW_DOWNLOAD_FILE_ENDED, device, channel, kStoppedByHost, currentPath(*info));
@@ -282,6 +288,7 @@ int CPlayBackMdl::stopByTime(Logic_Msg& msg)
     if (!session)
         return kRefused;
     if (playback) {
+        finishClip(*session);
         session->StopPlayback();
     } else {
         const QString name = session->FileName();

@@ -74,6 +74,13 @@ private:
     // The session a control names: its play record by `mode`, found by `playId`.
     SessionPtr controlledSession(unsigned playId, int mode, bool fileModesOnly);
 
+    // Clip recording (PlayBackClips.cpp): 417 and 418.
+    int HandleStartClip(Logic_Msg& msg);
+    int HandleStopClip(Logic_Msg& msg);
+    // Ends the session's clip when one runs: the file is finished and
+    // indexed, then notification 40 tells the application. Whether one ran.
+    bool finishClip(CPlaybackSession& session);
+
     int HandleQueryRecord(Logic_Msg& msg);
     // Notification 402 of the end or failure of a query: nResult `code`.
     void NotifyQueryEnd(long deviceId, int channel, int code);

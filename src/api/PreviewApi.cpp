@@ -5,6 +5,7 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Handler/MonitorHandle.h"
+#include "Handler/PlaybackHandle.h"
 #include "TarnErrors.h"
 #include "decode/DecodeManager.h"
 
@@ -30,12 +31,19 @@ std::vector<CPlayWndInfo*> liveWindows()
     return windows;
 }
 
-// Switches the sound of one live window, or of every one whose flag is not
+// Switches the sound of one window, or of every live one whose flag is not
 // yet `on` for a negative number; the flag follows what was sent.
 void switchSound(int window, bool on)
 {
     const auto apply = [on](CPlayWndInfo& info) {
-        const bool sent = on ? liveView().OpenAudio(info.GetWndNo()) : liveView().CloseAudio(info.GetWndNo());
+        const int number = info.GetWndNo();
+        bool sent = false;
+        if (isLiveNumber(number))
+            sent = on ? liveView().OpenAudio(number) : liveView().CloseAudio(number);
+        else
+            sent = (on ? CPlaybackHandle::Instance()->OpenAudio(number)
+                       : CPlaybackHandle::Instance()->CloseAudio(number))
+                != 0;
         info.SetAudioSwitch(on ? sent : !sent);
     };
     if (window < 0) {
@@ -43,9 +51,10 @@ void switchSound(int window, bool on)
             if (info->IsAudioSwitch() != on)
                 apply(*info);
         }
-    } else if (isLiveNumber(window)) {
-        if (CPlayWndInfo* info = liveWindow(window))
-            apply(*info);
+    } else if (CPlayWndInfo* info = isLiveNumber(window)
+            ? liveWindow(window)
+            : CGlobalAppData::Instance()->GetPlaybackWndInfo(window)) {
+        apply(*info);
     }
 }
 

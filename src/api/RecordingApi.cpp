@@ -7,7 +7,9 @@
 #include "Global/GlobalAppData.h"
 #include "Global/PlayWndInfo.h"
 #include "Global/RecordData.h"
+#include "Handler/PlaybackHandle.h"
 #include "Handler/RecordRequests.h"
+#include "Logic/LogicMdl.h"
 #include "api/ApiSupport.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
@@ -28,6 +30,8 @@ CPlayWndInfo* liveWindow(int window)
 {
     return isPlaybackWindow(window) ? nullptr : CGlobalAppData::Instance()->GetPlayWndInfo(window);
 }
+
+CPlayWndInfo* playbackWindow(int window) { return CGlobalAppData::Instance()->GetPlaybackWndInfo(window); }
 
 // Every live window in number order; the walk's cursor is the run-time
 // state's single one.
@@ -79,8 +83,14 @@ tagTarn_RecordInfo hostRecord(const TQ_RECORD_INFO& entry, const QString& path)
 
 TARN_API int Tarn_Client_StartManualRecord(int window, int, const char* folder)
 {
-    if (!tarn::api::started() || isPlaybackWindow(window))
+    if (!tarn::api::started())
         return TARN_CLIENT_ERROR_PARAM;
+    if (isPlaybackWindow(window)) {
+        // Without a record disk the clip would go to the root of the file system.
+        if (!playbackWindow(window) || CRecordData::Instance()->recordFolder().isEmpty())
+            return TARN_CLIENT_ERROR_PARAM;
+        return CPlaybackHandle::Instance()->PlaybackStartRecord(window) ? TARN_CLIENT_OK : 0;
+    }
     if (window < 0) {
         forEachLiveWindow([&](CPlayWndInfo& live) {
             if (live.GetStatus() != EnumPlayStatus::Playing)
@@ -101,8 +111,13 @@ TARN_API int Tarn_Client_StartManualRecord(int window, int, const char* folder)
 
 TARN_API int Tarn_Client_StopManualRecord(int window)
 {
-    if (!tarn::api::started() || isPlaybackWindow(window))
+    if (!tarn::api::started())
         return TARN_CLIENT_ERROR_PARAM;
+    if (isPlaybackWindow(window)) {
+        if (!playbackWindow(window))
+            return TARN_CLIENT_ERROR_PARAM;
+        return CPlaybackHandle::Instance()->PlaybackStopRecord(window) ? TARN_CLIENT_OK : 0;
+    }
     if (window < 0) {
         forEachLiveWindow([](CPlayWndInfo& live) {
             if (live.IsRecord())
@@ -118,6 +133,16 @@ TARN_API int Tarn_Client_StopManualRecord(int window)
 
 TARN_API int Tarn_Client_isRecording(int window)
 {
+    if (isPlaybackWindow(window)) {
+        const CPlayWndInfo* played = tarn::api::started() ? playbackWindow(window) : nullptr;
+        if (!played || played->GetPlayType() == EnumPlayType::LocalFile)
+            return 0;
+        const bool byTime = played->GetPlayType() == EnumPlayType::DevicePlayback && played->IsTimePlay();
+        return CGlobalAppData::Instance()->GetLogicMdl()->isPlaybackRecroding(
+                   static_cast<long>(played->GetDeviceID()), played->GetChannel(), byTime ? 1 : 0)
+            ? 1
+            : 0;
+    }
     const CPlayWndInfo* live = tarn::api::started() ? liveWindow(window) : nullptr;
     CDecodeChannel* channel = live ? CDecodeManager::Instance()->GetDecodeChannel(window) : nullptr;
     if (!channel)

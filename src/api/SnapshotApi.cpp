@@ -1,9 +1,10 @@
-// Snapshots of live windows and cameras, and their folder.
+// Snapshots of windows and cameras, and their folder.
 #include "TarnSnapshot.h"
 
 #include "Global/DataCenter.h"
 #include "Global/PlayWndInfo.h"
 #include "Handler/MonitorHandle.h"
+#include "Handler/PlaybackHandle.h"
 #include "TarnErrors.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 int Tarn_Client_CaptureByWnd(int window, int, const char* path)
 {
     if (window >= tarn::wnd::kPlaybackFirst)
-        return 0;
+        return CPlaybackHandle::Instance()->CapturePicture(window, path) ? 1 : 0;
     return CMonitorHandle::Instance()->CaptureByWnd(window, path) ? 1 : 0;
 }
 

@@ -38,6 +38,7 @@ typedef void (*ClientMsgCallBack)(
 //   (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STATE) and (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STOPPED) s1
 //   (TARN_MSG_CONFIG, TARN_CONFIG_READ)       s2
 //   (TARN_MSG_CONFIG, TARN_CONFIG_WRITTEN)    s1
+//   (TARN_MSG_WINDOW, TARN_WINDOW_CLIP_STATE) and (TARN_MSG_WINDOW, TARN_WINDOW_CLIP_STOPPED) s1
 // Read them with Tarn_TextArgToInt; the library builds them with Tarn_IntToTextArg.
 static inline char* Tarn_IntToTextArg(int64_t value) { return (char*)(intptr_t)value; }
 static inline int64_t Tarn_TextArgToInt(const char* arg) { return (int64_t)(intptr_t)arg; }
@@ -87,10 +88,12 @@ typedef enum Tarn_DeviceMsgCode {
     // -1 a bad request, a null record or a refused store; else the negative
     // client error of the change (-7 refused account, -4 no answer).
     TARN_DEVICE_ADDRESS_CHANGED = 16,
-    // A plan recording of a window is about to start (whether or not the
-    // start succeeds). p1 device, p2 channel, p3 window.
+    // A plan recording of a window, or a clip of a playback window, is about
+    // to start (whether or not the start succeeds). p1 device, p2 channel,
+    // p3 window.
     TARN_DEVICE_PLAN_RECORD_STARTING = 13,
-    // A plan recording was stopped on request. p1 device, p2 channel, p3 -1.
+    // A plan recording, or a clip of a playback window, was stopped on
+    // request. p1 device, p2 channel, p3 -1.
     TARN_DEVICE_PLAN_RECORD_STOPPED = 14,
     // A device lost its link (after the windows of it heard
     // TARN_PREVIEW_DEVICE_LOST), was logged out by the user, or refused a
@@ -144,7 +147,8 @@ typedef enum Tarn_WindowMsgCode {
     // A snapshot was taken. p1 device, p2 channel, p3 window (-1 for a
     // snapshot by channel), s1 the file's path, n the host's value of a
     // snapshot by channel, else 0. Not sent for a failed snapshot, nor for
-    // one by window whose path the host gave.
+    // one by window whose path the host gave; but a playback window's
+    // snapshot is always told, s1 null when it failed.
     TARN_WINDOW_SNAPSHOT = 2,
     // The picture size of a window changed, or a stream moved to it.
     // p1 window (not a device), p2 width, p3 height. Sent on a device thread.
@@ -188,6 +192,13 @@ typedef enum Tarn_WindowMsgCode {
     // is complete: s1 the source path when it was queued with a non-zero
     // value, else an empty text.
     TARN_WINDOW_CONVERSION_DONE = 26,
+    // A clip of a device playback window (Tarn_Client_StartManualRecord on a
+    // playback window) changed its state: p1 device, p2 channel, p3 window,
+    // s1 an integer: 1 it records, 0 it does not.
+    TARN_WINDOW_CLIP_STATE = 30,
+    // A clip of a playback window was finished: p1 device, p2 channel,
+    // p3 window, s1 an integer: 1.
+    TARN_WINDOW_CLIP_STOPPED = 31,
 } Tarn_WindowMsgCode;
 
 // Codes of TARN_MSG_CONFIG.

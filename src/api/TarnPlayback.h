@@ -106,7 +106,10 @@ TARN_API int Tarn_Client_FastPlayback(int window);
 TARN_API int Tarn_Client_SlowPlayback(int window);
 // Moves to `permille` of the file or span. 1.
 TARN_API int Tarn_Client_SeekPlayback(int window, unsigned long permille);
-// Pauses and shows the next or the previous picture. 1.
+// Pauses and shows the next or the previous picture, of local files and of
+// a device playback alike; a device playback steps back as far as the key
+// frame before the newest one shown or held (docs/playback.md). Returns at
+// once, the picture follows in the window. 1.
 TARN_API int Tarn_Client_PlaybackNextFrame(int window);
 TARN_API int Tarn_Client_PlaybackPreFrame(int window);
 // The window's status (0 idle, 1 playing, 2 paused, 4 single frames) and its

@@ -107,11 +107,11 @@ TARN_API int Tarn_Client_GetVideoSize(int window, int* width, int* height);
 // Makes sure the decode channel of `window` exists. Returns 0.
 TARN_API int Tarn_Client_AlarmDraw(int window);
 
-// Sound of live window `window`, or of every live window for a negative
-// number (a playback window number does nothing). The window's sound flag
-// becomes 1 when the window plays; the outcome follows as
-// (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED). Sound is one output shared
-// by all windows. Return 1.
+// Sound of window `window`, or of every live window for a negative number.
+// The window's sound flag becomes 1 when the window plays; the outcome of a
+// live window follows as (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED). A
+// playback window sounds what it plays, a device recording or local files.
+// Sound is one output shared by all windows. Return 1.
 TARN_API int Tarn_Client_OpenSound(int window);
 TARN_API int Tarn_Client_CloseSound(int window);
 

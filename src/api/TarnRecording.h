@@ -49,13 +49,31 @@ struct RecordSettings {
 // `folder` (null or empty: the record folder of the settings). 1 once
 // asked; -1 when the window records already. A negative window starts every
 // playing live window that does not record, stops at the first one that
-// does, and returns -1. Playback windows (256 and above): -1.
+// does, and returns -1.
+//
+// A playback window (256 and above) that plays a device recording records a
+// clip of what it plays into "<record folder>/Ch<channel + 1>_<device>/"
+// (the folder of the chosen record disk; `folder` is not used), named by the
+// time and Local/RecordFormat (docs/playback.md). 1 once asked, and for a
+// window that plays nothing; 0 for local files; -1 for a window that does
+// not exist, or while no record disk has been chosen. The host hears
+// (TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STARTING) and then
+// (TARN_MSG_WINDOW, TARN_WINDOW_CLIP_STATE) when the state changes; a
+// clip that runs is first finished and indexed.
 TARN_API int Tarn_Client_StartManualRecord(int window, int unused, const char* folder);
 // Stops the manual recording of the window; 1 (also when it did not
 // record). A negative window stops every live window that records and
-// returns -1. Playback windows: -1.
+// returns -1.
+//
+// A playback window: its clip is finished, indexed (see
+// Tarn_Client_QureyLocalRecordByChannel) and told as (TARN_MSG_WINDOW,
+// TARN_WINDOW_CLIP_STOPPED) and (TARN_MSG_DEVICE,
+// TARN_DEVICE_PLAN_RECORD_STOPPED). Results as for the start. A clip also
+// ends, and is indexed, when its playback stops, goes on to its next file,
+// or the library shuts down.
 TARN_API int Tarn_Client_StopManualRecord(int window);
-// 1 while the live window's camera records manually or by plan, else 0.
+// 1 while the live window's camera records manually or by plan, or while a
+// playback window of a device recording records a clip; else 0.
 TARN_API int Tarn_Client_isRecording(int window);
 
 // An alarm recording of the device channel in live window `window`; the

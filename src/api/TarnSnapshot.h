@@ -1,24 +1,33 @@
 #pragma once
 
-// Snapshots of live windows and cameras, and their folder.
+// Snapshots of windows and cameras, and their folder.
 //
 // A snapshot is the picture the window shows, written whole as a BMP file,
 // or as a JPEG file when the name ends in ".jpg" or ".jpeg". A file the
 // library names is "<snapshot folder>/<local time as yyyyMMddhhmmsszzz>"
 // with ".bmp" for snapshot type 0 and ".jpg" otherwise. Missing folders of
-// the path are created. A path longer than 511 bytes is refused.
+// the path are created. A path longer than 511 bytes is refused (but for a
+// playback window).
 //
-// The answer comes as (TARN_MSG_WINDOW, TARN_WINDOW_SNAPSHOT) on the
-// library's pump thread when the snapshot was taken, with s1 the path; a
-// failed snapshot, and one by window whose path the host gave, get no
-// message.
+// The answer of a live window or a camera comes as (TARN_MSG_WINDOW,
+// TARN_WINDOW_SNAPSHOT) on the library's pump thread when the snapshot was
+// taken, with s1 the path; a failed snapshot, and one by window whose path
+// the host gave, get no message. A playback window answers on the caller's
+// thread (below).
 
 #include "TarnExport.h"
 
 // A snapshot of playing live window `window` into `path` (null or empty:
-// a file named by the time). Playback windows (256 and above) give 0.
-// `reserved` is not used. Returns 1 when the request was sent, 0 when the
-// window does not exist or does not play, or the path is too long.
+// a file named by the time). `reserved` is not used. Returns 1 when the
+// request was sent, 0 when the window does not exist or does not play, or
+// the path is too long.
+//
+// A playback window (256 and above) is taken at once on the caller's thread:
+// the picture it shows, also while paused or stepping, whether it plays a
+// device recording or local files. Returns 1 when the file was written, else
+// 0; a playback window that exists always sends (TARN_MSG_WINDOW,
+// TARN_WINDOW_SNAPSHOT) before the call returns, s1 null when no picture was
+// written.
 TARN_API int Tarn_Client_CaptureByWnd(int window, int reserved, const char* path);
 
 // A snapshot of channel `channel` of `device` into `path` (null or empty: a

@@ -124,10 +124,12 @@ bool CPlaybackSession::stepFrame(bool forward)
     CDecodeChannel* channel = decodeChannel();
     if (channel == nullptr)
         return false;
-    // The device holds its frames while the player steps, so none pile up behind the picture shown.
-    if (!m_paused)
+    // The player shows a step from the frames it holds, so a paused device
+    // must go on sending them; they wait in the player, which goes on from
+    // the picture shown when the playback resumes.
+    if (forward)
         if (ISocketInterFace* connection = connectionOf(m_deviceId))
-            connection->PausePlayback(m_playHandle, 0, 0, true);
+            connection->PausePlayback(m_playHandle, 0, 0, false);
     m_paused = true;
     m_speedDirection = SPEED_NORMAL;
     m_speedLevel = 0;

@@ -14,6 +14,7 @@
 // listener.
 
 #include "Global/PlaybackRecords.h"
+#include "connection/LiveRecording.h"
 #include "connection/PlaybackListener.h"
 
 #include <QPoint>
@@ -73,6 +74,22 @@ public:
     bool OpenSound();
     bool CloseSound();
 
+    // Clip recording of the played stream (docs/playback.md, "Clips"). The
+    // window's decode channel writes what it is fed into
+    // "<folder>/Ch<channel + 1>_<device>/<yyyyMMddhhmmsszzz><suffix>", the
+    // suffix after Local/RecordFormat. False, with nothing recorded, for an
+    // unknown device, no decode channel, an empty folder or a path that does
+    // not fit; true without a new file while the channel records already. A
+    // change of the reported state is told as (3, 30).
+    bool StartRecord(int type, const char* folder);
+    // Finishes the clip's file; (3, 31) when it stopped. False when the
+    // channel is gone or recorded nothing.
+    bool StopRecord();
+    // Whether the window's decode channel records; false without one.
+    bool GetRecordState();
+    // The clip now recorded, or the last one: file, folders and times.
+    LiveRecordingFile Clip() const;
+
     // Position in permille of the span played, from the picture shown.
     bool GetPlayPose(unsigned long& position);
     // Seconds since 1970 of the picture shown.
@@ -98,7 +115,6 @@ public:
     void SetDownloadStatus(int status) { m_downloadStatus = status; }
     QString FileName() const;
     QString DownloadPath() const;
-    bool IsClipRecording() const { return m_clipRecording; }
 
     static void DownPoseCallback(long handle, unsigned long total, unsigned long done, void* user);
     static void DataCallback(
@@ -151,7 +167,8 @@ private:
     std::atomic<bool> m_endReported{false};
     std::atomic<bool> m_downloadComplete{false};
 
-    std::atomic<bool> m_clipRecording{false};
+    std::atomic<bool> m_clipRecording{false}; // the state last reported to the host
+    LiveRecordingFile m_clip;                 // under m_textMutex
 
     std::mutex m_beatMutex;
     std::condition_variable m_beatWake;

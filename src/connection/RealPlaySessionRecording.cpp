@@ -5,6 +5,7 @@
 #include "Global/Log.h"
 #include "Global/RecordFolders.h"
 #include "connection/RealPlaySession.h"
+#include "connection/RecordFormatVendors.h"
 #include "decode/ChannelRecorder.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
@@ -12,8 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 
 using tarn::decode::EncodeMode;
@@ -21,19 +20,10 @@ using tarn::decode::RecordFormat;
 
 namespace {
 
-// Vendors whose plan recordings follow the record format setting.
-constexpr std::array<int, 6> kFormatVendors{Tarn_Vendor_Own, Tarn_Vendor_Decoder1, Tarn_Vendor_Other,
-    Tarn_Vendor_Own8, Tarn_Vendor_Own9, Tarn_Vendor_Own10};
-
-bool followsRecordFormat(int vendor)
-{
-    return std::find(kFormatVendors.begin(), kFormatVendors.end(), vendor) != kFormatVendors.end();
-}
-
 // The suffix of a plan recording's file.
 const char* planSuffix(int vendor)
 {
-    if (!followsRecordFormat(vendor))
+    if (!tarn::record::followsRecordFormat(vendor))
         return ".h264";
     CDataCenter& data = *CDataCenter::Instance();
     switch (static_cast<RecordFormat>(data.getRecordFormat())) {

@@ -4,10 +4,6 @@
 
 #include "../decode/PictureReceiver.h"
 #include "Global/GlobalAppData.h"
-#include "Recordings.h"
-
-#include <QDateTime>
-#include <QFile>
 
 #include <cstring>
 
@@ -43,40 +39,13 @@ protected:
         CGlobalAppData::Instance()->SetPlayBackWndHWnd(&m_receiver, kWindow);
     }
 
-    // Local recordings of the test picture, named by their start as the library names them.
-    std::vector<tagTarn_RecordInfo> writeSeries(int count)
-    {
-        const std::time_t end = std::time(nullptr);
-        devsim::Recordings recordings(1, count, kSeconds, end,
-            [](std::string& error) { return devsim::makeTestPatternFeed(640, 360, error); });
-        std::vector<tagTarn_RecordInfo> series;
-        std::string error;
-        for (const auto& file : recordings.find(0, 0, 0, end, static_cast<std::size_t>(count))) {
-            const QString path = appDir() + "/"
-                + QDateTime::fromSecsSinceEpoch(file.start).toString("yyyyMMddhhmmss") + "000.h264";
-            const std::string bytes = devsim::Recordings::join(recordings.frames(file, error));
-            QFile out(path);
-            EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(bytes.data(), static_cast<qint64>(bytes.size()));
-            tagTarn_RecordInfo info{};
-            info.DeviceID = 7;
-            info.Source = Tarn_RecordSource_Local;
-            info.Type = 1;
-            std::strcpy(info.Name, path.toLocal8Bit().constData());
-            info.BeginTime = static_cast<std::uint64_t>(file.start);
-            info.EndTime = static_cast<std::uint64_t>(file.end);
-            series.push_back(info);
-        }
-        return series;
-    }
-
     PictureReceiver m_receiver;
     Ends m_ends;
 };
 
 TEST_F(LocalPlaybackTest, ASeriesPlaysEveryFileAtTheWindowsSpeedAndThenCloses)
 {
-    const auto series = writeSeries(3);
+    const auto series = writeLocalSeries(3, kSeconds);
     ASSERT_EQ(series.size(), 3u);
     ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, series.data(), 3, 0, &Ends::receive, &m_ends), 1);
     int type = 0;
@@ -101,7 +70,7 @@ TEST_F(LocalPlaybackTest, ASeriesPlaysEveryFileAtTheWindowsSpeedAndThenCloses)
 
 TEST_F(LocalPlaybackTest, AFileThatDoesNotOpenIsRefused)
 {
-    auto series = writeSeries(1);
+    auto series = writeLocalSeries(1, kSeconds);
     std::strcpy(series[0].Name, (appDir() + "/missing.h264").toLocal8Bit().constData());
     EXPECT_EQ(Tarn_Client_PlaybackByFile(kWindow, series.data(), 1, 0, nullptr, nullptr), -1);
     int type = 0;

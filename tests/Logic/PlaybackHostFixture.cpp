@@ -1,6 +1,10 @@
 #include "PlaybackHostFixture.h"
 
 #include "Global/Ping.h"
+#include "Recordings.h"
+
+#include <QDateTime>
+#include <QFile>
 
 #include <cstring>
 
@@ -9,6 +13,9 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr const char* kPassword = "s3cret-pass";
+constexpr int kPictureWidth = 640;
+constexpr int kPictureHeight = 360;
+constexpr long kLocalDevice = 7;
 
 } // namespace
 
@@ -96,6 +103,32 @@ std::vector<HostMessage> PlaybackHostTest::messagesOf(int type, int code) const
         if (m.type == type && m.code == code)
             out.push_back(m);
     return out;
+}
+
+std::vector<tagTarn_RecordInfo> PlaybackHostTest::writeLocalSeries(int count, int seconds)
+{
+    const std::time_t end = std::time(nullptr);
+    devsim::Recordings recordings(1, count, seconds, end,
+        [](std::string& error) { return devsim::makeTestPatternFeed(kPictureWidth, kPictureHeight, error); });
+    std::vector<tagTarn_RecordInfo> series;
+    std::string error;
+    for (const auto& file : recordings.find(0, 0, 0, end, static_cast<std::size_t>(count))) {
+        const QString path = appDir() + "/"
+            + QDateTime::fromSecsSinceEpoch(file.start).toString("yyyyMMddhhmmss") + "000.h264";
+        const std::string bytes = devsim::Recordings::join(recordings.frames(file, error));
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        tagTarn_RecordInfo info{};
+        info.DeviceID = kLocalDevice;
+        info.Source = Tarn_RecordSource_Local;
+        info.Type = 1;
+        std::strcpy(info.Name, path.toLocal8Bit().constData());
+        info.BeginTime = static_cast<std::uint64_t>(file.start);
+        info.EndTime = static_cast<std::uint64_t>(file.end);
+        series.push_back(info);
+    }
+    return series;
 }
 
 void PlaybackHostTest::callback(

@@ -38,6 +38,10 @@ protected:
     std::vector<tagTarn_RecordInfo> deviceFiles();
     // Host messages of this type and code.
     std::vector<HostMessage> messagesOf(int type, int code) const;
+    // Local recordings of the test picture (640 x 360), `count` files of
+    // `seconds` ending now, written to the application folder under the
+    // names the library gives them, as the host passes them to play.
+    std::vector<tagTarn_RecordInfo> writeLocalSeries(int count, int seconds);
 
     long m_device = 0;
     std::unique_ptr<devsim::Simulator> m_simulator;

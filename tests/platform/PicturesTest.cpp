@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <thread>
 
 using namespace tarn::test;
 
@@ -83,6 +84,25 @@ TEST_F(PlayerTest, SnapshotsAreWrittenByTheirSuffixAlsoWithoutDisplayCallback)
     }
     EXPECT_EQ(TALVO_CatchPic(kPort, tempPath("no/such/folder/x.bmp").toUtf8().constData(), 0), 0);
     EXPECT_EQ(TALVO_GetLastError(kPort), TALVO_ERR_WRITE);
+}
+
+TEST_F(PlayerTest, ASnapshotIsThePictureShownNotTheNextOneWaitingForItsTurn)
+{
+    const Clip& clip = h264Clip();
+    openStream(TALVO_STREAM_PLAYBACK);
+    ASSERT_EQ(TALVO_Pause(kPort, 1), 1);
+    ASSERT_EQ(TALVO_InputData(kPort, clip.stream.data(), clip.stream.size()), 1);
+    ASSERT_EQ(TALVO_NextFrame(kPort), 1);
+    ASSERT_TRUE(m_log.waitFor([](const PortLog& l) { return l.pictureCount() == 1; }));
+    // By now the decode thread holds the next picture, paused until a step.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const QString path = tempPath("paused.bmp");
+    ASSERT_EQ(TALVO_CatchPic(kPort, path.toUtf8().constData(), 0), 1);
+    const Bytes picture = decodeImage(path);
+    ASSERT_EQ(picture.size(), clip.reference[0].size());
+    const std::size_t luma = 320 * 240;
+    EXPECT_LT(meanAbsoluteDifference(picture, clip.reference[0], luma),
+        meanAbsoluteDifference(picture, clip.reference[1], luma));
 }
 
 TEST_F(PlayerTest, ColourValuesChangeThePictureAndSixtyFourLeavesItAlone)

@@ -280,3 +280,45 @@ TEST_F(PlayerTest, DamagedInputNeverStopsThePlayerAndPicturesResumeAtTheNextKeyF
         ASSERT_EQ(TALVO_CloseStream(kPort), 1);
     }
 }
+
+TEST_F(PlayerTest, APlayedBackStreamStepsBothWaysAcrossAKeyFrameAndPlaysOnFromThePictureShown)
+{
+    const Clip& clip = h264Clip();
+    constexpr int kKey = 20;
+    ASSERT_TRUE(clip.keyFrames[kKey]);
+    openStream(TALVO_STREAM_PLAYBACK);
+    ASSERT_EQ(TALVO_Pause(kPort, 1), 1);
+    feedInPieces(clip.stream, 5);
+    const auto shown = [&] {
+        const auto pictures = m_log.pictures();
+        return pictures.empty() ? -1 : referenceIndex(clip, pictures.back());
+    };
+    const auto step = [&](int (*call)(long), int expected) {
+        ASSERT_EQ(call(kPort), 1);
+        ASSERT_TRUE(m_log.waitFor([&](const PortLog&) { return shown() == expected; })) << shown();
+    };
+    for (int frame = 0; frame <= kKey + 2; ++frame)
+        step(&TALVO_NextFrame, frame);
+    for (int frame = kKey + 1; frame >= kKey - 3; --frame)
+        step(&TALVO_PrevFrame, frame);
+    step(&TALVO_NextFrame, kKey - 2);
+    const std::size_t stepped = m_log.pictureCount();
+    EXPECT_EQ(stepped, static_cast<std::size_t>(kKey + 3 + 5 + 1)) << "each step shows one picture";
+
+    ASSERT_EQ(TALVO_InputData(kPort, nullptr, 0), 1);
+    ASSERT_EQ(TALVO_Play(kPort, nullptr), 1);
+    ASSERT_TRUE(m_log.waitFor([](const PortLog& l) { return l.playEnds() == 1; }));
+    const auto pictures = m_log.pictures();
+    const std::vector<ShownPicture> after(
+        pictures.begin() + static_cast<std::ptrdiff_t>(stepped), pictures.end());
+    EXPECT_EQ(indicesOf(clip, after), allIndices(clip.reference.size() - (kKey - 1), kKey - 1));
+}
+
+TEST_F(PlayerTest, ALiveStreamDoesNotStepBack)
+{
+    openStream(TALVO_STREAM_LIVE);
+    feedInPieces(h264Clip().stream, 6);
+    ASSERT_TRUE(m_log.waitFor([](const PortLog& l) { return l.pictureCount() > 2; }));
+    EXPECT_EQ(TALVO_PrevFrame(kPort), 0);
+    EXPECT_EQ(TALVO_GetLastError(kPort), TALVO_ERR_ORDER);
+}

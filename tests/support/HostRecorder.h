@@ -88,7 +88,9 @@ private:
             || (type == TARN_MSG_CONFIG && code == TARN_CONFIG_UPGRADE_PROGRESS)
             || (type == TARN_MSG_WINDOW
                 && (code == TARN_WINDOW_RECORD_STATE || code == TARN_WINDOW_RECORD_STOPPED))
-            || (type == TARN_MSG_WINDOW && code == TARN_WINDOW_PLAYBACK_STATE);
+            || (type == TARN_MSG_WINDOW && code == TARN_WINDOW_PLAYBACK_STATE)
+            || (type == TARN_MSG_WINDOW
+                && (code == TARN_WINDOW_CLIP_STATE || code == TARN_WINDOW_CLIP_STOPPED));
     }
 
     // Configuration answers: which argument is an integer, a caller's record

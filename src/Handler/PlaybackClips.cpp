@@ -1,0 +1,53 @@
+// Clips of a device playback window: the playback module records the played
+// stream into the record folder.
+
+#include "Handler/PlaybackHandle.h"
+
+#include "Global/GlobalAppData.h"
+#include "Global/InnerMsg.h"
+#include "Global/RecordData.h"
+#include "Handler/PlayedWindow.h"
+#include "Logic/PlaybackMsgIds.h"
+
+#include <cstring>
+
+namespace {
+
+using tarn::playback::Played;
+using tarn::playback::playedIn;
+
+Inner_Msg clipRequest(PlaybackMsgId id, const CPlayWndInfo& record)
+{
+    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(id), LogicMsgKind::Request);
+    msg.nParam2 = record.IsTimePlay() ? PlaybackByTime : PlaybackByFile;
+    msg.lDeviceID = static_cast<std::int64_t>(record.GetPlayID());
+    msg.lParam2 = record.GetWndNo();
+    return msg;
+}
+
+} // namespace
+
+bool CPlaybackHandle::PlaybackStartRecord(int number)
+{
+    const CPlayWndInfo* record = window(number);
+    if (const Played played = playedIn(record); played != Played::Device)
+        return played == Played::None;
+    Inner_Msg msg = clipRequest(PlaybackMsgId::StartClip, *record);
+    const QByteArray folder = CRecordData::Instance()->recordFolder().toLocal8Bit();
+    // A cut folder would name another place.
+    if (static_cast<std::size_t>(folder.size()) >= kSecondItemOffset)
+        return false;
+    std::memcpy(msg.szData, folder.constData(), static_cast<std::size_t>(folder.size()));
+    send(msg);
+    return true;
+}
+
+bool CPlaybackHandle::PlaybackStopRecord(int number)
+{
+    const CPlayWndInfo* record = window(number);
+    if (const Played played = playedIn(record); played != Played::Device)
+        return played == Played::None;
+    Inner_Msg msg = clipRequest(PlaybackMsgId::StopClip, *record);
+    send(msg);
+    return true;
+}
