@@ -3,6 +3,7 @@
 #include "Logic/PlayBackMdl.h"
 
 #include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Global/PlaybackDataCenter.h"
 #include "api/TarnPlayback.h"
@@ -147,7 +148,12 @@ void CPlayBackMdl::OnQueryRefused(long deviceId, int channel)
 void CPlayBackMdl::OnQueryReleased(std::int64_t key)
 {
     Logic_Msg kept;
-    PopOriginalMsg(static_cast<std::uint32_t>(key), kept);
+    if (PopOriginalMsg(static_cast<std::uint32_t>(key), kept) != 0)
+        return;
+    // A query that was handed on is never acknowledged, so the copy the
+    // application keeps of the request would wait for ever: it goes with the query.
+    Inner_Msg sent;
+    CGlobalAppData::Instance()->PopRequestMsg(kept.nSeq, sent);
 }
 
 void CPlayBackMdl::NotifyFoundFile(long deviceId, const TQ_DEVICE_RECORD_INFO& record)

@@ -5,10 +5,13 @@
 #include "../decode/PictureReceiver.h"
 #include "Global/GlobalAppData.h"
 #include "Recordings.h"
+#include "storage/RecordIndex.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tarn::test {
@@ -44,7 +47,8 @@ protected:
     }
 
     // Local recordings of the test picture, named by their start as the library names them.
-    std::vector<tagTarn_RecordInfo> writeSeries(int count)
+    std::vector<tagTarn_RecordInfo> writeSeries(int count) { return writeSeries(count, appDir()); }
+    std::vector<tagTarn_RecordInfo> writeSeries(int count, const QString& folder)
     {
         const std::time_t end = std::time(nullptr);
         devsim::Recordings recordings(1, count, kSeconds, end,
@@ -52,7 +56,7 @@ protected:
         std::vector<tagTarn_RecordInfo> series;
         std::string error;
         for (const auto& file : recordings.find(0, 0, 0, end, static_cast<std::size_t>(count))) {
-            const QString path = appDir() + "/"
+            const QString path = folder + "/"
                 + QDateTime::fromSecsSinceEpoch(file.start).toString("yyyyMMddhhmmss") + "000.h264";
             const std::string bytes = devsim::Recordings::join(recordings.frames(file, error));
             QFile out(path);
@@ -62,7 +66,10 @@ protected:
             info.DeviceID = 7;
             info.Source = Tarn_RecordSource_Local;
             info.Type = 1;
-            std::strcpy(info.Name, path.toLocal8Bit().constData());
+            const QByteArray local = path.toLocal8Bit();
+            std::memcpy(
+                info.Name, local.constData(), std::min<std::size_t>(local.size(), sizeof info.Name - 1));
+            m_paths.push_back(path);
             info.BeginTime = static_cast<std::uint64_t>(file.start);
             info.EndTime = static_cast<std::uint64_t>(file.end);
             series.push_back(info);
@@ -72,6 +79,7 @@ protected:
 
     PictureReceiver m_receiver;
     Ends m_ends;
+    std::vector<QString> m_paths; // whole, of the files written
 };
 
 TEST_F(LocalPlaybackTest, ASeriesPlaysEveryFileAtTheWindowsSpeedAndThenCloses)
@@ -97,6 +105,47 @@ TEST_F(LocalPlaybackTest, ASeriesPlaysEveryFileAtTheWindowsSpeedAndThenCloses)
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.back().p3, 1);
     EXPECT_EQ(states.back().s2, TextArg::number(kWindow));
+}
+
+TEST_F(LocalPlaybackTest, ARecordWhosePathDoesNotFitItsFieldPlaysByItsIndexEntry)
+{
+    constexpr int kStampedName = 22; // "yyyyMMddhhmmss000.h264"
+    // 110 bytes fit the host's record but not the play record; 200 fit neither.
+    for (const int total : {110, 200}) {
+        SCOPED_TRACE(total);
+        const int padding = total - static_cast<int>(appDir().toLocal8Bit().size()) - kStampedName - 2;
+        ASSERT_GT(padding, 0);
+        const QString folder
+            = appDir() + "/" + QString(padding, QLatin1Char(static_cast<char>('a' + total % 26)));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        m_paths.clear();
+        auto written = writeSeries(1, folder);
+        written[0].DeviceID = total; // a device of its own, so that the search finds this file alone
+        ASSERT_EQ(m_paths.at(0).toLocal8Bit().size(), total);
+        TQ_RECORD_INFO entry{};
+        entry.DevID = written[0].DeviceID;
+        entry.Type = static_cast<std::uint8_t>(written[0].Type);
+        entry.StartTime = static_cast<std::int64_t>(written[0].BeginTime);
+        entry.EndTime = static_cast<std::int64_t>(written[0].EndTime);
+        entry.FileSize = 1;
+        ASSERT_TRUE(CStorageManager::Instance()->WriteRecordFile(entry, m_paths[0]));
+
+        tagTarn_RecordInfo found[2]{};
+        int capacity = 2;
+        ASSERT_EQ(Tarn_Client_QureyLocalRecordByChannel(written[0].DeviceID, 0,
+                      static_cast<long>(written[0].BeginTime), static_cast<long>(written[0].EndTime), 0,
+                      found, &capacity),
+            1);
+        EXPECT_EQ(std::strlen(found[0].Name), total < 112 ? static_cast<std::size_t>(total) : 0u)
+            << "a cut path would name another file";
+        const std::size_t before = m_receiver.pictureCount();
+        ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, found, 1, 0, nullptr, nullptr), 1);
+        int type = 0;
+        EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, &type), 1);
+        EXPECT_EQ(type, 3);
+        EXPECT_TRUE(waitFor([&] { return m_receiver.pictureCount() > before + 5; }, 10s));
+        ASSERT_EQ(Tarn_Client_StopPlayback(kWindow), 1);
+    }
 }
 
 TEST_F(LocalPlaybackTest, AFileThatDoesNotOpenIsRefused)
