@@ -2,7 +2,9 @@
 
 #include "../Logic/PlaybackHostFixture.h"
 
+#include "../decode/AviFeed.h"
 #include "../decode/PictureReceiver.h"
+#include "ClipMaker.h"
 #include "Global/GlobalAppData.h"
 #include "Recordings.h"
 #include "storage/RecordIndex.h"
@@ -25,18 +27,39 @@ constexpr int kSeconds = 2;
 struct Ends {
     std::mutex mutex;
     int fileEnds = 0;
+    int positions = 0; // reports of a place in a file
     static void receive(long, long permille, long, void* user)
     {
         auto* self = static_cast<Ends*>(user);
         std::lock_guard lock(self->mutex);
         self->fileEnds += permille == -1;
+        self->positions += permille >= 0 && permille <= 1000;
     }
     int count()
     {
         std::lock_guard lock(mutex);
         return fileEnds;
     }
+    int places()
+    {
+        std::lock_guard lock(mutex);
+        return positions;
+    }
 };
+
+// A local record of a file the test wrote.
+tagTarn_RecordInfo localRecord(const QString& path, std::time_t begin, std::time_t end)
+{
+    tagTarn_RecordInfo info{};
+    info.DeviceID = 7;
+    info.Source = Tarn_RecordSource_Local;
+    info.Type = 1;
+    const QByteArray local = path.toLocal8Bit();
+    std::memcpy(info.Name, local.constData(), std::min<std::size_t>(local.size(), sizeof info.Name - 1));
+    info.BeginTime = static_cast<std::uint64_t>(begin);
+    info.EndTime = static_cast<std::uint64_t>(end);
+    return info;
+}
 
 class LocalPlaybackTest : public PlaybackHostTest {
 protected:
@@ -62,17 +85,8 @@ protected:
             QFile out(path);
             EXPECT_TRUE(out.open(QIODevice::WriteOnly));
             out.write(bytes.data(), static_cast<qint64>(bytes.size()));
-            tagTarn_RecordInfo info{};
-            info.DeviceID = 7;
-            info.Source = Tarn_RecordSource_Local;
-            info.Type = 1;
-            const QByteArray local = path.toLocal8Bit();
-            std::memcpy(
-                info.Name, local.constData(), std::min<std::size_t>(local.size(), sizeof info.Name - 1));
             m_paths.push_back(path);
-            info.BeginTime = static_cast<std::uint64_t>(file.start);
-            info.EndTime = static_cast<std::uint64_t>(file.end);
-            series.push_back(info);
+            series.push_back(localRecord(path, file.start, file.end));
         }
         return series;
     }
@@ -105,6 +119,42 @@ TEST_F(LocalPlaybackTest, ASeriesPlaysEveryFileAtTheWindowsSpeedAndThenCloses)
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(states.back().p3, 1);
     EXPECT_EQ(states.back().s2, TextArg::number(kWindow));
+}
+
+TEST_F(LocalPlaybackTest, EveryFormatTheLibraryRecordsPlaysInOneSeriesWithItsPositions)
+{
+    // A framed H.264 stream, the same recorded into AVI, and a framed H.265 stream.
+    const auto framed = writeSeries(2);
+    ASSERT_EQ(framed.size(), 2u);
+    const QString avi = appDir() + "/second.avi";
+    void* writer = aviConv_init(avi.toLocal8Bit().constData());
+    ASSERT_NE(writer, nullptr);
+    const QByteArray second = readFile(m_paths.at(1));
+    feedStream(writer, std::vector<std::uint8_t>(second.begin(), second.end()));
+    ASSERT_EQ(aviConv_free(writer), 0);
+    ClipSpec spec;
+    spec.encodeType = TSF_ENCODE_H265;
+    spec.startTime = static_cast<std::uint32_t>(framed[1].EndTime);
+    const Clip hevc = makeClip(spec, appDir());
+    const QString h265 = appDir() + "/third.h265";
+    ASSERT_TRUE(writeFile(h265, hevc.stream));
+    const std::vector<tagTarn_RecordInfo> series{framed[0],
+        localRecord(
+            avi, static_cast<std::time_t>(framed[1].BeginTime), static_cast<std::time_t>(framed[1].EndTime)),
+        localRecord(h265, spec.startTime, spec.startTime + kSeconds)};
+
+    ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, series.data(), 3, 0, &Ends::receive, &m_ends), 1);
+    std::size_t shown = 0;
+    for (int file = 1; file <= 3; ++file) {
+        SCOPED_TRACE(file);
+        ASSERT_TRUE(waitFor([&] { return m_ends.count() >= file; }, 15s));
+        EXPECT_GT(m_receiver.pictureCount(), shown) << "the file showed pictures";
+        shown = m_receiver.pictureCount();
+    }
+    int type = 0;
+    EXPECT_TRUE(waitFor([&] { return Tarn_Client_GetPlaybackStatus(kWindow, &type) == 0; }));
+    EXPECT_GT(m_ends.places(), 0) << "the position callback heard the places played";
+    EXPECT_EQ(m_ends.count(), 3);
 }
 
 TEST_F(LocalPlaybackTest, ARecordWhosePathDoesNotFitItsFieldPlaysByItsIndexEntry)
