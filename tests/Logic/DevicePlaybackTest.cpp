@@ -4,6 +4,7 @@
 
 #include "../decode/PictureReceiver.h"
 #include "Global/GlobalAppData.h"
+#include "Global/PlaybackDataCenter.h"
 #include "Recordings.h"
 #include "connection/PlaybackSession.h"
 
@@ -142,6 +143,8 @@ TEST_F(DevicePlaybackTest, AFileListPlaysFileAfterFileWithPicturesAndPositionsAn
     EXPECT_FALSE(waitFor([&] { return m_positions.size() > reports.size(); }, 1500ms))
         << "nothing is reported once the series ended";
     EXPECT_EQ(m_positions.stops(), 1u);
+    EXPECT_FALSE(CPlaybackDataCenter::Instance()->GetSerielPlayInfo(kWindow))
+        << "the ended series is released";
 }
 
 TEST_F(DevicePlaybackTest, PauseHoldsThePicturesAndASeekByTimeStartsAnewAtThePlace)
@@ -216,6 +219,9 @@ TEST_F(DevicePlaybackTest, DownloadsByFileAndByTimeGiveTheDeviceBytesAndReportTh
     EXPECT_TRUE(downloaded()[0].startsWith("Hall_1_")) << downloaded()[0].toStdString();
     EXPECT_EQ(
         fileBytes(m_downloads + "/" + downloaded()[0]).toStdString(), deviceBytes(files, files[1].Name));
+    const auto fileId = static_cast<unsigned>(progress.back().p3);
+    EXPECT_TRUE(waitFor([&] { return !CPlaybackDataCenter::Instance()->GetSerielPlayInfo(fileId); }))
+        << "a finished download's record is released";
 
     const Tarn_TimePlayParam span = spanOf(m_device, files[2], files[3], "evening");
     ASSERT_EQ(Tarn_Client_DownloadByTime(&span, nullptr, nullptr), 1);
@@ -229,6 +235,9 @@ TEST_F(DevicePlaybackTest, DownloadsByFileAndByTimeGiveTheDeviceBytesAndReportTh
     EXPECT_EQ(fileBytes(m_downloads + "/" + byTime[0]).toStdString(),
         deviceBytes(files, nullptr, static_cast<std::time_t>(span.BeginTime),
             static_cast<std::time_t>(span.EndTime)));
+    const auto timeId
+        = static_cast<unsigned>(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS).back().p3);
+    EXPECT_TRUE(waitFor([&] { return !CPlaybackDataCenter::Instance()->GetTimePlayInfo(timeId); }));
 }
 
 TEST_F(DevicePlaybackTest, ASecondDownloadOfTheCameraIsRefusedAndAStoppedOneLeavesNoFile)
