@@ -318,8 +318,14 @@ TEST_F(DevicePlaybackTest, ADownloadThatLosesItsLinkIsReportedStopped)
         ASSERT_TRUE(waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, c.progress).empty(); }));
         std::string error;
         ASSERT_TRUE(m_simulator->command("hang", error)) << error;
-        g_clockOffset = 11;
-        ASSERT_TRUE(waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, c.ended).empty(); }, 15s));
+        // The session's clock runs a second ahead at every look, so ten silent
+        // seconds pass at once, however late the last piece arrived.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                ++g_clockOffset;
+                return !messagesOf(TARN_MSG_WINDOW, c.ended).empty();
+            },
+            15s));
         const auto ended = messagesOf(TARN_MSG_WINDOW, c.ended).back();
         EXPECT_EQ(ended.p3, -2);
         EXPECT_EQ(ended.s1, TextArg::string(c.name ? c.name : files[0].Name));
