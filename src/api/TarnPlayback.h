@@ -63,7 +63,8 @@ TARN_API int Tarn_Client_QueryDeviceRecord(
 // the time shown in seconds since 1970; user). Called about once a second on
 // a thread of the library; -1 ends a series, and nothing of that window
 // follows it. Once Tarn_Client_StopPlayback returns no call for the stopped
-// window is under way, unless the host stops it from inside this callback.
+// window is under way, unless the host stops it from inside this callback or
+// a call runs longer than 2 s (the stop waits no longer for it).
 typedef void (*Tarn_PlayPosCallback)(long window, long permille, long stamp, void* user);
 
 // A time span to play or download.
