@@ -9,12 +9,14 @@
 #include "Recordings.h"
 #include "storage/RecordIndex.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace tarn::test {
 namespace {
@@ -144,10 +146,18 @@ TEST_F(LocalPlaybackTest, EveryFormatTheLibraryRecordsPlaysInOneSeriesWithItsPos
         localRecord(h265, spec.startTime, spec.startTime + kSeconds)};
 
     ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, series.data(), 3, 0, &Ends::receive, &m_ends), 1);
+    // This thread runs no event loop while it waits: the series goes on without one.
+    const auto waitWithoutEvents = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 1500 && !done(); ++i)
+            QThread::msleep(10);
+        return done();
+    };
     std::size_t shown = 0;
     for (int file = 1; file <= 3; ++file) {
         SCOPED_TRACE(file);
-        ASSERT_TRUE(waitFor([&] { return m_ends.count() >= file; }, 15s));
+        ASSERT_TRUE(waitWithoutEvents([&] { return m_ends.count() >= file; }));
+        // The pictures reach the receiver on this thread, so they are let in now.
+        QCoreApplication::processEvents();
         EXPECT_GT(m_receiver.pictureCount(), shown) << "the file showed pictures";
         shown = m_receiver.pictureCount();
     }
