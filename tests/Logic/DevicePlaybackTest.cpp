@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 constexpr int kWindow = 300;
 constexpr int kSeconds = 2;
 // Long enough that its download is still running when the test cuts it.
-constexpr int kLongRecording = 3600;
+constexpr int kLongRecording = 600;
 
 struct Positions {
     std::mutex mutex;
