@@ -117,11 +117,10 @@ int CPlayBackMdl::OnQueryRecordBack(long deviceId, TQ_DEVICE_RECORD_INFO* record
     const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId);
     const bool known = device && device->ID > 0;
     if (count <= 0) {
-        if (!known)
-            return -1;
+        // The host hears the end also of a device removed meanwhile: it waits for it.
         NotifyQueryEnd(deviceId, records ? records[0].nChannel : 0, count == 0 ? RecordQueryFailed : count);
         QueryThread::pace(kAfterPageMs);
-        return 0;
+        return known ? 0 : -1;
     }
     if (!known || records == nullptr) {
         QueryThread::pace(kAfterPageMs);

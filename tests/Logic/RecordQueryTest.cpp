@@ -9,6 +9,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <set>
 
 namespace tarn::test {
@@ -124,6 +125,21 @@ TEST_F(RecordQueryTest, AQueryThatCannotRunStillEndsForTheHost)
         EXPECT_EQ(found().back().device, device);
         EXPECT_TRUE(waitFor([&] { return !queryKeptSince(from); }));
     }
+}
+
+TEST_F(RecordQueryTest, ASearchWhoseDeviceIsRemovedMeanwhileStillEndsForTheHost)
+{
+    startDevice(130, kSeconds);
+    const std::uint32_t from = CGlobalAppData::Instance()->NewRequestNumber();
+    ASSERT_EQ(Tarn_Client_QueryDeviceRecord(m_device, 0, 0, spanEnd(), 0, 11, 0), 0);
+    ASSERT_TRUE(waitFor([&] { return !found().empty(); }));
+    ASSERT_EQ(Tarn_Client_RemoveDevice(m_device), 0);
+    ASSERT_TRUE(waitForQueryEnd());
+    const auto heard = found();
+    EXPECT_EQ(
+        std::count_if(heard.begin(), heard.end(), [](const FoundRecord& f) { return f.outcome < 0; }), 1);
+    EXPECT_LT(heard.size(), 131u) << "files of the removed device are dropped";
+    EXPECT_TRUE(waitFor([&] { return !queryKeptSince(from); }));
 }
 
 } // namespace
