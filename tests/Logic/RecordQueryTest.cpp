@@ -110,6 +110,20 @@ TEST_F(RecordQueryTest, StoredPicturesArriveAsJpegFilesOfTheApplicationFolder)
     }
 }
 
+TEST_F(RecordQueryTest, TwoPictureSearchesAtOnceEachEndOnce)
+{
+    constexpr int kPictureType = 16;
+    startDevice(5, kSeconds);
+    ASSERT_EQ(Tarn_Client_QueryDeviceRecord(m_device, 0, 0, spanEnd(), kPictureType, 3, 0), 0);
+    ASSERT_EQ(Tarn_Client_QueryDeviceRecord(m_device, 0, 0, spanEnd(), kPictureType, 3, 0), 0);
+    ASSERT_TRUE(waitForQueryEnd(2)) << "one picture search runs at a time; the other still ends";
+    const auto ends = [&] {
+        const auto heard = found();
+        return std::count_if(heard.begin(), heard.end(), [](const FoundRecord& f) { return f.outcome < 0; });
+    };
+    EXPECT_FALSE(waitFor([&] { return ends() > 2; }, std::chrono::seconds(1))) << "each ends once";
+}
+
 TEST_F(RecordQueryTest, AQueryThatCannotRunStillEndsForTheHost)
 {
     startDevice(3, kSeconds);
