@@ -76,6 +76,8 @@ public:
     void PushRequestMsg(Inner_Msg& msg);
     // Takes the request kept under `seq`; 0, or -1 with `out` untouched.
     int PopRequestMsg(uint32_t seq, Inner_Msg& out);
+    // Copies the request kept under `seq`, leaving it kept; 0, or -1.
+    int PeekRequestMsg(uint32_t seq, Inner_Msg& out) { return m_requests.peek(seq, out); }
 
     // Replaces the host callback and its user pointer; a call in progress
     // finishes with the old pair.

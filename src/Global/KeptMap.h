@@ -45,6 +45,17 @@ template <typename Value> struct KeptMap {
         return 0;
     }
 
+    // Copies the entry of `number` into `out`, leaving it kept; 0, or -1.
+    int peek(uint32_t number, Value& out)
+    {
+        std::lock_guard lock(mutex);
+        auto it = entries.find(number);
+        if (it == entries.end())
+            return -1;
+        out = it->second;
+        return 0;
+    }
+
     // Takes the entry with the smallest number; 0, or -1 with `out` untouched.
     int takeFirst(Value& out)
     {

@@ -7,13 +7,13 @@ namespace {
 tarn::SingletonSlot<CPlaybackDataCenter> g_store;
 
 template <typename Record>
-int addShared(
+std::shared_ptr<Record> addShared(
     std::mutex& mutex, std::map<unsigned, std::shared_ptr<Record>>& map, unsigned id, const Record& info)
 {
     auto copy = std::make_shared<Record>(info);
     std::lock_guard lock(mutex);
-    map[id] = std::move(copy);
-    return 0;
+    map[id] = copy;
+    return copy;
 }
 
 template <typename Record>
@@ -97,6 +97,13 @@ int CPlaybackDataCenter::EraseQueryRecordResult(unsigned slot)
 
 int CPlaybackDataCenter::AddSerielPlayInfo(unsigned playId, const Series_Play_Info& info)
 {
+    StoreSerielPlayInfo(playId, info);
+    return 0;
+}
+
+std::shared_ptr<Series_Play_Info> CPlaybackDataCenter::StoreSerielPlayInfo(
+    unsigned playId, const Series_Play_Info& info)
+{
     return addShared(m_seriesMutex, m_series, playId, info);
 }
 
@@ -110,9 +117,20 @@ int CPlaybackDataCenter::EraseSerielPlayInfo(unsigned playId)
     return eraseFrom(m_seriesMutex, m_series, playId);
 }
 
+int CPlaybackDataCenter::EraseSerielPlayInfo(unsigned playId, const std::shared_ptr<Series_Play_Info>& stored)
+{
+    std::lock_guard lock(m_seriesMutex);
+    const auto it = m_series.find(playId);
+    if (it == m_series.end() || it->second != stored)
+        return -1;
+    m_series.erase(it);
+    return 0;
+}
+
 int CPlaybackDataCenter::AddTimePlayInfo(unsigned playId, const Time_Play_Info& info)
 {
-    return addShared(m_timesMutex, m_times, playId, info);
+    addShared(m_timesMutex, m_times, playId, info);
+    return 0;
 }
 
 std::shared_ptr<Time_Play_Info> CPlaybackDataCenter::GetTimePlayInfo(unsigned playId)

@@ -39,10 +39,15 @@ public:
 
     // 0; replaces a record stored under the play id.
     int AddSerielPlayInfo(unsigned playId, const Series_Play_Info& info);
+    // Stores as AddSerielPlayInfo does and gives the record stored.
+    std::shared_ptr<Series_Play_Info> StoreSerielPlayInfo(unsigned playId, const Series_Play_Info& info);
     // The stored record, or null.
     std::shared_ptr<Series_Play_Info> GetSerielPlayInfo(unsigned playId);
     // 0, or -1 when there is none.
     int EraseSerielPlayInfo(unsigned playId);
+    // Erases the play id's record only while it is `stored`, so that a
+    // record put there since under the same id stays; 0, or -1.
+    int EraseSerielPlayInfo(unsigned playId, const std::shared_ptr<Series_Play_Info>& stored);
 
     int AddTimePlayInfo(unsigned playId, const Time_Play_Info& info);
     std::shared_ptr<Time_Play_Info> GetTimePlayInfo(unsigned playId);

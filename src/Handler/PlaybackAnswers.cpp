@@ -51,15 +51,49 @@ int CPlaybackHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
 {
     const auto id = static_cast<PlaybackMsgId>(request.nMsgID);
     if (id == PlaybackMsgId::StopPlayback) {
-        std::lock_guard lock(m_stopsMutex);
-        m_answeredStops[request.nSeq] = true;
-        m_stopsAnswered.notify_all();
+        noteStopAnswered(request.nSeq);
+        releaseAnswered(request);
     }
-    if (id == PlaybackMsgId::StopPlayback && request.nParam2 == PlaybackByTime)
-        CPlaybackDataCenter::Instance()->EraseTimePlayInfo(static_cast<unsigned>(request.nParam1));
     if (id == PlaybackMsgId::StartPlayback)
         OnStartPlaybackResponse(request, ack);
     return 0;
+}
+
+void CPlaybackHandle::releaseOnAnswer(
+    std::uint32_t seq, unsigned playId, std::shared_ptr<Series_Play_Info> info)
+{
+    std::lock_guard lock(m_stopsMutex);
+    m_releases[seq] = {playId, std::move(info)};
+}
+
+// Whatever the module answered, the play record of a stop has ended. A
+// playback by file keeps its window number as play id, so only the very
+// record that was stopped goes; the other modes draw a new id every time.
+void CPlaybackHandle::releaseAnswered(const Inner_Msg& stop)
+{
+    CPlaybackDataCenter* store = CPlaybackDataCenter::Instance();
+    const auto playId = static_cast<unsigned>(stop.nParam1);
+    switch (stop.nParam2) {
+    case PlaybackByFile: {
+        SeriesRelease release;
+        {
+            std::lock_guard lock(m_stopsMutex);
+            const auto it = m_releases.find(stop.nSeq);
+            if (it == m_releases.end())
+                return;
+            release = std::move(it->second);
+            m_releases.erase(it);
+        }
+        store->EraseSerielPlayInfo(release.playId, release.info);
+        return;
+    }
+    case DownloadByFile:
+        store->EraseSerielPlayInfo(playId);
+        return;
+    default:
+        store->EraseTimePlayInfo(playId);
+        return;
+    }
 }
 
 void CPlaybackHandle::OnStartPlaybackResponse(Inner_Msg& request, Inner_Msg& ack)
@@ -69,8 +103,10 @@ void CPlaybackHandle::OnStartPlaybackResponse(Inner_Msg& request, Inner_Msg& ack
     CPlaybackDataCenter* store = CPlaybackDataCenter::Instance();
     if (mode == DownloadByFile || mode == DownloadByTime) {
         // The request's text is the download folder: nothing of it is removed.
-        if (ack.nResult != 0)
+        if (ack.nResult != 0 && mode == DownloadByFile)
             store->EraseSerielPlayInfo(playId);
+        else if (ack.nResult != 0)
+            store->EraseTimePlayInfo(playId);
         return;
     }
     int number = -1;
@@ -131,8 +167,13 @@ void CPlaybackHandle::OnPlayPoseNotify(Inner_Msg& msg, int mode, unsigned playId
     CPlaybackDataCenter* store = CPlaybackDataCenter::Instance();
     if (mode == PlaybackByFile) {
         const auto info = store->GetSerielPlayInfo(playId);
-        if (info && playsId(window(info->nWnd), playId) && permille == kEnd)
-            StopNetPlaybackSeries(playId, info->nCurIndex + 1 >= info->fileList.size(), -1, 0, false);
+        if (!info || !playsId(window(info->nWnd), playId) || permille != kEnd)
+            return;
+        const bool last = info->nCurIndex + 1 >= info->fileList.size();
+        StopNetPlaybackSeries(playId, last, -1, 0, false);
+        // The window has left the position thread: this is its last report.
+        if (last)
+            reportStopped(*info);
     } else if (mode == DownloadByFile) {
         if (!store->GetSerielPlayInfo(playId))
             return;
@@ -165,11 +206,19 @@ void CPlaybackHandle::OnPlayPoseNotify(Inner_Msg& msg, int mode, unsigned playId
 
 void CPlaybackHandle::getTimeProcess()
 {
+    m_positionThreadId = std::this_thread::get_id();
     std::unique_lock lock(m_positionMutex);
     while (!m_positionStop) {
         lock.unlock();
-        for (const auto& [playId, number] : playFiles())
-            reportPosition(playId, number);
+        for (const auto& [playId, number] : playFiles()) {
+            // The copy may be older than a stop: only what still plays is reported.
+            if (!beginReport(playId, number))
+                continue;
+            const bool ended = reportPosition(playId, number);
+            endReport();
+            if (ended)
+                ClosePlaybackByWnd(number);
+        }
         lock.lock();
         m_positionWake.wait_for(lock, kPositionEvery, [this] { return m_positionStop; });
     }
@@ -177,12 +226,12 @@ void CPlaybackHandle::getTimeProcess()
 
 // Reports through the callback of what the window plays: its time record when
 // it plays by time, else its series.
-void CPlaybackHandle::reportPosition(int playId, int number)
+bool CPlaybackHandle::reportPosition(int playId, int number)
 {
     CDecodeChannel* channel = CDecodeManager::Instance()->GetDecodeChannel(number);
     CPlayWndInfo* record = window(number);
     if (channel == nullptr || record == nullptr)
-        return;
+        return false;
     CPlaybackDataCenter* store = CPlaybackDataCenter::Instance();
     PlayPosCallback callback = nullptr;
     void* user = nullptr;
@@ -192,7 +241,7 @@ void CPlaybackHandle::reportPosition(int playId, int number)
     if (record->IsTimePlay()) {
         const auto info = store->GetTimePlayInfo(static_cast<unsigned>(playId));
         if (!info)
-            return;
+            return false;
         callback = info->posCallback;
         user = info->posUser;
         begin = static_cast<long>(info->lStartTime);
@@ -200,7 +249,7 @@ void CPlaybackHandle::reportPosition(int playId, int number)
     } else {
         const auto info = store->GetSerielPlayInfo(static_cast<unsigned>(number));
         if (!info || info->nCurIndex < 0 || info->nCurIndex >= info->fileList.size())
-            return;
+            return false;
         callback = info->posCallback;
         user = info->posUser;
         const TQ_RECORD_INFO& file = info->fileList.at(info->nCurIndex);
@@ -209,18 +258,17 @@ void CPlaybackHandle::reportPosition(int playId, int number)
         closeAtEnd = info->fileList.size() == 1 && file.Type == kRecordType2;
     }
     if (callback == nullptr)
-        return;
+        return false;
     if (record->GetStatus() == EnumPlayStatus::Idle) {
         callback(number, -1, 0, user);
-        return;
+        return false;
     }
     const auto stamp = static_cast<long>(channel->GetCurStamp(static_cast<int>(record->GetPlayHandle())));
     if (record->GetPlayType() == EnumPlayType::LocalFile) {
         callback(number, static_cast<long>(channel->GetPlayPos(0) * kEnd), stamp, user);
-        if (closeAtEnd && stamp >= end)
-            ClosePlaybackByWnd(number);
-        return;
+        return closeAtEnd && stamp >= end;
     }
     if (end - begin > 0 && stamp - begin >= 0)
         callback(number, permilleOf(stamp, begin, end), stamp, user);
+    return false;
 }

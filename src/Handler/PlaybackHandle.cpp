@@ -21,6 +21,7 @@ constexpr int kStateStarted = 0;
 constexpr int kStateClosed = 1;
 constexpr unsigned long kDevicePlayback = 1;
 constexpr unsigned long kLocalPlayback = 0;
+constexpr auto kReportWaitLimit = std::chrono::seconds(2);
 
 Inner_Msg request(PlaybackMsgId id, std::uint32_t playId, int mode)
 {
@@ -136,8 +137,35 @@ void CPlaybackHandle::rememberWindow(int playId, int window)
 
 void CPlaybackHandle::forgetWindow(int playId)
 {
-    std::lock_guard lock(m_playFilesMutex);
+    std::unique_lock lock(m_playFilesMutex);
     m_playFileMap.erase(playId);
+    if (std::this_thread::get_id() != m_positionThreadId.load())
+        m_reportDone.wait_for(lock, kReportWaitLimit, [&] { return m_reporting != playId; });
+}
+
+bool CPlaybackHandle::beginReport(int playId, int window)
+{
+    std::lock_guard lock(m_playFilesMutex);
+    const auto it = m_playFileMap.find(playId);
+    if (it == m_playFileMap.end() || it->second != window)
+        return false;
+    m_reporting = playId;
+    return true;
+}
+
+void CPlaybackHandle::endReport()
+{
+    {
+        std::lock_guard lock(m_playFilesMutex);
+        m_reporting.reset();
+    }
+    m_reportDone.notify_all();
+}
+
+void CPlaybackHandle::reportStopped(const Series_Play_Info& info)
+{
+    if (info.posCallback)
+        info.posCallback(info.nWnd, -1, 0, info.posUser);
 }
 
 std::map<int, int> CPlaybackHandle::playFiles()
@@ -235,6 +263,8 @@ bool CPlaybackHandle::StopNetPlaybackSeries(
     send(stop);
     keepStop(info->nWnd, stop.nSeq);
     if (stopOnly) {
+        releaseOnAnswer(stop.nSeq, static_cast<unsigned>(playId), info);
+        forgetWindow(static_cast<int>(playId));
         record->Reset();
         return true;
     }
@@ -268,6 +298,7 @@ bool CPlaybackHandle::StopNetTimePlayback(long playId, unsigned long value, bool
     stop.lParam2 = info->nWnd;
     send(stop);
     keepStop(info->nWnd, stop.nSeq);
+    forgetWindow(static_cast<int>(playId));
     record->Reset();
     --m_timePlaybacks;
     return true;
@@ -314,6 +345,8 @@ void CPlaybackHandle::ClosePlaybackByWnd(int number)
     }
     sendWindowState(*record, kStateClosed, kLocalPlayback);
     record->Reset();
+    // A local series has ended with its window.
+    CPlaybackDataCenter::Instance()->EraseSerielPlayInfo(static_cast<unsigned>(playId));
     forgetLocal(number);
 }
 

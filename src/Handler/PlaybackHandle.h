@@ -22,7 +22,10 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -113,9 +116,20 @@ private:
     void OnPlayPoseNotify(Inner_Msg& msg, int mode, unsigned playId, long permille);
     void OnStartPlaybackResponse(Inner_Msg& request, Inner_Msg& ack);
     void getTimeProcess();
-    void reportPosition(int playId, int window);
+    // Whether the window is to close: it played its one indexed file to the end.
+    bool reportPosition(int playId, int window);
+    // After forgetWindow returns no position of the play id is reported any
+    // more: a report under way on the position thread is waited for (a
+    // bounded time, since the host's position callback may wait for the
+    // caller), unless the caller is that thread, as when the host stops a
+    // window from its position callback.
     void forgetWindow(int playId);
     void rememberWindow(int playId, int window);
+    // Whether the play id still plays in the window; it is then marked as reported.
+    bool beginReport(int playId, int window);
+    void endReport();
+    // Tells the series' host that its window stopped.
+    static void reportStopped(const Series_Play_Info& info);
     std::map<int, int> playFiles();
     // Sends a request or notification to the playback module.
     static void send(Inner_Msg& msg);
@@ -125,7 +139,10 @@ private:
     std::atomic<int> m_multiPlay{0};
 
     std::mutex m_playFilesMutex;
+    std::condition_variable m_reportDone;
     std::map<int, int> m_playFileMap; // play id -> window, reported by the position thread
+    std::optional<int> m_reporting;   // the play id the position thread reports now
+    std::atomic<std::thread::id> m_positionThreadId;
 
     struct ConvInfo {
         unsigned flag = 0;
@@ -151,10 +168,21 @@ private:
     bool openLocalFile(const Series_Play_Info& info, bool first);
     void forgetLocal(int window);
 
+    // A series that ends goes from the store once its stop is answered: the
+    // module still reads it to stop the session.
+    void releaseOnAnswer(std::uint32_t seq, unsigned playId, std::shared_ptr<Series_Play_Info> info);
+    void releaseAnswered(const Inner_Msg& stop);
+    void noteStopAnswered(std::uint32_t seq);
+
+    struct SeriesRelease {
+        unsigned playId = 0;
+        std::shared_ptr<Series_Play_Info> info;
+    };
     std::mutex m_stopsMutex;
     std::condition_variable m_stopsAnswered;
     std::map<int, std::uint32_t> m_pendingStops; // window -> sequence number
-    std::map<std::uint32_t, bool> m_answeredStops;
+    std::set<std::uint32_t> m_answeredStops;     // of pending stops only
+    std::map<std::uint32_t, SeriesRelease> m_releases;
 
     std::mutex m_localMutex;
     std::vector<int> m_localPlayList;

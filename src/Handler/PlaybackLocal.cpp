@@ -23,6 +23,18 @@ constexpr int kStampLength = 14;
 constexpr unsigned kNoTime = 0xFFFFFFFFu;
 constexpr int kNormal = tarn::wnd::kNormalPlaySpeed;
 
+// A record's path, or for one whose field could not hold it, the whole
+// path that the index keeps under its device, channel and start.
+QByteArray localPathOf(const TQ_RECORD_INFO& file)
+{
+    const std::size_t length = strnlen(file.FilePath, sizeof file.FilePath);
+    if (length != 0)
+        return QByteArray(file.FilePath, static_cast<int>(length));
+    return CStorageManager::Instance()
+        ->FullPathOf(static_cast<long>(file.DevID), file.Channel, static_cast<long>(file.StartTime))
+        .toLocal8Bit();
+}
+
 float fractionOf(long at, long begin, long end)
 {
     return static_cast<float>(at - begin) / static_cast<float>(end - begin);
@@ -33,7 +45,22 @@ float fractionOf(long at, long begin, long end)
 void CPlaybackHandle::keepStop(int window, std::uint32_t seq)
 {
     std::lock_guard lock(m_stopsMutex);
+    const auto earlier = m_pendingStops.find(window);
+    if (earlier != m_pendingStops.end())
+        m_answeredStops.erase(earlier->second);
     m_pendingStops[window] = seq;
+}
+
+void CPlaybackHandle::noteStopAnswered(std::uint32_t seq)
+{
+    {
+        std::lock_guard lock(m_stopsMutex);
+        for (const auto& [window, pending] : m_pendingStops) {
+            if (pending == seq)
+                m_answeredStops.insert(seq);
+        }
+    }
+    m_stopsAnswered.notify_all();
 }
 
 bool CPlaybackHandle::waitForStop(int window)
@@ -66,9 +93,8 @@ bool CPlaybackHandle::openLocalFile(const Series_Play_Info& info, bool first)
     if (channel == nullptr)
         return false;
     const TQ_RECORD_INFO& file = info.fileList.at(info.nCurIndex);
-    char path[sizeof file.FilePath + 1] = {};
-    std::memcpy(path, file.FilePath, strnlen(file.FilePath, sizeof file.FilePath));
-    if (path[0] == '\0' || !channel->OpenFile(0, info.nListValue, path))
+    QByteArray path = localPathOf(file);
+    if (path.isEmpty() || !channel->OpenFile(0, info.nListValue, path.data()))
         return false;
     const long start = static_cast<long>(info.lStartTime);
     if (!first || start <= 0)
@@ -80,7 +106,7 @@ bool CPlaybackHandle::openLocalFile(const Series_Play_Info& info, bool first)
         long begin = 0;
         long end = 0;
         if (CStorageManager::Instance()->GetTimes(static_cast<long>(info.lDeviceID), info.nChannel,
-                static_cast<int>(GetStartTimeFromFileName(path)), begin, end)
+                static_cast<int>(GetStartTimeFromFileName(path.constData())), begin, end)
             && start > begin && end > begin)
             channel->SetPlayPos(0, fractionOf(start, begin, end));
     }
@@ -99,8 +125,6 @@ bool CPlaybackHandle::StartLocSeriesPlayback(const Series_Play_Info& info, bool 
     // The device stream must have left the window before a file takes it.
     if (first && devicePlays && !waitForStop(info.nWnd))
         return false;
-    if (first)
-        CPlaybackDataCenter::Instance()->AddSerielPlayInfo(info.nPlayID, info);
     CDecodeChannel* channel = CDecodeManager::Instance()->GetDecodeChannel(info.nWnd);
     if (channel == nullptr || !openLocalFile(info, first))
         return false;
@@ -109,6 +133,7 @@ bool CPlaybackHandle::StartLocSeriesPlayback(const Series_Play_Info& info, bool 
         channel->CloseFile(0);
         return false;
     }
+    CPlaybackDataCenter::Instance()->AddSerielPlayInfo(info.nPlayID, info);
     channel->SetFileEndCallBack(0, &CPlaybackHandle::FileEndCallback, this);
     record->SetAudioSwitch(false);
     record->SetDeviceID(static_cast<unsigned long>(info.lDeviceID));
@@ -185,7 +210,6 @@ void CPlaybackHandle::OnFileEnd(unsigned long window)
         info->posCallback(number, -1, 0, info->posUser);
     Series_Play_Info next = *info;
     ++next.nCurIndex;
-    CPlaybackDataCenter::Instance()->AddSerielPlayInfo(next.nPlayID, next);
     if (next.nCurIndex >= next.fileList.size()) {
         qCDebug(lcMedia) << "________ClosePlaybackByWnd______2";
         ClosePlaybackByWnd(number);

@@ -3,6 +3,7 @@
 #include "Logic/PlayBackMdl.h"
 
 #include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Global/PlaybackDataCenter.h"
 #include "api/TarnPlayback.h"
@@ -116,11 +117,10 @@ int CPlayBackMdl::OnQueryRecordBack(long deviceId, TQ_DEVICE_RECORD_INFO* record
     const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId);
     const bool known = device && device->ID > 0;
     if (count <= 0) {
-        if (!known)
-            return -1;
+        // The host hears the end also of a device removed meanwhile: it waits for it.
         NotifyQueryEnd(deviceId, records ? records[0].nChannel : 0, count == 0 ? RecordQueryFailed : count);
         QueryThread::pace(kAfterPageMs);
-        return 0;
+        return known ? 0 : -1;
     }
     if (!known || records == nullptr) {
         QueryThread::pace(kAfterPageMs);
@@ -147,7 +147,12 @@ void CPlayBackMdl::OnQueryRefused(long deviceId, int channel)
 void CPlayBackMdl::OnQueryReleased(std::int64_t key)
 {
     Logic_Msg kept;
-    PopOriginalMsg(static_cast<std::uint32_t>(key), kept);
+    if (PopOriginalMsg(static_cast<std::uint32_t>(key), kept) != 0)
+        return;
+    // A query that was handed on is never acknowledged, so the copy the
+    // application keeps of the request would wait for ever: it goes with the query.
+    Inner_Msg sent;
+    CGlobalAppData::Instance()->PopRequestMsg(kept.nSeq, sent);
 }
 
 void CPlayBackMdl::NotifyFoundFile(long deviceId, const TQ_DEVICE_RECORD_INFO& record)

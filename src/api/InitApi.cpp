@@ -6,6 +6,7 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "api/NetManager.h"
 #include "connection/LanActivity.h"
 
 namespace {
@@ -37,6 +38,7 @@ const CloudErrorRow kCloudErrors[] = {
 TARN_API int Tarn_Client_Init(void*, ClientMsgCallBack callback, void* user, int clientType)
 {
     CGlobalAppData::Instance()->SetCallback(callback, user);
+    CNetManager::Instance()->SetClientMsgCallBack(callback, user);
     LanActivity::reopen();
     if (!g_mainDlg.load()) {
         qCDebug(lcApi) << "Tarn_Client_Init";
@@ -65,6 +67,8 @@ TARN_API int Tarn_Client_UnInit(void)
     // The pump's destructor released the run-time state; this leaves a fresh
     // one without a callback for the next start.
     CGlobalAppData::Instance()->ReleaseCallback();
+    // Nulls leave the record-query facade's copy as it was.
+    CNetManager::Instance()->SetClientMsgCallBack(nullptr, nullptr);
     return 0;
 }
 

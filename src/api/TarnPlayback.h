@@ -61,7 +61,10 @@ TARN_API int Tarn_Client_QueryDeviceRecord(
 // The host's position callback of a playback window: (window, permille of
 // the file or span, -1 once the window stopped or a file of a series ended;
 // the time shown in seconds since 1970; user). Called about once a second on
-// a thread of the library.
+// a thread of the library; -1 ends a series, and nothing of that window
+// follows it. Once Tarn_Client_StopPlayback returns no call for the stopped
+// window is under way, unless the host stops it from inside this callback or
+// a call runs longer than 2 s (the stop waits no longer for it).
 typedef void (*Tarn_PlayPosCallback)(long window, long permille, long stamp, void* user);
 
 // A time span to play or download.
@@ -85,9 +88,12 @@ static_assert(offsetof(Tarn_TimePlayParam, Name) == 40);
 // inside the first file, 0 for its start. Device files (Source 1) play from
 // their device; local files (Source 0, the first file decides) from disk.
 // Returns at once: 1; -1 for null files or a count below 1; -37 when the
-// playback window does not exist. The window's state follows as
-// (TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE); positions reach `onPos`.
-// A series goes on to its next file by itself and closes after the last.
+// playback window does not exist; -1 also for local files when the first
+// does not open. A local file whose Name is empty (its path did not fit) is
+// found in the recording index by device, channel and BeginTime. The
+// window's state follows as (TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE);
+// positions reach `onPos`. A series goes on to its next file by itself and
+// closes after the last.
 TARN_API int Tarn_Client_PlaybackByFile(int window, const tagTarn_RecordInfo* files, int count,
     long startTime, Tarn_PlayPosCallback onPos, void* user);
 // Plays a device channel's span in playback window `window`. 1; -1 for a

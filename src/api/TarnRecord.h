@@ -32,6 +32,7 @@ struct TQ_RECORD_INFO {
 
 static_assert(sizeof(TQ_RECORD_INFO) == 440);
 static_assert(offsetof(TQ_RECORD_INFO, nPlayValue) == 12);
+static_assert(offsetof(TQ_RECORD_INFO, nStreamValue) == 16);
 static_assert(offsetof(TQ_RECORD_INFO, Type) == 20);
 static_assert(offsetof(TQ_RECORD_INFO, StartTime) == 24);
 static_assert(offsetof(TQ_RECORD_INFO, FilePath) == 40);

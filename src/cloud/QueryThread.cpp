@@ -10,11 +10,39 @@ namespace {
 tarn::SingletonSlot<QueryThread> g_thread;
 constexpr int kBetweenQueriesMs = 10;
 
+// The pacing of results is also done on threads of the device connection
+// (stored pictures), which may still pace while the thread object goes; so
+// the wait is not the object's but lives as long as the process.
+struct PaceGate {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopped = false;
+};
+
+PaceGate& paceGate()
+{
+    static PaceGate gate;
+    return gate;
+}
+
+void setPaceStopped(bool stopped)
+{
+    PaceGate& gate = paceGate();
+    {
+        std::lock_guard lock(gate.mutex);
+        gate.stopped = stopped;
+    }
+    gate.wake.notify_all();
+}
+
 } // namespace
 
 QueryThread* QueryThread::Instance()
 {
-    return g_thread.get([] { return new QueryThread; });
+    return g_thread.get([] {
+        setPaceStopped(false);
+        return new QueryThread;
+    });
 }
 
 void QueryThread::Uninstance()
@@ -48,17 +76,14 @@ void QueryThread::stopThread()
         m_stop = true;
     }
     m_wake.notify_all();
+    setPaceStopped(true);
 }
 
 void QueryThread::pace(int ms)
 {
-    QueryThread* self = g_thread.peek();
-    if (self == nullptr) {
-        QThread::msleep(static_cast<unsigned long>(ms));
-        return;
-    }
-    std::unique_lock lock(self->m_mutex);
-    self->m_wake.wait_for(lock, std::chrono::milliseconds(ms), [self] { return self->m_stop; });
+    PaceGate& gate = paceGate();
+    std::unique_lock lock(gate.mutex);
+    gate.wake.wait_for(lock, std::chrono::milliseconds(ms), [&gate] { return gate.stopped; });
 }
 
 void QueryThread::run()

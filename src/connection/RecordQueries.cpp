@@ -73,8 +73,11 @@ TQ_DEVICE_RECORD_INFO convert(const KOSTRA_FILE_DATA& file, const TQ_QUERY_RECOR
     TQ_DEVICE_RECORD_INFO record;
     record.nChannel = file.ch;
     record.nFileSize = static_cast<std::int32_t>(file.size);
+    // A name that fills the device's field has no room for its end here: it
+    // stays empty rather than cut into the name of another file.
     const std::size_t length = strnlen(file.sFileName, sizeof file.sFileName);
-    std::memcpy(record.szFileName, file.sFileName, std::min(length, sizeof record.szFileName - 1));
+    if (length < sizeof record.szFileName)
+        std::memcpy(record.szFileName, file.sFileName, length);
     record.nRecordType = typeOfName(record.szFileName, condition.nRecordType, condition.bExtendType);
     record.stBeginTime = deviceTime(file.stBeginTime);
     record.stEndTime = deviceTime(file.stEndTime);

@@ -37,6 +37,9 @@ public:
 
     // The recording of the channel that starts exactly at `start` and ends later.
     bool GetTimes(long deviceId, int channel, int start, long& startOut, long& endOut);
+    // The whole path of the channel's recording that starts exactly at
+    // `start`, for a record whose FilePath could not hold it; empty for none.
+    QString FullPathOf(long deviceId, int channel, long start);
 
     // Appends the ten oldest rows whose file lies under one of the disks
     // (every row when the list is empty); returns the list's size.

@@ -73,5 +73,20 @@ TEST_F(ConversionTest, APathThatDoesNotFitAndAFileThatIsNotThereAreRefused)
     EXPECT_FALSE(QFile::exists(appDir() + "/x.avi"));
 }
 
+TEST_F(ConversionTest, ShuttingDownWithConversionsQueuedLeavesOnlyWholeFiles)
+{
+    const QString source = writeRecording(appDir() + "/rec.h264");
+    const QStringList targets{appDir() + "/a.avi", appDir() + "/b.mp4", appDir() + "/c.avi"};
+    ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToAVI(source, targets[0], 0), 1);
+    ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToMp4(source, targets[1], 0), 1);
+    ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToAVI(source, targets[2], 0), 1);
+    EXPECT_EQ(Tarn_Client_UnInit(), 0);
+    for (const QString& target : targets) {
+        if (QFile::exists(target)) {
+            EXPECT_EQ(picturesIn(target), kPictures) << target.toStdString();
+        }
+    }
+}
+
 } // namespace
 } // namespace tarn::test

@@ -4,12 +4,14 @@
 
 #include "../decode/PictureReceiver.h"
 #include "Global/GlobalAppData.h"
+#include "Global/PlaybackDataCenter.h"
 #include "Recordings.h"
 #include "connection/PlaybackSession.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -20,6 +22,8 @@ using namespace std::chrono_literals;
 
 constexpr int kWindow = 300;
 constexpr int kSeconds = 2;
+// Long enough that its download is still running when the test cuts it.
+constexpr int kLongRecording = 600;
 
 struct Positions {
     std::mutex mutex;
@@ -40,10 +44,33 @@ struct Positions {
         std::lock_guard lock(mutex);
         return reports.empty() ? 0 : reports.back().second;
     }
+    std::vector<std::pair<long, long>> all()
+    {
+        std::lock_guard lock(mutex);
+        return reports;
+    }
+    std::size_t stops()
+    {
+        std::lock_guard lock(mutex);
+        return static_cast<std::size_t>(
+            std::count_if(reports.begin(), reports.end(), [](const auto& r) { return r.first == -1; }));
+    }
 };
 
 std::atomic<long> g_clockOffset{0};
 long testClock() { return static_cast<long>(std::time(nullptr)) + g_clockOffset.load(); }
+
+// The span from the start of `first` to the end of `last`, under a name for a download.
+Tarn_TimePlayParam spanOf(
+    long device, const tagTarn_RecordInfo& first, const tagTarn_RecordInfo& last, const char* name = "")
+{
+    Tarn_TimePlayParam span{};
+    span.DeviceID = device;
+    span.BeginTime = first.BeginTime;
+    span.EndTime = last.EndTime;
+    std::strncpy(span.Name, name, sizeof span.Name - 1);
+    return span;
+}
 
 QByteArray fileBytes(const QString& path)
 {
@@ -105,8 +132,19 @@ TEST_F(DevicePlaybackTest, AFileListPlaysFileAfterFileWithPicturesAndPositionsAn
     EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size(), 2u);
     EXPECT_GE(m_receiver.pictureCount(), 50u) << "two files of two seconds at 25 pictures a second";
     EXPECT_TRUE(waitFor([&] { return status() == 0; }));
-    EXPECT_GT(m_positions.size(), 0u);
-    EXPECT_GE(m_positions.lastStamp(), static_cast<long>(files[1].BeginTime));
+    ASSERT_TRUE(waitFor([&] { return m_positions.stops() > 0; })) << "the host hears that the window stopped";
+    const auto reports = m_positions.all();
+    EXPECT_EQ(reports.back(), std::make_pair(-1L, 0L));
+    const auto played
+        = std::find_if(reports.rbegin(), reports.rend(), [](const auto& r) { return r.first >= 0; });
+    ASSERT_NE(played, reports.rend());
+    EXPECT_GE(played->second, static_cast<long>(files[1].BeginTime))
+        << "the last position is in the second file";
+    EXPECT_FALSE(waitFor([&] { return m_positions.size() > reports.size(); }, 1500ms))
+        << "nothing is reported once the series ended";
+    EXPECT_EQ(m_positions.stops(), 1u);
+    EXPECT_FALSE(CPlaybackDataCenter::Instance()->GetSerielPlayInfo(kWindow))
+        << "the ended series is released";
 }
 
 TEST_F(DevicePlaybackTest, PauseHoldsThePicturesAndASeekByTimeStartsAnewAtThePlace)
@@ -114,10 +152,7 @@ TEST_F(DevicePlaybackTest, PauseHoldsThePicturesAndASeekByTimeStartsAnewAtThePla
     startDevice(5, kSeconds);
     const auto files = deviceFiles();
     ASSERT_EQ(files.size(), 5u);
-    Tarn_TimePlayParam span{};
-    span.DeviceID = m_device;
-    span.BeginTime = files[0].BeginTime;
-    span.EndTime = files[4].EndTime;
+    const Tarn_TimePlayParam span = spanOf(m_device, files[0], files[4]);
     ASSERT_EQ(Tarn_Client_PlaybackByTime(kWindow, &span, 0, 0, &Positions::receive, &m_positions), 1);
     ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > 5; }, 15s));
     ASSERT_EQ(Tarn_Client_PasuePlayback(kWindow), 1);
@@ -184,12 +219,11 @@ TEST_F(DevicePlaybackTest, DownloadsByFileAndByTimeGiveTheDeviceBytesAndReportTh
     EXPECT_TRUE(downloaded()[0].startsWith("Hall_1_")) << downloaded()[0].toStdString();
     EXPECT_EQ(
         fileBytes(m_downloads + "/" + downloaded()[0]).toStdString(), deviceBytes(files, files[1].Name));
+    const auto fileId = static_cast<unsigned>(progress.back().p3);
+    EXPECT_TRUE(waitFor([&] { return !CPlaybackDataCenter::Instance()->GetSerielPlayInfo(fileId); }))
+        << "a finished download's record is released";
 
-    Tarn_TimePlayParam span{};
-    span.DeviceID = m_device;
-    span.BeginTime = files[2].BeginTime;
-    span.EndTime = files[3].EndTime;
-    std::strcpy(span.Name, "evening");
+    const Tarn_TimePlayParam span = spanOf(m_device, files[2], files[3], "evening");
     ASSERT_EQ(Tarn_Client_DownloadByTime(&span, nullptr, nullptr), 1);
     ASSERT_TRUE(waitFor(
         [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).size() == 1; }, 15s));
@@ -201,11 +235,14 @@ TEST_F(DevicePlaybackTest, DownloadsByFileAndByTimeGiveTheDeviceBytesAndReportTh
     EXPECT_EQ(fileBytes(m_downloads + "/" + byTime[0]).toStdString(),
         deviceBytes(files, nullptr, static_cast<std::time_t>(span.BeginTime),
             static_cast<std::time_t>(span.EndTime)));
+    const auto timeId
+        = static_cast<unsigned>(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS).back().p3);
+    EXPECT_TRUE(waitFor([&] { return !CPlaybackDataCenter::Instance()->GetTimePlayInfo(timeId); }));
 }
 
 TEST_F(DevicePlaybackTest, ASecondDownloadOfTheCameraIsRefusedAndAStoppedOneLeavesNoFile)
 {
-    startDevice(1, 120);
+    startDevice(1, kLongRecording);
     const auto files = deviceFiles();
     ASSERT_EQ(files.size(), 1u);
     ASSERT_EQ(Tarn_Client_StartDownloadRecordFile(&files[0], nullptr, nullptr), 1);
@@ -214,46 +251,88 @@ TEST_F(DevicePlaybackTest, ASecondDownloadOfTheCameraIsRefusedAndAStoppedOneLeav
         waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).empty(); }));
     EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).front().p3, -1)
         << "the second download is refused";
-    const auto progress = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS);
-    if (progress.empty() || progress.back().n < 1000) {
-        ASSERT_TRUE(waitFor(
-            [&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).empty(); }));
-        const int id = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).front().p3;
-        EXPECT_GT(id, 447);
-        ASSERT_EQ(Tarn_Client_StopDownloadRecordFile(id), 1);
-        ASSERT_TRUE(waitFor(
-            [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).size() == 2; }));
-        EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).back().p3, -2);
-        for (const QString& name : downloaded())
-            EXPECT_EQ(static_cast<std::uint64_t>(QFileInfo(m_downloads + "/" + name).size()), files[0].Size)
-                << "only a complete file has a name: " << name.toStdString();
-    }
-}
-
-TEST_F(DevicePlaybackTest, ADownloadByTimeThatLosesItsLinkIsReportedStopped)
-{
-    startDevice(1, 600);
-    const auto files = deviceFiles();
-    CPlaybackSession::SetClock(&testClock);
-    Tarn_TimePlayParam span{};
-    span.DeviceID = m_device;
-    span.BeginTime = files[0].BeginTime;
-    span.EndTime = files[0].EndTime;
-    std::strcpy(span.Name, "cut");
-    ASSERT_EQ(Tarn_Client_DownloadByTime(&span, nullptr, nullptr), 1);
     ASSERT_TRUE(
-        waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS).empty(); }));
+        waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).empty(); }));
+    // The device falls silent, so the download is still running when it is stopped.
     std::string error;
     ASSERT_TRUE(m_simulator->command("hang", error)) << error;
-    g_clockOffset = 11;
+    const auto progress = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS);
+    ASSERT_LT(progress.back().n, 1000u);
+    const int id = progress.front().p3;
+    EXPECT_GT(id, 447) << "a download id is never a window number";
+    ASSERT_EQ(Tarn_Client_StopDownloadRecordFile(id), 1);
     ASSERT_TRUE(
-        waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).empty(); }, 15s));
-    const auto ended = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).back();
-    EXPECT_EQ(ended.p3, -2);
-    EXPECT_EQ(ended.s1, TextArg::string("cut"));
-    EXPECT_TRUE(downloaded().isEmpty()) << "nothing that looks complete";
-    g_clockOffset = 0;
+        waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).size() == 2; }));
+    EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).back().p3, -2);
+    EXPECT_TRUE(downloaded().isEmpty())
+        << "nothing that looks complete: " << downloaded().join(' ').toStdString();
     ASSERT_TRUE(m_simulator->command("resume", error)) << error;
+}
+
+TEST_F(DevicePlaybackTest, ADownloadFolderOf254BytesIsTakenWholeAndALongerOneIsRefused)
+{
+    startDevice(1, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(files.size(), 1u);
+    constexpr int kLongest = 254;
+    const QString folder
+        = appDir() + "/" + QString(kLongest - static_cast<int>(appDir().toLocal8Bit().size()) - 1, 'd');
+    ASSERT_EQ(folder.toLocal8Bit().size(), kLongest);
+    EXPECT_EQ(Tarn_Client_SetDownloadPath((folder + "d").toLocal8Bit().constData()), -1);
+    ASSERT_EQ(Tarn_Client_SetDownloadPath(folder.toLocal8Bit().constData()), 1);
+    char stored[kLongest + 2] = {};
+    ASSERT_EQ(Tarn_Client_GetDownloadPath(stored, sizeof stored), 1);
+    EXPECT_EQ(QString::fromLocal8Bit(stored), folder);
+
+    ASSERT_EQ(Tarn_Client_StartDownloadRecordFile(&files[0], nullptr, nullptr), 1);
+    ASSERT_TRUE(waitFor(
+        [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).size() == 1; }, 15s));
+    EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).back().n, 1000u);
+    const QStringList names = QDir(folder).entryList(QDir::Files);
+    ASSERT_EQ(names.size(), 1);
+    EXPECT_EQ(fileBytes(folder + "/" + names[0]).toStdString(), deviceBytes(files, files[0].Name));
+}
+
+TEST_F(DevicePlaybackTest, ADownloadThatLosesItsLinkIsReportedStopped)
+{
+    CPlaybackSession::SetClock(&testClock);
+    struct Case {
+        bool byTime;
+        int progress;
+        int ended;
+        const char* name; // s1 of the end
+    };
+    for (const Case c :
+        {Case{true, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS, TARN_WINDOW_DOWNLOAD_TIME_ENDED, "cut"},
+            Case{false, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS, TARN_WINDOW_DOWNLOAD_FILE_ENDED, nullptr}}) {
+        SCOPED_TRACE(c.byTime ? "by time" : "by file");
+        g_clockOffset = 0;
+        // A device of its own: the one before may still be busy with the transfer it lost.
+        startDevice(1, kLongRecording);
+        const auto files = deviceFiles();
+        ASSERT_EQ(files.size(), 1u);
+        const Tarn_TimePlayParam span = spanOf(m_device, files[0], files[0], "cut");
+        ASSERT_EQ(c.byTime ? Tarn_Client_DownloadByTime(&span, nullptr, nullptr)
+                           : Tarn_Client_StartDownloadRecordFile(&files[0], nullptr, nullptr),
+            1);
+        ASSERT_TRUE(waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, c.progress).empty(); }));
+        std::string error;
+        ASSERT_TRUE(m_simulator->command("hang", error)) << error;
+        // The session's clock runs a second ahead at every look, so ten silent
+        // seconds pass at once, however late the last piece arrived.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                ++g_clockOffset;
+                return !messagesOf(TARN_MSG_WINDOW, c.ended).empty();
+            },
+            15s));
+        const auto ended = messagesOf(TARN_MSG_WINDOW, c.ended).back();
+        EXPECT_EQ(ended.p3, -2);
+        EXPECT_EQ(ended.s1, TextArg::string(c.name ? c.name : files[0].Name));
+        EXPECT_TRUE(downloaded().isEmpty()) << "nothing that looks complete";
+        ASSERT_TRUE(m_simulator->command("resume", error)) << error;
+        ASSERT_EQ(Tarn_Client_RemoveDevice(m_device), 0);
+    }
 }
 
 TEST_F(DevicePlaybackTest, LocalFilesTakeTheWindowOnlyOnceTheDevicePlaybackStopped)
@@ -279,6 +358,106 @@ TEST_F(DevicePlaybackTest, LocalFilesTakeTheWindowOnlyOnceTheDevicePlaybackStopp
     int type = 0;
     EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, &type), 1);
     EXPECT_EQ(type, 3);
+}
+
+enum class Activity { PlayByFile, PlayByTime, DownloadByFile, DownloadByTime };
+
+// The message that shows the activity under way; for a download, how the
+// host stops it by its id and the message that reports the end.
+struct ActivityRow {
+    Activity activity;
+    const char* name;
+    int running;
+    int ended;
+    int (*stopDownload)(int id);
+};
+
+const ActivityRow kActivities[] = {
+    {Activity::PlayByFile, "play by file", TARN_WINDOW_PLAYBACK_STARTED, 0, nullptr},
+    {Activity::PlayByTime, "play by time", TARN_WINDOW_PLAYBACK_STARTED, 0, nullptr},
+    {Activity::DownloadByFile, "download by file", TARN_WINDOW_DOWNLOAD_FILE_PROGRESS,
+        TARN_WINDOW_DOWNLOAD_FILE_ENDED, &Tarn_Client_StopDownloadRecordFile},
+    {Activity::DownloadByTime, "download by time", TARN_WINDOW_DOWNLOAD_TIME_PROGRESS,
+        TARN_WINDOW_DOWNLOAD_TIME_ENDED, &Tarn_Client_StopDownloadRecordByTime},
+};
+
+class InterruptedPlaybackTest : public DevicePlaybackTest {
+protected:
+    void begin(const ActivityRow& row, const tagTarn_RecordInfo& file, int window = kWindow)
+    {
+        const Tarn_TimePlayParam span = spanOf(file.DeviceID, file, file, "span");
+        switch (row.activity) {
+        case Activity::PlayByFile:
+            ASSERT_EQ(Tarn_Client_PlaybackByFile(window, &file, 1, 0, &Positions::receive, &m_positions), 1);
+            break;
+        case Activity::PlayByTime:
+            ASSERT_EQ(Tarn_Client_PlaybackByTime(window, &span, 0, 0, &Positions::receive, &m_positions), 1);
+            break;
+        case Activity::DownloadByFile:
+            ASSERT_EQ(Tarn_Client_StartDownloadRecordFile(&file, nullptr, nullptr), 1);
+            break;
+        case Activity::DownloadByTime:
+            ASSERT_EQ(Tarn_Client_DownloadByTime(&span, nullptr, nullptr), 1);
+            break;
+        }
+    }
+
+    // Ends what the host started: the window closes, a download is reported stopped.
+    void stop(const ActivityRow& row, int window = kWindow)
+    {
+        if (row.stopDownload == nullptr) {
+            ASSERT_EQ(Tarn_Client_StopPlayback(window), 1);
+            EXPECT_EQ(status(), 0);
+            return;
+        }
+        const std::size_t ended = messagesOf(TARN_MSG_WINDOW, row.ended).size();
+        ASSERT_EQ(row.stopDownload(messagesOf(TARN_MSG_WINDOW, row.running).back().p3), 1);
+        EXPECT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, row.ended).size() > ended; }))
+            << "a stop is reported also for a removed device";
+    }
+};
+
+TEST_F(InterruptedPlaybackTest, RemovingTheDeviceInTheMiddleLeavesEveryActivityStoppable)
+{
+    for (const ActivityRow& row : kActivities) {
+        SCOPED_TRACE(row.name);
+        startDevice(1, 600);
+        const auto files = deviceFiles();
+        ASSERT_EQ(files.size(), 1u);
+        const std::size_t before = messagesOf(TARN_MSG_WINDOW, row.running).size();
+        begin(row, files[0]);
+        ASSERT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, row.running).size() > before; }, 15s));
+        ASSERT_EQ(Tarn_Client_RemoveDevice(m_device), 0);
+        stop(row);
+        EXPECT_TRUE(downloaded().isEmpty()) << "nothing that looks complete";
+    }
+}
+
+TEST_F(InterruptedPlaybackTest, ShuttingDownWhileEverythingRunsEndsAtOnce)
+{
+    startDevice(130, 600);
+    const auto files = deviceFiles();
+    ASSERT_EQ(files.size(), 130u);
+    constexpr int kTimeWindow = kWindow + 1;
+    PictureReceiver second;
+    CGlobalAppData::Instance()->SetPlayBackWndHWnd(&second, kTimeWindow);
+    begin(kActivities[0], files[0]);
+    begin(kActivities[1], files[1], kTimeWindow);
+    begin(kActivities[2], files[2]);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() == 2
+                && !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).empty();
+        },
+        15s));
+    const std::size_t found = this->found().size();
+    ASSERT_EQ(
+        Tarn_Client_QueryDeviceRecord(m_device, 0, 0, static_cast<long>(std::time(nullptr)), 0, 999, 0), 0);
+    ASSERT_TRUE(waitFor([&] { return this->found().size() > found; }));
+    EXPECT_EQ(Tarn_Client_UnInit(), 0);
+    for (const QString& name : downloaded())
+        EXPECT_EQ(static_cast<std::uint64_t>(QFileInfo(m_downloads + "/" + name).size()), files[2].Size)
+            << "only a complete file has a name: " << name.toStdString();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tarn::test {
@@ -18,6 +19,19 @@ constexpr int kPictureHeight = 360;
 constexpr long kLocalDevice = 7;
 
 } // namespace
+
+tagTarn_RecordInfo localRecord(const QString& path, std::time_t begin, std::time_t end)
+{
+    tagTarn_RecordInfo info{};
+    info.DeviceID = kLocalDevice;
+    info.Source = Tarn_RecordSource_Local;
+    info.Type = 1;
+    const QByteArray local = path.toLocal8Bit();
+    std::memcpy(info.Name, local.constData(), std::min<std::size_t>(local.size(), sizeof info.Name - 1));
+    info.BeginTime = static_cast<std::uint64_t>(begin);
+    info.EndTime = static_cast<std::uint64_t>(end);
+    return info;
+}
 
 void PlaybackHostTest::SetUp()
 {
@@ -105,7 +119,8 @@ std::vector<HostMessage> PlaybackHostTest::messagesOf(int type, int code) const
     return out;
 }
 
-std::vector<tagTarn_RecordInfo> PlaybackHostTest::writeLocalSeries(int count, int seconds)
+std::vector<tagTarn_RecordInfo> PlaybackHostTest::writeLocalSeries(
+    int count, int seconds, const QString& folder, std::vector<QString>* paths)
 {
     const std::time_t end = std::time(nullptr);
     devsim::Recordings recordings(1, count, seconds, end,
@@ -113,20 +128,15 @@ std::vector<tagTarn_RecordInfo> PlaybackHostTest::writeLocalSeries(int count, in
     std::vector<tagTarn_RecordInfo> series;
     std::string error;
     for (const auto& file : recordings.find(0, 0, 0, end, static_cast<std::size_t>(count))) {
-        const QString path = appDir() + "/"
+        const QString path = (folder.isEmpty() ? appDir() : folder) + "/"
             + QDateTime::fromSecsSinceEpoch(file.start).toString("yyyyMMddhhmmss") + "000.h264";
         const std::string bytes = devsim::Recordings::join(recordings.frames(file, error));
         QFile out(path);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        tagTarn_RecordInfo info{};
-        info.DeviceID = kLocalDevice;
-        info.Source = Tarn_RecordSource_Local;
-        info.Type = 1;
-        std::strcpy(info.Name, path.toLocal8Bit().constData());
-        info.BeginTime = static_cast<std::uint64_t>(file.start);
-        info.EndTime = static_cast<std::uint64_t>(file.end);
-        series.push_back(info);
+        if (paths)
+            paths->push_back(path);
+        series.push_back(localRecord(path, file.start, file.end));
     }
     return series;
 }

@@ -9,6 +9,9 @@
 #include "TarnClient.h"
 #include "TestEnvironment.h"
 
+#include <QString>
+
+#include <ctime>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -21,6 +24,10 @@ struct FoundRecord {
     int outcome = 0; // p3
     tagTarn_RecordInfo record{};
 };
+
+// A local record of a file the test wrote, as the host passes it to play;
+// a path too long for the name is cut there.
+tagTarn_RecordInfo localRecord(const QString& path, std::time_t begin, std::time_t end);
 
 class PlaybackHostTest : public AppDirTest {
 protected:
@@ -39,9 +46,12 @@ protected:
     // Host messages of this type and code.
     std::vector<HostMessage> messagesOf(int type, int code) const;
     // Local recordings of the test picture (640 x 360), `count` files of
-    // `seconds` ending now, written to the application folder under the
-    // names the library gives them, as the host passes them to play.
-    std::vector<tagTarn_RecordInfo> writeLocalSeries(int count, int seconds);
+    // `seconds` ending now, written to `folder` (the application folder when
+    // empty) under the names the library gives them, as the host passes them
+    // to play. `paths` receives each whole path, which a record's name may be
+    // too short to hold.
+    std::vector<tagTarn_RecordInfo> writeLocalSeries(
+        int count, int seconds, const QString& folder = {}, std::vector<QString>* paths = nullptr);
 
     long m_device = 0;
     std::unique_ptr<devsim::Simulator> m_simulator;

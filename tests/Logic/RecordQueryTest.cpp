@@ -2,11 +2,14 @@
 
 #include "PlaybackHostFixture.h"
 
+#include "Global/GlobalAppData.h"
 #include "Global/PlaybackDataCenter.h"
+#include "Logic/PlaybackMsgIds.h"
 #include "api/NetManager.h"
 
 #include <QFile>
 
+#include <algorithm>
 #include <set>
 
 namespace tarn::test {
@@ -16,7 +19,22 @@ constexpr int kSeconds = 2;
 
 long spanEnd() { return static_cast<long>(std::time(nullptr)) + 60; }
 
-class RecordQueryTest : public PlaybackHostTest { };
+class RecordQueryTest : public PlaybackHostTest {
+protected:
+    // Whether a record query numbered after `from` is still kept by the
+    // application, waiting for an answer that a handed-on query never gets.
+    static bool queryKeptSince(std::uint32_t from)
+    {
+        const std::uint32_t to = CGlobalAppData::Instance()->NewRequestNumber();
+        for (std::uint32_t seq = from + 1; seq < to; ++seq) {
+            Inner_Msg kept;
+            if (CGlobalAppData::Instance()->PeekRequestMsg(seq, kept) == 0
+                && kept.nMsgID == static_cast<LogicMsgId>(PlaybackMsgId::QueryRecord))
+                return true;
+        }
+        return false;
+    }
+};
 
 TEST_F(RecordQueryTest, EveryFileIsReportedOnceAndThenTheEnd)
 {
@@ -27,6 +45,7 @@ TEST_F(RecordQueryTest, EveryFileIsReportedOnceAndThenTheEnd)
     for (const Case c : {Case{0, -1}, Case{64, -2}, Case{130, -2}}) {
         SCOPED_TRACE(c.files);
         startDevice(c.files, kSeconds);
+        const std::uint32_t from = CGlobalAppData::Instance()->NewRequestNumber();
         ASSERT_EQ(Tarn_Client_QueryDeviceRecord(m_device, 0, 0, spanEnd(), 0, c.files + 1, 0), 0);
         ASSERT_TRUE(waitFor(
             [&] {
@@ -54,6 +73,7 @@ TEST_F(RecordQueryTest, EveryFileIsReportedOnceAndThenTheEnd)
             names.insert(r.Name);
         }
         EXPECT_EQ(names.size(), static_cast<std::size_t>(c.files)) << "each file once";
+        EXPECT_TRUE(waitFor([&] { return !queryKeptSince(from); })) << "the request goes with its query";
         EXPECT_EQ(Tarn_Client_RemoveDevice(m_device), 0);
     }
 }
@@ -90,6 +110,20 @@ TEST_F(RecordQueryTest, StoredPicturesArriveAsJpegFilesOfTheApplicationFolder)
     }
 }
 
+TEST_F(RecordQueryTest, TwoPictureSearchesAtOnceEachEndOnce)
+{
+    constexpr int kPictureType = 16;
+    startDevice(5, kSeconds);
+    ASSERT_EQ(Tarn_Client_QueryDeviceRecord(m_device, 0, 0, spanEnd(), kPictureType, 3, 0), 0);
+    ASSERT_EQ(Tarn_Client_QueryDeviceRecord(m_device, 0, 0, spanEnd(), kPictureType, 3, 0), 0);
+    ASSERT_TRUE(waitForQueryEnd(2)) << "one picture search runs at a time; the other still ends";
+    const auto ends = [&] {
+        const auto heard = found();
+        return std::count_if(heard.begin(), heard.end(), [](const FoundRecord& f) { return f.outcome < 0; });
+    };
+    EXPECT_FALSE(waitFor([&] { return ends() > 2; }, std::chrono::seconds(1))) << "each ends once";
+}
+
 TEST_F(RecordQueryTest, AQueryThatCannotRunStillEndsForTheHost)
 {
     startDevice(3, kSeconds);
@@ -97,12 +131,29 @@ TEST_F(RecordQueryTest, AQueryThatCannotRunStillEndsForTheHost)
         "127.0.0.1", 1, "admin", "x", 0, "Nowhere", 0, 0, 0, Tarn_AddDevice_Checked);
     ASSERT_GT(offline, 0);
     for (const long device : {offline, 987654L}) {
+        const std::uint32_t from = CGlobalAppData::Instance()->NewRequestNumber();
         const std::size_t before = found().size();
         ASSERT_EQ(Tarn_Client_QueryDeviceRecord(device, 0, 0, spanEnd(), 0, 9, 0), 0);
         ASSERT_TRUE(waitFor([&] { return found().size() > before; }));
         EXPECT_EQ(found().back().outcome, -1);
         EXPECT_EQ(found().back().device, device);
+        EXPECT_TRUE(waitFor([&] { return !queryKeptSince(from); }));
     }
+}
+
+TEST_F(RecordQueryTest, ASearchWhoseDeviceIsRemovedMeanwhileStillEndsForTheHost)
+{
+    startDevice(130, kSeconds);
+    const std::uint32_t from = CGlobalAppData::Instance()->NewRequestNumber();
+    ASSERT_EQ(Tarn_Client_QueryDeviceRecord(m_device, 0, 0, spanEnd(), 0, 11, 0), 0);
+    ASSERT_TRUE(waitFor([&] { return !found().empty(); }));
+    ASSERT_EQ(Tarn_Client_RemoveDevice(m_device), 0);
+    ASSERT_TRUE(waitForQueryEnd());
+    const auto heard = found();
+    EXPECT_EQ(
+        std::count_if(heard.begin(), heard.end(), [](const FoundRecord& f) { return f.outcome < 0; }), 1);
+    EXPECT_LT(heard.size(), 131u) << "files of the removed device are dropped";
+    EXPECT_TRUE(waitFor([&] { return !queryKeptSince(from); }));
 }
 
 } // namespace
