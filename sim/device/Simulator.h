@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -51,7 +52,9 @@ public:
     bool silent() const { return m_silent.load(); }
 
     void emit(Json::Value event);
-    // The code the next `operation` must answer with, once; 0 when none.
+    // The code the next `operation` must answer with, once; 0 when none,
+    // kNoAnswer when it is to go unanswered.
+    static constexpr int kNoAnswer = std::numeric_limits<int>::min();
     int takeFailure(const std::string& operation);
     // Where the device with this serial listens; false when none has it.
     bool locate(const std::string& serial, std::string& address, int& port) const;

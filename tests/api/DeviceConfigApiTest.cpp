@@ -114,30 +114,6 @@ protected:
         bool same = false;
     };
 
-    int write(int type, int channel, std::vector<char>& record)
-    {
-        const std::size_t from = messageCount();
-        EXPECT_EQ(Tarn_Client_SetDeviceConfig(
-                      device, channel, type, record.data(), static_cast<int>(record.size())),
-            1);
-        const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, type);
-        return answer ? static_cast<int>(answer->s1.integer) : 0;
-    }
-
-    long read(int type, int channel, std::vector<char>& record, int extra = 0)
-    {
-        const std::size_t from = messageCount();
-        EXPECT_EQ(Tarn_Client_GetDeviceConfig(
-                      device, channel, type, record.data(), static_cast<int>(record.size()), extra),
-            1);
-        const auto answer = configAnswer(from, TARN_CONFIG_READ, type);
-        if (!answer)
-            return 0;
-        EXPECT_EQ(answer->s1.integer, reinterpret_cast<std::intptr_t>(record.data()));
-        EXPECT_EQ(answer->s2.integer, static_cast<std::int64_t>(record.size()));
-        return static_cast<long>(answer->n);
-    }
-
     RoundTrip readBack(const StoredType& t, int channel, const std::vector<char>& sent)
     {
         std::vector<char> got(t.size, '\0');

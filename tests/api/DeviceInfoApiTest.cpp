@@ -409,6 +409,7 @@ namespace {
 
 TEST_F(DeviceInfoApiTest, APtzFlipDocumentTheDeviceRefusesIsReportedAsRefused)
 {
+    deviceCommand("fail json.set -10000");
     const char document[] = R"({"FlipOperation": true, "MirrorOperation": false})";
     char* text = new char[sizeof document];
     std::memcpy(text, document, sizeof document);
