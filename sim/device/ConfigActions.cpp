@@ -20,9 +20,9 @@ constexpr std::int64_t kFtpTest = PRAXEN_CFG_NET_SERVICE_BASE + 1007;
 
 struct Action {
     std::int64_t command;
-    const char* name;      // of the event line
-    const char* logType;   // of the device's log item; null for none
-    std::size_t size;      // of the body; 0 for any
+    const char* name;    // of the event line
+    const char* logType; // of the device's log item; null for none
+    std::size_t size;    // of the body; 0 for any
     int (*run)(Device& device, const std::string& body, std::string& subject);
 };
 
@@ -101,8 +101,7 @@ const Action kActions[] = {
     {PRAXEN_CFG_USER_ADD, "add-user", "AddUser", sizeof(UserRecord), addUser},
     {PRAXEN_CFG_USER_MODIFY, "modify-user", "ModifyUser", sizeof(ModifyUserRecord), modifyUser},
     {PRAXEN_CFG_USER_DELETE, "delete-user", "DeleteUser", PRAXEN_NAME_SIZE, deleteUser},
-    {PRAXEN_CFG_PASSWORD_MODIFY, "modify-password", "ModifyPassword", sizeof(PasswordRecord),
-        changePassword},
+    {PRAXEN_CFG_PASSWORD_MODIFY, "modify-password", "ModifyPassword", sizeof(PasswordRecord), changePassword},
     {PRAXEN_CFG_GROUP_ADD, "add-group", "AddGroup", sizeof(GroupRecord), addGroup},
     {PRAXEN_CFG_GROUP_MODIFY, "modify-group", "ModifyGroup", sizeof(ModifyGroupRecord), modifyGroup},
     {PRAXEN_CFG_GROUP_DELETE, "delete-group", "DeleteGroup", PRAXEN_NAME_SIZE, deleteGroup},
@@ -116,8 +115,8 @@ const Action kActions[] = {
 
 bool runConfigAction(Device& device, Peer& peer, std::int64_t command, const std::string& body, Reply& reply)
 {
-    const auto action = std::find_if(
-        std::begin(kActions), std::end(kActions), [command](const Action& a) { return a.command == command; });
+    const auto action = std::find_if(std::begin(kActions), std::end(kActions),
+        [command](const Action& a) { return a.command == command; });
     if (action == std::end(kActions))
         return false;
     std::string subject;

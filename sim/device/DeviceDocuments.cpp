@@ -237,7 +237,8 @@ bool storeDocument(Device& device, const Message& request, Reply& reply)
         reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
         return true;
     }
-    if (document->storeId != 0 && !device.config().set(document->storeId, channel, quendo::wire::writeJson(stored)))
+    if (document->storeId != 0
+        && !device.config().set(document->storeId, channel, quendo::wire::writeJson(stored)))
         reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
     emitStored(device, name, channel);
     return true;

@@ -66,8 +66,8 @@ int DeviceUsers::checkNewUser(const UserRecord& record, const std::string& repla
 {
     std::string name;
     std::string group;
-    if (!nameIn(record.name, sizeof record.name, name)
-        || !nameIn(record.group, sizeof record.group, group) || m_groups.count(group) == 0)
+    if (!nameIn(record.name, sizeof record.name, name) || !nameIn(record.group, sizeof record.group, group)
+        || m_groups.count(group) == 0)
         return KOSTRA_ERR_BAD_ARGUMENT;
     if (name != replacing && m_users.count(name) != 0)
         return KOSTRA_ERR_BAD_ARGUMENT;

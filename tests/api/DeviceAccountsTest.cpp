@@ -70,9 +70,9 @@ protected:
     int loginAs(const std::string& name, const std::string& password)
     {
         const std::size_t from = messageCount();
-        const long id = Tarn_Client_AddDeviceByIP("127.0.0.1", simulator->ports().at(0), name.c_str(),
-            password.c_str(), 0, ("as " + name + std::to_string(++m_logins)).c_str(), 0, 0, 0,
-            Tarn_AddDevice_Unchecked);
+        const long id
+            = Tarn_Client_AddDeviceByIP("127.0.0.1", simulator->ports().at(0), name.c_str(), password.c_str(),
+                0, ("as " + name + std::to_string(++m_logins)).c_str(), 0, 0, 0, Tarn_AddDevice_Unchecked);
         EXPECT_GT(id, 0);
         const auto result = waitForMessage(from, [id](const HostMessage& m) {
             return m.type == TARN_MSG_DEVICE && m.code == TARN_DEVICE_LOGIN_RESULT && m.p1 == id;

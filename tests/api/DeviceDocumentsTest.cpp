@@ -38,7 +38,8 @@ protected:
     template <class Record> int handOver(int type, int channel, Record* record, int size = sizeof(Record))
     {
         const std::size_t from = messageCount();
-        EXPECT_EQ(Tarn_Client_SetDeviceConfig(device, channel, type, reinterpret_cast<char*>(record), size), 1);
+        EXPECT_EQ(
+            Tarn_Client_SetDeviceConfig(device, channel, type, reinterpret_cast<char*>(record), size), 1);
         const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, type);
         return answer ? static_cast<int>(answer->s1.integer) : 0;
     }
