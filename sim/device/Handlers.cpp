@@ -467,8 +467,12 @@ void Device::handle(Peer& peer, const Message& request)
     else if (operation->needsLogin && !peer.loggedIn)
         reply.ret = KOSTRA_ERR_NOT_LOGGED_IN;
     else if (const int failure = m_simulator.takeFailure(operation->name); failure != 0) {
-        if (failure == Simulator::kNoAnswer)
+        if (failure == Simulator::kNoAnswer) {
+            Json::Value event = eventOf(*this, "stalled");
+            event["operation"] = operation->name;
+            m_simulator.emit(event);
             return; // taken, and never answered
+        }
         reply.ret = failure;
     } else
         operation->handler(*this, peer, request, reply);

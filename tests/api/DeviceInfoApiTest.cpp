@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
 
 namespace tarn::test {
@@ -278,6 +279,38 @@ TEST_F(DeviceInfoApiTest, ABatchGoesOnPastAnUnknownDeviceAndEnds)
         (std::vector<std::pair<long, int>>{
             {device, kStateFinished}, {987654, kStateEnded}, {device, kStateFinished}}));
     EXPECT_EQ(countEvents("upgrade"), 2u);
+}
+
+// ----- Shutting down while the device SDK still moves a file -----
+
+class ShutdownDuringTransferTest : public DeviceInfoApiTest {
+protected:
+    // Starts a transfer whose file the device takes but never answers, and
+    // shuts the library down while it waits: the SDK then ends it, after
+    // the modules are gone (the sanitizer builds check nothing reaches them).
+    void shutDownDuring(const std::function<void()>& start)
+    {
+        deviceCommand("stall file.data");
+        start();
+        ASSERT_TRUE(waitForEvent("stalled", 1));
+        const auto begin = std::chrono::steady_clock::now();
+        Tarn_Client_UnInit();
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s) << "the transfer does not hold the shutdown";
+    }
+};
+
+TEST_F(ShutdownDuringTransferTest, AnAlarmVoiceOnItsWay)
+{
+    std::ofstream(path("customAlarmVoice.pcm"), std::ios::binary) << std::string(8000, '\x33');
+    char unused = 0;
+    shutDownDuring([&] { ASSERT_EQ(Tarn_Client_SetDeviceConfig(device, 1, 346, &unused, 1), 1); });
+}
+
+TEST_F(ShutdownDuringTransferTest, AnUpgradeOnItsWay)
+{
+    firmware("firmware.bin", 3000);
+    shutDownDuring(
+        [&] { ASSERT_EQ(Tarn_Client_StartDeviceUpgrade(device, path("firmware.bin").c_str(), 0, 0), 1); });
 }
 
 // ----- Configuration transfers by type number -----
