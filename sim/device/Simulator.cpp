@@ -272,6 +272,8 @@ bool Simulator::command(const std::string& line, std::string& error)
         m_failures[args[1]] = code;
         event["operation"] = args[1];
         event["code"] = code;
+    } else if (verb == "stuck-log" && args.size() == 1) {
+        m_logStuck = true;
     } else if (verb == "stall" && args.size() == 2) {
         std::lock_guard lock(m_failMutex);
         m_failures[args[1]] = kNoAnswer;

@@ -114,6 +114,26 @@ protected:
         bool same = false;
     };
 
+    int storeDocument(const char* name, const std::string& document)
+    {
+        const std::int64_t login = CDataCenter::Instance()->GetDevcInfo(device)->LoginID;
+        return KOSTRA_SetDevConfig_JsonV2(
+            login, name, 1040, -1, document.c_str(), static_cast<int>(document.size()), 5000);
+    }
+
+    // The device's general documents as it keeps them, and the binary rest.
+    void storeGeneralSettings()
+    {
+        ASSERT_EQ(storeDocument("General.General", R"({"LocalNo": 1, "MachineName": "sim"})"), 1);
+        ASSERT_EQ(storeDocument("General.Location", R"({"VideoFormat": "PAL", "DateFormat": "YYMMDD"})"), 1);
+        ASSERT_EQ(storeDocument("Ability.FunctionEnable", R"({"FaceFunctionEnable": false})"), 1);
+        constexpr std::size_t kBody
+            = offsetof(tagTarn_GeneralConfig, FunctionEnable) + sizeof(tagTarn_FunctionEnable);
+        std::vector<char> body(sizeof(tagTarn_GeneralConfig) - kBody, '\0');
+        const std::int64_t login = CDataCenter::Instance()->GetDevcInfo(device)->LoginID;
+        ASSERT_EQ(KOSTRA_SetDevConfig(login, PRAXEN_CFG_GENERAL_BODY, -1, body.data(), body.size(), 5000), 1);
+    }
+
     RoundTrip readBack(const StoredType& t, int channel, const std::vector<char>& sent)
     {
         std::vector<char> got(t.size, '\0');
@@ -365,19 +385,7 @@ TEST_F(DeviceConfigApiTest, AlarmInputsAreReadByNumber)
 TEST_F(DeviceConfigApiTest, ABadDeviceDocumentFailsTheRead)
 {
     constexpr int kGeneral = 40;
-    const std::int64_t login = CDataCenter::Instance()->GetDevcInfo(device)->LoginID;
-    const auto store = [&](const char* name, const std::string& document) {
-        return KOSTRA_SetDevConfig_JsonV2(
-            login, name, 1040, -1, document.c_str(), static_cast<int>(document.size()), 5000);
-    };
-    // The device's general documents as it keeps them, and the binary rest.
-    ASSERT_EQ(store("General.General", R"({"LocalNo": 1, "MachineName": "sim"})"), 1);
-    ASSERT_EQ(store("General.Location", R"({"VideoFormat": "PAL", "DateFormat": "YYMMDD"})"), 1);
-    ASSERT_EQ(store("Ability.FunctionEnable", R"({"FaceFunctionEnable": false})"), 1);
-    constexpr std::size_t kBody
-        = offsetof(tagTarn_GeneralConfig, FunctionEnable) + sizeof(tagTarn_FunctionEnable);
-    std::vector<char> body(sizeof(tagTarn_GeneralConfig) - kBody, '\0');
-    ASSERT_EQ(KOSTRA_SetDevConfig(login, PRAXEN_CFG_GENERAL_BODY, -1, body.data(), body.size(), 5000), 1);
+    storeGeneralSettings();
     std::vector<char> general(sizeof(tagTarn_GeneralConfig), '\0');
     ASSERT_EQ(read(kGeneral, kWholeDevice, general), 1);
     EXPECT_STREQ(reinterpret_cast<tagTarn_GeneralConfig*>(general.data())->General.MachineName, "sim");
@@ -385,8 +393,39 @@ TEST_F(DeviceConfigApiTest, ABadDeviceDocumentFailsTheRead)
     const std::string wrongType = R"({"LocalNo": "one"})";
     const std::string tooLong = R"({"MachineName": ")" + std::string(70000, 'n') + R"("})";
     for (const std::string* document : {&wrongType, &tooLong}) {
-        ASSERT_EQ(store("General.General", *document), 1);
+        ASSERT_EQ(storeDocument("General.General", *document), 1);
         EXPECT_LT(read(kGeneral, kWholeDevice, general), 0);
+    }
+}
+
+// A read made of two device reads reports the first that failed, though
+// the second succeeded: the DDNS server list is the device's own (a write
+// never stores one), and the display and the auto-maintenance records here
+// fail their first read once.
+TEST_F(DeviceConfigApiTest, AReadOfTwoPartsReportsTheFirstFailure)
+{
+    storeGeneralSettings(); // the display record's second part
+    struct Case {
+        int type;
+        int channel;
+        std::size_t size;
+        bool failFirst;
+    };
+    const Case cases[] = {
+        {8, kWholeDevice, sizeof(tagTarn_DDNSServerConfig), false},
+        {43, 0, sizeof(tagTarn_OUTPUT_MODE_CONFIG_INFO), true},
+        {70, kWholeDevice, sizeof(tagTarn_AutoMaintainConfigInfo), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        if (c.type != 43) {
+            auto record = patterned(c.type, c.size, 9);
+            ASSERT_EQ(write(c.type, c.channel, record), 1);
+        }
+        if (c.failFirst)
+            deviceCommand("fail config.get -10000");
+        std::vector<char> got(c.size, '\0');
+        EXPECT_LT(read(c.type, c.channel, got), 0);
     }
 }
 

@@ -185,6 +185,26 @@ TEST_F(DeviceInfoApiTest, AnExportDeliversEveryItemThenEnds)
     EXPECT_EQ(exported, kPageItems + 5);
 }
 
+// A device that answers every page from its first item again is not paged
+// for ever: paging and the export stop once its positions no longer rise.
+TEST_F(DeviceInfoApiTest, PagingStopsWhenTheDevicesPositionsDoNotRise)
+{
+    for (int i = 0; i < 2 * kPageItems + 10; ++i)
+        deviceCommand("log SaveConfig Stuck:" + std::to_string(i));
+    deviceCommand("stuck-log");
+    EXPECT_EQ(page(0).state.p3, 1);
+    EXPECT_EQ(page(2).state.p3, 0) << "no next page after a page that did not move on";
+
+    ExportedLog log;
+    ASSERT_EQ(Tarn_Client_ExportDeviceLogInfo(
+                  name(), 0, 0, 0, kFarFuture, reinterpret_cast<void*>(&ExportedLog::callback), &log),
+        0);
+    const auto counts = log.waitForEnd();
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.back(), -200);
+    EXPECT_LE(counts.size(), static_cast<std::size_t>(2 * kPageItems + 1));
+}
+
 TEST_F(DeviceInfoApiTest, AnEmptyLogIsReportedBeforeTheEnd)
 {
     ExportedLog log;
