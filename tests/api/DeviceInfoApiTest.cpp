@@ -307,7 +307,8 @@ class ShutdownDuringTransferTest : public DeviceInfoApiTest {
 protected:
     // Starts a transfer whose file the device takes but never answers, and
     // shuts the library down while it waits: the SDK then ends it, after
-    // the modules are gone (the sanitizer builds check nothing reaches them).
+    // the modules and the data store are gone. Its callback must reach
+    // neither (nor make a new store); the sanitizer builds check the rest.
     void shutDownDuring(const std::function<void()>& start)
     {
         deviceCommand("stall file.data");
@@ -316,6 +317,7 @@ protected:
         const auto begin = std::chrono::steady_clock::now();
         Tarn_Client_UnInit();
         EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s) << "the transfer does not hold the shutdown";
+        EXPECT_FALSE(CDataCenter::Exists());
     }
 };
 
