@@ -113,7 +113,7 @@ std::vector<std::string> ConfigApiTest::events(const std::string& name) const
     std::lock_guard lock(m_mutex);
     std::vector<std::string> found;
     for (const auto& line : m_events) {
-        if (line.find(marker) != std::string::npos)
+        if (name.empty() || line.find(marker) != std::string::npos)
             found.push_back(line);
     }
     return found;

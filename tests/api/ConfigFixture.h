@@ -47,7 +47,7 @@ protected:
     std::size_t loginResults() const;
 
     std::size_t countEvents(const std::string& name) const;
-    // Device events of that name, as lines.
+    // Device events of that name (every event for an empty name), as lines.
     std::vector<std::string> events(const std::string& name) const;
     bool waitForEvent(const std::string& name, std::size_t count,
         std::chrono::milliseconds limit = std::chrono::seconds(10));

@@ -7,15 +7,19 @@
 #include "Global/DataCenter.h"
 #include "Recovery.h"
 #include "TarnClient.h"
+#include "UserRecords.h"
 #include "api/TarnConfigRecords.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace tarn::test {
 namespace {
@@ -377,6 +381,75 @@ TEST_F(DeviceInfoApiTest, AnImportThatCannotStartIsReportedToTheHost)
     EXPECT_LT(answer->s1.integer, 0);
 }
 
+TEST_F(DeviceInfoApiTest, AnExportThatCannotStartIsReportedToTheHost)
+{
+    auto record = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
+    std::memset(record->path, 'p', sizeof record->path); // a path cut at its field's end
+    const std::size_t from = messageCount();
+    ASSERT_EQ(
+        Tarn_Client_GetDeviceConfig(device, 0, 365, reinterpret_cast<char*>(record.get()), sizeof *record, 0),
+        1);
+    const auto answer = configAnswer(from, TARN_CONFIG_READ, 365);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_LT(static_cast<int>(answer->n), 0);
+}
+
+// Nothing a host hands over as a secret reaches the debug output or the
+// device's event lines: recovery answers and passwords, a new user's
+// password, upload parameters.
+TEST_F(DeviceInfoApiTest, NoSecretReachesTheLogs)
+{
+    static std::mutex mutex;
+    static std::vector<std::string> lines;
+    QLoggingCategory::setFilterRules("tarn.*=true");
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+              std::lock_guard lock(mutex);
+              lines.push_back(text.toStdString());
+          });
+
+    char data[1024] = {};
+    tagTarn_RestorePwdInfo recovery{};
+    recovery.readReply = 1;
+    std::strcpy(recovery.address, "127.0.0.1");
+    recovery.port = static_cast<std::uint16_t>(simulator->ports().at(0));
+    recovery.data = data;
+    for (const auto& [operation, parameters] :
+        {std::pair{"CheckSafetyAnswer", R"({"Answer": ["tarn", "sim"]})"},
+            std::pair{"SetNewPassword", R"({"NewPassword": "Secret-New-Pass-42"})"}}) {
+        std::strcpy(recovery.operation, operation);
+        std::strcpy(data, parameters);
+        const std::size_t from = messageCount();
+        Tarn_Client_SetDeviceConfig(device, -1, 364, reinterpret_cast<char*>(&recovery), sizeof recovery);
+        ASSERT_TRUE(configAnswer(from, TARN_CONFIG_WRITTEN, 364));
+    }
+    auto upload = Tarn_NewConfigRecord<tagTarn_UploadDataConfig>();
+    std::strcpy(upload->parameters, "UPLOAD-SECRET-1");
+    std::size_t from = messageCount();
+    Tarn_Client_GetDeviceConfig(device, 0, 359, reinterpret_cast<char*>(upload.get()), sizeof *upload, 0);
+    ASSERT_TRUE(configAnswer(from, TARN_CONFIG_READ, 359));
+    auto user = std::make_unique<devsim::UserRecord>();
+    std::strcpy(user->group, "admin");
+    std::strcpy(user->name, "keeper");
+    std::strcpy(user->password, "User-Secret-77");
+    static_assert(sizeof *user == sizeof(tagTarn_DeviceUserInfo));
+    from = messageCount();
+    Tarn_Client_SetDeviceConfig(device, -1, 57, reinterpret_cast<char*>(user.get()), sizeof *user);
+    ASSERT_TRUE(configAnswer(from, TARN_CONFIG_WRITTEN, 57));
+
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules("");
+    std::vector<std::string> all = events("");
+    {
+        std::lock_guard lock(mutex);
+        all.insert(all.end(), lines.begin(), lines.end());
+    }
+    ASSERT_FALSE(all.empty());
+    for (const std::string& line : all)
+        for (const char* secret : {"Secret-New-Pass-42", "UPLOAD-SECRET-1", "User-Secret-77"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
 TEST_F(DeviceInfoApiTest, TheAlarmVoiceReachesTheDevice)
 {
     std::ofstream(path("customAlarmVoice.pcm"), std::ios::binary) << std::string(8000, '\x33');
@@ -428,18 +501,38 @@ TEST_F(DeviceInfoApiTest, APasswordIsRecoveredWithTheRightAnswers)
 namespace tarn::test {
 namespace {
 
-TEST_F(DeviceInfoApiTest, AFunctionNoDeviceOffersIsAnsweredWithoutACall)
+// The number-plate functions, an unlisted function and type 361 are offered
+// by no device served: each is answered without a device call, the list
+// control read with 1, every other with 0 (361 with -25).
+TEST_F(DeviceInfoApiTest, WhatNoDeviceOffersIsAnsweredWithoutACall)
 {
-    char record[64] = {};
-    const std::size_t from = messageCount();
-    ASSERT_EQ(Tarn_Client_GetDeviceConfigByFunction(device, 1, 2, record, sizeof record, 0, nullptr), 1);
-    const auto answer = waitForMessage(from, [](const HostMessage& m) {
-        return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_FUNCTION_READ;
-    });
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->p2, 1);
-    EXPECT_EQ(answer->p3, 2);
-    EXPECT_EQ(answer->n, 0u);
+    struct Case {
+        bool read;
+        int function;
+        unsigned long result;
+    };
+    const Case cases[] = {{true, 0, 0}, {true, 2, 0}, {true, 3, 0}, {true, 7, 1}, {true, 10, 0},
+        {false, 1, 0}, {false, 6, 0}, {false, 11, 0}, {false, 7, 0}};
+    const std::size_t calls = events("").size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        char record[64] = {};
+        const std::size_t from = messageCount();
+        const auto call
+            = c.read ? &Tarn_Client_GetDeviceConfigByFunction : &Tarn_Client_SetDeviceConfigByFunction;
+        ASSERT_EQ(call(device, 1, c.function, record, sizeof record, 0, nullptr), 1);
+        const int code = c.read ? TARN_CONFIG_FUNCTION_READ : TARN_CONFIG_FUNCTION_WRITTEN;
+        const auto answer = waitForMessage(
+            from, [code](const HostMessage& m) { return m.type == TARN_MSG_CONFIG && m.code == code; });
+        ASSERT_TRUE(answer.has_value());
+        // The list control's read tells its third value (the size) in place of the channel.
+        EXPECT_EQ(answer->p2, c.read && c.function == 7 ? static_cast<int>(sizeof record) : 1);
+        EXPECT_EQ(answer->p3, c.function);
+        EXPECT_EQ(answer->n, c.result);
+    }
+    std::vector<char> none(16, '\0');
+    EXPECT_EQ(read(361, 0, none), -25);
+    EXPECT_EQ(events("").size(), calls) << "no device call";
 }
 
 TEST_F(DeviceInfoApiTest, AFishEyeRecordThatCannotBeReadIsNotWrittenBack)
