@@ -93,6 +93,22 @@ protected:
                 out.push_back(m);
         return out;
     }
+    static constexpr int kExport = 365;
+    static constexpr int kImport = 366;
+    // The result an export or import of `record` reports to the host.
+    long transfer(int type, tagTarn_DeviceImportAndExportConfig& record)
+    {
+        auto* bytes = reinterpret_cast<char*>(&record);
+        const std::size_t from = messageCount();
+        EXPECT_EQ(type == kExport ? Tarn_Client_GetDeviceConfig(device, 0, type, bytes, sizeof record, 0)
+                                  : Tarn_Client_SetDeviceConfig(device, 0, type, bytes, sizeof record),
+            1);
+        const auto answer
+            = configAnswer(from, type == kExport ? TARN_CONFIG_READ : TARN_CONFIG_WRITTEN, type);
+        if (!answer)
+            return 0;
+        return type == kExport ? static_cast<int>(answer->n) : static_cast<long>(answer->s1.integer);
+    }
     std::string firmware(const char* file, std::size_t bytes, bool valid = true)
     {
         std::string content = valid ? "TARNFW01" : "NOTFW000";
@@ -345,53 +361,24 @@ TEST_F(DeviceInfoApiTest, ConfigurationExportAndImportReachTheHost)
 {
     auto record = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
     std::strcpy(record->path, path("exported.cfg").c_str());
-    std::size_t from = messageCount();
-    ASSERT_EQ(
-        Tarn_Client_GetDeviceConfig(device, 0, 365, reinterpret_cast<char*>(record.get()), sizeof *record, 0),
-        1);
-    const auto exported = configAnswer(from, TARN_CONFIG_READ, 365);
-    ASSERT_TRUE(exported.has_value());
-    EXPECT_EQ(static_cast<int>(exported->n), 1);
+    EXPECT_EQ(transfer(kExport, *record), 1);
     QFile file(QString::fromStdString(path("exported.cfg")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     record->fileSize = static_cast<std::uint32_t>(file.size());
     EXPECT_GT(record->fileSize, 0u);
-
-    from = messageCount();
-    ASSERT_EQ(
-        Tarn_Client_SetDeviceConfig(device, 0, 366, reinterpret_cast<char*>(record.get()), sizeof *record),
-        1);
-    const auto imported = configAnswer(from, TARN_CONFIG_WRITTEN, 366);
-    ASSERT_TRUE(imported.has_value());
-    EXPECT_EQ(imported->s1.integer, 1);
+    EXPECT_EQ(transfer(kImport, *record), 1);
     EXPECT_TRUE(waitForEvent("import", 1));
 }
 
-TEST_F(DeviceInfoApiTest, AnImportThatCannotStartIsReportedToTheHost)
+TEST_F(DeviceInfoApiTest, ATransferThatCannotStartIsReportedToTheHost)
 {
-    auto record = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
-    std::strcpy(record->path, path("absent.cfg").c_str());
-    record->fileSize = 100;
-    const std::size_t from = messageCount();
-    ASSERT_EQ(
-        Tarn_Client_SetDeviceConfig(device, 0, 366, reinterpret_cast<char*>(record.get()), sizeof *record),
-        1);
-    const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, 366);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_LT(answer->s1.integer, 0);
-}
-
-TEST_F(DeviceInfoApiTest, AnExportThatCannotStartIsReportedToTheHost)
-{
-    auto record = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
-    std::memset(record->path, 'p', sizeof record->path); // a path cut at its field's end
-    const std::size_t from = messageCount();
-    ASSERT_EQ(
-        Tarn_Client_GetDeviceConfig(device, 0, 365, reinterpret_cast<char*>(record.get()), sizeof *record, 0),
-        1);
-    const auto answer = configAnswer(from, TARN_CONFIG_READ, 365);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_LT(static_cast<int>(answer->n), 0);
+    auto absent = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
+    std::strcpy(absent->path, path("absent.cfg").c_str());
+    absent->fileSize = 100;
+    EXPECT_LT(transfer(kImport, *absent), 0);
+    auto cut = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
+    std::memset(cut->path, 'p', sizeof cut->path); // a path cut at its field's end
+    EXPECT_LT(transfer(kExport, *cut), 0);
 }
 
 // Nothing a host hands over as a secret reaches the debug output or the
