@@ -321,6 +321,28 @@ TEST_F(DeviceInfoApiTest, ABatchGoesOnPastAnUnknownDeviceAndEnds)
     EXPECT_EQ(countEvents("upgrade"), 2u);
 }
 
+TEST_F(DeviceInfoApiTest, ABatchGoesOnPastADeviceWhoseAddressNamesNoHost)
+{
+    firmware("batch.bin", 2000);
+    CDataCenter::Instance()->ChangeDevcInfo(
+        device, [](Tarn_DeviceInfo& d) { std::strcpy(d.Address, "no-such-host.invalid"); });
+    long devices[] = {device, device};
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_StartDeviceBatchUpgrade(path("batch.bin").c_str(), 0, devices, 2), 1);
+    ASSERT_TRUE(waitForMessage(
+        from,
+        [](const HostMessage& m) {
+            return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_UPGRADE_PROGRESS && m.p1 == -1;
+        },
+        30s));
+    int ended = 0;
+    for (const HostMessage& m : matching(from, TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS))
+        ended += m.p1 == device && m.s1.integer == kStateEnded;
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(CDataCenter::Instance()->GetDevcInfo(device)->LastError, 100);
+    EXPECT_EQ(countEvents("upgrade"), 0u);
+}
+
 // ----- Shutting down while the device SDK still moves a file -----
 
 class ShutdownDuringTransferTest : public DeviceInfoApiTest {
