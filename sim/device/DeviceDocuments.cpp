@@ -3,6 +3,7 @@
 #include "Simulator.h"
 #include "kostra.h"
 
+#include <optional>
 #include <string_view>
 
 namespace tarn::devsim {
@@ -83,7 +84,7 @@ Json::Value fresh(Rule rule)
 }
 
 // The document kept under its id, or a fresh device's.
-Json::Value kept(Device& device, const Document& document, int channel)
+Json::Value keptDocument(Device& device, const Document& document, int channel)
 {
     Json::Value value;
     const auto text = device.config().get(document.storeId, channel);
@@ -94,14 +95,22 @@ Json::Value kept(Device& device, const Document& document, int channel)
 
 bool isRecorder(const Device& device) { return device.identity().kind == DeviceKind::Recorder; }
 
-// A one-channel camera keeps its settings once, whatever channel a client names.
-int channelOf(const Device& device, const Message& request, bool& valid)
+// The channel a per-channel document is kept under; nothing for one the
+// device lacks. A camera keeps it once, for channel -1 or 0 alike.
+std::optional<int> channelOf(const Device& device, const Message& request)
 {
     const int channel = static_cast<int>(intMember(request.json, "channel", -1));
     if (!isRecorder(device))
-        return valid = channel <= 0, 0;
-    valid = channel >= 0 && channel < device.identity().channels;
+        return channel <= 0 ? std::optional<int>(0) : std::nullopt;
+    if (channel < 0 || channel >= device.identity().channels)
+        return std::nullopt;
     return channel;
+}
+
+// The channel a document of `rule` is kept under: -1 for the device-wide ones.
+std::optional<int> keptChannel(const Device& device, Rule rule, const Message& request)
+{
+    return rule == Rule::PtzFlip ? channelOf(device, request) : std::optional<int>(-1);
 }
 
 Json::Value envelope(const std::string& name)
@@ -163,11 +172,10 @@ bool answerDocument(Device& device, const Message& request, Reply& reply)
     const Document* document = find(name);
     if (document == nullptr)
         return false;
-    bool valid = true;
-    const int channel = document->rule == Rule::PtzFlip ? channelOf(device, request, valid) : -1;
+    const auto kept = keptChannel(device, document->rule, request);
     const bool recorderOnly = document->rule == Rule::LostLog || document->rule == Rule::CameraFunction
         || document->rule == Rule::CameraVersion;
-    if (!valid || (recorderOnly && !isRecorder(device)) || document->rule == Rule::LostLogReset) {
+    if (!kept || (recorderOnly && !isRecorder(device)) || document->rule == Rule::LostLogReset) {
         reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
         return true;
     }
@@ -192,7 +200,7 @@ bool answerDocument(Device& device, const Message& request, Reply& reply)
         break;
     }
     default:
-        answer(name, kept(device, *document, channel), reply);
+        answer(name, keptDocument(device, *document, *kept), reply);
     }
     return true;
 }
@@ -209,8 +217,9 @@ bool storeDocument(Device& device, const Message& request, Reply& reply)
         return true;
     }
     const Json::Value& payload = sent.isObject() && sent.isMember(name) ? sent[name] : sent;
-    bool valid = true;
-    const int channel = document->rule == Rule::PtzFlip ? channelOf(device, request, valid) : -1;
+    const auto kept = keptChannel(device, document->rule, request);
+    bool valid = kept.has_value();
+    const int channel = kept.value_or(-1);
     Json::Value stored;
     switch (document->rule) {
     case Rule::Volume:
@@ -226,7 +235,7 @@ bool storeDocument(Device& device, const Message& request, Reply& reply)
             && device.lostLinks().reset(payload["MacAddr"].asString());
         break;
     case Rule::PtzFlip:
-        stored = kept(device, *document, channel);
+        stored = keptDocument(device, *document, channel);
         valid = valid && mergeFlip(stored, payload);
         break;
     default:
@@ -249,7 +258,7 @@ bool noteLostCamera(Device& device, int channel, int count)
     if (!isRecorder(device) || channel < 0 || channel >= device.identity().channels)
         return false;
     const Document& logSwitch = *find("LostConetLogEnable");
-    if (intMember(kept(device, logSwitch, -1), "IpcLogEnable") == 0)
+    if (intMember(keptDocument(device, logSwitch, -1), "IpcLogEnable") == 0)
         return true;
     for (int i = 0; i < count; ++i)
         device.lostLinks().add(channel, device.now());
