@@ -42,6 +42,8 @@ constexpr Document kDocuments[] = {
 };
 
 constexpr int kDefaultVolume = 50;
+// The firmware its cameras run, as a recorder tells it.
+constexpr const char* kCameraVersion = "V5.00.R02.000529B2";
 
 const Document* find(std::string_view name)
 {
@@ -195,7 +197,7 @@ bool answerDocument(Device& device, const Message& request, Reply& reply)
     }
     case Rule::CameraVersion: {
         Json::Value version(Json::objectValue);
-        version["IpcVersionValue"] = "V5.00.R02.000529B2";
+        version["IpcVersionValue"] = kCameraVersion;
         answer(name, version, reply);
         break;
     }
@@ -251,6 +253,15 @@ bool storeDocument(Device& device, const Message& request, Reply& reply)
         reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
     emitStored(device, name, channel);
     return true;
+}
+
+void versionGet(Device& device, Peer&, const Message& request, Reply& reply)
+{
+    const auto channel = channelOf(device, request);
+    if (!isRecorder(device) || !channel || intMember(request.json, "kind") != KOSTRA_VERSION_CAMERA)
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
+    else
+        reply.body = kCameraVersion;
 }
 
 bool noteLostCamera(Device& device, int channel, int count)

@@ -14,6 +14,9 @@ namespace tarn::devsim {
 bool answerDocument(Device& device, const quendo::wire::Message& request, Reply& reply);
 bool storeDocument(Device& device, const quendo::wire::Message& request, Reply& reply);
 
+// Loop thread: "version.get", the firmware version of a recorder's camera.
+void versionGet(Device& device, Peer& peer, const quendo::wire::Message& request, Reply& reply);
+
 // A recorder's camera lost its link `count` times now; kept only while the
 // device's lost-connection log is switched on. False for a channel it lacks.
 bool noteLostCamera(Device& device, int channel, int count);

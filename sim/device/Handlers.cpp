@@ -451,6 +451,7 @@ const Operation kOperations[] = {
     {"playback.close", true, playbackClose},
     {"picture.find", true, pictureFind},
     {"ptz", true, ptzCommand},
+    {"version.get", true, versionGet},
 };
 
 } // namespace
