@@ -37,13 +37,27 @@ std::int32_t localOffsetMinutes()
 
 ConfigStore::ConfigStore(std::string path)
     : m_path(std::move(path))
+    , m_values(freshValues())
 {
-    m_values[{kConfigGeneral, -1}] = std::string(kGeneralBytes, '\0');
-    m_values[{kConfigLocation, -1}] = std::string(kLocationBytes, '\0');
-    m_values[{kConfigLanguage, -1}] = word(0, kWordBytes);
-    m_values[{kConfigTimeZone, -1}] = word(localOffsetMinutes(), kTimeZoneBytes);
-    m_values[{kConfigStorage, -1}] = word(0, kWordBytes);
     load();
+}
+
+std::map<ConfigStore::Key, std::string> ConfigStore::freshValues()
+{
+    return {
+        {{kConfigGeneral, -1}, std::string(kGeneralBytes, '\0')},
+        {{kConfigLocation, -1}, std::string(kLocationBytes, '\0')},
+        {{kConfigLanguage, -1}, word(0, kWordBytes)},
+        {{kConfigTimeZone, -1}, word(localOffsetMinutes(), kTimeZoneBytes)},
+        {{kConfigStorage, -1}, word(0, kWordBytes)},
+    };
+}
+
+void ConfigStore::restoreDefaults()
+{
+    std::lock_guard lock(m_mutex);
+    m_values = freshValues();
+    save();
 }
 
 std::optional<std::string> ConfigStore::get(std::int64_t command, int channel) const

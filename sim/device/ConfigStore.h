@@ -27,10 +27,13 @@ public:
     // Takes every setting of such a document; false, with nothing taken, for
     // a text that is not one or (for a channel) holds another channel's.
     bool importText(const std::string& text, std::optional<int> channel);
+    // Puts back the settings of a fresh device, dropping every other.
+    void restoreDefaults();
 
 private:
     using Key = std::pair<std::int64_t, int>;
 
+    static std::map<Key, std::string> freshValues();
     void load();
     bool save() const;
     std::string documentLocked(std::optional<int> channel) const;

@@ -89,7 +89,7 @@ Device::Device(Simulator& simulator, int index, Identity identity, MediaInputs i
     , m_index(index)
     , m_identity(std::move(identity))
     , m_config(std::move(statePath))
-    , m_passwordKey(m_identity.passwordKey)
+    , m_users(m_identity.user, m_identity.passwordKey)
     , m_inputs(std::move(inputs))
     , m_listener(std::make_shared<PeerListener>(*this))
 {
@@ -113,17 +113,7 @@ Device::~Device()
     m_sources.clear();
 }
 
-std::string Device::passwordKey() const
-{
-    std::lock_guard lock(m_passwordMutex);
-    return m_passwordKey;
-}
-
-void Device::setPasswordKey(std::string key)
-{
-    std::lock_guard lock(m_passwordMutex);
-    m_passwordKey = std::move(key);
-}
+void Device::setPasswordKey(std::string key) { m_users.setKey(m_identity.user, std::move(key)); }
 
 std::shared_ptr<MediaSource> Device::source(int channel, int stream, std::string& error)
 {

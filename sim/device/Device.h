@@ -5,6 +5,8 @@
 
 #include "ConfigStore.h"
 #include "DeviceLog.h"
+#include "DeviceUsers.h"
+#include "LostLinks.h"
 #include "Options.h"
 #include "Recovery.h"
 #include "wire/Link.h"
@@ -117,8 +119,11 @@ public:
     DeviceLog& log() { return m_log; }
     // Loop thread: the password recovery in progress.
     RecoveryState& recovery() { return m_recovery; }
-    // SHA-256 of the password: the identity's until a recovery sets a new one.
-    std::string passwordKey() const;
+    // The users that may log in, with their passwords' keys and groups.
+    DeviceUsers& users() { return m_users; }
+    // A recorder's log of the times its cameras were lost.
+    LostLinks& lostLinks() { return m_lostLinks; }
+    // A recovery's new password: it is the identity user's.
     void setPasswordKey(std::string key);
     // Loop thread: whether a link other than `peer`'s talks.
     bool talksElsewhere(const Peer& peer) const;
@@ -160,8 +165,8 @@ private:
     ConfigStore m_config;
     DeviceLog m_log;
     RecoveryState m_recovery;
-    mutable std::mutex m_passwordMutex;
-    std::string m_passwordKey;
+    DeviceUsers m_users;
+    LostLinks m_lostLinks;
     // Loop thread: a listening socket at the address, or -1 with the reason.
     static int openListener(const std::string& address, int port, std::string& error);
 

@@ -19,6 +19,13 @@ constexpr KindRow kKinds[] = {
     {"ModifyTime", KOSTRA_LOG_SYSTEM},
     {"ClearLog", KOSTRA_LOG_SYSTEM},
     {"SaveConfig", KOSTRA_LOG_CONFIG},
+    {"AddUser", KOSTRA_LOG_ACCOUNT},
+    {"ModifyUser", KOSTRA_LOG_ACCOUNT},
+    {"DeleteUser", KOSTRA_LOG_ACCOUNT},
+    {"ModifyPassword", KOSTRA_LOG_ACCOUNT},
+    {"AddGroup", KOSTRA_LOG_ACCOUNT},
+    {"ModifyGroup", KOSTRA_LOG_ACCOUNT},
+    {"DeleteGroup", KOSTRA_LOG_ACCOUNT},
 };
 
 auto civil(const std::tm& t)

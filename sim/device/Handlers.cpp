@@ -1,7 +1,9 @@
 // The device's table of operations: one row per request name, whether it
 // needs a login, and the function that answers it.
 
+#include "ConfigActions.h"
 #include "Device.h"
+#include "DeviceDocuments.h"
 #include "MediaSource.h"
 #include "Operations.h"
 #include "PtzHandler.h"
@@ -74,13 +76,13 @@ void login(Device& device, Peer& peer, const Message& request, Reply& reply)
         && quendo::wire::fromHex(
             textMember(request.json, "clientNonce"), quendo::wire::kNonceBytes, clientNonce)
         && quendo::wire::fromHex(textMember(request.json, "proof"), quendo::wire::kProofBytes, proof);
-    const Identity& id = device.identity();
+    const auto key = device.users().keyOf(user);
     if (!wellFormed)
         reply.ret = KOSTRA_ERR_PROTOCOL;
-    else if (user != id.user)
+    else if (!key)
         reply.ret = KOSTRA_ERR_NO_USER;
     else if (!quendo::wire::equalInConstantTime(
-                 proof, quendo::wire::loginProof(device.passwordKey(), user, peer.nonce, clientNonce)))
+                 proof, quendo::wire::loginProof(*key, user, peer.nonce, clientNonce)))
         reply.ret = KOSTRA_ERR_PASSWORD;
     // A nonce answers one login only.
     peer.nonce.clear();
@@ -152,7 +154,9 @@ void configGet(Device& device, Peer&, const Message& request, Reply& reply)
 {
     const std::int64_t command = intMember(request.json, "command", -1);
     const int channel = static_cast<int>(intMember(request.json, "channel", -1));
-    auto value = device.config().get(command, channel);
+    auto value = answeredConfig(device, command);
+    if (!value)
+        value = device.config().get(command, channel);
     if (!value) {
         reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
         return;
@@ -166,6 +170,8 @@ void configSet(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const std::int64_t command = intMember(request.json, "command", -1);
     const int channel = static_cast<int>(intMember(request.json, "channel", -1));
+    if (runConfigAction(device, peer, command, request.body, reply))
+        return;
     Json::Value event = eventOf(device, "config");
     event["command"] = static_cast<Json::Int64>(command);
     event["channel"] = channel;
@@ -218,6 +224,8 @@ Json::Value systemFunction(const Device& device)
     other["SupportMultiLensLinkageSplitScreen"] = false;
     other["SupportMultiLensSplicingWfsRecordStream"] = false;
     other["SupportAPPGetCameraVersion"] = device.identity().kind == DeviceKind::Recorder;
+    other["SupportSetVolume"] = device.identity().kind == DeviceKind::Camera;
+    other["SupportSetInVolume"] = device.identity().kind == DeviceKind::Camera;
     Json::Value function(Json::objectValue);
     function["OtherFunction"] = other;
     function["AlarmFunction"]["AlarmConfig"] = true;
@@ -261,6 +269,8 @@ void answerDocument(const std::string& name, Json::Value payload, Reply& reply)
 
 void jsonGet(Device& device, Peer&, const Message& request, Reply& reply)
 {
+    if (answerDocument(device, request, reply))
+        return;
     const std::string name = textMember(request.json, "name", 128);
     if (name == "SystemFunction")
         return answerDocument(name, systemFunction(device), reply);
@@ -282,6 +292,8 @@ void jsonSet(Device& device, Peer& peer, const Message& request, Reply& reply)
     const std::string name = textMember(request.json, "name", 128);
     if (name == kFileOperation)
         return announceFile(device, peer, request, reply);
+    if (storeDocument(device, request, reply))
+        return;
     const int channel = static_cast<int>(intMember(request.json, "channel", -1));
     const auto id = documentId(name);
     Json::Value document;
@@ -439,6 +451,7 @@ const Operation kOperations[] = {
     {"playback.close", true, playbackClose},
     {"picture.find", true, pictureFind},
     {"ptz", true, ptzCommand},
+    {"version.get", true, versionGet},
 };
 
 } // namespace
@@ -454,9 +467,15 @@ void Device::handle(Peer& peer, const Message& request)
         reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
     else if (operation->needsLogin && !peer.loggedIn)
         reply.ret = KOSTRA_ERR_NOT_LOGGED_IN;
-    else if (const int failure = m_simulator.takeFailure(operation->name); failure != 0)
+    else if (const int failure = m_simulator.takeFailure(operation->name); failure != 0) {
+        if (failure == Simulator::kNoAnswer) {
+            Json::Value event = eventOf(*this, "stalled");
+            event["operation"] = operation->name;
+            m_simulator.emit(event);
+            return; // taken, and never answered
+        }
         reply.ret = failure;
-    else
+    } else
         operation->handler(*this, peer, request, reply);
     // Requests without a sequence number want no answer.
     if (!request.json.isMember("seq") || peer.link->isClosed())

@@ -1,6 +1,7 @@
 #include "Simulator.h"
 
 #include "Device.h"
+#include "DeviceDocuments.h"
 #include "LanResponder.h"
 #include "SdkSearchResponder.h"
 #include "kostra.h"
@@ -271,6 +272,23 @@ bool Simulator::command(const std::string& line, std::string& error)
         m_failures[args[1]] = code;
         event["operation"] = args[1];
         event["code"] = code;
+    } else if (verb == "stuck-log" && args.size() == 1) {
+        m_logStuck = true;
+    } else if (verb == "stall" && args.size() == 2) {
+        std::lock_guard lock(m_failMutex);
+        m_failures[args[1]] = kNoAnswer;
+        event["operation"] = args[1];
+    } else if (verb == "lost" && (args.size() == 2 || args.size() == 3)) {
+        int channel = 0;
+        int count = 1;
+        if (!toInt(args[1], channel) || (args.size() == 3 && (!toInt(args[2], count) || count < 1))) {
+            error = "usage: lost CHANNEL [COUNT]";
+            return false;
+        }
+        for (const auto& device : m_devices)
+            noteLostCamera(*device, channel, count);
+        event["channel"] = channel;
+        event["count"] = count;
     } else if (verb == "log" && args.size() >= 2) {
         std::string data;
         for (std::size_t i = 2; i < args.size(); ++i)

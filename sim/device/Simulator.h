@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -49,9 +50,13 @@ public:
     const Options& options() const { return m_options; }
     quendo::wire::EventLoop& loop() { return m_loop; }
     bool silent() const { return m_silent.load(); }
+    // Whether log searches answer from the first item, whatever position they ask.
+    bool logStuck() const { return m_logStuck.load(); }
 
     void emit(Json::Value event);
-    // The code the next `operation` must answer with, once; 0 when none.
+    // The code the next `operation` must answer with, once; 0 when none,
+    // kNoAnswer when it is to go unanswered.
+    static constexpr int kNoAnswer = std::numeric_limits<int>::min();
     int takeFailure(const std::string& operation);
     // Where the device with this serial listens; false when none has it.
     bool locate(const std::string& serial, std::string& address, int& port) const;
@@ -68,6 +73,7 @@ private:
     std::vector<std::unique_ptr<lansim::LanResponder>> m_lanResponders;
     std::unique_ptr<SdkSearchResponder> m_sdkSearch;
     std::atomic<bool> m_silent{false};
+    std::atomic<bool> m_logStuck{false};
     std::mutex m_sinkMutex;
     std::mutex m_failMutex;
     std::map<std::string, int> m_failures;

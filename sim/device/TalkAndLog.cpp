@@ -139,7 +139,7 @@ void logFind(Device& device, Peer&, const Message& request, Reply& reply)
 {
     LogQuery query;
     query.type = static_cast<int>(intMember(request.json, "type"));
-    query.position = intMember(request.json, "position");
+    query.position = device.simulator().logStuck() ? 0 : intMember(request.json, "position");
     query.start = tmOf(request.json["start"]);
     query.end = tmOf(request.json["end"]);
     query.max = static_cast<std::size_t>(std::clamp<std::int64_t>(

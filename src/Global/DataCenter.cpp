@@ -44,6 +44,8 @@ CDataCenter* CDataCenter::Instance()
 
 void CDataCenter::UnInstance() { g_dataCenter.reset(); }
 
+bool CDataCenter::Exists() { return g_dataCenter.peek() != nullptr; }
+
 void CDataCenter::StopLoader()
 {
     if (CDataCenter* store = g_dataCenter.peek())

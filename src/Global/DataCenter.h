@@ -77,6 +77,8 @@ public:
     static void UnInstance();
     // Waits for a running load of the existing store; creates nothing.
     static void StopLoader();
+    // Whether the store exists now; creates nothing.
+    static bool Exists();
 
     // ----- Folders and settings (DataCenterSettings.cpp) -----
 

@@ -1,7 +1,5 @@
 #include "Logic/ConfigTransferCalls.h"
 
-#include "Global/GlobalAppData.h"
-#include "Logic/LogicMdl.h"
 #include "Logic/TransferCallbacks.h"
 #include "connection/DeviceConfigSession.h"
 
@@ -22,8 +20,8 @@ constexpr int kPathUnfit = -1;
 template <class Record> Record* as(const ConfigCall& call) { return static_cast<Record*>(call.record); }
 
 // Where the transfer callbacks send their notifications: the parent of the
-// configuration module.
-void* notificationReceiver() { return CGlobalAppData::Instance()->GetLogicMdl(); }
+// configuration module, while it lives.
+void* notificationReceiver() { return &TransferReceiver::instance(); }
 
 // The local file of an export or import, or null when it fills its field
 // without a terminator (a cut path would name another file).

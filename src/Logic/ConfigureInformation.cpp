@@ -4,9 +4,12 @@
 // the encode check before a video opens.
 
 #include "Global/DataCenter.h"
+#include "Global/Log.h"
 #include "Logic/ConfigureMdl.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/SocketInterFace.h"
+
+#include <QString>
 
 #include <climits>
 #include <cstring>
@@ -209,11 +212,23 @@ int handleGetChannelNames(CConfigureMdl& module, Logic_Msg& msg)
 int handleGetDecoderStatus(CConfigureMdl& module, Logic_Msg& msg)
 {
     const auto asked = askedWithRecord(module, msg, ConfigureMsgId::DecoderStatus);
-    if (!asked || !ownVendor(asked->device->Vendor))
+    if (!asked)
         return 0;
+    const long deviceId = static_cast<long>(msg.lDeviceID);
     auto* record = static_cast<tagTarn_NetDecorderChnStatusAll*>(msg.pBuf1);
-    const int result = asked->session->GetNetDecorderChnStatusConfig(record, nullptr);
-    notifyResult(module, ConfigureMsgId::DecoderStatus, static_cast<long>(msg.lDeviceID), result, record);
+    if (asked->device->Vendor == Tarn_Vendor_Other) {
+        // Another maker's decoder names its channels beside their states.
+        tarTarn_ChannelNames* names = module.decoderNames(deviceId);
+        const int result = asked->session->GetNetDecorderChnStatusConfig(record, names);
+        notifyResult(module, ConfigureMsgId::DecoderStatus, deviceId, result, record);
+        notifyResult(module, ConfigureMsgId::ChannelNames, deviceId, result, names);
+    } else if (ownVendor(asked->device->Vendor)) {
+        const int result = asked->session->GetNetDecorderChnStatusConfig(record, nullptr);
+        qCDebug(lcLogic) << "pSession->GetNetDecorderChnStatusConfig" << result << "  device "
+                         << QString::fromLocal8Bit(asked->device->Name,
+                                static_cast<int>(::strnlen(asked->device->Name, sizeof asked->device->Name)));
+        notifyResult(module, ConfigureMsgId::DecoderStatus, deviceId, result, record);
+    }
     return 0;
 }
 
@@ -244,6 +259,32 @@ int handleSetFishEye(CConfigureMdl& module, Logic_Msg& msg)
     }
     module.acknowledge(msg, 0);
     return 0;
+}
+
+int fishEyeMode(long deviceId, int* mode)
+{
+    const auto link = linkOf(deviceId);
+    if (!link || !ownVendor(link->device->Vendor) || mode == nullptr)
+        return 0;
+    FishEyeRecord record{};
+    const long result = readConfig(*link, kFishEye, kDeviceWide, &record, sizeof record);
+    if (result < 1) {
+        *mode = -1;
+        return static_cast<int>(result);
+    }
+    // The modes the lens words of handleSetFishEye stand for; a set mode
+    // word is mode 4, any other lens word mode 0.
+    struct LensMode {
+        std::int32_t lens;
+        int mode;
+    };
+    constexpr LensMode kModeOfLens[] = {{10, 1}, {6, 2}, {0, 3}};
+    constexpr int kModeWordSet = 4;
+    *mode = record.mode != 0 ? kModeWordSet : 0;
+    for (const LensMode& row : kModeOfLens)
+        if (record.mode == 0 && record.lens == row.lens)
+            *mode = row.mode;
+    return static_cast<int>(result);
 }
 
 int handleCacheChannelNames(CConfigureMdl& module, Logic_Msg& msg)

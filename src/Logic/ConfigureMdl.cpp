@@ -1,6 +1,7 @@
 #include "Logic/ConfigureMdl.h"
 
 #include "Global/Log.h"
+#include "Logic/TransferCallbacks.h"
 #include "connection/DeviceConfigSession.h"
 
 #include <QString>
@@ -86,13 +87,17 @@ bool resumable(LogicMsgId id)
 CConfigureMdl::CConfigureMdl(CProcessBase* parent)
     : CProcessBase(parent, false)
 {
-    g_running = this;
+    // The first module is the running one; another (a tool's) does not take its place.
+    CConfigureMdl* none = nullptr;
+    if (g_running.compare_exchange_strong(none, this))
+        TransferReceiver::instance().open(parent);
 }
 
 CConfigureMdl::~CConfigureMdl()
 {
     CConfigureMdl* self = this;
-    g_running.compare_exchange_strong(self, nullptr);
+    if (g_running.compare_exchange_strong(self, nullptr))
+        TransferReceiver::instance().close();
     ClearRealSession();
 }
 
@@ -105,7 +110,25 @@ void CConfigureMdl::StopThread(int limitMs)
         m_stopping = true;
     }
     m_pauseEnd.notify_all();
+    m_digitalStatus.stop();
     CProcessBase::StopThread(limitMs);
+}
+
+int CConfigureMdl::GetFishEyeMode(long deviceId, int, int* mode) { return fishEyeMode(deviceId, mode); }
+
+void CConfigureMdl::GetDevDigitalStatusThread(void* module)
+{
+    if (module != nullptr)
+        static_cast<CConfigureMdl*>(module)->digitalStatus().start();
+}
+
+tarTarn_ChannelNames* CConfigureMdl::decoderNames(long deviceId)
+{
+    auto& names = m_decoderNames[deviceId];
+    if (!names)
+        names = std::make_unique<tarTarn_ChannelNames>();
+    *names = {};
+    return names.get();
 }
 
 void CConfigureMdl::pause(std::chrono::milliseconds length)
@@ -120,7 +143,10 @@ int CConfigureMdl::DealWithOneRequest(Logic_Msg& msg)
     return row != nullptr ? row->handle(*this, msg) : kRefused;
 }
 
-int CConfigureMdl::DealWithOneNotify(Logic_Msg&) { return kRefused; }
+int CConfigureMdl::DealWithOneNotify(Logic_Msg& msg)
+{
+    return msg.nMsgID == logicId(ConfigureMsgId::DeviceSearch) ? runDeviceSearch(*this) : kRefused;
+}
 
 int CConfigureMdl::DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request)
 {

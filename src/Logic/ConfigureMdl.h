@@ -3,6 +3,7 @@
 #include "Logic/ConfigureMsgIds.h"
 #include "Logic/DeviceLogPages.h"
 #include "Logic/DeviceUpgrades.h"
+#include "Logic/DigitalStatusPoller.h"
 #include "Logic/ProcessBase.h"
 
 #include <array>
@@ -76,6 +77,22 @@ public:
     // them through the notifications' pointers.
     BitRateTable& bitRates(int stream) { return stream == 0 ? m_mainBitRates : m_extraBitRates; }
 
+    // The fisheye mode (0 to 4) a device's fisheye record stands for, into
+    // `mode`: -1 when the record could not be read. The read's result; 0
+    // for a device that is not a logged-in one of the maker's own. Blocks
+    // for the device; any thread.
+    int GetFishEyeMode(long deviceId, int unused, int* mode);
+
+    // The digital-channel status poller; nothing in the library starts it.
+    // GetDevDigitalStatusThread starts it for the module `module`.
+    tarn::configure::DigitalStatusPoller& digitalStatus() { return m_digitalStatus; }
+    static void GetDevDigitalStatusThread(void* module);
+
+    // A zeroed channel-name record of a decoder of another maker's, for the
+    // names its status read hands over with notification 20. One per
+    // device, kept (and overwritten by its next read) until the module ends.
+    tarTarn_ChannelNames* decoderNames(long deviceId);
+
     // The device log's kept pages and the running firmware upgrades.
     tarn::configure::DeviceLogPages& logPages() { return m_logPages; }
     tarn::configure::DeviceUpgrades& upgrades() { return m_upgrades; }
@@ -93,6 +110,8 @@ private:
     BitRateTable m_extraBitRates{};
     tarn::configure::DeviceLogPages m_logPages;
     tarn::configure::DeviceUpgrades m_upgrades{*this};
+    std::map<long, std::unique_ptr<tarTarn_ChannelNames>> m_decoderNames; // module thread only
+    tarn::configure::DigitalStatusPoller m_digitalStatus{*this};
 };
 
 // The request families: each answers as CProcessBase expects of a request
@@ -112,6 +131,8 @@ int handleCacheChannelNames(CConfigureMdl& module, Logic_Msg& msg);
 int handleDigitalTour(CConfigureMdl& module, Logic_Msg& msg);
 int handleGetScreenDivision(CConfigureMdl& module, Logic_Msg& msg);
 int handleEncodeCheck(CConfigureMdl& module, Logic_Msg& msg);
+int fishEyeMode(long deviceId, int* mode);
+int runDeviceSearch(CConfigureMdl& module);
 int handleDeviceLogPage(CConfigureMdl& module, Logic_Msg& msg);
 int handleExportDeviceLog(CConfigureMdl& module, Logic_Msg& msg);
 } // namespace tarn::configure

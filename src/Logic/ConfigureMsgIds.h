@@ -48,7 +48,7 @@ enum class ConfigureMsgId : uint32_t {
     Upgrade = 272,    // nParam2 the kind, szData the firmware file; never acknowledged
     SetFishEye = 273, // nParam1, nParam2
     ClearSession = 274,
-    Refused275 = 275,
+    DeviceSearch = 275, // as a notification: a LAN search, answered by DeviceSearchDone; refused as a request
     DeviceLogPage = 276, // nParam2 log type, nParam3 0 first, 1 previous, 2 next page, lParam1/lParam2 times
     Refused277 = 277,
     ExportDeviceLog = 278,   // as 276, pBuf1 the export callback, pBuf2 its user pointer

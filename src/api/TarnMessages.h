@@ -222,7 +222,10 @@ typedef enum Tarn_ConfigMsgCode {
     // 1 extra), s1 32 ints (a copy valid during the call), n the result.
     TARN_CONFIG_BIT_RATE_TABLE = 3,
     // The channel names and the decoder's channel states. p1 device, p3 the
-    // result, s1 the caller's record.
+    // result, s1 the caller's record. A decoder of another maker's (vendor
+    // 7) answers its status read with both: the names then come in a record
+    // of the library's, valid until Tarn_Client_UnInit and overwritten by
+    // that device's next status read.
     TARN_CONFIG_CHANNEL_NAMES = 4,
     TARN_CONFIG_DECODER_STATUS = 5,
     // Fisheye mode. p1 device, p2, p3 and n the three values.

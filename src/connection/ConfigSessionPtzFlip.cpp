@@ -7,14 +7,20 @@
 #include "connection/ConfigSessionDevice.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/JsonReply.h"
+#include "kostra.h"
 
 #include <QString>
+
+#include <optional>
+#include <string>
 
 namespace {
 
 constexpr int kWaitMs = 5000;
 constexpr const char* kPtzDocument = "Uart.PTZControlCmd";
 constexpr std::size_t kNewFirmwareDigit = 3;
+constexpr std::size_t kVersionBytes = 832;
+constexpr int kVersionWaitMs = 3000;
 
 // The device record's flags of a channel; null for a channel beyond them.
 struct ChannelFlags {
@@ -42,20 +48,37 @@ const Json::Value& member(const Json::Value& object, const char* key)
 
 bool isTrue(const Json::Value& value) { return value.isBool() && value.asBool(); }
 
+// The firmware version of a recorder's camera: from the recorder's upgrade
+// information, else from the camera's own document when the recorder says
+// it can read it; nothing when neither tells.
+std::optional<std::string> cameraVersion(std::int64_t login, int channel)
+{
+    char text[kVersionBytes] = {};
+    int length = 0;
+    if (KOSTRA_GetUpgradeVersionV2(
+            login, channel, KOSTRA_VERSION_CAMERA, text, sizeof text, &length, kVersionWaitMs)
+        >= 1)
+        return std::string(tarn::config::fieldText(text, sizeof text));
+    const auto function
+        = tarn::config::fetchPayload(login, "SystemFunction", tarn::config::kAbilityFetch, -1, kWaitMs);
+    if (!function || !isTrue(member(member(*function, "OtherFunction"), "SupportAPPGetCameraVersion")))
+        return std::nullopt;
+    const auto version = tarn::config::fetchPayload(
+        login, "CameraVersionInfo", tarn::config::kDocumentFetch, channel, kWaitMs);
+    const Json::Value& value = version ? member(*version, "IpcVersionValue") : Json::Value::nullSingleton();
+    if (!value.isString())
+        return std::nullopt;
+    return value.asString();
+}
+
 // Whether the camera runs the newer firmware: its version's first part has
 // a "1" as fourth character, or it tells no version.
 bool newFirmware(std::int64_t login, int channel)
 {
-    const auto function
-        = tarn::config::fetchPayload(login, "SystemFunction", tarn::config::kAbilityFetch, -1, kWaitMs);
-    if (!function || !isTrue(member(member(*function, "OtherFunction"), "SupportAPPGetCameraVersion")))
+    const auto version = cameraVersion(login, channel);
+    if (!version)
         return true;
-    const auto version = tarn::config::fetchPayload(
-        login, "CameraVersionInfo", tarn::config::kDocumentFetch, channel, kWaitMs);
-    const Json::Value& text = version ? member(*version, "IpcVersionValue") : Json::Value::nullSingleton();
-    if (!text.isString())
-        return true;
-    const QString first = QString::fromStdString(text.asString()).section('.', 0, 0);
+    const QString first = QString::fromStdString(*version).section('.', 0, 0);
     return first.size() > static_cast<int>(kNewFirmwareDigit)
         && first.at(kNewFirmwareDigit) == QLatin1Char('1');
 }

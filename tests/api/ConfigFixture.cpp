@@ -19,8 +19,8 @@ void ConfigApiTest::SetUp()
     devsim::Options options;
     options.port = 0;
     options.password = kPassword;
-    options.kind = devsim::DeviceKind::Recorder;
-    options.channels = kRecorderChannels;
+    options.kind = deviceKind;
+    options.channels = deviceKind == devsim::DeviceKind::Recorder ? kRecorderChannels : 1;
     simulator = std::make_unique<devsim::Simulator>(std::move(options), [this](const std::string& line) {
         std::lock_guard lock(m_mutex);
         m_events.push_back(line);
@@ -73,6 +73,30 @@ std::optional<HostMessage> ConfigApiTest::configAnswer(std::size_t from, int cod
         [&](const HostMessage& m) { return m.type == TARN_MSG_CONFIG && m.code == code && m.p3 == type; });
 }
 
+int ConfigApiTest::write(int type, int channel, std::vector<char>& record)
+{
+    const std::size_t from = messageCount();
+    EXPECT_EQ(
+        Tarn_Client_SetDeviceConfig(device, channel, type, record.data(), static_cast<int>(record.size())),
+        1);
+    const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, type);
+    return answer ? static_cast<int>(answer->s1.integer) : 0;
+}
+
+long ConfigApiTest::read(int type, int channel, std::vector<char>& record, int extra)
+{
+    const std::size_t from = messageCount();
+    EXPECT_EQ(Tarn_Client_GetDeviceConfig(
+                  device, channel, type, record.data(), static_cast<int>(record.size()), extra),
+        1);
+    const auto answer = configAnswer(from, TARN_CONFIG_READ, type);
+    if (!answer)
+        return 0;
+    EXPECT_EQ(answer->s1.integer, reinterpret_cast<std::intptr_t>(record.data()));
+    EXPECT_EQ(answer->s2.integer, static_cast<std::int64_t>(record.size()));
+    return static_cast<long>(answer->n);
+}
+
 std::size_t ConfigApiTest::loginResults() const
 {
     std::size_t n = 0;
@@ -89,7 +113,7 @@ std::vector<std::string> ConfigApiTest::events(const std::string& name) const
     std::lock_guard lock(m_mutex);
     std::vector<std::string> found;
     for (const auto& line : m_events) {
-        if (line.find(marker) != std::string::npos)
+        if (name.empty() || line.find(marker) != std::string::npos)
             found.push_back(line);
     }
     return found;

@@ -114,28 +114,24 @@ protected:
         bool same = false;
     };
 
-    int write(int type, int channel, std::vector<char>& record)
+    int storeDocument(const char* name, const std::string& document)
     {
-        const std::size_t from = messageCount();
-        EXPECT_EQ(Tarn_Client_SetDeviceConfig(
-                      device, channel, type, record.data(), static_cast<int>(record.size())),
-            1);
-        const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, type);
-        return answer ? static_cast<int>(answer->s1.integer) : 0;
+        const std::int64_t login = CDataCenter::Instance()->GetDevcInfo(device)->LoginID;
+        return KOSTRA_SetDevConfig_JsonV2(
+            login, name, 1040, -1, document.c_str(), static_cast<int>(document.size()), 5000);
     }
 
-    long read(int type, int channel, std::vector<char>& record, int extra = 0)
+    // The device's general documents as it keeps them, and the binary rest.
+    void storeGeneralSettings()
     {
-        const std::size_t from = messageCount();
-        EXPECT_EQ(Tarn_Client_GetDeviceConfig(
-                      device, channel, type, record.data(), static_cast<int>(record.size()), extra),
-            1);
-        const auto answer = configAnswer(from, TARN_CONFIG_READ, type);
-        if (!answer)
-            return 0;
-        EXPECT_EQ(answer->s1.integer, reinterpret_cast<std::intptr_t>(record.data()));
-        EXPECT_EQ(answer->s2.integer, static_cast<std::int64_t>(record.size()));
-        return static_cast<long>(answer->n);
+        ASSERT_EQ(storeDocument("General.General", R"({"LocalNo": 1, "MachineName": "sim"})"), 1);
+        ASSERT_EQ(storeDocument("General.Location", R"({"VideoFormat": "PAL", "DateFormat": "YYMMDD"})"), 1);
+        ASSERT_EQ(storeDocument("Ability.FunctionEnable", R"({"FaceFunctionEnable": false})"), 1);
+        constexpr std::size_t kBody
+            = offsetof(tagTarn_GeneralConfig, FunctionEnable) + sizeof(tagTarn_FunctionEnable);
+        std::vector<char> body(sizeof(tagTarn_GeneralConfig) - kBody, '\0');
+        const std::int64_t login = CDataCenter::Instance()->GetDevcInfo(device)->LoginID;
+        ASSERT_EQ(KOSTRA_SetDevConfig(login, PRAXEN_CFG_GENERAL_BODY, -1, body.data(), body.size(), 5000), 1);
     }
 
     RoundTrip readBack(const StoredType& t, int channel, const std::vector<char>& sent)
@@ -389,19 +385,7 @@ TEST_F(DeviceConfigApiTest, AlarmInputsAreReadByNumber)
 TEST_F(DeviceConfigApiTest, ABadDeviceDocumentFailsTheRead)
 {
     constexpr int kGeneral = 40;
-    const std::int64_t login = CDataCenter::Instance()->GetDevcInfo(device)->LoginID;
-    const auto store = [&](const char* name, const std::string& document) {
-        return KOSTRA_SetDevConfig_JsonV2(
-            login, name, 1040, -1, document.c_str(), static_cast<int>(document.size()), 5000);
-    };
-    // The device's general documents as it keeps them, and the binary rest.
-    ASSERT_EQ(store("General.General", R"({"LocalNo": 1, "MachineName": "sim"})"), 1);
-    ASSERT_EQ(store("General.Location", R"({"VideoFormat": "PAL", "DateFormat": "YYMMDD"})"), 1);
-    ASSERT_EQ(store("Ability.FunctionEnable", R"({"FaceFunctionEnable": false})"), 1);
-    constexpr std::size_t kBody
-        = offsetof(tagTarn_GeneralConfig, FunctionEnable) + sizeof(tagTarn_FunctionEnable);
-    std::vector<char> body(sizeof(tagTarn_GeneralConfig) - kBody, '\0');
-    ASSERT_EQ(KOSTRA_SetDevConfig(login, PRAXEN_CFG_GENERAL_BODY, -1, body.data(), body.size(), 5000), 1);
+    storeGeneralSettings();
     std::vector<char> general(sizeof(tagTarn_GeneralConfig), '\0');
     ASSERT_EQ(read(kGeneral, kWholeDevice, general), 1);
     EXPECT_STREQ(reinterpret_cast<tagTarn_GeneralConfig*>(general.data())->General.MachineName, "sim");
@@ -409,8 +393,39 @@ TEST_F(DeviceConfigApiTest, ABadDeviceDocumentFailsTheRead)
     const std::string wrongType = R"({"LocalNo": "one"})";
     const std::string tooLong = R"({"MachineName": ")" + std::string(70000, 'n') + R"("})";
     for (const std::string* document : {&wrongType, &tooLong}) {
-        ASSERT_EQ(store("General.General", *document), 1);
+        ASSERT_EQ(storeDocument("General.General", *document), 1);
         EXPECT_LT(read(kGeneral, kWholeDevice, general), 0);
+    }
+}
+
+// A read made of two device reads reports the first that failed, though
+// the second succeeded: the DDNS server list is the device's own (a write
+// never stores one), and the display and the auto-maintenance records here
+// fail their first read once.
+TEST_F(DeviceConfigApiTest, AReadOfTwoPartsReportsTheFirstFailure)
+{
+    storeGeneralSettings(); // the display record's second part
+    struct Case {
+        int type;
+        int channel;
+        std::size_t size;
+        bool failFirst;
+    };
+    const Case cases[] = {
+        {8, kWholeDevice, sizeof(tagTarn_DDNSServerConfig), false},
+        {43, 0, sizeof(tagTarn_OUTPUT_MODE_CONFIG_INFO), true},
+        {70, kWholeDevice, sizeof(tagTarn_AutoMaintainConfigInfo), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        if (c.type != 43) {
+            auto record = patterned(c.type, c.size, 9);
+            ASSERT_EQ(write(c.type, c.channel, record), 1);
+        }
+        if (c.failFirst)
+            deviceCommand("fail config.get -10000");
+        std::vector<char> got(c.size, '\0');
+        EXPECT_LT(read(c.type, c.channel, got), 0);
     }
 }
 

@@ -7,14 +7,19 @@
 #include "Global/DataCenter.h"
 #include "Recovery.h"
 #include "TarnClient.h"
+#include "UserRecords.h"
 #include "api/TarnConfigRecords.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QLoggingCategory>
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace tarn::test {
 namespace {
@@ -87,6 +92,22 @@ protected:
             if (m.p1 == id)
                 out.push_back(m);
         return out;
+    }
+    static constexpr int kExport = 365;
+    static constexpr int kImport = 366;
+    // The result an export or import of `record` reports to the host.
+    long transfer(int type, tagTarn_DeviceImportAndExportConfig& record)
+    {
+        auto* bytes = reinterpret_cast<char*>(&record);
+        const std::size_t from = messageCount();
+        EXPECT_EQ(type == kExport ? Tarn_Client_GetDeviceConfig(device, 0, type, bytes, sizeof record, 0)
+                                  : Tarn_Client_SetDeviceConfig(device, 0, type, bytes, sizeof record),
+            1);
+        const auto answer
+            = configAnswer(from, type == kExport ? TARN_CONFIG_READ : TARN_CONFIG_WRITTEN, type);
+        if (!answer)
+            return 0;
+        return type == kExport ? static_cast<int>(answer->n) : static_cast<long>(answer->s1.integer);
     }
     std::string firmware(const char* file, std::size_t bytes, bool valid = true)
     {
@@ -182,6 +203,26 @@ TEST_F(DeviceInfoApiTest, AnExportDeliversEveryItemThenEnds)
     for (std::size_t i = 0; i < counts.size(); ++i)
         exported += counts[i] > 0 && log.texts[i] == "Export";
     EXPECT_EQ(exported, kPageItems + 5);
+}
+
+// A device that answers every page from its first item again is not paged
+// for ever: paging and the export stop once its positions no longer rise.
+TEST_F(DeviceInfoApiTest, PagingStopsWhenTheDevicesPositionsDoNotRise)
+{
+    for (int i = 0; i < 2 * kPageItems + 10; ++i)
+        deviceCommand("log SaveConfig Stuck:" + std::to_string(i));
+    deviceCommand("stuck-log");
+    EXPECT_EQ(page(0).state.p3, 1);
+    EXPECT_EQ(page(2).state.p3, 0) << "no next page after a page that did not move on";
+
+    ExportedLog log;
+    ASSERT_EQ(Tarn_Client_ExportDeviceLogInfo(
+                  name(), 0, 0, 0, kFarFuture, reinterpret_cast<void*>(&ExportedLog::callback), &log),
+        0);
+    const auto counts = log.waitForEnd();
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.back(), -200);
+    EXPECT_LE(counts.size(), static_cast<std::size_t>(2 * kPageItems + 1));
 }
 
 TEST_F(DeviceInfoApiTest, AnEmptyLogIsReportedBeforeTheEnd)
@@ -280,46 +321,142 @@ TEST_F(DeviceInfoApiTest, ABatchGoesOnPastAnUnknownDeviceAndEnds)
     EXPECT_EQ(countEvents("upgrade"), 2u);
 }
 
+TEST_F(DeviceInfoApiTest, ABatchGoesOnPastADeviceWhoseAddressNamesNoHost)
+{
+    firmware("batch.bin", 2000);
+    CDataCenter::Instance()->ChangeDevcInfo(
+        device, [](Tarn_DeviceInfo& d) { std::strcpy(d.Address, "no-such-host.invalid"); });
+    long devices[] = {device, device};
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_StartDeviceBatchUpgrade(path("batch.bin").c_str(), 0, devices, 2), 1);
+    ASSERT_TRUE(waitForMessage(
+        from,
+        [](const HostMessage& m) {
+            return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_UPGRADE_PROGRESS && m.p1 == -1;
+        },
+        30s));
+    int ended = 0;
+    for (const HostMessage& m : matching(from, TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS))
+        ended += m.p1 == device && m.s1.integer == kStateEnded;
+    EXPECT_EQ(ended, 2);
+    EXPECT_EQ(CDataCenter::Instance()->GetDevcInfo(device)->LastError, 100);
+    EXPECT_EQ(countEvents("upgrade"), 0u);
+}
+
+// ----- Shutting down while the device SDK still moves a file -----
+
+class ShutdownDuringTransferTest : public DeviceInfoApiTest {
+protected:
+    // Starts a transfer whose file the device takes but never answers, and
+    // shuts the library down while it waits: the SDK then ends it, after
+    // the modules and the data store are gone. Its callback must reach
+    // neither (nor make a new store); the sanitizer builds check the rest.
+    void shutDownDuring(const std::function<void()>& start)
+    {
+        deviceCommand("stall file.data");
+        start();
+        ASSERT_TRUE(waitForEvent("stalled", 1));
+        const auto begin = std::chrono::steady_clock::now();
+        Tarn_Client_UnInit();
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s) << "the transfer does not hold the shutdown";
+        EXPECT_FALSE(CDataCenter::Exists());
+    }
+};
+
+TEST_F(ShutdownDuringTransferTest, AnAlarmVoiceOnItsWay)
+{
+    std::ofstream(path("customAlarmVoice.pcm"), std::ios::binary) << std::string(8000, '\x33');
+    char unused = 0;
+    shutDownDuring([&] { ASSERT_EQ(Tarn_Client_SetDeviceConfig(device, 1, 346, &unused, 1), 1); });
+}
+
+TEST_F(ShutdownDuringTransferTest, AnUpgradeOnItsWay)
+{
+    firmware("firmware.bin", 3000);
+    shutDownDuring(
+        [&] { ASSERT_EQ(Tarn_Client_StartDeviceUpgrade(device, path("firmware.bin").c_str(), 0, 0), 1); });
+}
+
 // ----- Configuration transfers by type number -----
 
 TEST_F(DeviceInfoApiTest, ConfigurationExportAndImportReachTheHost)
 {
     auto record = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
     std::strcpy(record->path, path("exported.cfg").c_str());
-    std::size_t from = messageCount();
-    ASSERT_EQ(
-        Tarn_Client_GetDeviceConfig(device, 0, 365, reinterpret_cast<char*>(record.get()), sizeof *record, 0),
-        1);
-    const auto exported = configAnswer(from, TARN_CONFIG_READ, 365);
-    ASSERT_TRUE(exported.has_value());
-    EXPECT_EQ(static_cast<int>(exported->n), 1);
+    EXPECT_EQ(transfer(kExport, *record), 1);
     QFile file(QString::fromStdString(path("exported.cfg")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     record->fileSize = static_cast<std::uint32_t>(file.size());
     EXPECT_GT(record->fileSize, 0u);
-
-    from = messageCount();
-    ASSERT_EQ(
-        Tarn_Client_SetDeviceConfig(device, 0, 366, reinterpret_cast<char*>(record.get()), sizeof *record),
-        1);
-    const auto imported = configAnswer(from, TARN_CONFIG_WRITTEN, 366);
-    ASSERT_TRUE(imported.has_value());
-    EXPECT_EQ(imported->s1.integer, 1);
+    EXPECT_EQ(transfer(kImport, *record), 1);
     EXPECT_TRUE(waitForEvent("import", 1));
 }
 
-TEST_F(DeviceInfoApiTest, AnImportThatCannotStartIsReportedToTheHost)
+TEST_F(DeviceInfoApiTest, ATransferThatCannotStartIsReportedToTheHost)
 {
-    auto record = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
-    std::strcpy(record->path, path("absent.cfg").c_str());
-    record->fileSize = 100;
-    const std::size_t from = messageCount();
-    ASSERT_EQ(
-        Tarn_Client_SetDeviceConfig(device, 0, 366, reinterpret_cast<char*>(record.get()), sizeof *record),
-        1);
-    const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, 366);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_LT(answer->s1.integer, 0);
+    auto absent = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
+    std::strcpy(absent->path, path("absent.cfg").c_str());
+    absent->fileSize = 100;
+    EXPECT_LT(transfer(kImport, *absent), 0);
+    auto cut = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
+    std::memset(cut->path, 'p', sizeof cut->path); // a path cut at its field's end
+    EXPECT_LT(transfer(kExport, *cut), 0);
+}
+
+// Nothing a host hands over as a secret reaches the debug output or the
+// device's event lines: recovery answers and passwords, a new user's
+// password, upload parameters.
+TEST_F(DeviceInfoApiTest, NoSecretReachesTheLogs)
+{
+    static std::mutex mutex;
+    static std::vector<std::string> lines;
+    QLoggingCategory::setFilterRules("tarn.*=true");
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+              std::lock_guard lock(mutex);
+              lines.push_back(text.toStdString());
+          });
+
+    char data[1024] = {};
+    tagTarn_RestorePwdInfo recovery{};
+    recovery.readReply = 1;
+    std::strcpy(recovery.address, "127.0.0.1");
+    recovery.port = static_cast<std::uint16_t>(simulator->ports().at(0));
+    recovery.data = data;
+    for (const auto& [operation, parameters] :
+        {std::pair{"CheckSafetyAnswer", R"({"Answer": ["tarn", "sim"]})"},
+            std::pair{"SetNewPassword", R"({"NewPassword": "Secret-New-Pass-42"})"}}) {
+        std::strcpy(recovery.operation, operation);
+        std::strcpy(data, parameters);
+        const std::size_t from = messageCount();
+        Tarn_Client_SetDeviceConfig(device, -1, 364, reinterpret_cast<char*>(&recovery), sizeof recovery);
+        ASSERT_TRUE(configAnswer(from, TARN_CONFIG_WRITTEN, 364));
+    }
+    auto upload = Tarn_NewConfigRecord<tagTarn_UploadDataConfig>();
+    std::strcpy(upload->parameters, "UPLOAD-SECRET-1");
+    std::size_t from = messageCount();
+    Tarn_Client_GetDeviceConfig(device, 0, 359, reinterpret_cast<char*>(upload.get()), sizeof *upload, 0);
+    ASSERT_TRUE(configAnswer(from, TARN_CONFIG_READ, 359));
+    auto user = std::make_unique<devsim::UserRecord>();
+    std::strcpy(user->group, "admin");
+    std::strcpy(user->name, "keeper");
+    std::strcpy(user->password, "User-Secret-77");
+    static_assert(sizeof *user == sizeof(tagTarn_DeviceUserInfo));
+    from = messageCount();
+    Tarn_Client_SetDeviceConfig(device, -1, 57, reinterpret_cast<char*>(user.get()), sizeof *user);
+    ASSERT_TRUE(configAnswer(from, TARN_CONFIG_WRITTEN, 57));
+
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules("");
+    std::vector<std::string> all = events("");
+    {
+        std::lock_guard lock(mutex);
+        all.insert(all.end(), lines.begin(), lines.end());
+    }
+    ASSERT_FALSE(all.empty());
+    for (const std::string& line : all)
+        for (const char* secret : {"Secret-New-Pass-42", "UPLOAD-SECRET-1", "User-Secret-77"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 TEST_F(DeviceInfoApiTest, TheAlarmVoiceReachesTheDevice)
@@ -373,18 +510,38 @@ TEST_F(DeviceInfoApiTest, APasswordIsRecoveredWithTheRightAnswers)
 namespace tarn::test {
 namespace {
 
-TEST_F(DeviceInfoApiTest, AFunctionNoDeviceOffersIsAnsweredWithoutACall)
+// The number-plate functions, an unlisted function and type 361 are offered
+// by no device served: each is answered without a device call, the list
+// control read with 1, every other with 0 (361 with -25).
+TEST_F(DeviceInfoApiTest, WhatNoDeviceOffersIsAnsweredWithoutACall)
 {
-    char record[64] = {};
-    const std::size_t from = messageCount();
-    ASSERT_EQ(Tarn_Client_GetDeviceConfigByFunction(device, 1, 2, record, sizeof record, 0, nullptr), 1);
-    const auto answer = waitForMessage(from, [](const HostMessage& m) {
-        return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_FUNCTION_READ;
-    });
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->p2, 1);
-    EXPECT_EQ(answer->p3, 2);
-    EXPECT_EQ(answer->n, 0u);
+    struct Case {
+        bool read;
+        int function;
+        unsigned long result;
+    };
+    const Case cases[] = {{true, 0, 0}, {true, 2, 0}, {true, 3, 0}, {true, 7, 1}, {true, 10, 0},
+        {false, 1, 0}, {false, 6, 0}, {false, 11, 0}, {false, 7, 0}};
+    const std::size_t calls = events("").size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        char record[64] = {};
+        const std::size_t from = messageCount();
+        const auto call
+            = c.read ? &Tarn_Client_GetDeviceConfigByFunction : &Tarn_Client_SetDeviceConfigByFunction;
+        ASSERT_EQ(call(device, 1, c.function, record, sizeof record, 0, nullptr), 1);
+        const int code = c.read ? TARN_CONFIG_FUNCTION_READ : TARN_CONFIG_FUNCTION_WRITTEN;
+        const auto answer = waitForMessage(
+            from, [code](const HostMessage& m) { return m.type == TARN_MSG_CONFIG && m.code == code; });
+        ASSERT_TRUE(answer.has_value());
+        // The list control's read tells its third value (the size) in place of the channel.
+        EXPECT_EQ(answer->p2, c.read && c.function == 7 ? static_cast<int>(sizeof record) : 1);
+        EXPECT_EQ(answer->p3, c.function);
+        EXPECT_EQ(answer->n, c.result);
+    }
+    std::vector<char> none(16, '\0');
+    EXPECT_EQ(read(361, 0, none), -25);
+    EXPECT_EQ(events("").size(), calls) << "no device call";
 }
 
 TEST_F(DeviceInfoApiTest, AFishEyeRecordThatCannotBeReadIsNotWrittenBack)
@@ -409,6 +566,7 @@ namespace {
 
 TEST_F(DeviceInfoApiTest, APtzFlipDocumentTheDeviceRefusesIsReportedAsRefused)
 {
+    deviceCommand("fail json.set -10000");
     const char document[] = R"({"FlipOperation": true, "MirrorOperation": false})";
     char* text = new char[sizeof document];
     std::memcpy(text, document, sizeof document);

@@ -334,5 +334,39 @@ TEST_F(DeviceSdkTest, CloudSerialsAreResolvedByTheP2PServer)
     EXPECT_STRNE(info.sCloudError, "");
 }
 
+// A recorder tells the firmware of the camera on each of its channels; a
+// camera, a channel it lacks or another kind of version is not offered.
+TEST_F(DeviceSdkTest, ARecorderTellsItsCamerasFirmware)
+{
+    const int64_t camera = login();
+    ASSERT_GT(camera, 0);
+    char text[832] = {};
+    int length = 0;
+    EXPECT_EQ(KOSTRA_GetUpgradeVersionV2(camera, 0, KOSTRA_VERSION_CAMERA, text, sizeof text, &length, 3000),
+        KOSTRA_ERR_NOT_SUPPORTED);
+    KOSTRA_Logout(camera);
+
+    auto options = defaultOptions();
+    options.kind = devsim::DeviceKind::Recorder;
+    options.channels = 4;
+    startDevice(options);
+    const int64_t recorder = login();
+    ASSERT_GT(recorder, 0);
+    ASSERT_EQ(
+        KOSTRA_GetUpgradeVersionV2(recorder, 3, KOSTRA_VERSION_CAMERA, text, sizeof text, &length, 3000), 1);
+    EXPECT_GT(length, 0);
+    EXPECT_EQ(std::strlen(text), static_cast<std::size_t>(length));
+    EXPECT_EQ(
+        KOSTRA_GetUpgradeVersionV2(recorder, 4, KOSTRA_VERSION_CAMERA, text, sizeof text, &length, 3000),
+        KOSTRA_ERR_NOT_SUPPORTED);
+    EXPECT_EQ(KOSTRA_GetUpgradeVersionV2(recorder, 0, 1, text, sizeof text, &length, 3000),
+        KOSTRA_ERR_NOT_SUPPORTED);
+    char small[4] = {};
+    EXPECT_EQ(
+        KOSTRA_GetUpgradeVersionV2(recorder, 0, KOSTRA_VERSION_CAMERA, small, sizeof small, &length, 3000),
+        KOSTRA_ERR_BAD_ARGUMENT);
+    KOSTRA_Logout(recorder);
+}
+
 } // namespace
 } // namespace tarn::test

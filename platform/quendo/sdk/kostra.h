@@ -808,6 +808,15 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_SearchDevice_V2(KOSTRA_SearchCallback onDevice, vo
  * room for one record or a NULL `returned` is KOSTRA_ERR_BAD_ARGUMENT). */
 KOSTRA_API KOSTRA_BOOL KOSTRA_SearchDevice(char* buffer, int size, int* returned, int waitMs);
 
+/* The firmware version text of the camera on a recorder's channel (`kind`
+ * KOSTRA_VERSION_CAMERA, the one kind devices answer) into buffer with its
+ * terminating NUL; *returned (may be NULL) gets its length. Returns 1 or a
+ * negative code (KOSTRA_ERR_NOT_SUPPORTED for a device or channel without
+ * such a camera). Blocks up to waitMs. */
+enum { KOSTRA_VERSION_CAMERA = 313 };
+KOSTRA_API int KOSTRA_GetUpgradeVersionV2(
+    int64_t login, int channel, int kind, char* buffer, int size, int* returned, int waitMs);
+
 #ifdef __cplusplus
 }
 #endif

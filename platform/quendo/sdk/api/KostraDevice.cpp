@@ -140,6 +140,15 @@ int KOSTRA_GetChannelAbility_Json(
     return readDocument(login, "ability.get", std::move(request), {}, reply, size, returned, waitMs);
 }
 
+int KOSTRA_GetUpgradeVersionV2(
+    int64_t login, int channel, int kind, char* buffer, int size, int* returned, int waitMs)
+{
+    Json::Value request(Json::objectValue);
+    request["channel"] = channel;
+    request["kind"] = kind;
+    return readDocument(login, "version.get", std::move(request), {}, buffer, size, returned, waitMs);
+}
+
 KOSTRA_BOOL KOSTRA_SetSystemDateTime(int64_t login, const SDK_SYSTEM_TIME* time)
 {
     if (time == nullptr || time->month < 1 || time->month > 12 || time->day < 1 || time->day > 31
