@@ -3,6 +3,7 @@
 #include "Global/InnerMsg.h"
 #include "Global/KeptMap.h"
 #include "Global/PlayWndInfo.h"
+#include "Global/RequestLimits.h"
 #include "api/TarnMessages.h"
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CLogicMdl;
 class XMLAlarmType;
@@ -76,6 +78,9 @@ public:
     void PushRequestMsg(Inner_Msg& msg);
     // Takes the request kept under `seq`; 0, or -1 with `out` untouched.
     int PopRequestMsg(uint32_t seq, Inner_Msg& out);
+    // Takes the requests kept longer than kRequestAnswerLimitMs without an
+    // answer; empty but once a second (the pump asks every turn).
+    std::vector<Inner_Msg> TakeUnansweredRequests();
 
     // Replaces the host callback and its user pointer; a call in progress
     // finishes with the old pair.
@@ -144,6 +149,7 @@ private:
     KeptMap<Inner_Msg> m_innerQueue;
     std::condition_variable m_innerReady;
     KeptMap<Inner_Msg> m_requests;
+    KeptSweepPace m_requestSweep{kKeptSweepEveryMs};
     KeptMap<Alarm_Link_Info> m_alarmLinks;
 
     std::mutex m_logicMutex;
