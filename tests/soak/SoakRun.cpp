@@ -346,6 +346,10 @@ void Run::report()
     say(std::to_string(steps) + " host calls, " + std::to_string(m_host.nestedCalls())
         + " from inside the callback, " + std::to_string(m_host.messages()) + " messages");
     say(std::to_string(m_pictures) + " live pictures delivered");
+    std::string messages = "host messages by (type, code):";
+    for (const auto& [kind, count] : m_host.tally())
+        messages += " (" + std::to_string(kind.first) + "," + std::to_string(kind.second) + ") " + std::to_string(count);
+    say(messages);
     say(m_passed ? "PASS" : "FAIL");
 }
 
