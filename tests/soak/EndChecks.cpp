@@ -10,12 +10,14 @@
 #include <algorithm>
 #include <climits>
 #include <set>
+#include <thread>
 
 namespace tarn::soak {
 namespace {
 
 constexpr int kIndexRoom = 100000;
 constexpr int kProbeLimitMs = 120000;
+constexpr int kIndexLookMs = 500;
 
 const QStringList kRecordingPatterns{"*.h264", "*.h265", "*.avi"};
 
@@ -48,16 +50,35 @@ long decodedPictures(const QString& file)
     return ok ? pictures : -1;
 }
 
+QStringList recordingFiles(const QString& root)
+{
+    QStringList files;
+    QDirIterator it(root, kRecordingPatterns, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QFileInfo(it.next()).absoluteFilePath();
+    return files;
+}
+
 } // namespace
 
-RecordingVerdict checkRecordings(const std::string& folder, const std::vector<long>& devices)
+RecordingVerdict checkRecordings(
+    const std::string& folder, const std::vector<long>& devices, std::chrono::seconds indexLimit)
 {
     RecordingVerdict verdict;
-    const std::set<QString> indexed = indexedFiles(devices);
-    QDirIterator it(
-        QString::fromStdString(folder), kRecordingPatterns, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = QFileInfo(it.next()).absoluteFilePath();
+    const QString root = QFileInfo(QString::fromStdString(folder)).absoluteFilePath();
+    const auto deadline = std::chrono::steady_clock::now() + indexLimit;
+    QStringList files;
+    std::set<QString> indexed;
+    for (;;) {
+        files = recordingFiles(root);
+        indexed = indexedFiles(devices);
+        const bool allIndexed = std::all_of(
+            files.begin(), files.end(), [&](const QString& file) { return indexed.count(file) != 0; });
+        if (allIndexed || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kIndexLookMs));
+    }
+    for (const QString& file : files) {
         ++verdict.files;
         if (indexed.count(file) != 0)
             ++verdict.indexed;
@@ -69,7 +90,7 @@ RecordingVerdict checkRecordings(const std::string& folder, const std::vector<lo
                 + "): " + file.toStdString() + " (" + std::to_string(QFileInfo(file).size()) + " bytes)");
     }
     for (const QString& file : indexed) {
-        if (file.startsWith(QString::fromStdString(folder)) && !QFileInfo::exists(file))
+        if (file.startsWith(root) && !QFileInfo::exists(file))
             verdict.faults.push_back("indexed but missing: " + file.toStdString());
     }
     return verdict;

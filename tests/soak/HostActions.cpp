@@ -195,6 +195,7 @@ std::discrete_distribution<std::size_t> actionDistribution()
 HostThread::HostThread(SoakWorld& shared, std::uint64_t seed)
     : world(shared)
     , random(seed)
+    , m_choose(actionDistribution())
     , m_readRecords(kReadRecords, std::vector<char>(kConfigSize))
     , m_writeRecord(kConfigSize)
 {
@@ -203,9 +204,7 @@ HostThread::HostThread(SoakWorld& shared, std::uint64_t seed)
 
 void HostThread::step()
 {
-    static const std::discrete_distribution<std::size_t> distribution = actionDistribution();
-    auto choose = distribution;
-    const Action& action = kActions[choose(random)];
+    const Action& action = kActions[m_choose(random)];
     m_current = action.name;
     action.run(*this);
     ++m_steps;

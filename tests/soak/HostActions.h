@@ -65,6 +65,7 @@ public:
     char* writeRecord() { return m_writeRecord.data(); }
 
 private:
+    std::discrete_distribution<std::size_t> m_choose;
     std::atomic<const char*> m_current{"none"};
     std::atomic<std::int64_t> m_progressNs{0};
     std::atomic<std::uint64_t> m_steps{0};

@@ -33,6 +33,7 @@ constexpr auto kStuckLimit = 120s;
 constexpr auto kSettleLimit = 180s;
 constexpr auto kQueryEndLimit = 90s;
 constexpr auto kRecordStopLimit = 60s;
+constexpr auto kIndexLimit = 30s;
 constexpr int kPaceMaxMs = 50; // a host thread's pause between two calls
 
 double secondsSince(Clock::time_point from)
@@ -150,6 +151,8 @@ bool Run::begin()
         say("the administrator's login failed");
         return false;
     }
+    for (const char* kind : {"/downloads", "/pictures"})
+        QDir().mkpath(QString::fromStdString(m_folder + kind));
     Tarn_Client_SetDownloadPath((m_folder + "/downloads").c_str());
     Tarn_Client_SetCapturePath((m_folder + "/pictures").c_str(), 1);
     onAppThread([this] {
@@ -270,16 +273,7 @@ void Run::settle()
 
 void Run::judgeRecordings()
 {
-    Deadline deadline(kSettleLimit, "the recordings' check");
-    RecordingVerdict verdict;
-    // The index is written when a file's end has been reported; give the
-    // last ones time to arrive.
-    waitUntil(
-        [&] {
-            verdict = checkRecordings(m_world.recordFolder, m_world.devices);
-            return verdict.faults.empty();
-        },
-        30s);
+    const RecordingVerdict verdict = checkRecordings(m_world.recordFolder, m_world.devices, kIndexLimit);
     say(std::to_string(verdict.files) + " recording files, " + std::to_string(verdict.indexed) + " indexed");
     for (const std::string& fault : verdict.faults)
         fail(fault);
@@ -348,7 +342,8 @@ void Run::report()
     say(std::to_string(m_pictures) + " live pictures delivered");
     std::string messages = "host messages by (type, code):";
     for (const auto& [kind, count] : m_host.tally())
-        messages += " (" + std::to_string(kind.first) + "," + std::to_string(kind.second) + ") " + std::to_string(count);
+        messages += " (" + std::to_string(kind.first) + "," + std::to_string(kind.second) + ") "
+            + std::to_string(count);
     say(messages);
     say(m_passed ? "PASS" : "FAIL");
 }
