@@ -16,6 +16,7 @@
 #include "Logic/DeviceUpgrades.h"
 #include "Logic/LogicMdl.h"
 #include "Logic/RecordingReport.h"
+#include "api/TarnErrors.h"
 #include "cloud/QueryThread.h"
 #include "connection/SocketInterFace.h"
 #include "decode/AudioCollection.h"
@@ -297,6 +298,7 @@ void CAppThread::HeartBeat(CGlobalAppData& app)
         DealWithOneMsg(msg);
     else
         app.WaitInnerMsg(kIdlePoll, m_stop);
+    endUnanswered(app);
 }
 
 int CAppThread::DealWithOneMsg(Inner_Msg& msg)
@@ -318,8 +320,24 @@ void CAppThread::dealWithNotification(CGlobalAppData& app, Inner_Msg& msg)
 void CAppThread::dealWithAcknowledgement(CGlobalAppData& app, Inner_Msg& ack)
 {
     Inner_Msg request;
-    if (app.PopRequestMsg(ack.nSeq, request) != 0)
-        return;
-    if (const AckRow* row = findRow<AckRow>(kAckRows, ack.nMsgID))
+    if (app.PopRequestMsg(ack.nSeq, request) == 0)
+        answer(request, ack);
+}
+
+void CAppThread::answer(Inner_Msg& request, Inner_Msg& ack)
+{
+    if (const AckRow* row = findRow<AckRow>(kAckRows, request.nMsgID))
         row->handle(request, ack);
+}
+
+void CAppThread::endUnanswered(CGlobalAppData& app)
+{
+    for (Inner_Msg& request : app.TakeUnansweredRequests()) {
+        qCDebug(lcCore) << "request" << msgIdValue(request.nMsgID) << "seq" << request.nSeq
+                        << "unanswered: timed out";
+        Inner_Msg ack = request;
+        ack.nMsgKind = LogicMsgKind::Acknowledgement;
+        ack.nResult = TARN_CLIENT_ERROR_TIMEOUT;
+        answer(request, ack);
+    }
 }

@@ -50,6 +50,10 @@ private:
     void HeartBeat(CGlobalAppData& app);
     static void dealWithNotification(CGlobalAppData& app, Inner_Msg& msg);
     static void dealWithAcknowledgement(CGlobalAppData& app, Inner_Msg& ack);
+    // The answer of a kept request goes to the handler that waits for it.
+    static void answer(Inner_Msg& request, Inner_Msg& ack);
+    // Ends the requests that have waited too long as timed out.
+    static void endUnanswered(CGlobalAppData& app);
 
     std::atomic<bool> m_stop{false};
     CLogicMdl* m_logic = nullptr;

@@ -85,6 +85,14 @@ void CGlobalAppData::PushRequestMsg(Inner_Msg& msg)
 
 int CGlobalAppData::PopRequestMsg(uint32_t seq, Inner_Msg& out) { return m_requests.take(seq, out); }
 
+std::vector<Inner_Msg> CGlobalAppData::TakeUnansweredRequests()
+{
+    const std::int64_t now = GetTickCount();
+    if (!m_requestSweep.due(now))
+        return {};
+    return m_requests.takeKeptBefore(now - kRequestAnswerLimitMs);
+}
+
 Alarm_Link_Info::Alarm_Link_Info() = default;
 Alarm_Link_Info::Alarm_Link_Info(Alarm_Link_Info&&) noexcept = default;
 Alarm_Link_Info& Alarm_Link_Info::operator=(Alarm_Link_Info&&) noexcept = default;

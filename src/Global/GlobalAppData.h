@@ -3,6 +3,7 @@
 #include "Global/InnerMsg.h"
 #include "Global/KeptMap.h"
 #include "Global/PlayWndInfo.h"
+#include "Global/RequestLimits.h"
 #include "api/TarnMessages.h"
 
 #include <QString>
@@ -14,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CLogicMdl;
 class XMLAlarmType;
@@ -78,6 +80,9 @@ public:
     int PopRequestMsg(uint32_t seq, Inner_Msg& out);
     // Copies the request kept under `seq`, leaving it kept; 0, or -1.
     int PeekRequestMsg(uint32_t seq, Inner_Msg& out) { return m_requests.peek(seq, out); }
+    // Takes the requests kept longer than kRequestAnswerLimitMs without an
+    // answer; empty but once a second (the pump asks every turn).
+    std::vector<Inner_Msg> TakeUnansweredRequests();
 
     // Replaces the host callback and its user pointer; a call in progress
     // finishes with the old pair.
@@ -146,6 +151,7 @@ private:
     KeptMap<Inner_Msg> m_innerQueue;
     std::condition_variable m_innerReady;
     KeptMap<Inner_Msg> m_requests;
+    KeptSweepPace m_requestSweep{kKeptSweepEveryMs};
     KeptMap<Alarm_Link_Info> m_alarmLinks;
 
     std::mutex m_logicMutex;

@@ -1,5 +1,7 @@
 #include "Logic/ProcessBase.h"
 
+#include "api/TarnErrors.h"
+
 CProcessBase::CProcessBase(CProcessBase* parent, bool dispatchAll)
     : m_parent(parent)
     , m_dispatchAll(dispatchAll)
@@ -48,6 +50,19 @@ void CProcessBase::run()
     while (!m_stop) {
         if (Heartbeat() != 0)
             waitForWork();
+        endUnanswered();
+    }
+}
+
+void CProcessBase::endUnanswered()
+{
+    const std::int64_t now = GetTickCount();
+    if (!m_requestSweep.due(now))
+        return;
+    for (Logic_Msg& request : m_requests.takeKeptBefore(now - kRequestAnswerLimitMs)) {
+        Logic_Msg ack;
+        CreateMsgAck(request, ack, TARN_CLIENT_ERROR_TIMEOUT);
+        DealWithOneResponse(ack, request);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Global/InnerMsg.h"
 #include "Global/KeptMap.h"
+#include "Global/RequestLimits.h"
 
 #include <QThread>
 
@@ -19,7 +20,10 @@
 //
 // Locks: the inbox, the kept requests and the stash each have their own
 // mutex, none is ever held together with another, and none is held while a
-// handler runs. Kept and stashed requests have no time limit.
+// handler runs. A kept request that has had no answer for
+// kRequestAnswerLimitMs is answered on the module's thread as timed out
+// (DealWithOneResponse with result TARN_CLIENT_ERROR_TIMEOUT), so that what
+// waits on it, such as a stashed request, learns the failure.
 //
 // The thread must have ended before a module's own members go: its owner
 // joins it before deleting it (the router does so for every module).
@@ -87,6 +91,7 @@ protected:
 private:
     void handOn(Logic_Msg& msg);
     void waitForWork();
+    void endUnanswered();
     void requestStop();
 
     std::atomic<bool> m_stop{false};
@@ -98,5 +103,6 @@ private:
     std::deque<Logic_Msg> m_inbox;
 
     KeptMap<Logic_Msg> m_requests; // requests this module sent, by sequence number
-    KeptMap<Logic_Msg> m_stash;    // requests waiting for something, by key
+    KeptSweepPace m_requestSweep{kKeptSweepEveryMs};
+    KeptMap<Logic_Msg> m_stash; // requests waiting for something, by key
 };

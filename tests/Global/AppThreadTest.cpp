@@ -1,7 +1,10 @@
 #include "Global/AppThread.h"
 #include "Global/GlobalAppData.h"
+#include "Handler/ConfigureHandle.h"
 #include "HostRecorder.h"
+#include "Logic/ConfigureMsgIds.h"
 #include "Logic/LogicMdl.h"
+#include "MonotonicAhead.h"
 #include "StandInModule.h"
 #include "TestEnvironment.h"
 
@@ -190,6 +193,39 @@ TEST_F(PumpTest, RequestReachesItsModuleAndItsAcknowledgementReleasesTheKeptRequ
     EXPECT_EQ(app.PopRequestMsg(request.nSeq, kept), -1) << "the acknowledgement found its request";
     EXPECT_EQ(app.PopRequestMsg(unanswered.nSeq, kept), 0) << "a request without an answer stays kept";
     EXPECT_EQ(kept.nMsgID, LogicMsgId{264});
+}
+
+// A request its module never answers ends once the limit has passed as its
+// handler ends a failed one (here: the host's signal says false), and the
+// answer that comes after that finds nothing to answer.
+TEST_F(PumpTest, RequestUnansweredPastTheLimitEndsAsTimedOut)
+{
+    tarn::test::MonotonicAhead clock;
+    std::atomic<int> signalled{0};
+    std::atomic<bool> outcome{true};
+    CConfigureHandle* handle = CConfigureHandle::Instance();
+    QObject::connect(
+        handle, &CConfigureHandle::updateDigiChTourCfg, handle,
+        [&](bool ok) {
+            outcome = ok;
+            ++signalled;
+        },
+        Qt::DirectConnection);
+    Inner_Msg request = makeInnerMsg(logicId(ConfigureMsgId::GetDigitalTour), LogicMsgKind::Request);
+    pump->SendLogicMsg(request);
+    ASSERT_TRUE(waitFor([&] { return configure->count() == 1; }));
+
+    clock.advance(std::chrono::milliseconds(kRequestAnswerLimitMs + 1000));
+    ASSERT_TRUE(waitFor([&] { return signalled == 1; }));
+    EXPECT_FALSE(outcome);
+
+    Inner_Msg late = request;
+    late.nMsgKind = LogicMsgKind::Acknowledgement;
+    late.nResult = 1;
+    CGlobalAppData::Instance()->PushInnerMsg(late);
+    CGlobalAppData::Instance()->PushInnerMsg(notification(LogicMsgId::ColourSet, 1));
+    ASSERT_TRUE(waitFor([&] { return host.count() == 1; }));
+    EXPECT_EQ(signalled, 1);
 }
 
 TEST_F(PumpTest, AcknowledgementWithoutKeptRequestIsDropped)

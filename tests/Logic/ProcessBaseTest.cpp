@@ -1,6 +1,8 @@
 #include "Logic/ProcessBase.h"
+#include "MonotonicAhead.h"
 #include "StandInModule.h"
 #include "TestEnvironment.h"
+#include "api/TarnErrors.h"
 
 #include <cstring>
 #include <set>
@@ -110,4 +112,66 @@ TEST(ProcessBase, StopKeepsItsLimitAndJoinWaitsForTheBusyHandler)
     release = true;
     module.JoinThread();
     EXPECT_TRUE(module.isFinished());
+}
+
+// A request that is never answered reaches its sender's response handler as
+// timed out once the limit has passed, with the body it was sent with, so
+// that what waits on it (a stashed request) learns the failure. An answer
+// that comes after that is dropped.
+TEST(ProcessBase, RequestUnansweredPastTheLimitIsAnsweredAsTimedOut)
+{
+    tarn::test::MonotonicAhead clock;
+    StandInModule silent(nullptr);
+    StandInModule asker(&silent);
+    silent.StartThread(QThread::NormalPriority);
+    asker.StartThread(QThread::NormalPriority);
+    Logic_Msg request = makeLogicMsg(
+        LogicMsgId::LoginDevice, LogicMsgKind::Request, LogicModuleId::Monitor, LogicModuleId::Login);
+    request.nExtra = 7;
+    asker.SendMsg(request, nullptr);
+    ASSERT_TRUE(waitFor([&] { return silent.count() == 1; }));
+
+    clock.advance(std::chrono::milliseconds(kRequestAnswerLimitMs + 1000));
+    ASSERT_TRUE(waitFor([&] { return asker.count() == 1; }));
+    const Logic_Msg ack = asker.received()[0];
+    EXPECT_EQ(ack.nMsgKind, LogicMsgKind::Acknowledgement);
+    EXPECT_EQ(ack.nResult, TARN_CLIENT_ERROR_TIMEOUT);
+    EXPECT_EQ(ack.nSeq, request.nSeq);
+    EXPECT_EQ(ack.nExtra, 7);
+    EXPECT_EQ(ack.nSrcModule, LogicModuleId::Login);
+
+    Logic_Msg late;
+    CProcessBase::CreateMsgAck(request, late, 1);
+    asker.PushMsg(late);
+    asker.PushMsg(makeLogicMsg(
+        LogicMsgId{1}, LogicMsgKind::Notification, LogicModuleId::Login, LogicModuleId::Monitor));
+    ASSERT_TRUE(waitFor([&] { return asker.count() == 2; }));
+    EXPECT_EQ(asker.received()[1].nMsgKind, LogicMsgKind::Notification);
+}
+
+TEST(KeptMap, EntriesKeptBeforeTheCutoffAreTakenInNumberOrder)
+{
+    tarn::test::MonotonicAhead clock;
+    KeptMap<int> kept;
+    const std::uint32_t first = kept.keepNew(10);
+    const std::uint32_t second = kept.keepNew(20);
+    const std::int64_t keptAt = GetTickCount();
+    clock.advance(std::chrono::milliseconds(5));
+    kept.keepNew(30);
+
+    EXPECT_TRUE(kept.takeKeptBefore(keptAt - 1000).empty());
+    EXPECT_EQ(kept.takeKeptBefore(keptAt + 1), (std::vector<int>{10, 20}));
+    int out = 0;
+    EXPECT_EQ(kept.take(first, out), -1);
+    EXPECT_EQ(kept.take(second, out), -1);
+    EXPECT_EQ(kept.size(), 1u);
+}
+
+TEST(KeptMap, SweepIsDueOncePerInterval)
+{
+    KeptSweepPace pace(1000);
+    EXPECT_TRUE(pace.due(5000));
+    EXPECT_FALSE(pace.due(5999));
+    EXPECT_TRUE(pace.due(6000));
+    EXPECT_FALSE(pace.due(6000));
 }
