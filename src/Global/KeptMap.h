@@ -66,7 +66,7 @@ template <typename Value> struct KeptMap {
         auto it = entries.find(number);
         if (it == entries.end())
             return -1;
-        out = it->second;
+        out = it->second.value;
         return 0;
     }
 
