@@ -113,7 +113,7 @@ protected:
         return devsim::Recordings::join(device.span(0, from, to, error));
     }
 
-    QStringList downloaded() const { return QDir(m_downloads).entryList(QDir::Files); }
+    QStringList downloaded() const { return QDir(m_downloads).entryList(QDir::Files | QDir::Hidden); }
 
     PictureReceiver m_receiver;
     Positions m_positions;
@@ -238,6 +238,18 @@ TEST_F(DevicePlaybackTest, DownloadsByFileAndByTimeGiveTheDeviceBytesAndReportTh
     const auto timeId
         = static_cast<unsigned>(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS).back().p3);
     EXPECT_TRUE(waitFor([&] { return !CPlaybackDataCenter::Instance()->GetTimePlayInfo(timeId); }));
+}
+
+TEST_F(DevicePlaybackTest, ADeviceNameReachesADownloadsNameAsOnePathComponent)
+{
+    startDevice(1, kSeconds, "North/../Hall\\East");
+    const auto files = deviceFiles();
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(Tarn_Client_StartDownloadRecordFile(&files[0], nullptr, nullptr), 1);
+    ASSERT_TRUE(waitFor(
+        [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).size() == 1; }, 15s));
+    ASSERT_EQ(downloaded().size(), 1) << "the file is in the download folder itself";
+    EXPECT_TRUE(downloaded()[0].startsWith("North_.._Hall_East_1_")) << downloaded()[0].toStdString();
 }
 
 TEST_F(DevicePlaybackTest, ASecondDownloadOfTheCameraIsRefusedAndAStoppedOneLeavesNoFile)

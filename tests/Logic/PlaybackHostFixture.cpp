@@ -50,7 +50,7 @@ void PlaybackHostTest::TearDown()
     AppDirTest::TearDown();
 }
 
-void PlaybackHostTest::startDevice(int recordings, int seconds)
+void PlaybackHostTest::startDevice(int recordings, int seconds, const char* name)
 {
     devsim::Options options;
     options.port = 0;
@@ -61,8 +61,8 @@ void PlaybackHostTest::startDevice(int recordings, int seconds)
     std::string error;
     ASSERT_TRUE(m_simulator->start(error)) << error;
     const std::size_t logins = count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT);
-    m_device = Tarn_Client_AddDeviceByIP("127.0.0.1", m_simulator->ports().at(0), "admin", kPassword, 0,
-        "Hall", 0, 0, 0, Tarn_AddDevice_Checked);
+    m_device = Tarn_Client_AddDeviceByIP("127.0.0.1", m_simulator->ports().at(0), "admin", kPassword, 0, name,
+        0, 0, 0, Tarn_AddDevice_Checked);
     ASSERT_GT(m_device, 0);
     ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT) > logins; }, 15s));
 }

@@ -35,7 +35,7 @@ protected:
     void TearDown() override;
 
     // Starts the device with `recordings` files of `seconds` each per channel, and logs it in.
-    void startDevice(int recordings, int seconds = 2);
+    void startDevice(int recordings, int seconds = 2, const char* name = "Hall");
     std::size_t count(int type, int code) const;
     std::vector<FoundRecord> found() const;
     std::vector<HostMessage> messages() const { return m_host.messages(); }
