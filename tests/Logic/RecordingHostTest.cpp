@@ -33,7 +33,7 @@ void showCamera(PictureReceiver& receiver, long device, int window)
 bool showsMorePictures(const PictureReceiver& receiver, std::size_t more = kSecondsOfPictures)
 {
     const std::size_t seen = receiver.pictureCount();
-    return waitFor([&] { return receiver.pictureCount() >= seen + more; }, 20s);
+    return waitFor([&] { return receiver.pictureCount() >= seen + more; }, 40s);
 }
 
 // The names the host's local search finds for the camera.
@@ -149,7 +149,8 @@ TEST_P(RecordingTest, OnADiskThatFillsUpThePicturesGoOnAndWhatWasWrittenPlays)
     recordByHandAndByPlan(kWindow, recordFolder().toLocal8Bit(), planFolder);
     {
         FileSizeLimit full(kFullAtBytes);
-        ASSERT_TRUE(showsMorePictures(receiver, 3 * kSecondsOfPictures)) << "the pictures go on";
+        // Long enough for the slower H.265 stream to fill both files.
+        ASSERT_TRUE(showsMorePictures(receiver, 8 * kSecondsOfPictures)) << "the pictures go on";
         ASSERT_EQ(Tarn_Client_StopManualRecord(kWindow), 1);
         setPlan(kWindow, false);
         ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
