@@ -20,12 +20,12 @@ install(TARGETS ${TARN_PLATFORM_SHARED}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 
 # The public headers are the Tarn*.h of src/api; the rest of that folder is the
-# library's own glue. The XML documents and the record-plan store are classes
-# that the host drives itself.
+# library's own glue. The XML documents, the record-plan store and the classes
+# of TARN_PUBLIC_CLASS_HEADERS (src/CMakeLists.txt) are classes that the host
+# drives itself.
 file(GLOB TARN_API_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/api/Tarn*.h)
 file(GLOB TARN_XML_HEADERS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/xml/*.h)
-install(FILES ${TARN_API_HEADERS} ${TARN_XML_HEADERS}
-              ${PROJECT_SOURCE_DIR}/src/storage/RecordPlanManager.h
+install(FILES ${TARN_API_HEADERS} ${TARN_XML_HEADERS} ${TARN_PUBLIC_CLASS_HEADERS}
         DESTINATION ${TARN_INCLUDE_SUBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/src/xml/detail/XmlWalk.h
         DESTINATION ${TARN_INCLUDE_SUBDIR}/detail)

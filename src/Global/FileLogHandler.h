@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Global/LogRecord.h"
+#include "LogRecord.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Global/FileLogHandler.h"
+#include "FileLogHandler.h"
 
 #include <array>
 #include <mutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/TarnExport.h"
+#include "TarnExport.h"
 
 #include <QMap>
 #include <QString>

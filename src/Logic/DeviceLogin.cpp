@@ -107,6 +107,56 @@ std::optional<Tarn_DeviceInfo> liveRecord(long deviceId)
     return device && !device->Removed ? device : std::nullopt;
 }
 
+// The SDK login of `local`, once more when the first try took so long that
+// a device that is not a cloud one may have dropped it meanwhile. Nothing
+// when the relogin thread was stopped during the first try (whose handle is
+// then released); otherwise the last handle, below 1 for a failure.
+std::optional<long> connectDevice(
+    ISocketInterFace& connection, Tarn_DeviceInfo& local, const StopSignal& stop)
+{
+    const auto started = std::chrono::steady_clock::now();
+    logStep("ConnectDevice() before", local);
+    long handle = connection.ConnectDevice(local, &local);
+    if (stop.stopped()) {
+        qCDebug(lcLogic) << " ConnectDevice Return by ExitThread";
+        if (handle > 0)
+            connection.DisconnectDevice(handle);
+        return std::nullopt;
+    }
+    logStep("ConnectDevice() after", local, QStringLiteral(" loginId:%1").arg(handle));
+    const bool cloud = local.LoginType == Tarn_LoginByCloudSerial || local.LoginType == Tarn_LoginByUuid;
+    if (std::chrono::steady_clock::now() - started >= kRetryAfter && !cloud) {
+        if (handle > 0)
+            connection.DisconnectDevice(handle);
+        logStep("RConnectDevice() before", local);
+        handle = connection.ConnectDevice(local, &local);
+        logStep("RConnectDevice() after", local, QStringLiteral(" loginId:%1").arg(handle));
+    }
+    return handle;
+}
+
+// A device that is now logged in under `handle`: further logins released, the
+// clock and the alarms set up, and the findings of the login stored. `changed`
+// tells whether the channel counts moved.
+void takeLogin(
+    long deviceId, ISocketInterFace& connection, long handle, const Tarn_DeviceInfo& local, bool& changed)
+{
+    CDataCenter& data = *CDataCenter::Instance();
+    if (const std::optional<Tarn_DeviceInfo> current = data.DevcInfoCopy(deviceId))
+        releaseSubLogins(connection, *current);
+    if (data.getAutoSyncSystemTime() && local.DeviceType == Tarn_DeviceCamera)
+        connection.SynDeviceTime(handle);
+    connection.SetAlarmEnable(handle, true);
+    data.ChangeDevcInfo(deviceId, [&](Tarn_DeviceInfo& device) {
+        changed = countsChanged(device, local);
+        writeLoginFindings(local, device);
+        device.LoginID = handle;
+    });
+    if (changed)
+        data.OnUpdateDevDB(deviceId);
+    data.SetDevStatus(deviceId, DEV_STATUS_ONLINE);
+}
+
 } // namespace
 
 std::mutex& CLoginDeviceMdl::loginLockOf(long deviceId)
@@ -144,7 +194,11 @@ int CLoginDeviceMdl::loginLocked(long deviceId, bool& changed)
         return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
     if (data.GetDevStatus(deviceId) == DEV_STATUS_ONLINE)
         return kAlreadyOnline;
-    ISocketInterFace& connection = *connectionOf(*stored);
+    // The record may have changed its vendor since the caller looked.
+    ISocketInterFace* const found = connectionOf(*stored);
+    if (!found)
+        return kNoConnection;
+    ISocketInterFace& connection = *found;
 
     Tarn_DeviceInfo local = *stored;
     if (local.LoginID > 0) {
@@ -156,43 +210,17 @@ int CLoginDeviceMdl::loginLocked(long deviceId, bool& changed)
         local.LoginID = 0;
     }
     data.SetDevStatus(deviceId, DEV_STATUS_LOGGING_IN);
-    const auto started = std::chrono::steady_clock::now();
-    logStep("ConnectDevice() before", local);
-    long handle = connection.ConnectDevice(local, &local);
-    if (m_reloginStop.stopped()) {
-        qCDebug(lcLogic) << " ConnectDevice Return by ExitThread";
-        if (handle > 0)
-            connection.DisconnectDevice(handle);
+    const std::optional<long> connected = connectDevice(connection, local, m_reloginStop);
+    if (!connected)
         return local.LastError;
-    }
-    logStep("ConnectDevice() after", local, QStringLiteral(" loginId:%1").arg(handle));
-    const bool cloud = local.LoginType == Tarn_LoginByCloudSerial || local.LoginType == Tarn_LoginByUuid;
-    if (std::chrono::steady_clock::now() - started >= kRetryAfter && !cloud) {
-        if (handle > 0)
-            connection.DisconnectDevice(handle);
-        logStep("RConnectDevice() before", local);
-        handle = connection.ConnectDevice(local, &local);
-        logStep("RConnectDevice() after", local, QStringLiteral(" loginId:%1").arg(handle));
-    }
+    const long handle = *connected;
 
     int result = kLoginOk;
     if (handle < 1) {
         result = local.LastError < 0 ? local.LastError : TARN_CLIENT_ERROR_PARAM;
         data.ChangeDevcInfo(deviceId, [result](Tarn_DeviceInfo& device) { device.LastError = result; });
     } else {
-        if (const std::optional<Tarn_DeviceInfo> current = data.DevcInfoCopy(deviceId))
-            releaseSubLogins(connection, *current);
-        if (data.getAutoSyncSystemTime() && local.DeviceType == Tarn_DeviceCamera)
-            connection.SynDeviceTime(handle);
-        connection.SetAlarmEnable(handle, true);
-        data.ChangeDevcInfo(deviceId, [&](Tarn_DeviceInfo& device) {
-            changed = countsChanged(device, local);
-            writeLoginFindings(local, device);
-            device.LoginID = handle;
-        });
-        if (changed)
-            data.OnUpdateDevDB(deviceId);
-        data.SetDevStatus(deviceId, DEV_STATUS_ONLINE);
+        takeLogin(deviceId, connection, handle, local, changed);
     }
 
     const std::optional<Tarn_DeviceInfo> after = liveRecord(deviceId);

@@ -1,4 +1,7 @@
-// The least host: start the library, let it run for a moment, stop it.
+// The least host: start the library, let it run for a moment, stop it; and
+// use two of the classes it exports.
+#include <SecurityCode.h>
+#include <SettingsReader.h>
 #include <TarnClient.h>
 
 #include <QCoreApplication>
@@ -26,5 +29,7 @@ int main(int argc, char** argv)
     app.exec();
     const int uninit = Tarn_Client_UnInit();
     std::printf("init %d, uninit %d, %d messages\n", init, uninit, messages.load());
-    return init == 0 && uninit == 0 ? 0 : 1;
+    const bool classes = CSettings(QStringLiteral("absent.ini")).value(QStringLiteral("a/b")).isEmpty()
+        && !CSCHelper().MakeSecurityCode("admin", "pw").empty();
+    return init == 0 && uninit == 0 && classes ? 0 : 1;
 }
