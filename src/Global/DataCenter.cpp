@@ -37,9 +37,7 @@ void fillField(char (&field)[kIdentityTextSize], tarn::AppSetting setting)
 
 CDataCenter* CDataCenter::Instance()
 {
-    CDataCenter* store = g_dataCenter.get([] { return new CDataCenter; });
-    sendHeldStoreReports();
-    return store;
+    return g_dataCenter.get([] { return new CDataCenter; });
 }
 
 void CDataCenter::UnInstance() { g_dataCenter.reset(); }

@@ -456,10 +456,7 @@ private:
     // Rewrites the folder settings of a user's config.ini that lie in `from`
     // or below it to lie in `to`.
     static void rewriteSettingsFolder(const QString& configFile, const QString& from, const QString& to);
-    // Installs the store reporters; store errors of the construction are held
-    // until sendHeldStoreReports, which Instance() calls once the store exists.
     void installStoreReporters();
-    static void sendHeldStoreReports();
     void openUserStore();
     void releaseStores();
     void clearUserCaches();

@@ -5,6 +5,7 @@
 #include "Global/ErrorLogLine.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/Singleton.h"
 #include "Global/WriteLogThread.h"
 #include "storage/AlarmStore.h"
 #include "storage/DeviceStore.h"
@@ -15,40 +16,7 @@
 #include "storage/UserStore.h"
 #include "storage/ViewStore.h"
 
-#include <atomic>
-#include <mutex>
-#include <vector>
-
 namespace {
-
-// Store errors raised while the data store is being built. Its creation lock
-// is held then, and a host that answers a report by calling the library
-// would wait on that lock from inside the report: such reports are kept and
-// sent once the data store can be asked.
-struct HeldReports {
-    std::atomic<bool> holding{false};
-    std::mutex mutex;
-    std::vector<QString> texts;
-};
-
-HeldReports& heldReports()
-{
-    static HeldReports held;
-    return held;
-}
-
-void reportStoreError(const QString& text)
-{
-    HeldReports& held = heldReports();
-    {
-        std::lock_guard lock(held.mutex);
-        if (held.holding) {
-            held.texts.push_back(text);
-            return;
-        }
-    }
-    CGlobalAppData::Instance()->sendAppMessage(text);
-}
 
 struct StoreRelease {
     const char* phrase;
@@ -70,24 +38,13 @@ const StoreRelease kStoreReleaseOrder[] = {
 
 void CDataCenter::installStoreReporters()
 {
-    heldReports().holding = true;
-    tarn::storage::setStoreErrorReporter(&reportStoreError);
+    // A store may fail to open while it is being built; the report then waits
+    // until its creation lock is free, since the host may answer by asking
+    // for that store.
+    tarn::storage::setStoreErrorReporter([](const QString& text) {
+        tarn::runOutsideCreation([text] { CGlobalAppData::Instance()->sendAppMessage(text); });
+    });
     tarn::storage::setStoreLogWriter(&tarn::addErrorLogLine);
-}
-
-void CDataCenter::sendHeldStoreReports()
-{
-    HeldReports& held = heldReports();
-    if (!held.holding.load(std::memory_order_acquire))
-        return;
-    std::vector<QString> texts;
-    {
-        std::lock_guard lock(held.mutex);
-        held.holding = false;
-        texts.swap(held.texts);
-    }
-    for (const QString& text : texts)
-        CGlobalAppData::Instance()->sendAppMessage(text);
 }
 
 void CDataCenter::openUserStore()

@@ -13,5 +13,5 @@ add_dependencies(test_api_hostdata tarn_host_data_probe)
 # A change of user asked for inside the host's callback.
 tarn_add_test(test_api_user_change UserChangeInCallbackTest.cpp LIBS TarnClient)
 
-# A store error while the library starts, answered by the host.
-tarn_add_test(test_api_store_error_at_start StoreErrorAtStartTest.cpp LIBS TarnClient)
+# A store error while the store is built, answered by the host.
+tarn_add_test(test_api_store_error_at_start StoreErrorAtStartTest.cpp LIBS tarn_core)

@@ -121,7 +121,13 @@ TEST_F(ViewerTest, WindowsOpenAgainWhenTheirDeviceIsBack)
     ASSERT_TRUE(waitForLine(QStringLiteral(": offline"))) << output.toStdString();
     output.clear();
     recorder = std::make_unique<Recorder>(port, 1, kPassword);
-    ASSERT_TRUE(waitForLine(QStringLiteral(": playing$\n.*: receiving$"), 30s)) << output.toStdString();
+    // The open's message and the first picture reach the viewer on different
+    // roads, so either line may come first; a relogin under a sanitizer on a
+    // busy machine takes its time.
+    ASSERT_TRUE(waitFor(
+        [&] { return printed(QStringLiteral(": playing$")) && printed(QStringLiteral(": receiving$")); },
+        60s))
+        << output.toStdString();
     viewer.terminate();
     EXPECT_EQ(waitForExit(), 0) << "a signal ends the run as --seconds does";
     EXPECT_GT(pictureCounts()[0], 0);
