@@ -1,13 +1,18 @@
 #include "BenchHost.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarn::bench {
 
 void BenchHost::callback(
-    tagTarn_MsgType type, int code, long p1, int p2, int p3, char*, char*, unsigned long, void* user)
+    tagTarn_MsgType type, int code, long p1, int p2, int p3, char* s1, char*, unsigned long n, void* user)
 {
-    const Arrival arrival{static_cast<int>(type), code, p1, p2, p3, Clock::now()};
+    Arrival arrival{static_cast<int>(type), code, p1, p2, p3, n, Clock::now(), std::nullopt};
+    if (type == TARN_MSG_DEVICE && code == TARN_DEVICE_RECORD_FOUND && p3 >= 0 && s1) {
+        arrival.record.emplace();
+        std::memcpy(&*arrival.record, s1, sizeof(tagTarn_RecordInfo));
+    }
     auto* host = static_cast<BenchHost*>(user);
     {
         std::lock_guard lock(host->m_mutex);

@@ -139,7 +139,11 @@ std::shared_ptr<MediaSource> Device::source(int channel, int stream, std::string
         m_sources.erase({channel, stream});
         return nullptr;
     }
-    source = std::make_shared<MediaSource>(std::move(feed), [this] { return now(); });
+    MediaSource::SentHook onSent;
+    if (SendLog* log = m_simulator.sendLog())
+        onSent = [this, log] { log->record(port()); };
+    source = std::make_shared<MediaSource>(
+        std::move(feed), [this] { return now(); }, std::move(onSent));
     return source;
 }
 

@@ -28,6 +28,8 @@ struct Options {
     // Recorded files per channel and the length of each.
     int recordings = 0;
     int recordingSeconds = 10;
+    // Where to note when each live video frame is sent (empty: nowhere).
+    std::string sendLog;
 };
 
 // The options, or nothing with the reason in `error`; `help` is set for --help.

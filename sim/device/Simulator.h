@@ -5,6 +5,7 @@
 // lines of standard output. Tests may link it and drive it directly.
 
 #include "Options.h"
+#include "SendLog.h"
 #include "wire/EventLoop.h"
 
 #include <json/value.h>
@@ -49,6 +50,8 @@ public:
     const Options& options() const { return m_options; }
     quendo::wire::EventLoop& loop() { return m_loop; }
     bool silent() const { return m_silent.load(); }
+    // Null unless --send-log asks for one.
+    SendLog* sendLog() const { return m_sendLog.get(); }
 
     void emit(Json::Value event);
     // The code the next `operation` must answer with, once; 0 when none.
@@ -63,6 +66,7 @@ private:
 
     Options m_options;
     EventSink m_sink;
+    std::unique_ptr<SendLog> m_sendLog;
     quendo::wire::EventLoop m_loop;
     std::vector<std::shared_ptr<Device>> m_devices;
     std::vector<std::unique_ptr<lansim::LanResponder>> m_lanResponders;
