@@ -14,7 +14,7 @@
 namespace tarn::bench {
 
 struct DecodeCost {
-    double cpuShare = 0;          // CPU seconds per second of decoding, all streams
+    double cpuShare = 0; // CPU seconds per second of decoding, all streams
     double residentKiBPerStream = 0;
 };
 

@@ -33,15 +33,17 @@ std::optional<Clip> makeClip(const ClipSpec& spec)
     // Each is written under a passing name first: a half-made clip is never taken for a whole one.
     const QString mp4 = clip.mp4 + ".part.mp4";
     const QString annexB = clip.annexB + ".part.h264";
-    const QString source = QStringLiteral("testsrc2=size=%1x%2:rate=%3").arg(spec.width).arg(spec.height).arg(kFrameRate);
+    const QString source
+        = QStringLiteral("testsrc2=size=%1x%2:rate=%3").arg(spec.width).arg(spec.height).arg(kFrameRate);
     const bool made = runTool("ffmpeg",
-                          {"-y", "-v", "error", "-f", "lavfi", "-i", source, "-t", QString::number(kSeconds), "-c:v",
-                              "libx264", "-preset", "veryfast", "-b:v", spec.bitRate, "-maxrate", spec.bitRate,
-                              "-bufsize", spec.bitRate, "-bf", "0", "-g", QString::number(kKeyEvery), "-pix_fmt",
-                              "yuv420p", mp4},
+                          {"-y", "-v", "error", "-f", "lavfi", "-i", source, "-t", QString::number(kSeconds),
+                              "-c:v", "libx264", "-preset", "veryfast", "-b:v", spec.bitRate, "-maxrate",
+                              spec.bitRate, "-bufsize", spec.bitRate, "-bf", "0", "-g",
+                              QString::number(kKeyEvery), "-pix_fmt", "yuv420p", mp4},
                           kEncodeLimitMs)
         && runTool("ffmpeg",
-            {"-y", "-v", "error", "-i", mp4, "-c", "copy", "-bsf:v", "h264_mp4toannexb", "-f", "h264", annexB},
+            {"-y", "-v", "error", "-i", mp4, "-c", "copy", "-bsf:v", "h264_mp4toannexb", "-f", "h264",
+                annexB},
             kEncodeLimitMs)
         && QFile::rename(mp4, clip.mp4) && QFile::rename(annexB, clip.annexB);
     if (!made) {

@@ -23,7 +23,7 @@ QStringList deviceArguments(int count, const QStringList& extra)
 {
     return QStringList{"--listen", QStringLiteral("127.0.0.1:%1").arg(kFirstPort), "--count",
                QString::number(count), "--password", kDevicePassword}
-        + extra;
+    + extra;
 }
 
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

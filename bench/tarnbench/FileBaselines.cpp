@@ -66,8 +66,8 @@ std::optional<double> ffmpegCopySeconds(const QString& source, const QString& ta
 {
     const auto since = Clock::now();
     if (!runTool("ffmpeg",
-            {"-y", "-v", "error", "-f", "h264", "-framerate", QString::number(kClipFrameRate), "-i", source, "-c",
-                "copy", "-f", "avi", target},
+            {"-y", "-v", "error", "-f", "h264", "-framerate", QString::number(kClipFrameRate), "-i", source,
+                "-c", "copy", "-f", "avi", target},
             kToolLimitMs))
         return std::nullopt;
     return seconds(Clock::now() - since);
@@ -81,7 +81,8 @@ std::optional<double> loopbackCopySeconds(const QString& source, const QString& 
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     QFile out(target);
-    if (listener.fd < 0 || ::bind(listener.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
+    if (listener.fd < 0
+        || ::bind(listener.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0
         || ::listen(listener.fd, 1) != 0
         || ::getsockname(listener.fd, reinterpret_cast<sockaddr*>(&address), &length) != 0
         || !out.open(QIODevice::WriteOnly))
@@ -89,7 +90,8 @@ std::optional<double> loopbackCopySeconds(const QString& source, const QString& 
     // The connection is made before the timing: a listening socket takes it
     // before it is accepted.
     const Socket outgoing(::socket(AF_INET, SOCK_STREAM, 0));
-    if (outgoing.fd < 0 || ::connect(outgoing.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (outgoing.fd < 0
+        || ::connect(outgoing.fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return std::nullopt;
     const Socket in(::accept(listener.fd, nullptr, nullptr));
     const auto since = Clock::now();

@@ -41,16 +41,20 @@ bool writeRepeated(const Clip& clip, const QString& path, bool asFramed)
     QFile file(path);
     if (units.empty() || !file.open(QIODevice::WriteOnly))
         return false;
-    const FrameShape shape{static_cast<std::uint32_t>(clip.width), static_cast<std::uint32_t>(clip.height), 0};
+    const FrameShape shape{
+        static_cast<std::uint32_t>(clip.width), static_cast<std::uint32_t>(clip.height), 0};
     for (std::size_t round = 0; file.size() < kFileBytes; ++round) {
         if (asFramed) {
-            const auto bytes = framed(units, TSF_ENCODE_H264, {shape.width, shape.height, round * units.size()});
-            if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) < 0)
+            const auto bytes
+                = framed(units, TSF_ENCODE_H264, {shape.width, shape.height, round * units.size()});
+            if (file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()))
+                < 0)
                 return false;
             continue;
         }
         for (const Unit& unit : units) {
-            if (file.write(reinterpret_cast<const char*>(unit.data.data()), static_cast<qint64>(unit.data.size()))
+            if (file.write(
+                    reinterpret_cast<const char*>(unit.data.data()), static_cast<qint64>(unit.data.size()))
                 < 0)
                 return false;
         }
@@ -82,8 +86,8 @@ std::optional<tagTarn_RecordInfo> firstDeviceFile(OnlineCamera& camera)
     Tarn_Client_QueryDeviceRecord(
         camera.id, 0, 0, static_cast<long>(std::time(nullptr)) + kQueryAhead, 0, kQueryId, 0);
     const auto found = camera.host.waitFor(
-        [](const Arrival& a) { return a.type == TARN_MSG_DEVICE && a.code == TARN_DEVICE_RECORD_FOUND; }, since,
-        60s);
+        [](const Arrival& a) { return a.type == TARN_MSG_DEVICE && a.code == TARN_DEVICE_RECORD_FOUND; },
+        since, 60s);
     if (!found || !found->record)
         return std::nullopt;
     return found->record;
@@ -124,7 +128,8 @@ std::optional<double> convertRatio()
     const auto copying = ffmpegCopySeconds(video, folder.filePath("ffmpeg.avi"));
     if (!copying)
         return failed("convert_ratio: ffmpeg did not copy the video");
-    std::fprintf(stderr, "tarn-bench: convert_ratio: %.1f s converting, %.1f s for ffmpeg\n", *converting, *copying);
+    std::fprintf(
+        stderr, "tarn-bench: convert_ratio: %.1f s converting, %.1f s for ffmpeg\n", *converting, *copying);
     return *converting / *copying;
 }
 
@@ -136,7 +141,8 @@ std::optional<double> downloadRatio()
         return std::nullopt;
     OnlineCamera camera;
     if (!camera.start("download_ratio",
-            {"--source", clip->mp4, "--recordings", "1", "--recording-seconds", QString::number(kRecordingSeconds)}))
+            {"--source", clip->mp4, "--recordings", "1", "--recording-seconds",
+                QString::number(kRecordingSeconds)}))
         return std::nullopt;
     const QString downloads = folder.filePath("downloads");
     QDir().mkpath(downloads);

@@ -7,6 +7,7 @@
 #include "Figures.h"
 #include "LiveWall.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -38,29 +39,58 @@ struct HdRun {
     std::optional<double> recordRatio;
 };
 
+struct Span {
+    Clock::time_point from;
+    Clock::time_point to;
+};
+
+// Frames sent and pictures shown within the spans, all windows.
+std::pair<long, long> framesWithin(
+    const std::vector<LiveWall::Stream>& streams, const std::vector<Span>& spans)
+{
+    long sent = 0;
+    long shown = 0;
+    const auto within = [&](std::int64_t at) {
+        return std::any_of(spans.begin(), spans.end(), [at](const Span& span) {
+            return at >= span.from.time_since_epoch().count() && at < span.to.time_since_epoch().count();
+        });
+    };
+    for (const auto& stream : streams) {
+        sent += std::count_if(stream.sent.begin(), stream.sent.end(), within);
+        shown += std::count_if(stream.arrived.begin(), stream.arrived.end(), within);
+    }
+    return {sent, shown};
+}
+
 // The CPU share of the wall recording over not recording, in alternating spans.
-double recordingRatio(LiveWall& wall)
+std::optional<double> recordingRatio(LiveWall& wall)
 {
     double off = 0;
     double on = 0;
-    long picturesOff = 0;
-    long picturesOn = 0;
+    std::vector<Span> spansOff;
+    std::vector<Span> spansOn;
     for (int round = 0; round < kRecordRounds; ++round) {
-        long before = wall.pictures();
+        auto since = Clock::now();
         off += cpuShareOver(kRecordSpan);
-        picturesOff += wall.pictures() - before;
-        if (!wall.startRecording())
-            failed("record_cpu_ratio: the recordings did not start");
+        spansOff.push_back({since, Clock::now()});
+        wall.startRecording();
         std::this_thread::sleep_for(kRecordGrace);
-        before = wall.pictures();
+        if (!wall.recording())
+            return failed("record_cpu_ratio: the recordings did not start");
+        since = Clock::now();
         on += cpuShareOver(kRecordSpan);
-        picturesOn += wall.pictures() - before;
+        spansOn.push_back({since, Clock::now()});
         wall.stopRecording();
         std::this_thread::sleep_for(kRecordGrace);
     }
+    const auto streams = wall.streams();
+    const auto [sentOn, shownOn] = framesWithin(streams, spansOn);
+    const auto [sentOff, shownOff] = framesWithin(streams, spansOff);
     std::fprintf(stderr,
-        "tarn-bench: record_cpu_ratio: %.2f cores and %ld pictures recording, %.2f cores and %ld pictures not\n",
-        on / kRecordRounds, picturesOn, off / kRecordRounds, picturesOff);
+        "tarn-bench: record_cpu_ratio: recording %.2f cores, %ld frames sent, %ld pictures; not recording "
+        "%.2f "
+        "cores, %ld sent, %ld pictures\n",
+        on / kRecordRounds, sentOn, shownOn, off / kRecordRounds, sentOff, shownOff);
     return on / off;
 }
 
@@ -117,8 +147,9 @@ HdRun measureHdWall()
         perWindowKiB, bare->residentKiBPerStream);
     const double live = cpuShareOver(kCpuSpan);
     run.cpuRatio = live / bare->cpuShare;
-    std::fprintf(stderr, "tarn-bench: live_cpu_ratio: %.2f cores for the windows, %.2f for the bare decoders\n",
-        live, bare->cpuShare);
+    std::fprintf(stderr,
+        "tarn-bench: live_cpu_ratio: %.2f cores for the windows, %.2f for the bare decoders\n", live,
+        bare->cpuShare);
     run.recordRatio = recordingRatio(wall);
     run.delayMs = delayOf(wall.streams());
     return run;

@@ -1,5 +1,6 @@
 #include "LiveWall.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cstdio>
@@ -21,7 +22,13 @@ QString recordFolder(const QTemporaryDir& folder) { return folder.filePath("reco
 
 bool LiveWall::start(const Clip& clip, int windows, const char* figure)
 {
-    if (!m_device.start(deviceArguments(windows, {"--source", clip.mp4, "--send-log", sendLogPath(m_folder)}))) {
+    if (qEnvironmentVariableIsSet("TARN_BENCH_KEEP")) {
+        m_folder.setAutoRemove(false);
+        std::fprintf(stderr, "tarn-bench: %s: the send log and recordings stay in %s\n", figure,
+            qPrintable(m_folder.path()));
+    }
+    if (!m_device.start(
+            deviceArguments(windows, {"--source", clip.mp4, "--send-log", sendLogPath(m_folder)}))) {
         std::fprintf(stderr, "tarn-bench: %s: the simulated devices did not start\n", figure);
         return false;
     }
@@ -89,9 +96,27 @@ long LiveWall::pictures() const
 
 bool LiveWall::startRecording()
 {
-    return Tarn_Client_StartManualRecord(-1, 0, recordFolder(m_folder).toLocal8Bit().constData()) == 1;
+    const QByteArray folder = recordFolder(m_folder).toLocal8Bit();
+    QDir().mkpath(folder);
+    bool asked = true;
+    for (int window = 0; window < static_cast<int>(m_counters.size()); ++window)
+        asked = Tarn_Client_StartManualRecord(window, 0, folder.constData()) == 1 && asked;
+    return asked;
 }
 
-void LiveWall::stopRecording() { Tarn_Client_StopManualRecord(-1); }
+bool LiveWall::recording() const
+{
+    for (int window = 0; window < static_cast<int>(m_counters.size()); ++window) {
+        if (Tarn_Client_isRecording(window) != 1)
+            return false;
+    }
+    return true;
+}
+
+void LiveWall::stopRecording()
+{
+    for (int window = 0; window < static_cast<int>(m_counters.size()); ++window)
+        Tarn_Client_StopManualRecord(window);
+}
 
 } // namespace tarn::bench

@@ -42,6 +42,8 @@ public:
 
     // Manual recording of every window, into a folder of the wall's.
     bool startRecording();
+    // Every window records.
+    bool recording() const;
     void stopRecording();
 
 private:

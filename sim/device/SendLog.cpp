@@ -20,7 +20,8 @@ SendLog::~SendLog() { std::fclose(m_file); }
 void SendLog::record(int port)
 {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    const auto ns = static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+    const auto ns
+        = static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
     std::lock_guard lock(m_mutex);
     std::fprintf(m_file, "%d %" PRId64 "\n", port, ns);
     std::fflush(m_file); // the reader may look before the device ends
