@@ -20,8 +20,10 @@ using namespace std::chrono_literals;
 constexpr auto kWarmUp = 3s;
 constexpr int kChildExtraSeconds = 60;
 
-// Decodes `units` over and over at `frameRate` until `stop`.
-void decodeAtPace(const std::vector<Unit>& units, AVCodecID codec, const std::atomic<bool>& stop)
+// Decodes `units` over and over at the clip's pace until `stop`; how long
+// each picture took goes to `took`, in milliseconds.
+void decodeAtPace(
+    const std::vector<Unit>& units, AVCodecID codec, const std::atomic<bool>& stop, std::vector<double>& took)
 {
     BareDecoder decoder(codec);
     if (!decoder.opened())
@@ -34,7 +36,9 @@ void decodeAtPace(const std::vector<Unit>& units, AVCodecID codec, const std::at
             std::this_thread::sleep_until(due);
             if (stop)
                 break;
+            const auto since = Clock::now();
             decoder.decode(unit);
+            took.push_back(milliseconds(Clock::now() - since));
         }
     }
 }
@@ -53,9 +57,10 @@ int runBareDecode(int argc, char** argv)
         return 1;
     const double residentBefore = residentKiB();
     std::atomic<bool> stop{false};
+    std::vector<std::vector<double>> took(static_cast<std::size_t>(streams));
     std::vector<std::thread> decoders;
-    for (int i = 0; i < streams; ++i)
-        decoders.emplace_back([&] { decodeAtPace(units, codec, stop); });
+    for (auto& times : took)
+        decoders.emplace_back([&] { decodeAtPace(units, codec, stop, times); });
     std::this_thread::sleep_for(kWarmUp);
     const double resident = residentKiB() - residentBefore;
     const double cpuBefore = cpuSeconds();
@@ -65,7 +70,11 @@ int runBareDecode(int argc, char** argv)
     stop = true;
     for (auto& decoder : decoders)
         decoder.join();
-    std::printf("%.6f %.1f\n", cpuShare, resident / streams);
+    std::vector<double> all;
+    for (const auto& times : took)
+        all.insert(all.end(), times.begin(), times.end());
+    std::printf(
+        "%.6f %.1f %.3f %.3f\n", cpuShare, resident / streams, percentile(all, 0.5), percentile(all, 0.99));
     return 0;
 }
 
@@ -82,9 +91,9 @@ std::optional<DecodeCost> measureBareDecode(const Clip& clip, int streams, std::
         return std::nullopt;
     }
     const QList<QByteArray> values = child.readAllStandardOutput().trimmed().split(' ');
-    if (values.size() != 2)
+    if (values.size() != 4)
         return std::nullopt;
-    return DecodeCost{values[0].toDouble(), values[1].toDouble()};
+    return DecodeCost{values[0].toDouble(), values[1].toDouble(), values[2].toDouble(), values[3].toDouble()};
 }
 
 } // namespace tarn::bench

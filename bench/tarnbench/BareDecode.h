@@ -16,6 +16,8 @@ namespace tarn::bench {
 struct DecodeCost {
     double cpuShare = 0; // CPU seconds per second of decoding, all streams
     double residentKiBPerStream = 0;
+    double decodeMedianMs = 0; // one picture's decoding, all streams
+    double decodeP99Ms = 0;
 };
 
 // Runs the baseline in a child process for `span` after a short warm-up.

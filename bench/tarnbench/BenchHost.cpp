@@ -26,9 +26,15 @@ std::optional<Arrival> BenchHost::waitFor(const std::function<bool(const Arrival
 {
     std::unique_lock lock(m_mutex);
     std::optional<Arrival> found;
+    // Each wake looks only at what arrived since the last look: a download
+    // brings thousands of messages, and the callback waits while we look.
+    std::size_t looked = 0;
     m_arrived.wait_for(lock, limit, [&] {
-        const auto it = std::find_if(m_arrivals.begin(), m_arrivals.end(),
-            [&](const Arrival& a) { return a.at >= since && match(a); });
+        const auto from
+            = m_arrivals.begin() + static_cast<std::ptrdiff_t>(std::min(looked, m_arrivals.size()));
+        const auto it = std::find_if(
+            from, m_arrivals.end(), [&](const Arrival& a) { return a.at >= since && match(a); });
+        looked = m_arrivals.size();
         if (it != m_arrivals.end())
             found = *it;
         return found.has_value();

@@ -73,7 +73,7 @@ std::optional<double> ffmpegCopySeconds(const QString& source, const QString& ta
     return seconds(Clock::now() - since);
 }
 
-std::optional<double> loopbackCopySeconds(const QString& source, const QString& target)
+std::optional<double> loopbackCopySeconds(const QString& source, const QString& target, bool durable)
 {
     const Socket listener(::socket(AF_INET, SOCK_STREAM, 0));
     sockaddr_in address{};
@@ -102,6 +102,7 @@ std::optional<double> loopbackCopySeconds(const QString& source, const QString& 
     for (ssize_t n = written ? ::recv(in.fd, piece.data(), piece.size(), 0) : 0; n > 0;
          n = ::recv(in.fd, piece.data(), piece.size(), 0))
         written = written && out.write(piece.data(), n) == n;
+    written = written && out.flush() && (!durable || ::fsync(out.handle()) == 0);
     out.close();
     sender.join();
     if (!sent || !written)

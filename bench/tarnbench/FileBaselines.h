@@ -15,7 +15,7 @@ namespace tarn::bench {
 std::optional<double> ffmpegCopySeconds(const QString& source, const QString& target);
 
 // Seconds to send `source` through a socket on 127.0.0.1 and write what
-// arrives to `target`.
-std::optional<double> loopbackCopySeconds(const QString& source, const QString& target);
+// arrives to `target`; with `durable`, until the file is on the disk.
+std::optional<double> loopbackCopySeconds(const QString& source, const QString& target, bool durable);
 
 } // namespace tarn::bench

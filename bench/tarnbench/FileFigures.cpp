@@ -28,9 +28,12 @@ constexpr auto kFileLimit = std::chrono::minutes(20);
 // Conversions run two seconds apart, and the end of one is told after that pause.
 constexpr double kPauseAfterConversion = 2.0;
 // At 4 Mbit/s the clip fills about 1 GiB in this time.
-constexpr int kRecordingSeconds = 2100;
+constexpr int kRecordingSeconds = 2400;
 constexpr int kQueryId = 1;
 constexpr long kQueryAhead = 60;
+constexpr unsigned long kPermilleWhole = 1000;
+constexpr double kLeastKeptShare = 0.9;
+constexpr double kMiB = 1 << 20;
 
 // Writes the clip again and again, framed or as plain Annex B, until the
 // file holds `kFileBytes`.
@@ -74,8 +77,12 @@ std::optional<double> libraryConversionSeconds(const QString& source, const QStr
     const auto done = host.waitFor(
         [](const Arrival& a) { return a.type == TARN_MSG_WINDOW && a.code == TARN_WINDOW_CONVERSION_DONE; },
         since, kFileLimit);
-    if (!done || QFileInfo(target).size() == 0)
+    // The video is copied, not encoded again: the file is about as large as its source.
+    if (!done || QFileInfo(target).size() < QFileInfo(source).size() * kLeastKeptShare)
         return failed("convert_ratio: the conversion did not end well");
+    std::fprintf(stderr, "tarn-bench: convert_ratio: %.0f MiB of recording became %.0f MiB of AVI\n",
+        static_cast<double>(QFileInfo(source).size()) / kMiB,
+        static_cast<double>(QFileInfo(target).size()) / kMiB);
     return seconds(done->at - since) - kPauseAfterConversion;
 }
 
@@ -93,19 +100,29 @@ std::optional<tagTarn_RecordInfo> firstDeviceFile(OnlineCamera& camera)
     return found->record;
 }
 
+// From the first bytes to the complete file: the simulated device first
+// renders the whole recording in memory, which is its own work.
 std::optional<double> downloadSeconds(OnlineCamera& camera, const tagTarn_RecordInfo& file)
 {
     const auto since = Clock::now();
     if (Tarn_Client_StartDownloadRecordFile(&file, nullptr, nullptr) != 1)
         return failed("download_ratio: the download was refused");
+    const auto progress = [](const Arrival& a) {
+        return a.type == TARN_MSG_WINDOW && a.code == TARN_WINDOW_DOWNLOAD_FILE_PROGRESS;
+    };
+    const auto first = camera.host.waitFor(progress, since, kFileLimit);
     const auto complete = camera.host.waitFor(
-        [](const Arrival& a) {
-            return a.type == TARN_MSG_WINDOW && a.code == TARN_WINDOW_DOWNLOAD_FILE_PROGRESS && a.n == 1000;
-        },
-        since, kFileLimit);
-    if (!complete)
+        [&](const Arrival& a) { return progress(a) && a.n == kPermilleWhole; }, since, kFileLimit);
+    if (!first || !complete)
         return failed("download_ratio: the download did not complete");
-    return seconds(complete->at - since);
+    // The last bytes come before the file is synced and named.
+    const auto last = camera.host.waitFor(
+        [&](const Arrival& a) { return progress(a) && a.n + 1 >= kPermilleWhole; }, since, 0s);
+    std::fprintf(stderr,
+        "tarn-bench: download_ratio: the device took %.1f s before the first bytes; the last came %.1f s "
+        "later\n",
+        seconds(first->at - since), last ? seconds(last->at - first->at) : 0.0);
+    return seconds(complete->at - first->at);
 }
 
 } // namespace
@@ -155,11 +172,17 @@ std::optional<double> downloadRatio()
     if (!downloading || saved.size() != 1)
         return failed("download_ratio: no downloaded file");
     const QString path = downloads + "/" + saved.front();
-    const auto copying = loopbackCopySeconds(path, folder.filePath("copy"));
-    if (!copying)
+    // A download is on the disk before it takes its name, so the copy it is
+    // held against is too; the copy left in the page cache is told beside it.
+    const auto copying = loopbackCopySeconds(path, folder.filePath("copy"), true);
+    QFile::remove(folder.filePath("copy"));
+    const auto cached = loopbackCopySeconds(path, folder.filePath("copy"), false);
+    if (!copying || !cached)
         return failed("download_ratio: the loop-back copy failed");
-    std::fprintf(stderr, "tarn-bench: download_ratio: %.1f MiB, %.1f s downloading, %.1f s copying\n",
-        static_cast<double>(QFileInfo(path).size()) / (1 << 20), *downloading, *copying);
+    std::fprintf(stderr,
+        "tarn-bench: download_ratio: %.1f MiB, %.1f s downloading, %.1f s copying to the disk, %.1f s to the "
+        "page cache\n",
+        static_cast<double>(QFileInfo(path).size()) / kMiB, *downloading, *copying, *cached);
     return *downloading / *copying;
 }
 

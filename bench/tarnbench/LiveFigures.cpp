@@ -30,6 +30,8 @@ constexpr std::size_t kDelayProbe = 50;
 // The share of the run's pictures that counts as its start, and as its end.
 constexpr double kRunPart = 0.25;
 constexpr double kDelayRank = 0.99;
+// Frames a window may have on the way when the run is read: sent, not yet shown.
+constexpr std::size_t kFramesInFlight = 3;
 constexpr double kNsPerMs = 1e6;
 
 struct HdRun {
@@ -105,7 +107,7 @@ std::optional<double> delayOf(const std::vector<LiveWall::Stream>& streams)
     std::vector<double> end;
     for (const auto& stream : streams) {
         const std::size_t n = std::min(stream.sent.size(), stream.arrived.size());
-        if (stream.sent.size() != stream.arrived.size())
+        if (stream.sent.size() > stream.arrived.size() + kFramesInFlight)
             std::fprintf(stderr, "tarn-bench: live_delay_ms: a window had %zu frames sent and %zu pictures\n",
                 stream.sent.size(), stream.arrived.size());
         const auto part = static_cast<std::size_t>(static_cast<double>(n) * kRunPart);
@@ -152,6 +154,9 @@ HdRun measureHdWall()
         bare->cpuShare);
     run.recordRatio = recordingRatio(wall);
     run.delayMs = delayOf(wall.streams());
+    std::fprintf(stderr,
+        "tarn-bench: live_delay_ms: a bare decoder takes %.1f ms a picture, %.1f at the 99th percentile\n",
+        bare->decodeMedianMs, bare->decodeP99Ms);
     return run;
 }
 

@@ -86,14 +86,6 @@ std::vector<LiveWall::Stream> LiveWall::streams() const
     return out;
 }
 
-long LiveWall::pictures() const
-{
-    long sum = 0;
-    for (const auto& counter : m_counters)
-        sum += counter->pictures;
-    return sum;
-}
-
 bool LiveWall::startRecording()
 {
     const QByteArray folder = recordFolder(m_folder).toLocal8Bit();

@@ -37,8 +37,6 @@ public:
         std::vector<std::int64_t> arrived;
     };
     std::vector<Stream> streams() const;
-    // Pictures that reached the slots so far, all windows.
-    long pictures() const;
 
     // Manual recording of every window, into a folder of the wall's.
     bool startRecording();
