@@ -28,15 +28,46 @@ std::vector<Unit> readUnits(const char* path, AVCodecID& codec)
     return units;
 }
 
-std::vector<std::uint8_t> framed(const std::vector<Unit>& units, std::uint8_t encodeType)
+BareDecoder::BareDecoder(AVCodecID codec)
 {
+    const AVCodec* decoder = avcodec_find_decoder(codec);
+    m_context = avcodec_alloc_context3(decoder);
+    m_packet = av_packet_alloc();
+    m_frame = av_frame_alloc();
+    if (m_context && m_packet && m_frame) {
+        m_context->thread_count = 1;
+        m_opened = avcodec_open2(m_context, decoder, nullptr) >= 0;
+    }
+}
+
+BareDecoder::~BareDecoder()
+{
+    av_frame_free(&m_frame);
+    av_packet_free(&m_packet);
+    avcodec_free_context(&m_context);
+}
+
+void BareDecoder::decode(const Unit& unit)
+{
+    m_packet->data = const_cast<std::uint8_t*>(unit.data.data());
+    m_packet->size = static_cast<int>(unit.data.size());
+    avcodec_send_packet(m_context, m_packet);
+    while (avcodec_receive_frame(m_context, m_frame) >= 0)
+        av_frame_unref(m_frame);
+}
+
+std::vector<std::uint8_t> framed(const std::vector<Unit>& units, std::uint8_t encodeType, FrameShape shape)
+{
+    constexpr std::uint32_t kFrameRate = 25;
+    constexpr std::uint32_t kFirstSecond = 1700000000;
     std::vector<std::uint8_t> out;
     std::uint8_t header[TSF_LONG_HEADER];
     for (std::size_t i = 0; i < units.size(); ++i) {
         const auto& u = units[i];
         const auto length = static_cast<std::uint32_t>(u.data.size());
-        const std::uint32_t n = u.key ? tsf_write_key_frame_header(header, encodeType, 1280, 720, 25,
-                                    1700000000 + static_cast<std::uint32_t>(i / 25), length)
+        const auto second = kFirstSecond + static_cast<std::uint32_t>((shape.firstFrame + i) / kFrameRate);
+        const std::uint32_t n = u.key ? tsf_write_key_frame_header(
+                                    header, encodeType, shape.width, shape.height, kFrameRate, second, length)
                                       : tsf_write_video_header(header, encodeType, length);
         out.insert(out.end(), header, header + n);
         out.insert(out.end(), u.data.begin(), u.data.end());

@@ -35,22 +35,9 @@ double decodeAlone(const std::vector<Unit>& units, AVCodecID codecId, int repeat
 {
     const double start = cpuSeconds();
     for (int r = 0; r < repeats; ++r) {
-        const AVCodec* codec = avcodec_find_decoder(codecId);
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        context->thread_count = 1;
-        avcodec_open2(context, codec, nullptr);
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        for (const Unit& u : units) {
-            packet->data = const_cast<std::uint8_t*>(u.data.data());
-            packet->size = static_cast<int>(u.data.size());
-            avcodec_send_packet(context, packet);
-            while (avcodec_receive_frame(context, frame) >= 0)
-                av_frame_unref(frame);
-        }
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&context);
+        tarn::bench::BareDecoder decoder(codecId);
+        for (const Unit& u : units)
+            decoder.decode(u);
     }
     return cpuSeconds() - start;
 }

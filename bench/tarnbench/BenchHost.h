@@ -23,7 +23,9 @@ struct Arrival {
     long device;
     int p2;
     int p3;
+    unsigned long n;
     Clock::time_point at;
+    std::optional<tagTarn_RecordInfo> record; // of a found device file
 };
 
 class BenchHost {

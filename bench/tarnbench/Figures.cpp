@@ -1,199 +1,10 @@
 #include "Figures.h"
 
-#include "DeviceProcess.h"
-#include "Library.h"
-#include "PictureCounter.h"
-#include "TarnConfigRecords.h"
-
-#include <QCoreApplication>
-
-#include <sys/resource.h>
+#include "FigureFamilies.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <thread>
 
 namespace tarn::bench {
-namespace {
-
-using namespace std::chrono_literals;
-
-constexpr int kFirstPort = 35000;
-
-std::optional<double> failed(const char* why)
-{
-    std::fprintf(stderr, "tarn-bench: %s\n", why);
-    return std::nullopt;
-}
-
-QStringList deviceArguments(int count)
-{
-    return {"--listen", QStringLiteral("127.0.0.1:%1").arg(kFirstPort), "--count", QString::number(count),
-        "--password", kDevicePassword};
-}
-
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double cpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// One simulated camera in its own process, logged in to a fresh library.
-struct OnlineCamera {
-    DeviceProcess device;
-    BenchHost host;
-    std::unique_ptr<Library> library;
-    long id = 0;
-
-    // False, with the reason on standard error, when the camera did not
-    // start or log in.
-    bool start(const char* figure)
-    {
-        if (!device.start(deviceArguments(1))) {
-            std::fprintf(stderr, "tarn-bench: %s: the simulated device did not start\n", figure);
-            return false;
-        }
-        library = std::make_unique<Library>(host);
-        id = library->start() ? library->addOnline(kFirstPort) : 0;
-        if (id <= 0)
-            std::fprintf(stderr, "tarn-bench: %s: the device did not log in\n", figure);
-        return id > 0;
-    }
-};
-
-// Device to host callback: an alarm raised at the device until its message.
-std::optional<double> alarmMs()
-{
-    constexpr int kAlarms = 200;
-    OnlineCamera camera;
-    if (!camera.start("alarm_ms"))
-        return std::nullopt;
-    DeviceProcess& device = camera.device;
-    BenchHost& host = camera.host;
-    std::vector<double> samples;
-    for (int i = 0; i < kAlarms; ++i) {
-        const auto since = Clock::now();
-        device.command(QByteArray("alarm 0 1 ") + (i % 2 ? "0" : "1"));
-        const auto alarm = host.waitFor([](const Arrival& a) { return a.type == TARN_MSG_ALARM; }, since, 5s);
-        if (!alarm)
-            return failed("alarm_ms: an alarm did not arrive");
-        samples.push_back(milliseconds(alarm->at - since));
-    }
-    return median(samples);
-}
-
-// User login to the data-read message with 1,000 devices stored.
-std::optional<double> load1000Ms()
-{
-    constexpr int kDevices = 1000;
-    constexpr int kRuns = 5;
-    BenchHost host;
-    Library library(host, {{"Local/autoConnectDevice", false}});
-    if (!library.start())
-        return failed("load_1000_ms: the library did not start");
-    for (int i = 0; i < kDevices; ++i) {
-        if (library.addStored(kFirstPort + i) <= 0)
-            return failed("load_1000_ms: a device could not be stored");
-    }
-    std::vector<double> samples;
-    for (int run = 0; run < kRuns; ++run) {
-        library.stop();
-        const auto loaded = library.start();
-        if (!loaded)
-            return failed("load_1000_ms: the data-read message did not come");
-        samples.push_back(std::chrono::duration<double, std::milli>(*loaded).count());
-    }
-    return median(samples);
-}
-
-// The share of one core that 100 logged-in devices cost with nothing playing.
-std::optional<double> idleCpu()
-{
-    constexpr int kDevices = 100;
-    constexpr auto kSpan = 10s;
-    DeviceProcess device;
-    if (!device.start(deviceArguments(kDevices)))
-        return failed("idle_cpu: the simulated devices did not start");
-    BenchHost host;
-    Library library(host);
-    if (!library.start())
-        return failed("idle_cpu: the library did not start");
-    for (int i = 0; i < kDevices; ++i) {
-        if (library.addOnline(kFirstPort + i) <= 0)
-            return failed("idle_cpu: a device did not log in");
-    }
-    std::this_thread::sleep_for(2s); // the logins' own work settles
-    const double cpuBefore = cpuSeconds();
-    const auto since = Clock::now();
-    std::this_thread::sleep_for(kSpan);
-    return (cpuSeconds() - cpuBefore) / std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// Tarn_Client_StartPreview to the first picture in the slot, device online.
-std::optional<double> firstPictureMs()
-{
-    constexpr int kOpens = 21;
-    constexpr int kWindow = 0;
-    OnlineCamera camera;
-    if (!camera.start("first_picture_ms"))
-        return std::nullopt;
-    BenchHost& host = camera.host;
-    const long id = camera.id;
-    auto counter = makeCounterOnAppThread();
-    Tarn_Client_CreatePlayWindow(kWindow, counter.get(), Tarn_Window_Live);
-    std::vector<double> samples;
-    for (int i = 0; i < kOpens; ++i) {
-        counter->reset();
-        const auto since = Clock::now();
-        if (Tarn_Client_StartPreview(id, kWindow, 0, 0, 0) != 1)
-            return failed("first_picture_ms: the preview did not start");
-        const auto limit = since + 5s;
-        while (counter->pictures == 0 && Clock::now() < limit)
-            std::this_thread::sleep_for(100us);
-        if (counter->pictures == 0)
-            return failed("first_picture_ms: no picture arrived");
-        samples.push_back(
-            milliseconds(Clock::time_point(Clock::duration(counter->firstAtNs.load())) - since));
-        Tarn_Client_StopPreviewByWnd(kWindow, 0);
-        host.waitFor(
-            [](const Arrival& a) { return a.type == TARN_MSG_WINDOW && a.code == TARN_WINDOW_CLOSED; }, since,
-            5s);
-    }
-    return median(samples);
-}
-
-// A small configuration read: the call until its host message.
-std::optional<double> requestMs()
-{
-    constexpr int kReads = 200;
-    constexpr int kVersionType = 1;
-    OnlineCamera camera;
-    if (!camera.start("request_ms"))
-        return std::nullopt;
-    BenchHost& host = camera.host;
-    const long id = camera.id;
-    auto record = std::make_unique<tagTarn_SysVersionInfo>();
-    std::vector<double> samples;
-    for (int i = 0; i < kReads; ++i) {
-        const auto since = Clock::now();
-        Tarn_Client_GetDeviceConfig(id, -1, kVersionType, reinterpret_cast<char*>(record.get()),
-            static_cast<int>(sizeof *record), -1);
-        const auto read = host.waitFor(
-            [](const Arrival& a) { return a.type == TARN_MSG_CONFIG && a.code == TARN_CONFIG_READ; }, since,
-            5s);
-        if (!read || read->p3 != kVersionType)
-            return failed("request_ms: the read was not answered");
-        samples.push_back(milliseconds(read->at - since));
-    }
-    return median(samples);
-}
-
-} // namespace
 
 double median(std::vector<double> values)
 {
@@ -207,10 +18,29 @@ double median(std::vector<double> values)
 const std::vector<Figure>& figures()
 {
     static const std::vector<Figure> table = {
+        {"live_cpu_ratio",
+            "CPU for 16 windows of 1080p25 H.264 at 4 Mbit/s, over libavcodec alone decoding the same at the "
+            "same pace",
+            "1.25 or less", liveCpuRatio},
+        {"live_delivered", "share of pictures reaching the slot, 64 windows of 704x576 at 25 per second",
+            "0.99 or more", liveDelivered},
+        {"live_delay_ms",
+            "from the device's send to the slot, the 16 windows at fluency 1, 99th percentile, no larger at "
+            "the end of the run than at its start",
+            "40 (one picture) or less", liveDelayMs},
         {"first_picture_ms", "Tarn_Client_StartPreview to the first picture, device online, median",
             "100 or less", firstPictureMs},
+        {"window_memory_ratio", "resident memory per 1080p window, over a bare decoder's", "2 or less",
+            windowMemoryRatio},
+        {"record_cpu_ratio", "the 16 windows recording AVI, over not recording", "1.05 or less",
+            recordCpuRatio},
         {"request_ms", "a small configuration read, call to host message, median", "2 or less", requestMs},
         {"alarm_ms", "device to host callback, median", "2 or less", alarmMs},
+        {"convert_ratio",
+            "converting 1 GB to AVI, without the pause after it, over `ffmpeg -c copy` of the same video",
+            "1.5 or less", convertRatio},
+        {"download_ratio", "downloading 1 GB, over copying it through a loop-back socket to a file",
+            "1.5 or less", downloadRatio},
         {"load_1000_ms", "user login to (3, 21) with 1,000 devices stored", "250 or less", load1000Ms},
         {"idle_cpu", "share of one core with 100 devices logged in and nothing playing", "0.01 or less",
             idleCpu},

@@ -3,6 +3,7 @@
 // table of the figures, or with --json one object of them by name.
 //   tarn-bench [--json] [FIGURE...]
 // Run it inside a private network namespace (scripts/bench does).
+#include "BareDecode.h"
 #include "Figures.h"
 
 #include <QApplication>
@@ -48,6 +49,8 @@ void printJson(const std::map<std::string, std::optional<double>>& values)
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], tarn::bench::kBareDecodeArgument) == 0)
+        return tarn::bench::runBareDecode(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     bool json = false;

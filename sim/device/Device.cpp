@@ -22,7 +22,6 @@ namespace tarn::devsim {
 namespace {
 
 constexpr auto kLoginWithin = std::chrono::seconds(10);
-constexpr auto kIdleLimit = std::chrono::seconds(60);
 constexpr std::size_t kMaxLinks = 4096;
 constexpr int kBacklog = 1024;
 constexpr int kMainWidth = 640;
@@ -130,7 +129,11 @@ std::shared_ptr<MediaSource> Device::source(int channel, int stream, std::string
         m_sources.erase({channel, stream});
         return nullptr;
     }
-    source = std::make_shared<MediaSource>(std::move(feed), [this] { return now(); });
+    MediaSource::SentHook onSent;
+    if (SendLog* log = m_simulator.sendLog())
+        onSent = [this, log] { log->record(port()); };
+    source = std::make_shared<MediaSource>(
+        std::move(feed), [this] { return now(); }, std::move(onSent));
     return source;
 }
 
@@ -326,12 +329,13 @@ void Device::sweep()
     if (m_simulator.silent())
         return;
     const auto now = std::chrono::steady_clock::now();
+    const auto idleLimit = std::chrono::seconds(m_simulator.options().idleLimitSeconds);
     std::vector<std::shared_ptr<Peer>> stale;
     {
         std::lock_guard lock(m_mutex);
         for (const auto& [link, peer] : m_peers) {
             const bool neverLoggedIn = !peer->loggedIn && now - peer->connectedAt > kLoginWithin;
-            if (neverLoggedIn || now - link->lastReceived() > kIdleLimit)
+            if (neverLoggedIn || now - link->lastReceived() > idleLimit)
                 stale.push_back(peer);
         }
         for (const auto& peer : stale)

@@ -16,9 +16,10 @@ constexpr std::size_t kSlowLinkBytes = 4u << 20;
 
 } // namespace
 
-MediaSource::MediaSource(std::unique_ptr<MediaFeed> feed, Clock clock)
+MediaSource::MediaSource(std::unique_ptr<MediaFeed> feed, Clock clock, SentHook onSent)
     : m_feed(std::move(feed))
     , m_clock(std::move(clock))
+    , m_onSent(std::move(onSent))
 {
     m_thread = std::thread([this] { run(); });
 }
@@ -40,7 +41,10 @@ bool MediaSource::sendTo(Subscriber& subscriber, const std::string& bytes)
         return false;
     Json::Value json(Json::objectValue);
     json["id"] = static_cast<Json::Int64>(subscriber.id);
-    return link->send({"media", std::move(json), bytes});
+    const bool sent = link->send({"media", std::move(json), bytes});
+    if (sent && m_onSent)
+        m_onSent();
+    return sent;
 }
 
 void MediaSource::subscribe(const std::shared_ptr<quendo::wire::Link>& link, std::int64_t id)

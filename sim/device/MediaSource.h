@@ -22,8 +22,10 @@ namespace tarn::devsim {
 class MediaSource {
 public:
     using Clock = std::function<std::time_t()>;
+    // Called after each frame written to a subscriber.
+    using SentHook = std::function<void()>;
 
-    MediaSource(std::unique_ptr<MediaFeed> feed, Clock clock);
+    MediaSource(std::unique_ptr<MediaFeed> feed, Clock clock, SentHook onSent = {});
     ~MediaSource();
     MediaSource(const MediaSource&) = delete;
     MediaSource& operator=(const MediaSource&) = delete;
@@ -44,10 +46,11 @@ private:
 
     void run();
     void deliver(const std::string& bytes, bool key);
-    static bool sendTo(Subscriber& subscriber, const std::string& bytes);
+    bool sendTo(Subscriber& subscriber, const std::string& bytes);
 
     std::unique_ptr<MediaFeed> m_feed;
     Clock m_clock;
+    SentHook m_onSent;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stopping = false;

@@ -54,6 +54,7 @@ const OptionRow kOptions[] = {
     {"--state", [](const std::string& v, Options& o) { return o.stateDir = v, !v.empty(); }},
     {"--source", [](const std::string& v, Options& o) { return o.source = v, !v.empty(); }},
     {"--sub-source", [](const std::string& v, Options& o) { return o.subSource = v, !v.empty(); }},
+    {"--send-log", [](const std::string& v, Options& o) { return o.sendLog = v, !v.empty(); }},
     {"--recordings",
         [](const std::string& v, Options& o) { return parseInt(v, 0, kMaxRecordings, o.recordings); }},
     {"--recording-seconds",
@@ -83,6 +84,8 @@ const char* usageText()
            "  --recordings N       N recorded files of the main source per channel, back to\n"
            "                       back and ending at the start, and a few pictures (0)\n"
            "  --recording-seconds S  the length of each recorded file (10)\n"
+           "  --send-log FILE      a line \"PORT NANOSECONDS\" (steady clock) for each live\n"
+           "                       video frame sent, for measuring delays\n"
            "  --lan                also answer the LAN search and the network change\n"
            "                       without login (UDP port 34569, every interface);\n"
            "                       after a change the device listens at its new address\n"

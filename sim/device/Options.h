@@ -28,6 +28,10 @@ struct Options {
     // Recorded files per channel and the length of each.
     int recordings = 0;
     int recordingSeconds = 10;
+    // A link the client has sent nothing on for this long is closed.
+    int idleLimitSeconds = 60;
+    // Where to note when each live video frame is sent (empty: nowhere).
+    std::string sendLog;
 };
 
 // The options, or nothing with the reason in `error`; `help` is set for --help.

@@ -8,8 +8,9 @@ namespace {
 
 constexpr std::size_t kDownloadPiece = 64u << 10;
 // A download waits while this much is queued on the link, so that the link
-// and not the device's memory sets its pace.
-constexpr std::size_t kLinkBacklog = 1u << 20;
+// and not the device's memory sets its pace; enough for the link not to run
+// dry while the device waits a moment between checks.
+constexpr std::size_t kLinkBacklog = 8u << 20;
 constexpr auto kBacklogWait = std::chrono::milliseconds(2);
 
 } // namespace

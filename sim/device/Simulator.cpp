@@ -72,6 +72,8 @@ bool Simulator::start(std::string& error)
         for (const auto& device : m_devices)
             device->sweep();
     });
+    if (!m_options.sendLog.empty() && !(m_sendLog = SendLog::open(m_options.sendLog, error)))
+        return false;
     Json::Value ready(Json::objectValue);
     ready["event"] = "ready";
     ready["devices"] = Json::Value(Json::arrayValue);

@@ -5,6 +5,7 @@
 // lines of standard output. Tests may link it and drive it directly.
 
 #include "Options.h"
+#include "SendLog.h"
 #include "wire/EventLoop.h"
 
 #include <json/value.h>
@@ -52,6 +53,8 @@ public:
     bool silent() const { return m_silent.load(); }
     // Whether log searches answer from the first item, whatever position they ask.
     bool logStuck() const { return m_logStuck.load(); }
+    // Null unless --send-log asks for one.
+    SendLog* sendLog() const { return m_sendLog.get(); }
 
     void emit(Json::Value event);
     // The code the next `operation` must answer with, once; 0 when none,
@@ -68,6 +71,7 @@ private:
 
     Options m_options;
     EventSink m_sink;
+    std::unique_ptr<SendLog> m_sendLog;
     quendo::wire::EventLoop m_loop;
     std::vector<std::shared_ptr<Device>> m_devices;
     std::vector<std::unique_ptr<lansim::LanResponder>> m_lanResponders;

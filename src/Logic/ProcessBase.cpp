@@ -68,8 +68,10 @@ void CProcessBase::endUnanswered()
 
 void CProcessBase::waitForWork()
 {
+    // No time limit: every message and the stop are notified under this lock,
+    // so an idle module sleeps until one of them comes.
     std::unique_lock lock(m_inboxMutex);
-    m_inboxReady.wait_for(lock, kIdlePoll, [this] { return m_stop || !m_inbox.empty(); });
+    m_inboxReady.wait(lock, [this] { return m_stop || !m_inbox.empty(); });
 }
 
 int CProcessBase::Heartbeat()

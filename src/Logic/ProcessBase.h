@@ -31,8 +31,6 @@ class CProcessBase : public QThread {
 public:
     // How long StopThread(-1) waits for the thread.
     static constexpr int kDefaultStopLimitMs = 5000;
-    // Upper bound of an idle wait; a message arriving ends it at once.
-    static constexpr std::chrono::milliseconds kIdlePoll{10};
 
     // `parent` receives automatic acknowledgements and everything sent without
     // a target; the router is its own parent. With `dispatchAll` every message

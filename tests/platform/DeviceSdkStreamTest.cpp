@@ -159,5 +159,25 @@ TEST_F(DeviceSdkTest, ARecordedSourceIsPassedThroughWithoutReencoding)
     std::filesystem::remove(input);
 }
 
+TEST_F(DeviceSdkTest, AClientThatOnlyReceivesAStreamStillKeepsItsLinkAlive)
+{
+    // The device drops a link it has not heard from in four seconds; the
+    // stream flows longer, with no request of the client's on the way.
+    devsim::Options options = defaultOptions();
+    options.idleLimitSeconds = 4;
+    startDevice(options);
+    const int64_t login = this->login();
+    const int64_t stream = openStream(login, 0, 0);
+    ASSERT_GT(stream, 0);
+    Frames received;
+    ASSERT_EQ(KOSTRA_SetRealDataCallBack(stream, &Frames::receive, &received), 1);
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    const std::size_t after = received.size();
+    EXPECT_TRUE(waitUntil([&] { return received.size() > after + 10; }, std::chrono::seconds(2)))
+        << "the stream stopped";
+    EXPECT_TRUE(disconnects().empty());
+    EXPECT_EQ(KOSTRA_StopRealPlay(stream), 1);
+}
+
 } // namespace
 } // namespace tarn::test

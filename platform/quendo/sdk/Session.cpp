@@ -183,7 +183,11 @@ void Session::keepAlive(Clock::time_point now)
         lost();
         return;
     }
-    if (now - m_lastPing >= kPingEvery && now - link->lastReceived() >= kPingEvery) {
+    // A quiet device is asked whether it is alive; a device that streams to a
+    // client that sends nothing else must still hear from it, or it takes the
+    // link for dead.
+    const bool quiet = now - link->lastReceived() >= kPingEvery || now - link->lastSent() >= kPingEvery;
+    if (now - m_lastPing >= kPingEvery && quiet) {
         m_lastPing = now;
         // Sequence 0 asks for a reply that nobody waits for; it only proves the device is alive.
         Json::Value ping(Json::objectValue);

@@ -25,7 +25,8 @@ public:
 
     // A link that carried nothing for this long counts as lost.
     static constexpr auto kSilenceLimit = std::chrono::seconds(8);
-    // An idle link is pinged this often, so a live device is never silent that long.
+    // A link idle either way is pinged this often, so a live device is never
+    // silent that long and never hears nothing from a client it streams to.
     static constexpr auto kPingEvery = std::chrono::seconds(2);
     // Alarms of one login waiting for the message callback; more are dropped.
     static constexpr std::size_t kMaxQueuedAlarms = 100000;

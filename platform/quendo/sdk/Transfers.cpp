@@ -9,6 +9,9 @@ namespace quendo::sdk {
 namespace {
 
 constexpr unsigned long kPlaybackEnded = static_cast<unsigned long>(-1);
+// A download's bytes are sent on to the disk in steps of this many while it
+// runs, so the sync before it takes its name waits for the last step alone.
+constexpr std::uint64_t kWritebackStep = 8u << 20;
 
 bool writeAll(int fd, const std::string& bytes)
 {
@@ -33,6 +36,17 @@ void abandonLocked(Transfer& transfer)
         ::unlink(transfer.partPath.c_str());
     }
     transfer.ended = true;
+}
+
+// Starts the writeback of what was written since the last step, without
+// waiting for it.
+void startWriteback(Transfer& transfer)
+{
+    if (transfer.done - transfer.flushed < kWritebackStep)
+        return;
+    ::sync_file_range(transfer.fd, static_cast<off_t>(transfer.flushed),
+        static_cast<off_t>(transfer.done - transfer.flushed), SYNC_FILE_RANGE_WRITE);
+    transfer.flushed = transfer.done;
 }
 
 } // namespace
@@ -186,6 +200,7 @@ void Transfers::onData(Transfer& transfer, const wire::Message& message)
             return;
         }
         transfer.done += message.body.size();
+        startWriteback(transfer);
         // All bytes is told only once the file has its name (onEnd).
         if (transfer.done < total)
             postPos(transfer, total, static_cast<unsigned long>(transfer.done));

@@ -43,7 +43,8 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
     std::string partPath;
     std::string finalPath;
     std::uint64_t done = 0;
-    bool ended = false; // complete, failed or stopped: nothing more is reported
+    std::uint64_t flushed = 0; // bytes handed to the disk's writeback so far
+    bool ended = false;        // complete, failed or stopped: nothing more is reported
 };
 
 class Transfers {

@@ -46,7 +46,7 @@ bool parseJsonObject(const char* begin, const char* end, Json::Value& out)
     }
 }
 
-std::string encode(const Message& message)
+std::string encodeHead(const Message& message)
 {
     const std::string json = writeJson(message.json);
     FrameHeader header{};
@@ -55,10 +55,16 @@ std::string encode(const Message& message)
     header.jsonLength = static_cast<std::uint32_t>(json.size());
     header.bodyLength = static_cast<std::uint32_t>(message.body.size());
     std::string bytes;
-    bytes.reserve(kHeaderBytes + message.name.size() + json.size() + message.body.size());
+    bytes.reserve(kHeaderBytes + message.name.size() + json.size());
     bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
     bytes += message.name;
     bytes += json;
+    return bytes;
+}
+
+std::string encode(const Message& message)
+{
+    std::string bytes = encodeHead(message);
     bytes += message.body;
     return bytes;
 }
@@ -86,17 +92,18 @@ FrameReader::Result FrameReader::next(Message& out)
     const char* json = name + header.nameLength;
     if (!validName(name, header.nameLength))
         return Result::Error;
-    Message message;
-    message.name.assign(name, header.nameLength);
-    if (header.jsonLength > 0 && !parseJsonObject(json, json + header.jsonLength, message.json))
+    // Filled in place: a reader that hands the same record back keeps its
+    // body's memory, and a stream of large bodies allocates nothing.
+    out.name.assign(name, header.nameLength);
+    out.json = Json::Value(Json::objectValue);
+    if (header.jsonLength > 0 && !parseJsonObject(json, json + header.jsonLength, out.json))
         return Result::Error;
-    message.body.assign(json + header.jsonLength, header.bodyLength);
+    out.body.assign(json + header.jsonLength, header.bodyLength);
     m_offset += total;
     if (m_offset == m_buffer.size()) {
         m_buffer.clear();
         m_offset = 0;
     }
-    out = std::move(message);
     return Result::Message;
 }
 

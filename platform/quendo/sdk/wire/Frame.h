@@ -37,6 +37,8 @@ struct Message {
 
 // The message as bytes on the wire.
 std::string encode(const Message& message);
+// What goes before the body on the wire: header, name and JSON.
+std::string encodeHead(const Message& message);
 
 // Collects the bytes of a stream and cuts them into messages.
 class FrameReader {
@@ -47,7 +49,8 @@ public:
 
     // Takes the next whole message out of what was fed. Error is final: the
     // stream is not this protocol (bad magic, a length beyond its bound, a
-    // name or JSON that does not parse) and must be closed.
+    // name or JSON that does not parse) and must be closed; `out` is then
+    // left part filled. NeedMore leaves it as it was.
     Result next(Message& out);
 
     bool hasBuffered() const { return m_buffer.size() > m_offset; }

@@ -78,6 +78,7 @@ void Link::closeLocked()
     ::close(m_fd);
     m_fd = -1;
     m_out.clear();
+    m_outSent = 0;
 }
 
 void Link::close()
@@ -88,20 +89,22 @@ void Link::close()
 
 std::uint32_t Link::wantedEventsLocked() const
 {
-    return EPOLLIN | EPOLLRDHUP | (m_out.empty() ? 0u : EPOLLOUT);
+    return EPOLLIN | EPOLLRDHUP | (pendingLocked() == 0 ? 0u : EPOLLOUT);
 }
 
 bool Link::send(const Message& message)
 {
-    std::string bytes = encode(message);
+    // The body goes straight into the queue: a large one is copied once.
+    const std::string head = encodeHead(message);
     std::lock_guard lock(m_mutex);
-    if (m_closed || m_out.size() + bytes.size() > kMaxQueuedBytes)
+    if (m_closed || pendingLocked() + head.size() + message.body.size() > kMaxQueuedBytes)
         return false;
-    const bool wasIdle = m_out.empty();
-    m_out += bytes;
+    const bool wasIdle = pendingLocked() == 0;
+    m_out += head;
+    m_out += message.body;
     if (!m_paused && wasIdle) {
         flushLocked();
-        if (!m_out.empty() && m_watching)
+        if (pendingLocked() != 0 && m_watching)
             m_loop.modify(m_watchId, m_fd, wantedEventsLocked());
     }
     return true;
@@ -109,18 +112,27 @@ bool Link::send(const Message& message)
 
 void Link::flushLocked()
 {
-    while (!m_out.empty()) {
-        const ssize_t sent = ::send(m_fd, m_out.data(), m_out.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    while (pendingLocked() != 0) {
+        const ssize_t sent
+            = ::send(m_fd, m_out.data() + m_outSent, pendingLocked(), MSG_DONTWAIT | MSG_NOSIGNAL);
         if (sent > 0) {
-            m_out.erase(0, static_cast<std::size_t>(sent));
+            m_outSent += static_cast<std::size_t>(sent);
             m_lastSent = nowTicks();
             continue;
         }
         if (sent < 0 && errno == EINTR)
             continue;
         // EAGAIN waits for EPOLLOUT; a broken socket is reported by epoll.
+        // What was sent goes once it is the larger part, so the queue's
+        // memory stays within twice what waits.
+        if (m_outSent > pendingLocked()) {
+            m_out.erase(0, m_outSent);
+            m_outSent = 0;
+        }
         return;
     }
+    m_out.clear();
+    m_outSent = 0;
 }
 
 void Link::setPaused(bool paused)
@@ -144,7 +156,7 @@ void Link::setPaused(bool paused)
 std::size_t Link::queuedBytes() const
 {
     std::lock_guard lock(m_mutex);
-    return m_out.size();
+    return pendingLocked();
 }
 
 void Link::failed()
@@ -200,10 +212,10 @@ void Link::onReady(std::uint32_t events)
 
 void Link::dispatch()
 {
-    Message message;
     for (;;) {
         if (m_closed)
             return;
+        Message& message = m_incoming;
         const FrameReader::Result result = m_reader.next(message);
         if (result == FrameReader::Result::NeedMore)
             return;

@@ -70,18 +70,24 @@ private:
     // Weak: the owner of the link may go while the loop is delivering to it.
     std::weak_ptr<LinkListener> m_listener;
     FrameReader m_reader; // loop thread only
+    Message m_incoming;   // loop thread only: reused, so its body keeps its memory
     EventLoop::WatchId m_watchId = 0;
     std::string m_peerAddress;
     int m_peerPort = 0;
 
     mutable std::mutex m_mutex;
     int m_fd;
+    // Bytes to send are m_out from m_outSent on: a partial send moves the
+    // mark, not the bytes, so a long queue is not copied at every send.
     std::string m_out;
+    std::size_t m_outSent = 0;
     bool m_paused = false;
     bool m_watching = false;
     std::atomic<bool> m_closed{false};
     std::atomic<Clock::rep> m_lastReceived;
     std::atomic<Clock::rep> m_lastSent;
+
+    std::size_t pendingLocked() const { return m_out.size() - m_outSent; }
 };
 
 } // namespace quendo::wire

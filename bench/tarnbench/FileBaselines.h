@@ -1,0 +1,21 @@
+#pragma once
+
+// The baselines of the file figures, timed on the wall clock: ffmpeg copying
+// a video into AVI, and a file's bytes copied through a loop-back TCP socket
+// into another file.
+
+#include <QString>
+
+#include <optional>
+
+namespace tarn::bench {
+
+// Seconds `ffmpeg -c copy` takes from the Annex B file `source` (25
+// pictures a second) to the AVI file `target`.
+std::optional<double> ffmpegCopySeconds(const QString& source, const QString& target);
+
+// Seconds to send `source` through a socket on 127.0.0.1 and write what
+// arrives to `target`; with `durable`, until the file is on the disk.
+std::optional<double> loopbackCopySeconds(const QString& source, const QString& target, bool durable);
+
+} // namespace tarn::bench
