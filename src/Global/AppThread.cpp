@@ -181,6 +181,8 @@ const AckRow kAckRows[] = {
     {static_cast<LogicMsgId>(406), toPlaybackHandler},
     {static_cast<LogicMsgId>(407), toPlaybackHandler},
     {static_cast<LogicMsgId>(415), toPlaybackHandler},
+    // The answer to an encode check lets the live view reopen the video it kept.
+    {logicId(ConfigureMsgId::EncodeCheck), &liveViewAck},
 };
 
 template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)

@@ -1,6 +1,7 @@
 #include "Global/AppThread.h"
 #include "Global/GlobalAppData.h"
 #include "Handler/ConfigureHandle.h"
+#include "Handler/MonitorHandle.h"
 #include "HostRecorder.h"
 #include "Logic/ConfigureMsgIds.h"
 #include "Logic/LogicMdl.h"
@@ -8,6 +9,7 @@
 #include "StandInModule.h"
 #include "TestEnvironment.h"
 
+#include <algorithm>
 #include <cstring>
 
 using tarn::test::HostMessage;
@@ -241,6 +243,36 @@ TEST_F(PumpTest, AcknowledgementWithoutKeptRequestIsDropped)
     ASSERT_TRUE(waitFor([&] { return host.count() == 1; }));
     Inner_Msg out;
     EXPECT_EQ(app.PopRequestMsg(kept.nSeq, out), 0);
+}
+
+// The live view keeps an open while the device's encoding is checked; the
+// check's answer reaches the live view, which takes the kept open back.
+TEST_F(PumpTest, EncodeCheckAnswerReachesTheLiveViewThatKeptTheOpen)
+{
+    CGlobalAppData& app = *CGlobalAppData::Instance();
+    Inner_Msg open = makeInnerMsg(LogicMsgId::OpenVideo, LogicMsgKind::Notification);
+    open.lDeviceID = 77;
+    open.lParam2 = 5;
+    const uint32_t key = CMonitorHandle::Instance()->PushOriginalMsg(open);
+
+    Inner_Msg check = makeInnerMsg(logicId(ConfigureMsgId::EncodeCheck), LogicMsgKind::Request);
+    check.lDeviceID = 77;
+    check.nExtra = static_cast<int32_t>(key);
+    app.PushRequestMsg(check);
+    Inner_Msg answer = check;
+    answer.nMsgKind = LogicMsgKind::Acknowledgement;
+    answer.nResult = -1;
+    app.PushInnerMsg(answer);
+    app.PushInnerMsg(notification(LogicMsgId::ColourSet, 1));
+
+    ASSERT_TRUE(waitFor([&] {
+        const auto messages = host.messages();
+        return std::any_of(messages.begin(), messages.end(),
+            [](const HostMessage& m) { return m.code == TARN_WINDOW_COLOUR_SET; });
+    }));
+    Inner_Msg left;
+    EXPECT_EQ(CMonitorHandle::Instance()->PopOriginalMsg(key, left), 0xFFFFFFFFu)
+        << "the live view took its kept open back";
 }
 
 TEST_F(PumpTest, DeviceAlarmsReachTheHostInOrderThroughTheAlarmHandler)
