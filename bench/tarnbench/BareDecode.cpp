@@ -59,6 +59,7 @@ int runBareDecode(int argc, char** argv)
     std::atomic<bool> stop{false};
     std::vector<std::vector<double>> took(static_cast<std::size_t>(streams));
     std::vector<std::thread> decoders;
+    decoders.reserve(took.size());
     for (auto& times : took)
         decoders.emplace_back([&] { decodeAtPace(units, codec, stop, times); });
     std::this_thread::sleep_for(kWarmUp);
