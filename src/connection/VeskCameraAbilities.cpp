@@ -56,15 +56,15 @@ long CVeskConnect::GetMultilensSplitParam(
     auto reply = std::make_unique<char[]>(kSensorReplyBytes);
     int length = 0;
     const std::string request = QStringLiteral("[{\"StreamType\": %1}]").arg(stream).toStdString();
-    int result = KOSTRA_GetDevConfig_JsonV2_EX(login, kSensorZoomName, kSensorCommand, channel,
-        request.c_str(), static_cast<int>(request.size()), reply.get(), kSensorReplyBytes, &length,
-        kSensorWaitMs);
+    int result
+        = KOSTRA_GetDevConfig_JsonV2_EX(login, kSensorZoomName, kSensorCommand, channel, request.c_str(),
+            static_cast<int>(request.size()), reply.get(), kSensorReplyBytes, &length, kSensorWaitMs);
     if (const auto parsed = parsedReply(result, reply.get()))
         tarn::connection::readSensorZoom(*parsed, split);
 
     reply[0] = '\0';
-    result = KOSTRA_GetDevConfig_JsonV2(
-        login, kSensorFocalName, kSensorCommand, channel, reply.get(), kSensorReplyBytes, &length, kSensorWaitMs);
+    result = KOSTRA_GetDevConfig_JsonV2(login, kSensorFocalName, kSensorCommand, channel, reply.get(),
+        kSensorReplyBytes, &length, kSensorWaitMs);
     if (const auto parsed = parsedReply(result, reply.get()))
         tarn::connection::readSensorFocalLengths(*parsed, split);
 

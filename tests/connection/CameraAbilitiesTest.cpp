@@ -3,6 +3,8 @@
 #include "DeviceLinkFixture.h"
 #include "connection/SocketInterFace.h"
 
+#include <cstring>
+
 namespace tarn::test {
 namespace {
 
@@ -39,10 +41,27 @@ TEST_F(CameraAbilitiesTest, ARecorderTellsTheFunctionsOfTheCameraOnAChannel)
     for (const Case& c : cases)
         EXPECT_EQ(connection().GetBypassSystemFunctionEn(login, 1, c.section, c.key), c.expected)
             << (c.section ? c.section : "(null)") << "/" << c.key;
-    EXPECT_EQ(connection().GetBypassSystemFunctionEn(login + 1, 1, "OtherFunction",
-                  "SupportTraditionalPtzNormalDirect"),
+    EXPECT_EQ(connection().GetBypassSystemFunctionEn(
+                  login + 1, 1, "OtherFunction", "SupportTraditionalPtzNormalDirect"),
         0)
         << "an unknown login reads nothing";
+}
+
+TEST_F(CameraAbilitiesTest, TheUpgradeVersionCommandReadsTheFirmwareOfTheCameraOnAChannel)
+{
+    const long login = loginAs(devsim::DeviceKind::Recorder);
+    ASSERT_GT(login, 0);
+    constexpr long kUpgradeVersion = 313;
+    char version[64] = {};
+    unsigned long returned = 0;
+    ASSERT_EQ(
+        connection().GetDevConfig(login, 0, kUpgradeVersion, 1, version, sizeof version, returned, 0), 1);
+    EXPECT_STREQ(version, "V5.00.R02.000529B2");
+    EXPECT_GE(returned, std::strlen(version));
+    EXPECT_LT(
+        connection().GetDevConfig(login, 0, kUpgradeVersion, 5, version, sizeof version, returned, 1), 0)
+        << "a channel the recorder does not have";
+    EXPECT_LT(connection().GetDevConfig(login, 0, kUpgradeVersion, 1, nullptr, 0, returned, 0), 0);
 }
 
 TEST_F(CameraAbilitiesTest, ACameraHasNoCameraBehindIt)
@@ -52,6 +71,9 @@ TEST_F(CameraAbilitiesTest, ACameraHasNoCameraBehindIt)
     EXPECT_EQ(connection().GetBypassSystemFunctionEn(
                   login, 0, "OtherFunction", "SupportTraditionalPtzNormalDirect"),
         0);
+    char version[64] = {};
+    unsigned long returned = 0;
+    EXPECT_LT(connection().GetDevConfig(login, 0, 313, 0, version, sizeof version, returned, 0), 0);
 }
 
 TEST_F(CameraAbilitiesTest, ACameraWithoutSensorAnswersKeepsTheDefaultSplit)

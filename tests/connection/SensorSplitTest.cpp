@@ -1,17 +1,14 @@
 // The zoom split of a multi-lens camera, read from its sensor replies.
 
-#include "connection/JsonReply.h"
 #include "connection/SensorSplit.h"
+#include "connection/JsonReply.h"
 
 #include <gtest/gtest.h>
 
 namespace tarn::connection {
 namespace {
 
-Json::Value reply(const char* text)
-{
-    return tarn::config::parseJson(text).value_or(Json::Value());
-}
+Json::Value reply(const char* text) { return tarn::config::parseJson(text).value_or(Json::Value()); }
 
 TEST(SensorSplitTest, TheZoomLimitComesFromTheFirstSensorOfASuccessfulReply)
 {
@@ -43,17 +40,13 @@ TEST(SensorSplitTest, TheStepIsTheFocalLengthRatioTruncatedToOneDecimal)
         float div;
     };
     const Case cases[] = {
-        {"[4,10]", 2.5F},
-        {"[3,10]", 3.3F},
-        {"[0,7]", 3.0F},
-        {"[4]", 3.0F},
-        {"[4,\"10\"]", 3.0F},
-        {"[4,10.5]", 3.0F},
-        {"[1,2147483647]", 2147483647.0F}, // ten times the length still fits
+        {"[4,10]", 2.5F}, {"[3,10]", 3.3F}, {"[0,7]", 3.0F}, {"[4]", 3.0F}, {"[4,\"10\"]", 3.0F},
+        {"[4,10.5]", 3.0F}, {"[1,2147483647]", 2147483647.0F}, // ten times the length still fits
     };
     for (const Case& c : cases) {
-        const std::string text = std::string(R"({"Name":"OPSensorFLGet","Ret":100,"OPSensorFLGet":[{"SensorFL":)")
-            + c.lengths + "}]}";
+        const std::string text
+            = std::string(R"({"Name":"OPSensorFLGet","Ret":100,"OPSensorFLGet":[{"SensorFL":)") + c.lengths
+            + "}]}";
         SensorSplit split;
         readSensorFocalLengths(reply(text.c_str()), split);
         EXPECT_FLOAT_EQ(split.div, c.div) << c.lengths;
