@@ -53,6 +53,19 @@ long pointInSpan(long start, long end, unsigned long position)
         + static_cast<long>(static_cast<float>(end - start) * static_cast<float>(position) / kPermille);
 }
 
+// Whether a file comes from a camera with two sensors: a camera's own record
+// tells; a recorder asks the camera on the channel.
+bool twoSensorCamera(const Tarn_DeviceInfo& device, ISocketInterFace& connection, int channel)
+{
+    if (!isSdkVendor(device.Vendor))
+        return false;
+    if (device.DeviceType == Tarn_DeviceCamera)
+        return device.SupportGunBallTwoSensorCamera != 0;
+    return connection.GetBypassSystemFunctionEn(
+               device.LoginID, channel, "OtherFunction", "SupportGunBallTwoSensorCamera")
+        != 0;
+}
+
 QString recordPath(const TQ_RECORD_INFO& record)
 {
     return QString::fromLocal8Bit(
@@ -192,7 +205,7 @@ long CPlaybackSession::playFile(const Tarn_DeviceInfo& device, ISocketInterFace&
     channel.SetP2PConnectType(device.LoginType == kLoginByCloud
             ? static_cast<int>(connection.GetConnectType(device.ID, handle, 1))
             : 0);
-    channel.SetOrgRate(device.SupportGunBallTwoSensorCamera != 0);
+    channel.SetOrgRate(twoSensorCamera(device, connection, info.nChannel));
     const long begin = static_cast<long>(record.StartTime);
     const bool inside = info.nCurIndex == 0 && info.lStartTime > begin && info.lStartTime < record.EndTime;
     channel.SetPlayEndCallBack(info.nWnd, &PlayEndCallBack, this);

@@ -133,6 +133,19 @@ public:
         long login, const tagTarn_LogQuery* condition, char* out, unsigned long size, unsigned long* returned)
         = 0;
 
+    // Whether the camera behind a recorder's channel reports the flag
+    // [section][key] among its functions ("OtherFunction",
+    // "SupportGunBallTwoSensorCamera"): 1, or 0 also when it cannot be read.
+    // Blocks up to 5 s.
+    virtual int GetBypassSystemFunctionEn(long login, int channel, const char* section, const char* key) = 0;
+    // How a multi-lens camera splits the picture of this stream for zooming:
+    // the zoom range (min, max) and the step between its lenses (div); 1, 8
+    // and 3 where the camera tells none. The SDK result of the focal-length
+    // read. Blocks up to 10 s.
+    virtual long GetMultilensSplitParam(
+        long login, int channel, int stream, float& min, float& max, float& div)
+        = 0;
+
     // ----- Talk -----
 
     // Starts a talk with the device itself; the device's audio reaches

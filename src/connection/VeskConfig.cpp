@@ -9,6 +9,7 @@
 #include "kostra.h"
 
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -39,9 +40,9 @@ constexpr int kSetChannelWaitMs = 5000;
 constexpr int kAllChannels = 255;
 constexpr int kDeviceChannel = -1;
 
-// Commands that are not settings: the upgrade version and the device-side
-// camera searches. This SDK offers none of them.
-constexpr long kUpgradeVersionCommand = 313;
+// Commands that are not settings: the upgrade version of the camera on a
+// channel, and the device-side camera searches, which this SDK does not offer.
+constexpr long kUpgradeVersionCommand = KOSTRA_VERSION_CAMERA;
 constexpr long kFirstSearchCommand = 65534;
 constexpr long kLastSearchCommand = 65536;
 
@@ -66,14 +67,27 @@ long translated(long sdkResult, int raw)
     return raw ? sdkResult : static_cast<long>(CErrorParser::ParseError(sdkResult, Tarn_Vendor_Own));
 }
 
+long upgradeVersion(
+    long login, int channel, char* buffer, unsigned long size, unsigned long& returned, int raw)
+{
+    if (buffer == nullptr || size == 0 || size > static_cast<unsigned long>(std::numeric_limits<int>::max()))
+        return translated(KOSTRA_ERR_BAD_ARGUMENT, raw);
+    int length = 0;
+    const int result = KOSTRA_GetUpgradeVersionV2(
+        login, channel, KOSTRA_VERSION_CAMERA, buffer, static_cast<int>(size), &length, kGetDefaultWaitMs);
+    returned = length > 0 ? static_cast<unsigned long>(length) : 0;
+    return translated(result, raw);
+}
+
 } // namespace
 
 long CVeskConnect::GetDevConfig(long login, long, long command, int channel, char* buffer, unsigned long size,
     unsigned long& returned, int raw)
 {
     returned = 0;
-    if (command == kUpgradeVersionCommand
-        || (command >= kFirstSearchCommand && command <= kLastSearchCommand))
+    if (command == kUpgradeVersionCommand)
+        return upgradeVersion(login, channel, buffer, size, returned, raw);
+    if (command >= kFirstSearchCommand && command <= kLastSearchCommand)
         return translated(KOSTRA_ERR_NOT_SUPPORTED, raw);
     const WaitRow* row = findWait(kGetWaits, command);
     const int result = KOSTRA_GetDevConfig(login, static_cast<unsigned long>(command), channel, buffer, size,

@@ -20,6 +20,7 @@ class RecordQueries;
 // language; VeskLogin.cpp the login; VeskDevice.cpp streams and device
 // operations; VeskConfig.cpp configuration by number; VeskTalk.cpp talk and
 // the device log; VeskLan.cpp the LAN search and the address change;
+// VeskCameraAbilities.cpp abilities of the cameras behind a device;
 // ConnectionLog.cpp the connection log.
 //
 // Callbacks registered here are called on the SDK's callback thread, one at a
@@ -53,6 +54,10 @@ public:
     long ClearDevLog(long login) override;
     long QueryDeviceLogInfo(long login, const tagTarn_LogQuery* condition, char* out, unsigned long size,
         unsigned long* returned) override;
+
+    int GetBypassSystemFunctionEn(long login, int channel, const char* section, const char* key) override;
+    long GetMultilensSplitParam(
+        long login, int channel, int stream, float& min, float& max, float& div) override;
 
     long StartTalk(long login, char* unused, TalkDataCallback callback, void* user) override;
     long StartTalkIpc(long login, int channel, char* unused, TalkDataCallback callback, void* user) override;

@@ -1,0 +1,55 @@
+#include "connection/SensorSplit.h"
+
+#include "connection/JsonReply.h"
+
+#include <cstdint>
+
+namespace tarn::connection {
+namespace {
+
+constexpr float kDefaultMaxZoom = 8.0F;
+// The step keeps one decimal place: ten times the ratio in whole numbers.
+constexpr std::int64_t kStepScale = 10;
+
+// The first sensor's object of a successful reply {"Name": N, "Ret": 100, N: [{...}]}.
+const Json::Value* firstSensor(const Json::Value& reply)
+{
+    if (!reply.isObject() || tarn::config::replyResult(reply) != 1)
+        return nullptr;
+    const auto name = tarn::config::textMember(reply, "Name");
+    if (!name)
+        return nullptr;
+    const Json::Value& sensors = reply[*name];
+    if (!sensors.isArray() || sensors.empty() || !sensors[0].isObject())
+        return nullptr;
+    return &sensors[0];
+}
+
+} // namespace
+
+void readSensorZoom(const Json::Value& reply, SensorSplit& split)
+{
+    const Json::Value* sensor = firstSensor(reply);
+    if (sensor == nullptr)
+        return;
+    const Json::Value& maxTimes = (*sensor)["MaxTimes"];
+    split.max = maxTimes.isNumeric() ? maxTimes.asFloat() : kDefaultMaxZoom;
+}
+
+void readSensorFocalLengths(const Json::Value& reply, SensorSplit& split)
+{
+    const Json::Value* sensor = firstSensor(reply);
+    if (sensor == nullptr)
+        return;
+    const Json::Value& lengths = (*sensor)["SensorFL"];
+    if (!lengths.isArray() || lengths.size() < 2 || !lengths[0].isInt() || !lengths[1].isInt())
+        return;
+    // 32-bit lengths, so ten times one still fits.
+    const std::int64_t first = lengths[0].asInt();
+    const std::int64_t second = lengths[1].asInt();
+    if (first == 0)
+        return;
+    split.div = static_cast<float>(second * kStepScale / first) / static_cast<float>(kStepScale);
+}
+
+} // namespace tarn::connection
