@@ -2,6 +2,8 @@
 
 #include "api/TarnErrors.h"
 
+#include <chrono>
+
 CProcessBase::CProcessBase(CProcessBase* parent, bool dispatchAll)
     : m_parent(parent)
     , m_dispatchAll(dispatchAll)
@@ -68,10 +70,15 @@ void CProcessBase::endUnanswered()
 
 void CProcessBase::waitForWork()
 {
-    // No time limit: every message and the stop are notified under this lock,
-    // so an idle module sleeps until one of them comes.
+    // Every message and the stop are notified under this lock, so an idle
+    // module sleeps until one of them comes; while it keeps requests it also
+    // wakes for their sweep, since an unanswered one brings no message.
     std::unique_lock lock(m_inboxMutex);
-    m_inboxReady.wait(lock, [this] { return m_stop || !m_inbox.empty(); });
+    const auto ready = [this] { return m_stop || !m_inbox.empty(); };
+    if (m_requests.size() == 0)
+        m_inboxReady.wait(lock, ready);
+    else
+        m_inboxReady.wait_for(lock, std::chrono::milliseconds(kKeptSweepEveryMs), ready);
 }
 
 int CProcessBase::Heartbeat()
