@@ -163,9 +163,19 @@ TEST_P(RecordingTest, OnADiskThatFillsUpThePicturesGoOnAndWhatWasWrittenPlays)
     const QStringList before = foundNames(m_device);
     const QString planFolder = cameraFolder(QDir(appDir()).filePath("Records/Local Records"));
     recordByHandAndByPlan(kWindow, recordFolder().toLocal8Bit(), planFolder);
+    const QString manualFolder = QDir(recordFolder()).filePath(QString::number(kWindow + 1));
     {
         FileSizeLimit full(kFullAtBytes);
-        ASSERT_TRUE(showsMorePictures(receiver, 3 * kSecondsOfPictures)) << "the pictures go on";
+        ASSERT_TRUE(waitFor(
+            [&] {
+                int filled = 0;
+                for (const QString& file : filesIn(manualFolder) + filesIn(planFolder))
+                    filled += QFileInfo(file).size() >= static_cast<qint64>(kFullAtBytes) / 2 ? 1 : 0;
+                return filled >= 2;
+            },
+            30s))
+            << "both recordings reach the full disk";
+        ASSERT_TRUE(showsMorePictures(receiver, 2 * kSecondsOfPictures)) << "the pictures go on";
         ASSERT_EQ(Tarn_Client_StopManualRecord(kWindow), 1);
         setPlan(kWindow, false);
         ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
