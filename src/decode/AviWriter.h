@@ -1,10 +1,13 @@
 #pragma once
 
-// The AVI writer of local recordings: frames of a device stream, as the
-// stream parser delivers them, become an AVI file with H.264 video ("00dc"),
-// the device's audio as 16-bit PCM ("01wb") and an "idx1" index. It knows
-// nothing of channels or devices; docs/recording-formats.md describes the
-// file and what a crash costs.
+// The AVI writer of the decode channels' recordings: frames of a device
+// stream, as the stream parser delivers them, become an AVI file with H.264
+// video ("00dc"), the device's audio as 16-bit PCM ("01wb") and an "idx1"
+// index. Side data is carried into the next video frame and G.711 sound is
+// decoded here; the file itself is written by the AVI recorder that the
+// stream player's recordings share (platform/avi), so every AVI recording
+// has one layout. It knows nothing of channels or devices;
+// docs/recording-formats.md describes the file and what a crash costs.
 //
 // A context is used by one thread at a time (the channel holds its record
 // lock around every call). No call blocks beyond its own file writes.

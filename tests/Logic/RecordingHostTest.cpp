@@ -5,6 +5,7 @@
 #include "../decode/MediaChecks.h"
 #include "FileSizeLimit.h"
 #include "Global/DataCenter.h"
+#include "Global/RecordFolders.h"
 #include "RecordedFiles.h"
 #include "RecordingFixture.h"
 #include "TarnClient.h"
@@ -33,7 +34,7 @@ void showCamera(PictureReceiver& receiver, long device, int window)
 bool showsMorePictures(const PictureReceiver& receiver, std::size_t more = kSecondsOfPictures)
 {
     const std::size_t seen = receiver.pictureCount();
-    return waitFor([&] { return receiver.pictureCount() >= seen + more; }, 40s);
+    return waitFor([&] { return receiver.pictureCount() >= seen + more; }, 20s);
 }
 
 // The names the host's local search finds for the camera.
@@ -47,6 +48,20 @@ QStringList foundNames(long device)
             out << QString::fromLocal8Bit(found[i].Name);
     }
     return out;
+}
+
+// The newest alarm file of the camera holds two seconds of pictures by its
+// growing header (an alarm opens its own stream, which takes a while).
+bool alarmRecordsAWhile()
+{
+    const QString folder = cameraFolder(CDataCenter::Instance()->path(DataPath::AlarmRecord));
+    return waitFor(
+        [&] {
+            const QStringList files = filesIn(folder);
+            return !files.isEmpty()
+                && walkRiff(readFile(files.last()), false).totalFrames >= kSecondsOfPictures;
+        },
+        20s);
 }
 
 void setPlan(int window, bool enable)
@@ -89,6 +104,7 @@ TEST_P(RecordingTest, EveryKindInEveryFormatIsFoundByTheLocalSearch)
             Tarn_Client_StartDevAlarmRecord(m_device, 0, kExternalAlarm, now, now + 20, kAlarmWindow), 1);
         ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 1; }, 15s));
         ASSERT_TRUE(showsMorePictures(receiver));
+        ASSERT_TRUE(alarmRecordsAWhile());
         setPlan(kWindow, false);
         ASSERT_EQ(Tarn_Client_StopDevAlarmRecord(m_device, 0, kExternalAlarm, kAlarmWindow), 1);
         ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
@@ -147,10 +163,19 @@ TEST_P(RecordingTest, OnADiskThatFillsUpThePicturesGoOnAndWhatWasWrittenPlays)
     const QStringList before = foundNames(m_device);
     const QString planFolder = cameraFolder(QDir(appDir()).filePath("Records/Local Records"));
     recordByHandAndByPlan(kWindow, recordFolder().toLocal8Bit(), planFolder);
+    const QString manualFolder = QDir(recordFolder()).filePath(QString::number(kWindow + 1));
     {
         FileSizeLimit full(kFullAtBytes);
-        // Long enough for the slower H.265 stream to fill both files.
-        ASSERT_TRUE(showsMorePictures(receiver, 8 * kSecondsOfPictures)) << "the pictures go on";
+        ASSERT_TRUE(waitFor(
+            [&] {
+                int filled = 0;
+                for (const QString& file : filesIn(manualFolder) + filesIn(planFolder))
+                    filled += QFileInfo(file).size() >= static_cast<qint64>(kFullAtBytes) / 2 ? 1 : 0;
+                return filled >= 2;
+            },
+            30s))
+            << "both recordings reach the full disk";
+        ASSERT_TRUE(showsMorePictures(receiver, 2 * kSecondsOfPictures)) << "the pictures go on";
         ASSERT_EQ(Tarn_Client_StopManualRecord(kWindow), 1);
         setPlan(kWindow, false);
         ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
@@ -207,6 +232,34 @@ TEST_P(RecordingTest, RecordingsEndedByTheWindowsCloseOrALostDeviceAreIndexedAnd
     added = addedNames(m_device, before, 2);
     EXPECT_EQ(added.size(), 2) << "after the device was lost";
     expectPlayable(added);
+}
+
+// Only the manual recording changes the manual flags: plan and alarm files
+// that end while it runs leave it running and flagged.
+TEST_P(RecordingTest, PlanAndAlarmFilesThatEndLeaveTheManualRecordingFlagged)
+{
+    PictureReceiver receiver;
+    showCamera(receiver, m_device, kWindow);
+    giveRecordDiskRoom();
+    const QString planFolder = cameraFolder(QDir(appDir()).filePath("Records/Local Records"));
+    const QStringList before = foundNames(m_device);
+    recordByHandAndByPlan(kWindow, recordFolder().toLocal8Bit(), planFolder);
+    const long now = QDateTime::currentSecsSinceEpoch();
+    ASSERT_EQ(Tarn_Client_StartDevAlarmRecord(m_device, 0, kExternalAlarm, now, now + 20, kAlarmWindow), 1);
+    ASSERT_TRUE(alarmRecordsAWhile());
+    setPlan(kWindow, false);
+    ASSERT_EQ(Tarn_Client_StopDevAlarmRecord(m_device, 0, kExternalAlarm, kAlarmWindow), 1);
+    ASSERT_EQ(addedNames(m_device, before, 2).size(), 2) << "the plan and the alarm file";
+
+    const std::string manualKey = record::manualRecordKey(m_device, 0);
+    EXPECT_TRUE(CDataCenter::Instance()->GetLocalRecord(manualKey));
+    EXPECT_EQ(Tarn_Client_isRecording(kWindow), 1);
+    EXPECT_EQ(Tarn_Client_StartManualRecord(kWindow, 0, recordFolder().toLocal8Bit().constData()), -1)
+        << "it still records";
+    ASSERT_EQ(Tarn_Client_StopManualRecord(kWindow), 1);
+    ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
+    EXPECT_FALSE(CDataCenter::Instance()->GetLocalRecord(manualKey));
+    EXPECT_EQ(addedNames(m_device, before, 3).size(), 3);
 }
 
 } // namespace tarn::test
