@@ -225,6 +225,65 @@ int CConfigureHandle::clearDeviceConfigSession(long device)
     return 1;
 }
 
+void CConfigureHandle::GetChannelName(unsigned long device)
+{
+    Inner_Msg msg = request(ConfigureMsgId::CacheChannelNames, static_cast<long>(device));
+    send(msg);
+}
+
+namespace {
+
+Inner_Msg digitalTourRequest(ConfigureMsgId id, unsigned long device, unsigned long channel, void* config)
+{
+    Inner_Msg msg = request(id, static_cast<long>(device));
+    msg.lParam1 = static_cast<int64_t>(channel);
+    msg.pBuf1 = config;
+    return msg;
+}
+
+} // namespace
+
+void CConfigureHandle::getDigiChTour(unsigned long device, unsigned long channel, TQ_DIGI_CH_TOUR_CFG* config)
+{
+    Inner_Msg msg = digitalTourRequest(ConfigureMsgId::GetDigitalTour, device, channel, config);
+    send(msg);
+}
+
+void CConfigureHandle::setDigiChTour(unsigned long device, unsigned long channel, TQ_DIGI_CH_TOUR_CFG* config)
+{
+    Inner_Msg msg = digitalTourRequest(ConfigureMsgId::SetDigitalTour, device, channel, config);
+    send(msg);
+}
+
+void CConfigureHandle::DealLinkWall(unsigned long a, unsigned int b, unsigned long c, unsigned int d)
+{
+    Inner_Msg msg = request(ConfigureMsgId::LinkWall, static_cast<long>(c));
+    msg.lParam1 = d;
+    msg.lParam2 = static_cast<int64_t>(a);
+    msg.lParam3 = b;
+    send(msg);
+}
+
+void CConfigureHandle::getDecorderScreenDiv(unsigned long device)
+{
+    Inner_Msg msg = request(ConfigureMsgId::GetScreenDivision, static_cast<long>(device));
+    send(msg);
+}
+
+void CConfigureHandle::deviceLogined(long device)
+{
+    getDecorderScreenDiv(static_cast<unsigned long>(device));
+    Q_EMIT sig_deviceLogined(device);
+}
+
+void CConfigureHandle::setDecorderScreenDiv(unsigned long device, int a, int b)
+{
+    Inner_Msg msg = request(ConfigureMsgId::SetScreenDivision, static_cast<long>(device));
+    msg.nParam1 = a;
+    msg.nParam2 = b;
+    send(msg);
+}
+
 namespace {
 
 // The configuration library reaches a device only through its session's

@@ -6,6 +6,15 @@
 
 #include <QObject>
 
+#include <cstddef>
+
+// A device's tour of its digital channels (device configuration 97), as the
+// device keeps it; the handler hands it over whole.
+struct TQ_DIGI_CH_TOUR_CFG {
+    unsigned char bytes[265480];
+};
+static_assert(sizeof(TQ_DIGI_CH_TOUR_CFG) == 265480);
+
 // The request side of device configuration. Request operations build one
 // message for the configuration module and return at once; the module
 // answers on its own thread and the application pump hands the answers back
@@ -67,6 +76,26 @@ public:
     // log through the host's callback `first` with its user pointer `second`.
     void queryDeviceLogInfo(long device, int a, int b, long from, long to, int page);
     void exportDeviceLogInfo(long device, int a, int b, long from, long to, void* first, void* second);
+
+    // Request 279: the device's channel names into the data store; on success
+    // sig_RefreshChannelName follows.
+    void GetChannelName(unsigned long device);
+    // Requests 281 and 282: the digital-channel tour of `channel` read into or
+    // written from `config`, which must stay valid until updateDigiChTourCfg
+    // or digiChTourSeted tells the outcome.
+    void getDigiChTour(unsigned long device, unsigned long channel, TQ_DIGI_CH_TOUR_CFG* config);
+    void setDigiChTour(unsigned long device, unsigned long channel, TQ_DIGI_CH_TOUR_CFG* config);
+    // Request 283, which devices refuse: its answer stores a division of one
+    // window for device `c` and signals refreshDecodeScreenDiv.
+    void DealLinkWall(unsigned long a, unsigned int b, unsigned long c, unsigned int d);
+    // Request 284: the decoder's screen division into the data store (4 or 1,
+    // read back by CDataCenter::GetDisplaySplit), then refreshDecodeScreenDiv.
+    void getDecorderScreenDiv(unsigned long device);
+    // Request 284 for a device that has just logged in, then
+    // sig_deviceLogined(device) on the caller's thread.
+    void deviceLogined(long device);
+    // Request 285, which devices refuse; nothing follows.
+    void setDecorderScreenDiv(unsigned long device, int a, int b);
 
     // Type 65 only, with a buffer, on the caller's thread: the library's own
     // result; -1 for anything else.

@@ -4,13 +4,17 @@
 
 #include "ConfigFixture.h"
 #include "Global/DataCenter.h"
+#include "Global/DeviceStates.h"
+#include "Handler/ConfigureHandle.h"
 #include "Logic/ConfigureMdl.h"
 #include "StandInModule.h"
 #include "TarnClient.h"
 #include "api/TarnConfigRecords.h"
 #include "kostra.h"
 
+#include <atomic>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace tarn::test {
@@ -21,6 +25,11 @@ using namespace std::chrono_literals;
 constexpr int kFishEyeConfig = 224;
 constexpr int kChannelStatesConfig = 102;
 constexpr int kFishEyeBytes = 64;
+constexpr int kChannelNamesConfig = 0;
+constexpr int kDigitalTourConfig = 97;
+constexpr int kScreenDivisionConfig = 98;
+constexpr int kScreenDivisionBytes = 2632;
+constexpr int kScreenDivisionOffset = 8;
 
 class ConfigureRequestsTest : public ConfigApiTest {
 protected:
@@ -45,11 +54,18 @@ protected:
         }
     };
 
-    // Stores a whole-device setting as the device's own.
-    void store(unsigned long command, const void* bytes, std::size_t size)
+    // Stores a setting (of the whole device by default) as the device's own.
+    void store(unsigned long command, const void* bytes, std::size_t size, int channel = -1)
     {
         const std::int64_t login = CDataCenter::Instance()->GetDevcInfo(device)->LoginID;
-        ASSERT_EQ(KOSTRA_SetDevConfig(login, command, -1, static_cast<const char*>(bytes), size, 5000), 1);
+        ASSERT_EQ(
+            KOSTRA_SetDevConfig(login, command, channel, static_cast<const char*>(bytes), size, 5000), 1);
+    }
+    void storeScreenDivision(std::int32_t division)
+    {
+        std::vector<char> record(kScreenDivisionBytes, '\0');
+        std::memcpy(record.data() + kScreenDivisionOffset, &division, sizeof division);
+        store(kScreenDivisionConfig, record.data(), record.size());
     }
     void storeFishEye(std::int32_t modeWord, std::int32_t lensWord)
     {
@@ -141,6 +157,77 @@ TEST_F(ConfigureRequestsTest, TheSearchOfNotification275IsAnsweredWithItsOutcome
     EXPECT_EQ(done->nResult, -1);
     Tarn_LanDeviceInfo found{};
     EXPECT_NE(CDataCenter::Instance()->GetFirstSearchDevice(found), 1);
+}
+
+// The handler's requests whose answers reach the host as its signals, on
+// the pump's thread, with what the device keeps.
+TEST_F(ConfigureRequestsTest, DecoderRequestsOfTheHandlerEndInItsSignals)
+{
+    CConfigureHandle& handle = *CConfigureHandle::Instance();
+    std::atomic<int> tourRead{-1}, tourWritten{-1}, divisions{0}, namesRefreshed{0};
+    std::atomic<long> loggedIn{0};
+    // The receivers go before what they write; the signals come on the pump's thread.
+    const QObject receivers;
+    const auto on = [&](auto signal, auto receive) {
+        QObject::connect(&handle, signal, &receivers, receive, Qt::DirectConnection);
+    };
+    on(&CConfigureHandle::updateDigiChTourCfg, [&](bool ok) { tourRead = ok; });
+    on(&CConfigureHandle::digiChTourSeted, [&](bool ok) { tourWritten = ok; });
+    on(&CConfigureHandle::refreshDecodeScreenDiv, [&](ulong about) {
+        EXPECT_EQ(about, static_cast<ulong>(device));
+        ++divisions;
+    });
+    on(&CConfigureHandle::sig_RefreshChannelName, [&](long about) {
+        EXPECT_EQ(about, device);
+        ++namesRefreshed;
+    });
+
+    // The digital-channel tour of channel 1, read, written and read back.
+    constexpr unsigned long kChannel = 1;
+    std::vector<char> kept(sizeof(TQ_DIGI_CH_TOUR_CFG));
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        kept[i] = static_cast<char>(i % 241);
+    store(kDigitalTourConfig, kept.data(), kept.size(), static_cast<int>(kChannel));
+    auto tour = std::make_unique<TQ_DIGI_CH_TOUR_CFG>();
+    handle.getDigiChTour(device, kChannel, tour.get());
+    ASSERT_TRUE(waitFor([&] { return tourRead != -1; }));
+    EXPECT_EQ(tourRead, 1);
+    EXPECT_EQ(std::memcmp(tour->bytes, kept.data(), kept.size()), 0);
+    tour->bytes[0] = 0x5a;
+    handle.setDigiChTour(device, kChannel, tour.get());
+    ASSERT_TRUE(waitFor([&] { return tourWritten != -1; }));
+    EXPECT_EQ(tourWritten, 1);
+    auto readBack = std::make_unique<TQ_DIGI_CH_TOUR_CFG>();
+    tourRead = -1;
+    handle.getDigiChTour(device, kChannel, readBack.get());
+    ASSERT_TRUE(waitFor([&] { return tourRead != -1; }));
+    EXPECT_EQ(readBack->bytes[0], 0x5a);
+    tourRead = -1;
+    handle.getDigiChTour(device + 1000, kChannel, readBack.get());
+    ASSERT_TRUE(waitFor([&] { return tourRead != -1; }));
+    EXPECT_EQ(tourRead, 0) << "no such device";
+
+    // A decoder's division: four windows for a set value; the link wall,
+    // which devices refuse, leaves one.
+    storeScreenDivision(1);
+    on(&CConfigureHandle::sig_deviceLogined, [&](long about) { loggedIn = about; });
+    handle.deviceLogined(device);
+    EXPECT_EQ(loggedIn, device) << "told on the caller's thread, before the answer";
+    ASSERT_TRUE(waitFor([&] { return divisions == 1; }));
+    EXPECT_EQ(CDataCenter::Instance()->GetDisplaySplit(static_cast<unsigned long>(device)), 4);
+    handle.DealLinkWall(0, 0, static_cast<unsigned long>(device), 0);
+    ASSERT_TRUE(waitFor([&] { return divisions == 2; }));
+    EXPECT_EQ(CDataCenter::Instance()->GetDisplaySplit(static_cast<unsigned long>(device)), 1);
+
+    // The channel names land in the data store before the host is told.
+    TQ_CHANNELNAME_CFG names{};
+    std::memcpy(&names, "front door", sizeof "front door");
+    store(kChannelNamesConfig, &names, sizeof names);
+    handle.GetChannelName(static_cast<unsigned long>(device));
+    ASSERT_TRUE(waitFor([&] { return namesRefreshed == 1; }));
+    TQ_CHANNELNAME_CFG cached{};
+    ASSERT_EQ(CDataCenter::Instance()->GetDevChannelName(static_cast<unsigned long>(device), cached), 0);
+    EXPECT_EQ(std::memcmp(&cached, &names, sizeof names), 0);
 }
 
 } // namespace
