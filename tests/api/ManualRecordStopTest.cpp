@@ -2,6 +2,9 @@
 // the camera did in between: moved to another window, switched its stream,
 // or lost and regained its login.
 
+#include "Global/DataCenter.h"
+#include "Global/GlobalAppData.h"
+#include "Global/RecordFolders.h"
 #include "LivePreviewFixture.h"
 #include "TarnClient.h"
 
@@ -38,7 +41,6 @@ protected:
     }
 };
 
-
 // A stop given before the start's answer has come stops what that start
 // begins: the stop goes after the start, not in place of nothing.
 TEST_F(ManualRecordStopTest, AStopRightAfterTheStartEndsThatRecording)
@@ -59,6 +61,19 @@ TEST_F(ManualRecordStopTest, AStopRightAfterTheStartEndsThatRecording)
     }
 }
 
+// A camera marked as recording with no recording running (a file split
+// whose next file did not start) is unmarked by the host's stop.
+TEST_F(ManualRecordStopTest, AStopClearsAMarkThatNoRecordingBacks)
+{
+    PictureReceiver first;
+    play(first, kFirst);
+    CDataCenter::Instance()->SetLocalRecord(record::manualRecordKey(device, 0), true);
+    CGlobalAppData::Instance()->GetPlayWndInfo(kFirst)->SetRecord(true);
+    ASSERT_EQ(Tarn_Client_isRecording(kFirst), 1);
+    Tarn_Client_StopManualRecord(-1);
+    EXPECT_TRUE(waitFor([&] { return noneRecords(); }, 10s));
+}
+
 TEST_F(ManualRecordStopTest, StoppingEveryManualRecordingLeavesNoWindowRecording)
 {
     const QByteArray folder = QDir(appDir()).filePath("records").toLocal8Bit();
@@ -73,9 +88,9 @@ TEST_F(ManualRecordStopTest, StoppingEveryManualRecordingLeavesNoWindowRecording
     ASSERT_TRUE(waitFor([&] { return second.pictureCount() >= 3; }, 15s));
     Tarn_Client_StopManualRecord(-1);
     EXPECT_TRUE(waitFor([&] { return noneRecords(); }, 10s))
-        << "window 0 " << Tarn_Client_isRecording(kFirst) << ", window 4 " << Tarn_Client_isRecording(kSecond);
+        << "window 0 " << Tarn_Client_isRecording(kFirst) << ", window 4 "
+        << Tarn_Client_isRecording(kSecond);
 }
 
 } // namespace
 } // namespace tarn::test
-
