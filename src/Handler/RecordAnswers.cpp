@@ -26,8 +26,12 @@ void onRecordDiskFull(Inner_Msg&)
 
 void onManualRecordAnswered(Inner_Msg& request, Inner_Msg&)
 {
-    const bool on = CDataCenter::Instance()->GetLocalRecord(
-        manualRecordKey(static_cast<long>(request.lDeviceID), request.nParam1));
+    const std::string key = manualRecordKey(static_cast<long>(request.lDeviceID), request.nParam1);
+    // An answered stop, carried out or refused, leaves nothing recording: a
+    // mark left by a file split whose next file did not start is dropped.
+    if (request.nMsgID == logicId(RecordMsgId::StopManual))
+        CDataCenter::Instance()->SetLocalRecord(key, false);
+    const bool on = CDataCenter::Instance()->GetLocalRecord(key);
     if (CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(request.nExtra))
         window->SetRecord(on);
 }

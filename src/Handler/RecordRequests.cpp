@@ -44,7 +44,7 @@ const CPlayWndInfo* playingLiveWindow(int window)
 
 } // namespace
 
-void startManualRecord(const CPlayWndInfo& window, const char* folder)
+void startManualRecord(CPlayWndInfo& window, const char* folder)
 {
     Inner_Msg msg
         = request(RecordMsgId::StartManual, static_cast<long>(window.GetDeviceID()), window.GetChannel());
@@ -53,6 +53,7 @@ void startManualRecord(const CPlayWndInfo& window, const char* folder)
     if (!putFolder(
             msg, given.isEmpty() ? CDataCenter::Instance()->path(DataPath::Record).toLocal8Bit() : given))
         return;
+    window.SetRecord(true);
     send(msg);
 }
 

@@ -11,8 +11,11 @@ class CPlayWndInfo;
 namespace tarn::record {
 
 // The host's manual recording of a window's camera, into `folder` (the
-// record folder of the settings when null or empty).
-void startManualRecord(const CPlayWndInfo& window, const char* folder);
+// record folder of the settings when null or empty). A sent start marks the
+// window as recording at once, so that a stop given before the start's
+// answer is sent too and ends what the start begins; the answer then sets
+// the mark to what the module did.
+void startManualRecord(CPlayWndInfo& window, const char* folder);
 void stopManualRecord(const CPlayWndInfo& window);
 void stopManualRecord(long deviceId, int channel);
 

@@ -168,8 +168,10 @@ int MonitorRecording::stopManual(const Logic_Msg& msg)
     CRealPlaySession* session = sessionOf(static_cast<long>(msg.lDeviceID), msg.nParam1, 0);
     if (!session || !session->recordings().manual.on)
         return kFailed;
-    acknowledge(msg);
+    // Finished first: the answer's handler reads whether the camera still
+    // records, and the finished notification goes ahead of the answer.
     finish(*session, LiveRecordingKind::Manual, RecordEnd::Stopped);
+    acknowledge(msg);
     return kAnsweredHere;
 }
 

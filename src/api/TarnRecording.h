@@ -63,7 +63,8 @@ struct RecordSettings {
 TARN_API int Tarn_Client_StartManualRecord(int window, int unused, const char* folder);
 // Stops the manual recording of the window; 1 (also when it did not
 // record). A negative window stops every live window that records and
-// returns -1.
+// returns -1. A start counts as recording from the call on, so a stop given
+// before its answer ends what it begins.
 //
 // A playback window: its clip is finished, indexed (see
 // Tarn_Client_QureyLocalRecordByChannel) and told as (TARN_MSG_WINDOW,
@@ -73,7 +74,9 @@ TARN_API int Tarn_Client_StartManualRecord(int window, int unused, const char* f
 // or the library shuts down.
 TARN_API int Tarn_Client_StopManualRecord(int window);
 // 1 while the live window's camera records manually or by plan, or while a
-// playback window of a device recording records a clip; else 0.
+// playback window of a device recording records a clip; else 0. A manual
+// start counts from the call, and a refused one reads 0 again once the
+// live-view module has answered it.
 TARN_API int Tarn_Client_isRecording(int window);
 
 // An alarm recording of the device channel in live window `window`; the

@@ -32,8 +32,9 @@ TEST_P(RecordingTest, AManualRecordingIsFlaggedWhileItRunsAndIndexedAsAPlayableA
     openWindow(receiver, kWindow);
     const QByteArray folder = recordFolder().toLocal8Bit();
     record::startManualRecord(window(), folder.constData());
-    ASSERT_TRUE(waitFor([&] { return window().IsRecord(); }));
-    EXPECT_TRUE(CDataCenter::Instance()->GetLocalRecord(record::manualRecordKey(m_device, 0)));
+    ASSERT_TRUE(waitFor(
+        [&] { return CDataCenter::Instance()->GetLocalRecord(record::manualRecordKey(m_device, 0)); }));
+    EXPECT_TRUE(window().IsRecord());
     const QString file = newFileIn(QDir(recordFolder()).filePath(QString::number(kWindow + 1)));
     ASSERT_TRUE(recordsAWhile(file, receiver));
 

@@ -2,6 +2,10 @@
 
 #include "TarnConfigRecords.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +24,7 @@ constexpr int kLanRoom = 32;
 constexpr int kLocalRoom = 64;
 constexpr int kPtzMoves = 8; // commands 0 to 7 move
 constexpr int kPtzStep = 4;
+constexpr int kDownloadKeptSeconds = 20;
 
 struct Action {
     const char* name;
@@ -115,6 +120,18 @@ void stopDownload(HostThread& t)
         Tarn_Client_StopDownloadRecordByTime(*id);
 }
 
+// A host removes downloaded files it has dealt with, or a long run fills the
+// disk. A file that has not grown for a while has been dealt with.
+void removeOldDownloads(HostThread& t)
+{
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-kDownloadKeptSeconds);
+    for (const QFileInfo& file :
+        QDir(QString::fromStdString(t.world.downloadFolder)).entryInfoList(QDir::Files)) {
+        if (file.lastModified() < before)
+            QFile::remove(file.filePath());
+    }
+}
+
 void configRead(HostThread& t)
 {
     Tarn_Client_GetDeviceConfig(t.device(), 0, kConfigType, t.readRecord(), kConfigSize, 0);
@@ -174,6 +191,7 @@ const Action kActions[] = {
     {"playback control or stop", 4, playbackControl},
     {"download by time", 2, download},
     {"stop download", 2, stopDownload},
+    {"remove old downloads", 1, removeOldDownloads},
     {"configuration read", 4, configRead},
     {"configuration write", 2, configWrite},
     {"pan, tilt and zoom", 4, ptz},

@@ -31,6 +31,7 @@ struct SoakWorld {
     std::vector<PictureSink*> liveSinks;     // by live window
     std::vector<PictureSink*> playbackSinks; // by playback window less kFirstPlaybackWindow
     std::string recordFolder;
+    std::string downloadFolder;
     std::int64_t recordedUntil = 0; // the devices' recorded files end here (seconds since 1970)
     std::atomic<bool> searching{false};
     std::atomic<std::uint64_t> recordQueries{0}; // device record searches the library accepted

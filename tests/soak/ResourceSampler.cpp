@@ -12,8 +12,8 @@ namespace tarn::soak {
 namespace {
 
 constexpr std::size_t kFewestJudged = 4;
-constexpr double kMemoryShare = 0.10;
-constexpr double kMemorySlackMiB = 32;
+constexpr double kMemoryShare = 0.05;
+constexpr double kMemorySlackMiB = 16;
 constexpr double kThreadSlack = 8;
 constexpr double kDescriptorSlack = 16;
 constexpr double kKiBPerMiB = 1024;

@@ -57,7 +57,7 @@ const char* soakHelp()
            "    of this process are sampled at every interval. From the fourth sample on,\n"
            "    the samples after the first are cut into an earlier and a later half; the\n"
            "    run fails when the later half's highest value exceeds the earlier half's\n"
-           "    highest by more than 10% + 32 MiB of memory, 8 threads or 16 descriptors.\n"
+           "    highest by more than 5% + 16 MiB of memory, 8 threads or 16 descriptors.\n"
            "    Work comes and goes at random, so the highest value of a half is what\n"
            "    keeps still when nothing leaks;\n"
            "  - a recording file left at the end is not in the local recording index, or\n"

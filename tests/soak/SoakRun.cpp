@@ -60,6 +60,24 @@ template <typename Condition> bool waitUntil(Condition condition, Clock::duratio
     return true;
 }
 
+// The live windows that record, with what they show, for a report.
+std::string recordingWindows()
+{
+    std::string text;
+    for (int w = 0; w < kLiveWindows; ++w) {
+        if (Tarn_Client_isRecording(w) == 0)
+            continue;
+        long device = 0;
+        int channel = 0;
+        Tarn_Client_GetWndChannelInfo(w, &device, &channel);
+        int playType = 0;
+        text += "window " + std::to_string(w) + " (device " + std::to_string(device) + ", channel "
+            + std::to_string(channel) + ", status " + std::to_string(Tarn_Client_GetPlayStatus(w, &playType))
+            + ") ";
+    }
+    return text;
+}
+
 class Run {
 public:
     Run(const SoakOptions& options, const std::string& folder)
@@ -68,7 +86,7 @@ public:
         , m_fleet(QCoreApplication::applicationDirPath().toStdString() + "/tarn-devsim", folder,
               kDevicePassword, options.devices, kFirstPort)
         , m_host(options.seed)
-        , m_world{m_fleet, m_host, {}, {}, {}, folder + "/records", 0, {}, {}}
+        , m_world{m_fleet, m_host, {}, {}, {}, folder + "/records", folder + "/downloads", 0, {}, {}}
     {
     }
 
@@ -153,7 +171,7 @@ bool Run::begin()
     }
     for (const char* kind : {"/downloads", "/pictures"})
         QDir().mkpath(QString::fromStdString(m_folder + kind));
-    Tarn_Client_SetDownloadPath((m_folder + "/downloads").c_str());
+    Tarn_Client_SetDownloadPath(m_world.downloadFolder.c_str());
     Tarn_Client_SetCapturePath((m_folder + "/pictures").c_str(), 1);
     onAppThread([this] {
         for (int i = 0; i < kLiveWindows; ++i)
@@ -266,7 +284,7 @@ void Run::settle()
         },
         kRecordStopLimit);
     if (!stopped)
-        fail("manual recordings still run after Tarn_Client_StopManualRecord(-1)");
+        fail("recordings still run after Tarn_Client_StopManualRecord(-1): " + recordingWindows());
     for (int w = 0; w < kLiveWindows; ++w)
         Tarn_Client_StopPreviewByWnd(w, 1);
 }
