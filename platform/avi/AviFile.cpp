@@ -109,7 +109,7 @@ AviFile::~AviFile()
 bool AviFile::writeAt(std::uint64_t at, std::vector<iovec> pieces, std::string& error)
 {
     if (!m_seekable)
-        return writeInOnePass(at, std::move(pieces), error);
+        return writeInOnePass(at, pieces, error);
     errno = 0;
     if (writeAll(m_fd, at, std::move(pieces)))
         return true;
@@ -117,7 +117,7 @@ bool AviFile::writeAt(std::uint64_t at, std::vector<iovec> pieces, std::string& 
     return false;
 }
 
-bool AviFile::writeInOnePass(std::uint64_t at, std::vector<iovec> pieces, std::string& error)
+bool AviFile::writeInOnePass(std::uint64_t at, const std::vector<iovec>& pieces, std::string& error)
 {
     if (m_passBroken) {
         error = "an earlier write failed";

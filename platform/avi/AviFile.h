@@ -60,7 +60,7 @@ private:
     AviFile(std::string path, int fd);
 
     bool writeAt(std::uint64_t at, std::vector<iovec> pieces, std::string& error);
-    bool writeInOnePass(std::uint64_t at, std::vector<iovec> pieces, std::string& error);
+    bool writeInOnePass(std::uint64_t at, const std::vector<iovec>& pieces, std::string& error);
     bool spillIndex(std::string& error);
     bool writeIndex(std::string& error);
     bool copySideIndex(std::uint64_t& at, std::string& error);

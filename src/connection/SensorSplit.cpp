@@ -49,7 +49,9 @@ void readSensorFocalLengths(const Json::Value& reply, SensorSplit& split)
     const std::int64_t second = lengths[1].asInt();
     if (first == 0)
         return;
-    split.div = static_cast<float>(second * kStepScale / first) / static_cast<float>(kStepScale);
+    // Truncated to tenths: the whole tenths first, in integers.
+    const std::int64_t tenths = second * kStepScale / first;
+    split.div = static_cast<float>(tenths) / static_cast<float>(kStepScale);
 }
 
 } // namespace tarn::connection
