@@ -55,7 +55,8 @@ TEST_F(WindowCommandsTest, TheSubStreamReplacesTheMainStreamInTheWindow)
     ASSERT_TRUE(waitForCount(TARN_MSG_WINDOW, TARN_WINDOW_PICTURE_SIZE, 2, 15s));
     const HostMessage subSize = last(TARN_MSG_WINDOW, TARN_WINDOW_PICTURE_SIZE);
     EXPECT_NE(subSize.p2 * subSize.p3, mainSize.p2 * mainSize.p3);
-    EXPECT_EQ(last(TARN_MSG_PREVIEW, TARN_PREVIEW_OPEN_RESULT).p3, kSub);
+    // The open result comes by its own way, not necessarily before the size.
+    EXPECT_TRUE(waitFor([&] { return last(TARN_MSG_PREVIEW, TARN_PREVIEW_OPEN_RESULT).p3 == kSub; }, 15s));
     ASSERT_TRUE(morePictures(receiver));
     const SlotCall lastPicture = receiver.calls().back();
     EXPECT_EQ(lastPicture.width, subSize.p2);
