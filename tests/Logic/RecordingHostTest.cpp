@@ -98,11 +98,15 @@ TEST_P(RecordingTest, EveryKindInEveryFormatIsFoundByTheLocalSearch)
         ASSERT_EQ(Tarn_Client_StopManualRecord(kWindow), 1);
         ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
 
+        const QStringList plans = filesIn(planFolder);
         setPlan(kWindow, true);
         const long now = QDateTime::currentSecsSinceEpoch();
         ASSERT_EQ(
             Tarn_Client_StartDevAlarmRecord(m_device, 0, kExternalAlarm, now, now + 20, kAlarmWindow), 1);
         ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 1; }, 15s));
+        // The plan's check comes round on its own pace: its file is there
+        // before the plan ends.
+        ASSERT_FALSE(newFileIn(planFolder, plans).isEmpty()) << "the plan records";
         ASSERT_TRUE(showsMorePictures(receiver));
         ASSERT_TRUE(alarmRecordsAWhile());
         setPlan(kWindow, false);
