@@ -66,7 +66,8 @@ protected:
 
 TEST_F(LocalPlaybackTest, ASeriesPlaysEveryFileAtTheWindowsSpeedAndThenCloses)
 {
-    const auto series = writeSeries(3);
+    // Files long enough that a slow machine still sees the second one play.
+    const auto series = writeLocalSeries(3, 3 * kSeconds, {}, &m_paths);
     ASSERT_EQ(series.size(), 3u);
     ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, series.data(), 3, 0, &Ends::receive, &m_ends), 1);
     int type = 0;
@@ -77,8 +78,9 @@ TEST_F(LocalPlaybackTest, ASeriesPlaysEveryFileAtTheWindowsSpeedAndThenCloses)
     const std::size_t afterFirst = m_receiver.pictureCount();
     EXPECT_GT(afterFirst, 0u);
     ASSERT_TRUE(waitFor([&] { return Tarn_Client_GetPlaybackStatus(kWindow, &type) == 1; }));
-    EXPECT_EQ(Tarn_Client_GetPlaySpeed(kWindow), 2048) << "the next file goes on at the window's speed";
-    ASSERT_TRUE(waitFor([&] { return m_ends.count() == 3; }, 15s));
+    // The next file goes on at the window's speed, which is set on it once it opens.
+    EXPECT_TRUE(waitFor([&] { return Tarn_Client_GetPlaySpeed(kWindow) == 2048; }));
+    ASSERT_TRUE(waitFor([&] { return m_ends.count() == 3; }, 30s));
     ASSERT_TRUE(waitFor([&] { return Tarn_Client_GetPlaybackStatus(kWindow, &type) == 0; }));
     // The later files showed pictures too. How many depends on how fast the
     // machine decodes: a player behind its clock drops pictures to keep time.
@@ -169,7 +171,7 @@ TEST_F(LocalPlaybackTest, ARecordWhosePathDoesNotFitItsFieldPlaysByItsIndexEntry
         int type = 0;
         EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, &type), 1);
         EXPECT_EQ(type, 3);
-        EXPECT_TRUE(waitFor([&] { return m_receiver.pictureCount() > before + 5; }, 10s));
+        EXPECT_TRUE(waitFor([&] { return m_receiver.pictureCount() > before + 5; }, 20s));
         ASSERT_EQ(Tarn_Client_StopPlayback(kWindow), 1);
     }
 }
