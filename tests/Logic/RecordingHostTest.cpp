@@ -92,9 +92,12 @@ TEST_P(RecordingTest, EveryKindInEveryFormatIsFoundByTheLocalSearch)
         setRecordFormat(c.format, c.encodeMode);
         const QStringList before = foundNames(m_device);
 
+        const QStringList manuals = filesIn(manualFolder);
         ASSERT_EQ(Tarn_Client_StartManualRecord(kWindow, 0, folder.constData()), 1);
         ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 1; }));
-        ASSERT_TRUE(showsMorePictures(receiver));
+        // A start counts from the call; the file begins once the player opens it.
+        ASSERT_FALSE(newFileIn(manualFolder, manuals).isEmpty()) << "the manual recording writes";
+        ASSERT_TRUE(showsMorePictures(receiver, 2 * kSecondsOfPictures));
         ASSERT_EQ(Tarn_Client_StopManualRecord(kWindow), 1);
         ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }));
 
