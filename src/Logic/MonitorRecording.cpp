@@ -383,9 +383,12 @@ void MonitorRecording::checkLoop()
 
 void MonitorRecording::checkPass()
 {
-    const unsigned long now = tarn::record::recordNowSeconds();
     const int manualMinutes = recordMinutes();
     std::lock_guard lock(m_module.m_sessionsMutex);
+    // Read under the lock that starts run under: a clock read before it
+    // could precede a start made while this pass waited, and a start after
+    // `now` counts as due, which would cut a file the moment it began.
+    const unsigned long now = tarn::record::recordNowSeconds();
     for (auto& [key, session] : m_module.m_sessions) {
         LiveRecordings& recordings = session->recordings();
         if (recordings.manual.on && due(now, recordings.manual.start, manualMinutes)) {
