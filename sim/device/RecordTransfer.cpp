@@ -6,9 +6,11 @@
 namespace tarn::devsim {
 namespace {
 
-// Large pieces keep the work per byte low on both sides; a client takes a
-// body of any length up to the protocol's bound.
-constexpr std::size_t kDownloadPiece = 1u << 20;
+// Large pieces keep the work per byte low on both sides (a client takes a
+// body of any length up to the protocol's bound); small enough that a slow
+// link still reports progress every second or two, well inside the 10 s
+// after which a download counts as stalled.
+constexpr std::size_t kDownloadPiece = 256u << 10;
 // A download waits while this much is queued on the link, so that the link
 // and not the device's memory sets its pace; enough for the link not to run
 // dry while the device waits a moment between checks.

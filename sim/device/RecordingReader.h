@@ -68,9 +68,9 @@ private:
     std::int64_t m_elapsed = 0; // within the current piece
     MediaFrame m_media;
 
-    bool m_started = false;               // the window's start is passed
-    std::vector<RecordedFrame> m_lead;    // frames from the last key frame up to the start
-    std::size_t m_leadNext = 0;           // the next of m_lead to hand out
+    bool m_started = false;            // the window's start is passed
+    std::vector<RecordedFrame> m_lead; // frames from the last key frame up to the start
+    std::size_t m_leadNext = 0;        // the next of m_lead to hand out
     bool m_ended = false;
     std::optional<std::int64_t> m_base; // the first frame kept, when rebased
 };
