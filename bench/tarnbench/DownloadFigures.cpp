@@ -115,7 +115,8 @@ struct DownloadSetup {
             "tarn-bench: %s: the first bytes came %.2f s after the call, the last %.2f s after that, the "
             "file was whole on the disk %.2f s later\n",
             figure, first ? seconds(first->at - since) : 0.0,
-            first && last ? seconds(last->at - first->at) : 0.0, last ? seconds(complete->at - last->at) : 0.0);
+            first && last ? seconds(last->at - first->at) : 0.0,
+            last ? seconds(complete->at - last->at) : 0.0);
         return Download{seconds(complete->at - since), cpu, downloads + "/" + saved.front()};
     }
 };
@@ -155,7 +156,8 @@ std::optional<DownloadCosts> measureDownload()
         "tarn-bench: download_cpu_ratio: %.2f s of CPU downloading, %.2f s receiving the copy to the disk, "
         "%.2f s to the page cache\n",
         downloaded->cpuSeconds, durable->receiverCpuSeconds, cached->receiverCpuSeconds);
-    return DownloadCosts{downloaded->seconds / durable->seconds, downloaded->cpuSeconds / durable->receiverCpuSeconds};
+    return DownloadCosts{
+        downloaded->seconds / durable->seconds, downloaded->cpuSeconds / durable->receiverCpuSeconds};
 }
 
 // Both figures come from one download: it is measured once, on first use.

@@ -92,9 +92,8 @@ TEST(WireFrames, MessagesComeBackWholeWhateverTheReadsAreCutInto)
 // refused, not buffered.
 TEST(WireFrames, AHeaderBeyondItsBoundsAsksForNothingAndIsRefused)
 {
-    for (const auto& [jsonLength, bodyLength] :
-        {std::pair{0u, 0xffffffffu}, std::pair{0xffffffffu, 0u},
-            std::pair{0u, static_cast<std::uint32_t>(quendo::wire::kMaxBodyBytes + 1)}}) {
+    for (const auto& [jsonLength, bodyLength] : {std::pair{0u, 0xffffffffu}, std::pair{0xffffffffu, 0u},
+             std::pair{0u, static_cast<std::uint32_t>(quendo::wire::kMaxBodyBytes + 1)}}) {
         quendo::wire::FrameHeader header{quendo::wire::kMagic, 5, {}, jsonLength, bodyLength};
         FrameReader reader;
         reader.feed(reinterpret_cast<const char*>(&header), sizeof header);
