@@ -115,6 +115,7 @@ std::unique_ptr<RecordingReader> Recordings::readSpan(
         return nullptr;
     }
     std::vector<RecordingReader::Piece> pieces;
+    pieces.reserve(files.size());
     for (const auto& file : files)
         pieces.push_back({file.start, file.end});
     const std::time_t first = files.front().start;
