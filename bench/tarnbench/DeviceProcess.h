@@ -17,6 +17,7 @@ public:
     // for its ready line. False when it did not start or say ready in time.
     bool start(const QStringList& arguments, std::chrono::seconds limit = std::chrono::seconds(30));
     void command(const QByteArray& line);
+    long long pid() const { return m_process.processId(); }
     ~DeviceProcess();
 
 private:

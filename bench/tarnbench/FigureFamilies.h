@@ -23,6 +23,10 @@ std::optional<double> idleCpu();
 
 // Files (FileFigures.cpp).
 std::optional<double> convertRatio();
+
+// Downloads (DownloadFigures.cpp).
 std::optional<double> downloadRatio();
+std::optional<double> downloadCpuRatio();
+std::optional<double> downloadMemoryMiB();
 
 } // namespace tarn::bench

@@ -46,9 +46,9 @@ double cpuShareOver(std::chrono::seconds span)
     return (cpuSeconds() - before) / seconds(Clock::now() - since);
 }
 
-double residentKiB()
+double residentKiB(long long pid)
 {
-    QFile status("/proc/self/status");
+    QFile status(pid > 0 ? QStringLiteral("/proc/%1/status").arg(pid) : QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {

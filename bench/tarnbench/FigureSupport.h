@@ -30,8 +30,8 @@ double seconds(Clock::duration d);
 double cpuSeconds();
 // The share of one core this process used while `span` went by.
 double cpuShareOver(std::chrono::seconds span);
-// This process's resident memory in KiB.
-double residentKiB();
+// This process's resident memory in KiB, or that of process `pid`.
+double residentKiB(long long pid = 0);
 // The value below which `share` (0 to 1) of `values` lie.
 double percentile(std::vector<double> values, double share);
 

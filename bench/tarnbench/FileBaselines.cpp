@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <ctime>
 #include <thread>
 
 namespace tarn::bench {
@@ -34,6 +35,13 @@ struct Socket {
     Socket(const Socket&) = delete;
     Socket& operator=(const Socket&) = delete;
 };
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
 
 bool writeAll(int fd, const char* data, std::size_t size)
 {
@@ -73,7 +81,7 @@ std::optional<double> ffmpegCopySeconds(const QString& source, const QString& ta
     return seconds(Clock::now() - since);
 }
 
-std::optional<double> loopbackCopySeconds(const QString& source, const QString& target, bool durable)
+std::optional<CopyCost> loopbackCopy(const QString& source, const QString& target, bool durable)
 {
     const Socket listener(::socket(AF_INET, SOCK_STREAM, 0));
     sockaddr_in address{};
@@ -95,6 +103,7 @@ std::optional<double> loopbackCopySeconds(const QString& source, const QString& 
         return std::nullopt;
     const Socket in(::accept(listener.fd, nullptr, nullptr));
     const auto since = Clock::now();
+    const double cpuBefore = threadCpuSeconds();
     bool sent = false;
     std::thread sender([&] { sent = sendFile(source, outgoing.fd); });
     std::array<char, kPieceBytes> piece;
@@ -104,10 +113,11 @@ std::optional<double> loopbackCopySeconds(const QString& source, const QString& 
         written = written && out.write(piece.data(), n) == n;
     written = written && out.flush() && (!durable || ::fsync(out.handle()) == 0);
     out.close();
+    const double cpu = threadCpuSeconds() - cpuBefore;
     sender.join();
     if (!sent || !written)
         return std::nullopt;
-    return seconds(Clock::now() - since);
+    return CopyCost{seconds(Clock::now() - since), cpu};
 }
 
 } // namespace tarn::bench

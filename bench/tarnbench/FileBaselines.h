@@ -14,8 +14,15 @@ namespace tarn::bench {
 // pictures a second) to the AVI file `target`.
 std::optional<double> ffmpegCopySeconds(const QString& source, const QString& target);
 
-// Seconds to send `source` through a socket on 127.0.0.1 and write what
-// arrives to `target`; with `durable`, until the file is on the disk.
-std::optional<double> loopbackCopySeconds(const QString& source, const QString& target, bool durable);
+struct CopyCost {
+    double seconds = 0;
+    // CPU of the receiving side alone, the thread that reads the socket and
+    // writes the file: the work a download leaves to the library.
+    double receiverCpuSeconds = 0;
+};
+
+// Sends `source` through a socket on 127.0.0.1 and writes what arrives to
+// `target`; with `durable`, until the file is on the disk.
+std::optional<CopyCost> loopbackCopy(const QString& source, const QString& target, bool durable);
 
 } // namespace tarn::bench

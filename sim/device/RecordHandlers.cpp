@@ -74,28 +74,39 @@ void playbackOpen(Device& device, Peer& peer, const Message& request, Reply& rep
         reply.ret = KOSTRA_ERR_TOO_MANY;
         return;
     }
-    std::vector<RecordedFrame> frames;
     std::string error;
+    std::unique_ptr<RecordingReader> reader;
+    std::uint64_t size = 0;
     const bool byName = mode == OpenMode::PlayByName || mode == OpenMode::DownloadByName;
     if (byName) {
         const auto file = device.recordings().byName(textMember(request.json, "name", kMaxNameBytes));
-        if (file)
-            frames = device.recordings().frames(*file, error);
+        if (file) {
+            reader = device.recordings().read(*file);
+            size = file->size;
+        }
     } else if (mode == OpenMode::PlayByTime || mode == OpenMode::DownloadByTime) {
-        frames = device.recordings().span(static_cast<int>(intMember(request.json, "channel", -1)),
-            timeMember(request.json, "start"), timeMember(request.json, "end"), error);
+        const auto channel = static_cast<int>(intMember(request.json, "channel", -1));
+        const std::time_t start = timeMember(request.json, "start");
+        const std::time_t end = timeMember(request.json, "end");
+        reader = device.recordings().readSpan(channel, start, end, error);
+        // The size is told before the first byte: a first pass counts it.
+        if (reader)
+            size = device.recordings().readSpan(channel, start, end, error)->countBytes();
     }
-    if (frames.empty()) {
+    if (!reader || size == 0) {
         reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
         return;
     }
-    std::uint64_t size = 0;
-    for (const auto& frame : frames)
-        size += frame.bytes.size();
     reply.json["size"] = static_cast<Json::UInt64>(size);
     const bool download = mode == OpenMode::DownloadByName || mode == OpenMode::DownloadByTime;
-    peer.transfers[id] = std::make_shared<RecordTransfer>(peer.link, id, std::move(frames),
-        download ? RecordTransfer::Mode::Download : RecordTransfer::Mode::Play);
+    if (download) {
+        peer.transfers[id] = std::make_shared<RecordTransfer>(peer.link, id, std::move(reader), size);
+    } else {
+        std::vector<RecordedFrame> frames;
+        for (RecordedFrame frame; reader->next(frame);)
+            frames.push_back(std::move(frame));
+        peer.transfers[id] = std::make_shared<RecordTransfer>(peer.link, id, std::move(frames));
+    }
     Json::Value event(Json::objectValue);
     event["mode"] = static_cast<int>(mode);
     event["bytes"] = static_cast<Json::UInt64>(size);

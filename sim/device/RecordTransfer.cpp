@@ -6,7 +6,11 @@
 namespace tarn::devsim {
 namespace {
 
-constexpr std::size_t kDownloadPiece = 64u << 10;
+// Large pieces keep the work per byte low on both sides (a client takes a
+// body of any length up to the protocol's bound); small enough that a slow
+// link still reports progress every second or two, well inside the 10 s
+// after which a download counts as stalled.
+constexpr std::size_t kDownloadPiece = 256u << 10;
 // A download waits while this much is queued on the link, so that the link
 // and not the device's memory sets its pace; enough for the link not to run
 // dry while the device waits a moment between checks.
@@ -15,16 +19,26 @@ constexpr auto kBacklogWait = std::chrono::milliseconds(2);
 
 } // namespace
 
-RecordTransfer::RecordTransfer(const std::shared_ptr<quendo::wire::Link>& link, std::int64_t id,
-    std::vector<RecordedFrame> frames, Mode mode)
+RecordTransfer::RecordTransfer(
+    const std::shared_ptr<quendo::wire::Link>& link, std::int64_t id, std::vector<RecordedFrame> frames)
     : m_link(link)
     , m_id(id)
     , m_frames(std::move(frames))
-    , m_mode(mode)
     , m_base(Clock::now())
 {
     for (const auto& frame : m_frames)
         m_total += frame.bytes.size();
+    m_thread = std::thread([this] { run(); });
+}
+
+RecordTransfer::RecordTransfer(const std::shared_ptr<quendo::wire::Link>& link, std::int64_t id,
+    std::unique_ptr<RecordingReader> reader, std::uint64_t total)
+    : m_link(link)
+    , m_id(id)
+    , m_reader(std::move(reader))
+    , m_total(total)
+    , m_base(Clock::now())
+{
     m_thread = std::thread([this] { run(); });
 }
 
@@ -89,21 +103,26 @@ RecordTransfer::Clock::time_point RecordTransfer::dueLocked() const
     return m_base + std::chrono::microseconds(since);
 }
 
-bool RecordTransfer::send(const char* name, std::string body)
+// The body is lent to the message and given back, so a download reuses one
+// piece's memory throughout.
+bool RecordTransfer::send(const char* name, std::string& body)
 {
     const auto link = m_link.lock();
     if (!link || link->isClosed())
         return false;
-    Json::Value json(Json::objectValue);
-    json["id"] = static_cast<Json::Int64>(m_id);
-    json["total"] = static_cast<Json::UInt64>(m_total);
-    return link->send({name, std::move(json), std::move(body)});
+    quendo::wire::Message message{name, Json::Value(Json::objectValue), std::move(body)};
+    message.json["id"] = static_cast<Json::Int64>(m_id);
+    message.json["total"] = static_cast<Json::UInt64>(m_total);
+    const bool sent = link->send(message);
+    body = std::move(message.body);
+    body.clear();
+    return sent;
 }
 
 void RecordTransfer::run()
 {
     std::unique_lock lock(m_mutex);
-    if (m_mode == Mode::Play)
+    if (!m_reader)
         runPlayback(lock);
     else
         runDownload(lock);
@@ -118,7 +137,8 @@ void RecordTransfer::runPlayback(std::unique_lock<std::mutex>& lock)
         }
         if (m_next >= m_frames.size()) {
             lock.unlock();
-            send("playback.end", {});
+            std::string none;
+            send("playback.end", none);
             lock.lock();
             // A seek after the end plays on from there.
             m_wake.wait(lock, [this] { return m_stopping || m_next < m_frames.size(); });
@@ -131,18 +151,35 @@ void RecordTransfer::runPlayback(std::unique_lock<std::mutex>& lock)
         }
         std::string bytes = m_frames[m_next++].bytes;
         lock.unlock();
-        const bool sent = send("playback.data", std::move(bytes));
+        const bool sent = send("playback.data", bytes);
         lock.lock();
         if (!sent)
             return;
     }
 }
 
+void RecordTransfer::fillPiece(std::string& piece)
+{
+    while (piece.size() < kDownloadPiece) {
+        if (m_readingSent == m_reading.bytes.size()) {
+            m_readingSent = 0;
+            if (!m_reader->next(m_reading)) {
+                m_reading.bytes.clear();
+                return;
+            }
+        }
+        const std::size_t take
+            = std::min(kDownloadPiece - piece.size(), m_reading.bytes.size() - m_readingSent);
+        piece.append(m_reading.bytes, m_readingSent, take);
+        m_readingSent += take;
+    }
+}
+
 void RecordTransfer::runDownload(std::unique_lock<std::mutex>& lock)
 {
-    const std::string bytes = Recordings::join(m_frames);
-    std::size_t offset = 0;
-    while (!m_stopping && offset < bytes.size()) {
+    std::string piece;
+    piece.reserve(kDownloadPiece);
+    while (!m_stopping) {
         const auto link = m_link.lock();
         if (!link || link->isClosed())
             return;
@@ -150,18 +187,13 @@ void RecordTransfer::runDownload(std::unique_lock<std::mutex>& lock)
             m_wake.wait_for(lock, kBacklogWait);
             continue;
         }
-        const std::size_t piece = std::min(kDownloadPiece, bytes.size() - offset);
         lock.unlock();
-        const bool sent = send("playback.data", bytes.substr(offset, piece));
+        fillPiece(piece);
+        const bool last = piece.empty();
+        const bool sent = send(last ? "playback.end" : "playback.data", piece);
         lock.lock();
-        if (!sent)
+        if (!sent || last)
             return;
-        offset += piece;
-    }
-    if (!m_stopping) {
-        lock.unlock();
-        send("playback.end", {});
-        lock.lock();
     }
 }
 

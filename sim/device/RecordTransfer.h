@@ -2,8 +2,10 @@
 
 // One playback or download of recorded frames to a client link, on a thread
 // of its own. A playback sends each frame when it is due at the current
-// speed and follows pause, seek and speed changes; a download sends the bytes
-// in pieces as fast as the link takes them. Both end with "playback.end".
+// speed and follows pause, seek and speed changes; a download reads its
+// frames as it sends them and sends the bytes in pieces as fast as the link
+// takes them, so it holds a piece and a group of pictures whatever its
+// length. Both end with "playback.end".
 
 #include "Recordings.h"
 #include "wire/Link.h"
@@ -18,12 +20,15 @@ namespace tarn::devsim {
 
 class RecordTransfer {
 public:
-    enum class Mode { Play, Download };
     // Speed steps: 2^level times faster (positive) or slower (negative).
     static constexpr int kMaxSpeedLevel = 4;
 
+    // A playback of `frames`.
+    RecordTransfer(
+        const std::shared_ptr<quendo::wire::Link>& link, std::int64_t id, std::vector<RecordedFrame> frames);
+    // A download of what `reader` gives, `total` bytes as told to the client.
     RecordTransfer(const std::shared_ptr<quendo::wire::Link>& link, std::int64_t id,
-        std::vector<RecordedFrame> frames, Mode mode);
+        std::unique_ptr<RecordingReader> reader, std::uint64_t total);
     ~RecordTransfer();
     RecordTransfer(const RecordTransfer&) = delete;
     RecordTransfer& operator=(const RecordTransfer&) = delete;
@@ -41,13 +46,17 @@ private:
     // Restarts the pace at the next frame; under the lock.
     void rebaseLocked();
     Clock::time_point dueLocked() const;
-    bool send(const char* name, std::string body);
+    bool send(const char* name, std::string& body);
+    // Fills `piece` with up to a piece of the download's next bytes.
+    void fillPiece(std::string& piece);
 
     std::weak_ptr<quendo::wire::Link> m_link;
     const std::int64_t m_id;
-    const std::vector<RecordedFrame> m_frames;
-    const Mode m_mode;
-    std::uint64_t m_total = 0; // bytes of all frames, told with every message
+    const std::vector<RecordedFrame> m_frames;       // playback
+    const std::unique_ptr<RecordingReader> m_reader; // download, read on its thread alone
+    RecordedFrame m_reading;                         // download: the frame being sent
+    std::size_t m_readingSent = 0;                   // and how much of it went out
+    std::uint64_t m_total = 0;                       // bytes of all frames, told with every message
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -100,38 +100,53 @@ std::optional<RecordedFile> Recordings::byName(const std::string& name)
     return std::nullopt;
 }
 
-std::vector<RecordedFrame> Recordings::render(std::time_t start, std::time_t end, std::string& error)
+std::unique_ptr<RecordingReader> Recordings::read(const RecordedFile& file) const
+{
+    return std::make_unique<RecordingReader>(
+        m_makeFeed, std::vector<RecordingReader::Piece>{{file.start, file.end}}, RecordingReader::Window{});
+}
+
+std::unique_ptr<RecordingReader> Recordings::readSpan(
+    int channel, std::time_t start, std::time_t end, std::string& error)
+{
+    const auto files = find(channel, 0, start, end, m_files.empty() ? 0 : m_files[0].size());
+    if (files.empty()) {
+        error = "no recording in the span";
+        return nullptr;
+    }
+    std::vector<RecordingReader::Piece> pieces;
+    pieces.reserve(files.size());
+    for (const auto& file : files)
+        pieces.push_back({file.start, file.end});
+    const std::time_t first = files.front().start;
+    // From the key frame at or before the start, so the first picture decodes.
+    const RecordingReader::Window window{static_cast<std::int64_t>(start - first) * kMicrosPerSecond,
+        static_cast<std::int64_t>(end - first) * kMicrosPerSecond, true};
+    return std::make_unique<RecordingReader>(m_makeFeed, std::move(pieces), window);
+}
+
+namespace {
+
+std::vector<RecordedFrame> readAll(RecordingReader* reader, std::string& error)
 {
     std::vector<RecordedFrame> frames;
-    auto feed = m_makeFeed(error);
-    if (!feed)
+    if (!reader)
         return frames;
-    const std::int64_t length = static_cast<std::int64_t>(end - start) * kMicrosPerSecond;
-    std::int64_t elapsed = 0;
-    MediaFrame frame;
-    std::chrono::microseconds gap{0};
-    while (feed->next(frame, gap)) {
-        elapsed += gap.count();
-        if (elapsed >= length)
-            break;
-        const auto second = static_cast<std::uint32_t>(start + elapsed / kMicrosPerSecond);
-        std::string bytes = frameBytes(frame, second);
-        if (!bytes.empty())
-            frames.push_back({std::move(bytes), elapsed, frame.kind == MediaFrame::Kind::KeyFrame});
-    }
+    for (RecordedFrame frame; reader->next(frame);)
+        frames.push_back(std::move(frame));
+    if (!reader->error().empty())
+        error = reader->error();
     return frames;
 }
+
+} // namespace
 
 std::uint64_t Recordings::sizeOf(const RecordedFile& file)
 {
     std::lock_guard lock(m_mutex);
     if (!m_fileSize) {
-        std::string error;
-        const auto frames = render(file.start, file.end, error);
-        std::uint64_t size = 0;
-        for (const auto& frame : frames)
-            size += frame.bytes.size();
-        if (frames.empty())
+        const std::uint64_t size = read(file)->countBytes();
+        if (size == 0)
             return 0;
         m_fileSize = size;
     }
@@ -140,41 +155,13 @@ std::uint64_t Recordings::sizeOf(const RecordedFile& file)
 
 std::vector<RecordedFrame> Recordings::frames(const RecordedFile& file, std::string& error)
 {
-    return render(file.start, file.end, error);
+    return readAll(read(file).get(), error);
 }
 
 std::vector<RecordedFrame> Recordings::span(
     int channel, std::time_t start, std::time_t end, std::string& error)
 {
-    std::vector<RecordedFrame> kept;
-    const auto files = find(channel, 0, start, end, m_files.empty() ? 0 : m_files[0].size());
-    if (files.empty()) {
-        error = "no recording in the span";
-        return kept;
-    }
-    const std::int64_t from = static_cast<std::int64_t>(start - files.front().start) * kMicrosPerSecond;
-    const std::int64_t to = static_cast<std::int64_t>(end - files.front().start) * kMicrosPerSecond;
-    std::vector<RecordedFrame> all;
-    for (const auto& file : files) {
-        auto frames = render(file.start, file.end, error);
-        const std::int64_t shift
-            = static_cast<std::int64_t>(file.start - files.front().start) * kMicrosPerSecond;
-        for (auto& frame : frames) {
-            frame.offsetUs += shift;
-            all.push_back(std::move(frame));
-        }
-    }
-    // From the key frame at or before the start, so the first picture decodes.
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < all.size() && all[i].offsetUs <= from; ++i)
-        if (all[i].key)
-            first = i;
-    for (std::size_t i = first; i < all.size() && all[i].offsetUs < to; ++i)
-        kept.push_back(std::move(all[i]));
-    const std::int64_t base = kept.empty() ? 0 : kept.front().offsetUs;
-    for (auto& frame : kept)
-        frame.offsetUs -= base;
-    return kept;
+    return readAll(readSpan(channel, start, end, error).get(), error);
 }
 
 std::string Recordings::join(const std::vector<RecordedFrame>& frames)

@@ -8,6 +8,7 @@
 // what the device holds.
 
 #include "MediaFeed.h"
+#include "RecordingReader.h"
 
 #include <cstdint>
 #include <ctime>
@@ -30,13 +31,6 @@ struct RecordedFile {
     std::int64_t number = 0; // the file's number on the device
 };
 
-// One frame of a recording: its framed-stream bytes and where it lies.
-struct RecordedFrame {
-    std::string bytes;
-    std::int64_t offsetUs = 0; // from the start of what is played
-    bool key = false;
-};
-
 struct StoredPicture {
     std::time_t time = 0;
     std::string frame; // a picture frame of the framed stream: header and JPEG
@@ -57,7 +51,12 @@ public:
     std::optional<RecordedFile> byName(const std::string& name);
 
     // The frames of one file, or of a channel's span from the key frame at or
-    // before `start` up to `end`. Empty with the reason when the source fails.
+    // before `start` up to `end`, made as they are read. The span's reader is
+    // null with the reason when no file lies in it.
+    std::unique_ptr<RecordingReader> read(const RecordedFile& file) const;
+    std::unique_ptr<RecordingReader> readSpan(
+        int channel, std::time_t start, std::time_t end, std::string& error);
+    // The same frames all at once. Empty with the reason when the source fails.
     std::vector<RecordedFrame> frames(const RecordedFile& file, std::string& error);
     std::vector<RecordedFrame> span(int channel, std::time_t start, std::time_t end, std::string& error);
     static std::string join(const std::vector<RecordedFrame>& frames);
@@ -71,7 +70,6 @@ private:
         RecordedFile file;
         int kind;
     };
-    std::vector<RecordedFrame> render(std::time_t start, std::time_t end, std::string& error);
     std::uint64_t sizeOf(const RecordedFile& file);
 
     const int m_channels;

@@ -330,5 +330,55 @@ TEST_F(DeviceRecordsTest, PictureSearchDeliversOnePictureFrameEachAndClosingKeep
     EXPECT_LE(KOSTRA_GetNetPicV2(m_login, &condition, Pictures::receive, &pictures), 0);
 }
 
+// The device makes a span's frames as it sends them. Held against the frames
+// of its files laid end to end: from the key frame at or before the start,
+// up to the end, counted from the first frame kept.
+TEST(DeviceRecordingReader, ASpanIsTheFilesEndToEndFromTheKeyFrameBeforeItsStart)
+{
+    const std::time_t last = 1700000000;
+    devsim::Recordings device(1, 3, kSeconds, last,
+        [](std::string& error) { return devsim::makeTestPatternFeed(320, 180, error); });
+    const auto files = device.find(0, 0, 0, last, 3);
+    ASSERT_EQ(files.size(), 3u);
+    std::vector<devsim::RecordedFrame> laid;
+    std::string error;
+    for (const auto& file : files)
+        for (auto& frame : device.frames(file, error)) {
+            frame.offsetUs += static_cast<std::int64_t>(file.start - files[0].start) * 1000000;
+            laid.push_back(std::move(frame));
+        }
+    ASSERT_FALSE(laid.empty()) << error;
+
+    const std::time_t first = files[0].start;
+    const struct {
+        std::time_t start, end;
+    } spans[]
+        = {{first + 1, first + 3}, {first + kSeconds, last}, {first - 5, first + 1}, {first + 5, last + 9}};
+    for (const auto& span : spans) {
+        const std::int64_t from = static_cast<std::int64_t>(span.start - first) * 1000000;
+        const std::int64_t to = static_cast<std::int64_t>(span.end - first) * 1000000;
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < laid.size() && laid[i].offsetUs <= from; ++i)
+            if (laid[i].key)
+                begin = i;
+        std::vector<std::pair<std::string, std::int64_t>> expected;
+        for (std::size_t i = begin; i < laid.size() && laid[i].offsetUs < to; ++i)
+            expected.emplace_back(laid[i].bytes, laid[i].offsetUs - laid[begin].offsetUs);
+
+        const auto reader = device.readSpan(0, span.start, span.end, error);
+        ASSERT_TRUE(reader);
+        std::vector<std::pair<std::string, std::int64_t>> got;
+        for (devsim::RecordedFrame frame; reader->next(frame);)
+            got.emplace_back(frame.bytes, frame.offsetUs);
+        EXPECT_TRUE(got == expected) << "span " << span.start - first << " to " << span.end - first << ": "
+                                     << got.size() << " frames, " << expected.size() << " expected";
+        std::uint64_t bytes = 0;
+        for (const auto& [frame, offset] : expected)
+            bytes += frame.size();
+        EXPECT_EQ(device.readSpan(0, span.start, span.end, error)->countBytes(), bytes);
+    }
+    EXPECT_FALSE(device.readSpan(0, last + 1, last + 5, error));
+}
+
 } // namespace
 } // namespace tarn::test

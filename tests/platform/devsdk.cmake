@@ -7,3 +7,6 @@ add_dependencies(test_devsdk tarn-devsim)
 tarn_add_test(test_devsdk_search DeviceSdkSearchTest.cpp ../cloud/TestLan.cpp LIBS quendo quendo_wire)
 target_include_directories(test_devsdk_search PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../cloud)
 target_compile_definitions(test_devsdk_search PRIVATE TARN_LANSIM="$<TARGET_FILE:tarn-lansim>")
+
+# The protocol's frame reader alone.
+tarn_add_test(test_wire_frames WireFramesTest.cpp LIBS quendo_wire)

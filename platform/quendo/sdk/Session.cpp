@@ -253,6 +253,13 @@ void Session::onMessage(wire::Link&, wire::Message&& message)
     // Messages of later protocol versions are ignored.
 }
 
+void Session::onMessageInPlace(wire::Link& link, wire::Message& head, std::string_view body)
+{
+    if (m_sdk.transfers().onMessageInPlace(m_handle, head, body))
+        return;
+    wire::LinkListener::onMessageInPlace(link, head, body);
+}
+
 void Session::onClosed(wire::Link&) { lost(); }
 
 } // namespace quendo::sdk

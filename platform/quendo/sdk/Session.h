@@ -58,6 +58,9 @@ public:
     void keepAlive(Clock::time_point now);
 
     void onMessage(wire::Link& link, wire::Message&& message) override;
+    // A download's pieces are written from the link's buffer; the rest goes
+    // to onMessage().
+    void onMessageInPlace(wire::Link& link, wire::Message& head, std::string_view body) override;
     void onClosed(wire::Link& link) override;
 
 private:

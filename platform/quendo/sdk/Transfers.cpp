@@ -13,7 +13,7 @@ constexpr unsigned long kPlaybackEnded = static_cast<unsigned long>(-1);
 // runs, so the sync before it takes its name waits for the last step alone.
 constexpr std::uint64_t kWritebackStep = 8u << 20;
 
-bool writeAll(int fd, const std::string& bytes)
+bool writeAll(int fd, std::string_view bytes)
 {
     std::size_t written = 0;
     while (written < bytes.size()) {
@@ -157,16 +157,20 @@ bool Transfers::onMessage(std::int64_t login, const wire::Message& message)
         onPicture(login, message);
         return true;
     }
-    if (message.name != "playback.data" && message.name != "playback.end")
+    return onMessageInPlace(login, message, message.body);
+}
+
+bool Transfers::onMessageInPlace(std::int64_t login, const wire::Message& head, std::string_view body)
+{
+    if (head.name != "playback.data" && head.name != "playback.end")
         return false;
-    const auto transfer = find(wire::intMember(message.json, "id"));
+    const auto transfer = find(wire::intMember(head.json, "id"));
     if (!transfer || transfer->login != login)
         return true;
-    const auto total = static_cast<std::uint64_t>(wire::intMember(message.json, "total"));
-    if (message.name == "playback.end")
-        onEnd(*transfer, total);
+    if (head.name == "playback.end")
+        onEnd(*transfer, static_cast<std::uint64_t>(wire::intMember(head.json, "total")));
     else
-        onData(*transfer, message);
+        onData(*transfer, head.json, body);
     return true;
 }
 
@@ -188,18 +192,18 @@ void Transfers::postPos(Transfer& transfer, unsigned long total, unsigned long d
         });
 }
 
-void Transfers::onData(Transfer& transfer, const wire::Message& message)
+void Transfers::onData(Transfer& transfer, const Json::Value& json, std::string_view body)
 {
     std::lock_guard lock(transfer.mutex);
     if (transfer.ended)
         return;
-    const auto total = static_cast<unsigned long>(wire::intMember(message.json, "total"));
+    const auto total = static_cast<unsigned long>(wire::intMember(json, "total"));
     if (transfer.kind == Transfer::Kind::Download) {
-        if (!writeAll(transfer.fd, message.body)) {
+        if (!writeAll(transfer.fd, body)) {
             abandonLocked(transfer);
             return;
         }
-        transfer.done += message.body.size();
+        transfer.done += body.size();
         startWriteback(transfer);
         // All bytes is told only once the file has its name (onEnd).
         if (transfer.done < total)
@@ -209,7 +213,7 @@ void Transfers::onData(Transfer& transfer, const wire::Message& message)
     if (!transfer.onData)
         return;
     m_runner.post({CallbackKind::Playback, transfer.handle},
-        [self = transfer.shared_from_this(), body = message.body]() mutable {
+        [self = transfer.shared_from_this(), body = std::string(body)]() mutable {
             KOSTRA_RealDataCallback onData;
             void* user;
             {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace quendo::sdk {
@@ -73,13 +74,16 @@ public:
     // Network thread: "playback.data", "playback.end" and "picture" of a login.
     // False for other messages.
     bool onMessage(std::int64_t login, const wire::Message& message);
+    // Network thread: the same with the body where it was received. True
+    // when the message was taken; false leaves it for onMessage().
+    bool onMessageInPlace(std::int64_t login, const wire::Message& head, std::string_view body);
 
 private:
     struct PictureReceiver {
         KOSTRA_PictureCallback onPicture = nullptr;
         void* user = nullptr;
     };
-    void onData(Transfer& transfer, const wire::Message& message);
+    void onData(Transfer& transfer, const Json::Value& json, std::string_view body);
     void onEnd(Transfer& transfer, std::uint64_t total);
     void onPicture(std::int64_t login, const wire::Message& message);
     void postPos(Transfer& transfer, unsigned long total, unsigned long done);

@@ -3,8 +3,10 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace quendo::wire {
 namespace {
@@ -69,18 +71,77 @@ std::string encode(const Message& message)
     return bytes;
 }
 
-FrameReader::Result FrameReader::next(Message& out)
+FrameReader::FrameReader(FrameReader&& other) noexcept
+    : m_data(std::move(other.m_data))
+    , m_capacity(std::exchange(other.m_capacity, 0))
+    , m_begin(std::exchange(other.m_begin, 0))
+    , m_end(std::exchange(other.m_end, 0))
 {
-    const std::size_t available = m_buffer.size() - m_offset;
-    if (available < kHeaderBytes) {
-        if (m_offset > 0) {
-            m_buffer.erase(0, m_offset);
-            m_offset = 0;
-        }
-        return Result::NeedMore;
+}
+
+FrameReader& FrameReader::operator=(FrameReader&& other) noexcept
+{
+    m_data = std::move(other.m_data);
+    m_capacity = std::exchange(other.m_capacity, 0);
+    m_begin = std::exchange(other.m_begin, 0);
+    m_end = std::exchange(other.m_end, 0);
+    return *this;
+}
+
+char* FrameReader::prepare(std::size_t length)
+{
+    if (m_begin == m_end)
+        m_begin = m_end = 0;
+    if (m_capacity - m_end >= length)
+        return m_data.get() + m_end;
+    const std::size_t kept = m_end - m_begin;
+    if (kept + length <= m_capacity) {
+        std::memmove(m_data.get(), m_data.get() + m_begin, kept);
+    } else {
+        // Not zeroed: every byte is written before it is read.
+        const std::size_t capacity = std::max(kept + length, m_capacity * 2);
+        auto data = std::make_unique_for_overwrite<char[]>(capacity);
+        if (kept > 0)
+            std::memcpy(data.get(), m_data.get() + m_begin, kept);
+        m_data = std::move(data);
+        m_capacity = capacity;
     }
+    m_begin = 0;
+    m_end = kept;
+    return m_data.get() + m_end;
+}
+
+void FrameReader::feed(const char* data, std::size_t length)
+{
+    if (length == 0)
+        return;
+    std::memcpy(prepare(length), data, length);
+    commit(length);
+}
+
+std::size_t FrameReader::missing() const
+{
+    const std::size_t available = m_end - m_begin;
+    if (available < kHeaderBytes)
+        return 0;
     FrameHeader header;
-    std::memcpy(&header, m_buffer.data() + m_offset, sizeof header);
+    std::memcpy(&header, m_data.get() + m_begin, sizeof header);
+    // A header beyond the bounds is refused by next(); no read waits for it.
+    if (header.nameLength > kMaxNameBytes || header.jsonLength > kMaxJsonBytes
+        || header.bodyLength > kMaxBodyBytes)
+        return 0;
+    const std::size_t total = kHeaderBytes + header.nameLength + header.jsonLength + header.bodyLength;
+    return total > available ? total - available : 0;
+}
+
+FrameReader::Result FrameReader::nextInPlace(Message& out, std::string_view& body)
+{
+    const std::size_t available = m_end - m_begin;
+    if (available < kHeaderBytes)
+        return Result::NeedMore;
+    const char* start = m_data.get() + m_begin;
+    FrameHeader header;
+    std::memcpy(&header, start, sizeof header);
     if (header.magic != kMagic || header.nameLength == 0 || header.nameLength > kMaxNameBytes
         || header.jsonLength > kMaxJsonBytes || header.bodyLength > kMaxBodyBytes)
         return Result::Error;
@@ -88,23 +149,29 @@ FrameReader::Result FrameReader::next(Message& out)
     if (available < total)
         return Result::NeedMore;
 
-    const char* name = m_buffer.data() + m_offset + kHeaderBytes;
+    const char* name = start + kHeaderBytes;
     const char* json = name + header.nameLength;
     if (!validName(name, header.nameLength))
         return Result::Error;
-    // Filled in place: a reader that hands the same record back keeps its
-    // body's memory, and a stream of large bodies allocates nothing.
     out.name.assign(name, header.nameLength);
     out.json = Json::Value(Json::objectValue);
     if (header.jsonLength > 0 && !parseJsonObject(json, json + header.jsonLength, out.json))
         return Result::Error;
-    out.body.assign(json + header.jsonLength, header.bodyLength);
-    m_offset += total;
-    if (m_offset == m_buffer.size()) {
-        m_buffer.clear();
-        m_offset = 0;
-    }
+    body = std::string_view(json + header.jsonLength, header.bodyLength);
+    // The bytes stay where they are until the buffer is next prepared.
+    m_begin += total;
     return Result::Message;
+}
+
+FrameReader::Result FrameReader::next(Message& out)
+{
+    std::string_view body;
+    const Result result = nextInPlace(out, body);
+    // Filled in place: a reader that hands the same record back keeps its
+    // body's memory, and a stream of large bodies allocates nothing.
+    if (result == Result::Message)
+        out.body.assign(body.data(), body.size());
+    return result;
 }
 
 std::int64_t intMember(const Json::Value& object, const char* key, std::int64_t fallback)

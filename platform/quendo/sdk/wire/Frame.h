@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace quendo::wire {
 
@@ -40,24 +42,46 @@ std::string encode(const Message& message);
 // What goes before the body on the wire: header, name and JSON.
 std::string encodeHead(const Message& message);
 
-// Collects the bytes of a stream and cuts them into messages.
+// Collects the bytes of a stream and cuts them into messages. Bytes may be
+// read straight into its buffer (prepare, commit), and a message's body may
+// be taken where it lies (nextInPlace), so a large body is not copied on its
+// way from the socket to where it goes.
 class FrameReader {
 public:
     enum class Result { Message, NeedMore, Error };
 
-    void feed(const char* data, std::size_t length) { m_buffer.append(data, length); }
+    FrameReader() = default;
+    FrameReader(FrameReader&& other) noexcept;
+    FrameReader& operator=(FrameReader&& other) noexcept;
+    FrameReader(const FrameReader&) = delete;
+    FrameReader& operator=(const FrameReader&) = delete;
+
+    void feed(const char* data, std::size_t length);
+    // Room for `length` more bytes at the end of what was fed; commit() then
+    // counts the bytes written there. Invalidates bodies taken in place.
+    char* prepare(std::size_t length);
+    void commit(std::size_t length) { m_end += length; }
+    // Bytes that complete the message begun in the buffer, or 0 when no
+    // header is there yet: reading no more than that leaves the buffer
+    // empty once the message is taken, and nothing has to be moved.
+    std::size_t missing() const;
 
     // Takes the next whole message out of what was fed. Error is final: the
     // stream is not this protocol (bad magic, a length beyond its bound, a
     // name or JSON that does not parse) and must be closed; `out` is then
     // left part filled. NeedMore leaves it as it was.
     Result next(Message& out);
+    // As next(), but the body is left in the buffer: `body` views it until
+    // the reader is next used. `out.body` is not touched.
+    Result nextInPlace(Message& out, std::string_view& body);
 
-    bool hasBuffered() const { return m_buffer.size() > m_offset; }
+    bool hasBuffered() const { return m_end > m_begin; }
 
 private:
-    std::string m_buffer;
-    std::size_t m_offset = 0;
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_capacity = 0;
+    std::size_t m_begin = 0; // the first byte not yet taken
+    std::size_t m_end = 0;   // one past the last byte fed
 };
 
 // A JSON member read safely: the default when it is absent or of another type.

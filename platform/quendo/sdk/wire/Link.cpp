@@ -7,12 +7,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
 namespace quendo::wire {
 namespace {
 
+// A read takes at least this much, and at most what completes the message
+// under way when that is more: a large body arrives in one read or a few,
+// straight into the reader's buffer.
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 constexpr int kReadsPerWakeup = 16; // fairness between busy links
 
@@ -183,20 +187,23 @@ void Link::onReady(std::uint32_t events)
             m_loop.modify(m_watchId, m_fd, wantedEventsLocked());
     }
     if (events & (EPOLLIN | EPOLLRDHUP | EPOLLHUP | EPOLLERR)) {
-        std::array<char, kReadChunkBytes> chunk;
         bool ended = false;
         for (int i = 0; i < kReadsPerWakeup && !ended; ++i) {
+            const std::size_t wanted = std::max(kReadChunkBytes, m_reader.missing());
             ssize_t got;
             {
                 std::lock_guard lock(m_mutex);
                 if (m_closed || m_paused)
                     return;
-                got = ::recv(m_fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
+                got = ::recv(m_fd, m_reader.prepare(wanted), wanted, MSG_DONTWAIT);
             }
             if (got > 0) {
                 m_lastReceived = nowTicks();
-                m_reader.feed(chunk.data(), static_cast<std::size_t>(got));
-                if (static_cast<std::size_t>(got) < chunk.size())
+                m_reader.commit(static_cast<std::size_t>(got));
+                // Each read is handed on before the next, so the buffer
+                // holds about one message however fast the bytes come.
+                dispatch();
+                if (static_cast<std::size_t>(got) < wanted)
                     break;
                 continue;
             }
@@ -216,7 +223,8 @@ void Link::dispatch()
         if (m_closed)
             return;
         Message& message = m_incoming;
-        const FrameReader::Result result = m_reader.next(message);
+        std::string_view body;
+        const FrameReader::Result result = m_reader.nextInPlace(message, body);
         if (result == FrameReader::Result::NeedMore)
             return;
         if (result == FrameReader::Result::Error) {
@@ -226,7 +234,7 @@ void Link::dispatch()
         const auto listener = m_listener.lock();
         if (!listener)
             return;
-        listener->onMessage(*this, std::move(message));
+        listener->onMessageInPlace(*this, message, body);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace quendo::wire {
 
@@ -21,6 +22,14 @@ class LinkListener {
 public:
     virtual ~LinkListener() = default;
     virtual void onMessage(Link& link, Message&& message) = 0;
+    // A message whose body still lies in the link's read buffer, valid during
+    // the call alone: a listener that writes the body somewhere takes it from
+    // there. By default it is copied into `head` for onMessage().
+    virtual void onMessageInPlace(Link& link, Message& head, std::string_view body)
+    {
+        head.body.assign(body.data(), body.size());
+        onMessage(link, std::move(head));
+    }
     // The peer closed, the socket failed or the peer broke the protocol.
     // Not called for a close() of our own.
     virtual void onClosed(Link& link) = 0;
