@@ -283,17 +283,19 @@ public:
     // Removes a device. A logged-in one is logged out first, and this waits
     // for that device's own answer within the logout limit (5000 ms): -2 no
     // such device; 0 removed; the logout's negative result, or -1 when no
-    // answer came in time, with the device kept. Must not run on the login
-    // module's thread.
+    // answer came in time, with the device kept; -3 the store could not
+    // delete its row, with everything of the device kept. Must not run on
+    // the login module's thread.
     int RemoveDevice(long id);
     // The same by the key "<cloud serial>_<MAC>": 1 removed; 0 not found, a
-    // malformed key, or no logout answer in time.
+    // malformed key, no logout answer in time, or a delete the store refused.
     int RemoveDeviceByID(const char* key);
     // RemoveDevice for every device in id order. True.
     bool RemoveAllDevice();
     // Forgets everything of a device: its record, state, alarm settings
     // (rows and cache), talk formats, channel names and channel states.
-    void DelDataInfoOnDev(long id);
+    // False, with all of it kept, when the store could not delete the record.
+    bool DelDataInfoOnDev(long id);
     // Rewrites the stored row of a cached device.
     void OnUpdateDevDB(long id);
     // The login module's answer to a logout the data store asked for.

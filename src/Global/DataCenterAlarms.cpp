@@ -57,8 +57,13 @@ int CDataCenter::getDeviceAlarmSettingConfig(long deviceId, int channel, AlarmSe
     } else {
         out->DevID = static_cast<std::int32_t>(deviceId);
         out->Channel = channel;
-        for (int type = 0; type < kTarnAlarmTypeCount; ++type)
-            out->Entries[type] = defaultEntry(type);
+        // The caller's Spare of each entry is its own: the defaults leave it.
+        for (int type = 0; type < kTarnAlarmTypeCount; ++type) {
+            AlarmTypeEntry& entry = out->Entries[type];
+            const auto spare = entry.Spare;
+            entry = defaultEntry(type);
+            entry.Spare = spare;
+        }
     }
     for (int type = 0; type < kTarnAlarmTypeCount; ++type) {
         AlarmTypeEntry& entry = out->Entries[type];

@@ -204,8 +204,7 @@ int CDataCenter::RemoveDevice(long id)
         if (*result < 0)
             return *result;
     }
-    DelDataInfoOnDev(id);
-    return 0;
+    return DelDataInfoOnDev(id) ? 0 : kStoreRefused;
 }
 
 int CDataCenter::RemoveDeviceByID(const char* key)
@@ -219,8 +218,7 @@ int CDataCenter::RemoveDeviceByID(const char* key)
         const long id = static_cast<long>(device.ID);
         if (device.LoginID > 0 && !logoutDevices({device})[id])
             return 0;
-        DelDataInfoOnDev(id);
-        return 1;
+        return DelDataInfoOnDev(id) ? 1 : 0;
     }
     return 0;
 }
@@ -232,12 +230,16 @@ bool CDataCenter::RemoveAllDevice()
     return true;
 }
 
-void CDataCenter::DelDataInfoOnDev(long id)
+bool CDataCenter::DelDataInfoOnDev(long id)
 {
-    store()->removeDevice(id);
+    // A row the store could not delete comes back at the next load, so
+    // nothing of the device may go before it.
+    if (!store()->removeDevice(id))
+        return false;
     DelDevStatus(id);
     removeDeviceAlarmSettingConfigByID(id);
     forgetDeviceCaches(id);
+    return true;
 }
 
 void CDataCenter::OnUpdateDevDB(long id)

@@ -73,8 +73,10 @@ void CDataCenter::ReadAllDataInfo()
 
 int CDataCenter::ReadAllDevInfoFormDB()
 {
-    const bool read = CDeviceInfoManager::Instance()->readAllDevicesFromDB();
+    CDeviceInfoManager& store = *CDeviceInfoManager::Instance();
+    const bool read = store.readAllDevicesFromDB();
     CGlobalAppData::Instance()->GetLogicMdl();
+    store.GetFirstDevInfo(); // a walk after the load starts from the first device
     return read ? 1 : 0;
 }
 

@@ -83,6 +83,9 @@ void CDataCenter::changeUser(const Tarn_UserInfo& user, const std::vector<Tarn_D
     std::vector<Tarn_DeviceInfo> online = devices();
     std::erase_if(online, [](const Tarn_DeviceInfo& device) { return device.LoginID <= 0; });
     logoutDevices(online);
+    // The folders the host set for the user who leaves are theirs: they go
+    // to that user's file before the marks are cleared for the next one.
+    saveSettings();
     setCurrentUser(user);
     tarn::storage::createUserFolder(userDataDir());
     reopenUserStores();
@@ -165,6 +168,9 @@ int CDataCenter::renameUserFolder(const Tarn_UserInfo& old, const Tarn_UserInfo&
     const bool loggedIn = isCurrentUser(old);
     if (loggedIn) {
         StopReadAllDataThread();
+        // The folders the host set go into the file that moves with the
+        // user, which then takes the new folder's name in them.
+        saveSettings();
         for (tarn::storage::SqlStore* store : userFolderStores())
             store->close();
     }

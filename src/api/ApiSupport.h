@@ -5,6 +5,7 @@
 #include "Global/AppThread.h"
 #include "storage/TextFields.h"
 
+#include "TarnErrors.h"
 #include "TarnUser.h"
 
 #include <QByteArray>
@@ -13,9 +14,14 @@
 
 namespace tarn::api {
 
-// Whether the library runs (between Tarn_Client_Init and Tarn_Client_UnInit):
-// calls that need its threads give -1 otherwise.
+// Whether the library runs (between Tarn_Client_Init and Tarn_Client_UnInit).
+// Every exported function that reaches a handler, a logic module, the decode
+// channels or the run-time windows asks this first and, when it does not run,
+// returns kNotStarted (a yes/no question returns 0) without touching them:
+// they exist only while the pump does, and a call before the start would
+// build half of them or queue work that nothing ever takes.
 inline bool started() { return g_mainDlg.load() != nullptr; }
+inline constexpr int kNotStarted = TARN_CLIENT_ERROR_PARAM;
 
 // Copies a host text into a fixed field, cut to the field less one byte.
 template <std::size_t N> void copyText(char (&field)[N], const char* text)

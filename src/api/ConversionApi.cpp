@@ -4,10 +4,13 @@
 #include "TarnPlayback.h"
 
 #include "Handler/PlaybackHandle.h"
+#include "api/ApiSupport.h"
 
 TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToAVI(
     const QString& source, const QString& target, int value)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     return CPlaybackHandle::Instance()->ChangeRecordFormatFromH264ToAVI(source, target, value)
         ? TARN_CLIENT_OK
         : TARN_CLIENT_ERROR_PARAM;
@@ -16,6 +19,8 @@ TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToAVI(
 TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToMp4(
     const QString& source, const QString& target, int value)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     return CPlaybackHandle::Instance()->ChangeRecordFormatFromH264ToMp4(source, target, value)
         ? TARN_CLIENT_OK
         : TARN_CLIENT_ERROR_PARAM;

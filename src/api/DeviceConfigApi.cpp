@@ -40,7 +40,7 @@ TARN_API int Tarn_Client_GetDeviceConfig(
     long device, int channel, int type, char* buffer, int size, int extra)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->getDeviceConfig(device, channel, type, buffer, size, extra);
     return kQueued;
 }
@@ -48,7 +48,7 @@ TARN_API int Tarn_Client_GetDeviceConfig(
 TARN_API int Tarn_Client_SetDeviceConfig(long device, int channel, int type, char* buffer, int size)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->setDeviceConfig(device, channel, type, buffer, size);
     return kQueued;
 }
@@ -56,11 +56,15 @@ TARN_API int Tarn_Client_SetDeviceConfig(long device, int channel, int type, cha
 TARN_API int Tarn_Client_GetDeviceConfig_V2(
     long device, int channel, int type, char* buffer, int size, int extra)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->getDeviceConfig_V2(device, channel, type, buffer, size, extra);
 }
 
 TARN_API int Tarn_Client_SetDeviceConfig_V2(long device, int channel, int type, char* buffer, int size)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->setDeviceConfig_V2(device, channel, type, buffer, size);
 }
 
@@ -68,7 +72,7 @@ TARN_API int Tarn_Client_GetDeviceEncodeConfigBitRateValue(
     long device, int, char* encode, int channel, int stream, int* out)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->getDeviceConfigEncodeBitRateValue(device, encode, channel, stream, out);
     return kQueued;
 }
@@ -77,7 +81,7 @@ TARN_API int Tarn_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
     long device, int, char* encode, int channel, char* format, int value, int* out)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->getDeviceConfigEncodeBitRateValueByFrameChanged(
         device, encode, channel, format, value, out);
     return kQueued;
@@ -86,7 +90,7 @@ TARN_API int Tarn_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
 TARN_API int Tarn_Client_GetChannelName(long device, char* buffer)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->getChannelNameByDevice(device, buffer);
     return kQueued;
 }
@@ -94,7 +98,7 @@ TARN_API int Tarn_Client_GetChannelName(long device, char* buffer)
 TARN_API int Tarn_Client_GetDecoderStatus(long device, char* buffer)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->getDecoderStatusByDevice(device, buffer);
     return kQueued;
 }
@@ -102,7 +106,7 @@ TARN_API int Tarn_Client_GetDecoderStatus(long device, char* buffer)
 TARN_API int Tarn_Client_GetOemDeviceStatusInfo(long device)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->getOemDeviceStatusInfo(device);
 }
 
@@ -110,7 +114,7 @@ TARN_API int Tarn_Client_GetDeviceConfigByFunction(
     long device, int channel, int type, char* buffer, int size, int extra, const char* function)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->getDeviceConfigByFunction(
         device, channel, type, buffer, size, extra, function);
 }
@@ -119,7 +123,7 @@ TARN_API int Tarn_Client_SetDeviceConfigByFunction(
     long device, int channel, int type, char* buffer, int size, int extra, const char* function)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->setDeviceConfigByFunction(
         device, channel, type, buffer, size, extra, function);
 }
@@ -127,12 +131,14 @@ TARN_API int Tarn_Client_SetDeviceConfigByFunction(
 TARN_API int Tarn_Client_SetFishEyeMode(long device, int a, int b)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->setFishEyeMode(device, a, b);
 }
 
 TARN_API int Tarn_Client_DevGetConfig(int index, int command, char* buffer, int size)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     if (buffer == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
     const IndexedDevice device = deviceAt(index);
@@ -145,6 +151,8 @@ TARN_API int Tarn_Client_DevGetConfig(int index, int command, char* buffer, int 
 
 TARN_API int Tarn_Client_DevSetConfig(int index, int command, char* buffer, int size)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     const IndexedDevice device = deviceAt(index);
     if (device.connection == nullptr)
         return device.failure;

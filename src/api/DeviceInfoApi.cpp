@@ -43,13 +43,13 @@ TARN_API int Tarn_Client_ExportDeviceLogInfo(
 TARN_API int Tarn_Client_StartDeviceUpgrade(long device, const char* file, int type, int kind)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->startDeviceUpgrade(device, file, type, kind);
 }
 
 TARN_API int Tarn_Client_StartDeviceBatchUpgrade(const char* file, int type, long* devices, int count)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->startDeviceBatchUpgrade(file, type, devices, count);
 }

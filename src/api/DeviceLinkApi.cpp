@@ -6,11 +6,12 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Logic/LogicMdl.h"
+#include "api/ApiSupport.h"
 
 TARN_API int Tarn_Client_StartCheckDevLink(void)
 {
-    if (!g_mainDlg.load())
-        return TARN_CLIENT_ERROR_PARAM;
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     if (CDataCenter::Instance()->getAutoConnectDevice())
         CGlobalAppData::Instance()->GetLogicMdl()->startCheckAllDevLinkStatus();
     return TARN_CLIENT_OK;

@@ -107,7 +107,7 @@ TARN_API long Tarn_Client_AddDeviceByID(const char* key, const char* user, const
     const char* name, long group, int alarmInputs)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     if (listIsFull())
         return TARN_CLIENT_ERROR_DEVICE_FULL;
     const std::optional<tarn::DeviceKey> parts = tarn::splitDeviceKey(key);
@@ -206,7 +206,7 @@ TARN_API int Tarn_Client_EditDeviceByID(
 TARN_API int Tarn_Client_RemoveDevice(long id)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     if (cloudAccountLoggedIn()) {
         const std::optional<Tarn_DeviceInfo> cached = dataStore()->DevcInfoCopy(id);
         if (!cached)
@@ -221,14 +221,14 @@ TARN_API int Tarn_Client_RemoveDevice(long id)
 TARN_API int Tarn_Client_RemoveDeviceByID(const char* key)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     return dataStore()->RemoveDeviceByID(key);
 }
 
 TARN_API int Tarn_Client_RemoveAllDevice(void)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     dataStore()->RemoveAllDevice();
     return TARN_CLIENT_OK;
 }

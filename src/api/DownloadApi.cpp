@@ -5,6 +5,7 @@
 
 #include "Global/DataCenter.h"
 #include "Handler/PlaybackHandle.h"
+#include "api/ApiSupport.h"
 #include "api/RecordConversion.h"
 
 #include <cstring>
@@ -28,6 +29,8 @@ bool downloadFolder(char (&folder)[kFolderBytes])
 TARN_API int Tarn_Client_StartDownloadRecordFile(
     const tagTarn_RecordInfo* file, Tarn_PlayPosCallback onPos, void* user)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     if (file == nullptr)
         return TARN_CLIENT_OK;
     Series_Play_Info info;
@@ -46,6 +49,8 @@ TARN_API int Tarn_Client_StartDownloadRecordFile(
 TARN_API int Tarn_Client_DownloadByTime(
     const Tarn_TimePlayParam* span, Tarn_PlayPosCallback onPos, void* user)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     if (span == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
     Time_Play_Info info;
@@ -66,12 +71,16 @@ TARN_API int Tarn_Client_DownloadByTime(
 
 TARN_API int Tarn_Client_StopDownloadRecordFile(int id)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     CPlaybackHandle::Instance()->StopNetSeriesDownLoad(id);
     return TARN_CLIENT_OK;
 }
 
 TARN_API int Tarn_Client_StopDownloadRecordByTime(int id)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     CPlaybackHandle::Instance()->StopNetTimeDownLoad(id);
     return TARN_CLIENT_OK;
 }

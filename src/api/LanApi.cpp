@@ -82,18 +82,22 @@ TARN_API int Tarn_Client_ModifyIPWithoutLogin(const char* key, const char* addre
 
 TARN_API int Tarn_Client_ModifyDeviceIP(long device, char* record)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     return tarn::handler::modifyDeviceIP(device, record);
 }
 
 TARN_API int Tarn_Client_GetAutoGetAddress(long device, char* record)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     return tarn::handler::getAutoGetAddressInfo(device, record);
 }
 
 TARN_API int Tarn_Client_EnableAutoModDeviceIP(bool enable)
 {
     if (!tarn::api::started())
-        return 0;
+        return tarn::api::kNotStarted;
     CGlobalAppData::Instance()->GetLogicMdl()->EnableAutoModDevIP(enable);
     return 1;
 }

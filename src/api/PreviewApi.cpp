@@ -32,13 +32,14 @@ std::vector<CPlayWndInfo*> liveWindows()
 }
 
 // Switches the sound of one window, or of every live one whose flag is not
-// yet `on` for a negative number; the flag follows what was sent.
+// yet `on` for a negative number; the flag follows what was sent. A live
+// window the host created above 255 is still the live handler's.
 void switchSound(int window, bool on)
 {
-    const auto apply = [on](CPlayWndInfo& info) {
+    const auto apply = [on](CPlayWndInfo& info, bool live) {
         const int number = info.GetWndNo();
         bool sent = false;
-        if (isLiveNumber(number))
+        if (live)
             sent = on ? liveView().OpenAudio(number) : liveView().CloseAudio(number);
         else
             sent = (on ? CPlaybackHandle::Instance()->OpenAudio(number)
@@ -49,12 +50,12 @@ void switchSound(int window, bool on)
     if (window < 0) {
         for (CPlayWndInfo* info : liveWindows()) {
             if (info->IsAudioSwitch() != on)
-                apply(*info);
+                apply(*info, true);
         }
     } else if (CPlayWndInfo* info = isLiveNumber(window)
             ? liveWindow(window)
             : CGlobalAppData::Instance()->GetPlaybackWndInfo(window)) {
-        apply(*info);
+        apply(*info, isLiveNumber(window));
     }
 }
 
@@ -72,24 +73,32 @@ int Tarn_Client_CreatePlayWindow(int window, void* handle, int kind)
 
 int Tarn_Client_StartPreview(long device, int window, int channel, int stream, int keep)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     liveView().OpenVideo(device, channel, window, stream, kLiveSubType, true, false, keep == 0, 0);
     return 1;
 }
 
 int Tarn_Client_StopPreviewByWnd(int window, int userSource)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     liveView().CloseVideobyWnd(window, false, userSource);
     return 1;
 }
 
 int Tarn_Client_StopPreview(int device, int channel)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     liveView().CloseVideo(static_cast<long>(device), channel);
     return 1;
 }
 
 int Tarn_Client_StartPreviewAll(int stream)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     const std::vector<Tarn_DeviceInfo> devices = CDataCenter::Instance()->devices();
     const std::vector<CPlayWndInfo*> windows = liveWindows();
     const std::size_t pairs = std::min(devices.size(), windows.size());
@@ -101,12 +110,16 @@ int Tarn_Client_StartPreviewAll(int stream)
 
 int Tarn_Client_IsWindowPlaying(int window)
 {
+    if (!tarn::api::started())
+        return 0;
     const CPlayWndInfo* info = liveWindow(window);
     return info != nullptr && (info->GetPlayType() != EnumPlayType::Idle || info->GetSubType() != 0) ? 1 : 0;
 }
 
 int Tarn_Client_GetPlayStatus(int window, int* playType)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     if (playType == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
     const CPlayWndInfo* info = liveWindow(window);
@@ -118,6 +131,8 @@ int Tarn_Client_GetPlayStatus(int window, int* playType)
 
 int Tarn_Client_GetWndChannelInfo(int window, long* device, int* channel)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     if (device == nullptr || channel == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
     const CPlayWndInfo* info = liveWindow(window);
@@ -130,36 +145,54 @@ int Tarn_Client_GetWndChannelInfo(int window, long* device, int* channel)
 
 int Tarn_Client_DisplayRegion(int window, QPoint from, QPoint to, int width, int height, bool on)
 {
-    return isLiveNumber(window) && liveView().DisplayRegion(window, from, to, width, height, on) ? 1 : 0;
+    if (!tarn::api::started())
+        return 0;
+    const bool shown = isLiveNumber(window)
+        ? liveView().DisplayRegion(window, from, to, width, height, on)
+        : CPlaybackHandle::Instance()->DisplayRegion(window, from, to, width, height, on);
+    return shown ? 1 : 0;
 }
 
 int Tarn_Client_GetVideoSize(int window, int* width, int* height)
 {
+    if (!tarn::api::started())
+        return 0;
     if (width == nullptr || height == nullptr)
         return 0;
-    return isLiveNumber(window) && liveView().GetVideoSize(window, width, height) ? 1 : 0;
+    const bool known = isLiveNumber(window)
+        ? liveView().GetVideoSize(window, width, height)
+        : CPlaybackHandle::Instance()->GetVideoSize(window, width, height);
+    return known ? 1 : 0;
 }
 
 int Tarn_Client_AlarmDraw(int window)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     CDecodeManager::Instance()->GetDecodeChannel(window);
     return 0;
 }
 
 int Tarn_Client_OpenSound(int window)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     switchSound(window, true);
     return 1;
 }
 
 int Tarn_Client_CloseSound(int window)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     switchSound(window, false);
     return 1;
 }
 
 int Tarn_Client_isSounding(int window)
 {
+    if (!tarn::api::started())
+        return 0;
     const CPlayWndInfo* info
         = isLiveNumber(window) ? liveWindow(window) : CGlobalAppData::Instance()->GetPlaybackWndInfo(window);
     return info != nullptr && info->IsAudioSwitch() ? 1 : 0;
@@ -167,6 +200,8 @@ int Tarn_Client_isSounding(int window)
 
 int Tarn_Client_GetColorInfo(int window, int values[4])
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     if (values != nullptr)
         liveView().getColor(window, values[0], values[1], values[2], values[3]);
     return 0;
@@ -174,6 +209,8 @@ int Tarn_Client_GetColorInfo(int window, int values[4])
 
 int Tarn_Client_SetColorInfo(int window, const int values[4])
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     if (values != nullptr)
         liveView().SetColor(window, values[0], values[1], values[2], values[3]);
     return 0;
@@ -181,10 +218,17 @@ int Tarn_Client_SetColorInfo(int window, const int values[4])
 
 int Tarn_Client_SetPlayRenderStatus(int window, int endWindow, int on)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     liveView().SetRenderStatus(window, endWindow, on != 0);
     return 1;
 }
 
-int Tarn_Client_SetFluencylevel(int level) { return liveView().SetFluencyLevel(level); }
+int Tarn_Client_SetFluencylevel(int level)
+{
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
+    return liveView().SetFluencyLevel(level);
+}
 
-int Tarn_Client_IsSupportOpenGL(void) { return liveView().IsSupportOpenGL(); }
+int Tarn_Client_IsSupportOpenGL(void) { return tarn::api::started() ? liveView().IsSupportOpenGL() : 0; }

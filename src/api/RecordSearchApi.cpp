@@ -15,7 +15,7 @@ TARN_API int Tarn_Client_QueryDeviceRecord(
     long deviceId, int channel, long begin, long end, int type, int queryId, int stream)
 {
     if (!tarn::api::started())
-        return -1;
+        return tarn::api::kNotStarted;
     TQ_RECORD_INFO condition{};
     condition.DevID = deviceId;
     condition.Channel = static_cast<std::uint8_t>(channel);

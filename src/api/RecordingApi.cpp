@@ -84,7 +84,7 @@ tagTarn_RecordInfo hostRecord(const TQ_RECORD_INFO& entry, const QString& path)
 TARN_API int Tarn_Client_StartManualRecord(int window, int, const char* folder)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     if (isPlaybackWindow(window)) {
         // Without a record disk the clip would go to the root of the file system.
         if (!playbackWindow(window) || CRecordData::Instance()->recordFolder().isEmpty())
@@ -112,7 +112,7 @@ TARN_API int Tarn_Client_StartManualRecord(int window, int, const char* folder)
 TARN_API int Tarn_Client_StopManualRecord(int window)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     if (isPlaybackWindow(window)) {
         if (!playbackWindow(window))
             return TARN_CLIENT_ERROR_PARAM;
@@ -153,24 +153,32 @@ TARN_API int Tarn_Client_isRecording(int window)
 TARN_API int Tarn_Client_StartDevAlarmRecord(
     long deviceId, int channel, int alarmType, long start, long end, int window)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     tarn::record::startDevAlarmRecord(deviceId, channel, alarmType, start, end, window);
     return TARN_CLIENT_OK;
 }
 
 TARN_API int Tarn_Client_StopDevAlarmRecord(long deviceId, int channel, int alarmType, int window)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     tarn::record::stopDevAlarmRecord(deviceId, channel, alarmType, window);
     return TARN_CLIENT_OK;
 }
 
 TARN_API int Tarn_Client_StartAlarmRecord(long deviceId, int channel, int alarmType, long start, long end)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     tarn::record::registerAlarmRecord(deviceId, channel, alarmType, start, end);
     return TARN_CLIENT_OK;
 }
 
 TARN_API int Tarn_Client_StopAllRecord(void)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     tarn::record::stopAllPlanRecords();
     return TARN_CLIENT_OK;
 }
@@ -250,7 +258,7 @@ TARN_API int Tarn_Client_QureyLocalRecordByChannel(
 int Tarn_Client_SetAlarmSettings(int window, AlarmSettings* settings)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     const CPlayWndInfo* info = liveWindow(window);
     if (info == nullptr || settings == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
@@ -263,7 +271,7 @@ int Tarn_Client_SetAlarmSettings(int window, AlarmSettings* settings)
 int Tarn_Client_GetAlarmSettings(int window, AlarmSettings* out)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     constexpr int kNoRecordOrWindow = -2;
     const CPlayWndInfo* info = liveWindow(window);
     if (info == nullptr || out == nullptr)
@@ -289,13 +297,13 @@ int Tarn_Client_GetAlarmSettings(int window, AlarmSettings* out)
 int Tarn_Client_GetDeviceAlarmSettingConfig(long device, int channel, AlarmSettings* out)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     return CDataCenter::Instance()->getDeviceAlarmSettingConfig(device, channel, out);
 }
 
 int Tarn_Client_SetDeviceAlarmSettingConfig(long device, int channel, AlarmSettings* settings)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     return CDataCenter::Instance()->setDeviceAlarmSettingConfig(device, channel, settings);
 }

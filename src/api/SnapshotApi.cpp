@@ -6,12 +6,15 @@
 #include "Handler/MonitorHandle.h"
 #include "Handler/PlaybackHandle.h"
 #include "TarnErrors.h"
+#include "api/ApiSupport.h"
 
 #include <algorithm>
 #include <cstring>
 
 int Tarn_Client_CaptureByWnd(int window, int, const char* path)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     if (window >= tarn::wnd::kPlaybackFirst)
         return CPlaybackHandle::Instance()->CapturePicture(window, path) ? 1 : 0;
     return CMonitorHandle::Instance()->CaptureByWnd(window, path) ? 1 : 0;
@@ -19,6 +22,8 @@ int Tarn_Client_CaptureByWnd(int window, int, const char* path)
 
 int Tarn_Client_CaptureByChannel(long device, int channel, int, const char* path, int userValue)
 {
+    if (!tarn::api::started())
+        return tarn::api::kNotStarted;
     return CMonitorHandle::Instance()->CaptureByChannel(device, channel, path, userValue)
         ? 1
         : TARN_CLIENT_ERROR_PARAM;

@@ -54,7 +54,11 @@
 //   Tarn_Client_Init and Tarn_Client_UnInit 0; failures are the negative
 //   codes of TarnErrors.h. A missing pointer where one is needed gives -1 (0
 //   from a yes/no lookup). A function that needs the started library gives
-//   -1 before Tarn_Client_Init and after Tarn_Client_UnInit.
+//   -1 (a yes/no question 0) before Tarn_Client_Init and after
+//   Tarn_Client_UnInit, and does nothing. Without it work the functions
+//   that only read or write a store (the device list and groups, users,
+//   tours, layouts, settings and folders; adding, changing and removing
+//   devices excepted), the LAN search and the constant stubs.
 //
 // Windows
 //   Live windows are numbered 0 to 255 (more may be created), playback

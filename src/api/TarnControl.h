@@ -5,6 +5,9 @@
 // microphone and talk ports on their own. The outcomes of device requests
 // arrive later as (TARN_MSG_DEVICE, ...) messages, sent on the library's
 // threads; see TarnMessages.h for their arguments.
+//
+// Every function here needs the started library: before Tarn_Client_Init and
+// after Tarn_Client_UnInit it does nothing and returns -1.
 
 #include "TarnDevice.h"
 #include "TarnExport.h"

@@ -90,7 +90,7 @@ TARN_API int Tarn_Client_SetFishEyeMode(long device, int a, int b);
 // A device setting by command number on the caller's thread, blocking up to
 // the connection's time-out: the `index`-th stored device (0-based, in
 // device-id order), channel 0. Returns 1 or a negative client error: -1 a
-// null buffer (read only), -2 no such device, -3 not logged in; 0 when the
-// device's vendor has no connection.
+// null buffer (read only) or a library that does not run, -2 no such device,
+// -3 not logged in; 0 when the device's vendor has no connection.
 TARN_API int Tarn_Client_DevGetConfig(int index, int command, char* buffer, int size);
 TARN_API int Tarn_Client_DevSetConfig(int index, int command, char* buffer, int size);

@@ -72,13 +72,15 @@ TARN_API int Tarn_Client_EditDeviceByID(
 // device, at most 5000 ms, so it must not be called inside the callback.
 // For a cloud account the cloud removes it (by its cloud serial) first.
 // Returns 0 removed; -2 no such device; the logout's negative result, or -1
-// when it did not answer in time (the device is then kept); -1 the library
-// not started; a cloud refusal (see above), with the device kept.
+// when it did not answer in time (the device is then kept); -3 the store
+// could not delete it (the device stays in the list with its state, alarm
+// settings and caches); -1 the library not started; a cloud refusal (see
+// above), with the device kept.
 TARN_API int Tarn_Client_RemoveDevice(long id);
 
 // Removes the device of the cloud key, as Tarn_Client_RemoveDevice. Returns
 // 1 removed; 0 not (no such device, a malformed key, no logout answer in
-// time); -1 the library not started.
+// time, a delete the store refused); -1 the library not started.
 TARN_API int Tarn_Client_RemoveDeviceByID(const char* key);
 
 // Removes every device, one by one, each as Tarn_Client_RemoveDevice (so it

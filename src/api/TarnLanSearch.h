@@ -87,7 +87,7 @@ TARN_API int Tarn_Client_GetAutoGetAddress(long device, char* record);
 // whose address no longer answers while the search found it, or whose
 // address another found device also uses, is given the first free address
 // from .11 of the host's subnet before its next login attempt. Off at start;
-// leave it off on a LAN you do not trust. 1; 0 when the library is not
+// leave it off on a LAN you do not trust. 1; -1 when the library is not
 // started.
 TARN_API int Tarn_Client_EnableAutoModDeviceIP(bool enable);
 

@@ -83,6 +83,11 @@ static_assert(sizeof(Tarn_TimePlayParam) == 296);
 static_assert(offsetof(Tarn_TimePlayParam, BeginTime) == 24);
 static_assert(offsetof(Tarn_TimePlayParam, Name) == 40);
 
+// Playback, downloads and conversions need the started library: before
+// Tarn_Client_Init and after Tarn_Client_UnInit every function below but
+// Tarn_Client_GetDownloadPath, Tarn_Client_SetDownloadPath and
+// Tarn_Client_GetRecordFormat does nothing and returns -1.
+
 // Plays `count` files one after another in playback window `window` (bound
 // with Tarn_Client_CreatePlayWindow), from `startTime` (seconds since 1970)
 // inside the first file, 0 for its start. Device files (Source 1) play from

@@ -9,6 +9,11 @@
 // it; 256 to 319 are playback windows. The functions here act on live
 // windows; where a playback window number is accepted it is said.
 //
+// Every function here but Tarn_Client_CreatePlayWindow needs the started
+// library: before Tarn_Client_Init and after Tarn_Client_UnInit it does
+// nothing and returns -1 (the yes/no questions and the two window queries
+// Tarn_Client_DisplayRegion and Tarn_Client_GetVideoSize return 0).
+//
 // Opening is asynchronous: the call marks the window and returns; the
 // outcome comes as host messages on the library's threads, in this order
 // for a good open:
@@ -94,20 +99,26 @@ TARN_API int Tarn_Client_GetPlayStatus(int window, int* playType);
 TARN_API int Tarn_Client_GetWndChannelInfo(int window, long* device, int* channel);
 
 #ifdef __cplusplus
-// Digital zoom of a window: the host draws enlarged regions itself, so this
-// only checks the window. 1 when live window `window` exists (below 256),
-// else 0; playback windows give 0.
+// Digital zoom of window `window`: the region from `from` to `to` of a
+// `width` x `height` picture, switched on or off by `on`. Below 256 it goes
+// to the live window's player; from 256 on to the playback window's (for a
+// device's recording its playback is asked, for local files their player).
+// The host draws enlarged regions itself, so nothing else changes. 1 when
+// the window exists (a playback window of local files: and its player),
+// else 0; 0 when the library is not started.
 TARN_API int Tarn_Client_DisplayRegion(int window, QPoint from, QPoint to, int width, int height, bool on);
 #endif
 
-// The picture size of live window `window` (below 256) that plays: 1 with
-// width and height, else 0; playback windows give 0.
+// The picture size of window `window` (live below 256, playback from 256 on)
+// while it plays: 1 with `width` and `height` written, else 0 (also for a
+// null output and when the library is not started).
 TARN_API int Tarn_Client_GetVideoSize(int window, int* width, int* height);
 
 // Makes sure the decode channel of `window` exists. Returns 0.
 TARN_API int Tarn_Client_AlarmDraw(int window);
 
-// Sound of window `window`, or of every live window for a negative number.
+// Sound of window `window`, or of every live window for a negative number
+// (those the host created above 255 among them).
 // The window's sound flag becomes 1 when the window plays; the outcome of a
 // live window follows as (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED). A
 // playback window sounds what it plays, a device recording or local files.

@@ -27,6 +27,11 @@
 // room. All functions run on the caller's thread and return at once unless
 // said otherwise; the recordings start and stop shortly after, on the
 // library's threads.
+//
+// Recording, the alarm settings of windows and devices and everything of
+// alarm recordings need the started library: before Tarn_Client_Init and
+// after Tarn_Client_UnInit they do nothing and return -1 (Tarn_Client_isRecording
+// 0). The record settings, plans, folders and the index search work before.
 
 #include "TarnAlarm.h"
 #include "TarnExport.h"

@@ -14,6 +14,9 @@
 // taken, with s1 the path; a failed snapshot, and one by window whose path
 // the host gave, get no message. A playback window answers on the caller's
 // thread (below).
+//
+// Snapshots need the started library: before Tarn_Client_Init and after
+// Tarn_Client_UnInit they return -1; the folder functions work before.
 
 #include "TarnExport.h"
 

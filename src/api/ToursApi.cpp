@@ -157,14 +157,14 @@ TARN_API int Tarn_Client_RemoveViewProject(int id) { return dataStore()->RemoveV
 TARN_API int Tarn_Client_StartTour(int baseWindow, int group)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     return CMonitorHandle::Instance()->StartProject(baseWindow, group) ? 1 : 0;
 }
 
 TARN_API int Tarn_Client_StopTour(void)
 {
     if (!tarn::api::started())
-        return TARN_CLIENT_ERROR_PARAM;
+        return tarn::api::kNotStarted;
     return CMonitorHandle::Instance()->StopProject() ? 1 : 0;
 }
 

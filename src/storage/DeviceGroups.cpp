@@ -16,13 +16,19 @@ bool CDeviceInfoManager::insertGroup(Tarn_DeviceGroupInfo* group)
 {
     if (!group)
         return false;
-    long id = 0;
     if (isCloud()) {
+        // The id is chosen and taken under one lock, so that two groups
+        // added at once never get the same one.
         auto lock = m_groups.lock();
-        id = static_cast<long>(m_groups.size()) + 1;
+        long id = static_cast<long>(m_groups.size()) + 1;
         while (m_groups.find(id))
             ++id;
-    } else {
+        group->ID = id;
+        m_groups.insert(id, *group);
+        return true;
+    }
+    long id = 0;
+    {
         SqlSession db = session();
         const QSqlQuery insert
             = db.exec(QStringLiteral("INSERT INTO Groups(Name) VALUES(?)"), {fieldText(group->Name)});
@@ -40,7 +46,8 @@ bool CDeviceInfoManager::updateGroup(long id, Tarn_DeviceGroupInfo* group)
 {
     if (!group || !m_groups.find(id))
         return false;
-    if (!isCloud()) {
+    // Group 0 lives in memory alone, so its new name has no row to go to.
+    if (!isCloud() && id != kTarnDefaultGroupId) {
         QElapsedTimer timer;
         timer.start();
         SqlSession db = session();

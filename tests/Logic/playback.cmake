@@ -1,4 +1,5 @@
 tarn_add_test(test_record_query RecordQueryTest.cpp PlaybackHostFixture.cpp LIBS tarn_core tarn_devsim tarn_stream)
-tarn_add_test(test_device_playback DevicePlaybackTest.cpp PlaybackHostFixture.cpp ../decode/PictureReceiver.cpp
+tarn_add_test(test_device_playback DevicePlaybackTest.cpp PlaybackWindowQueriesTest.cpp PlaybackHostFixture.cpp
+  ../decode/PictureReceiver.cpp
   LIBS tarn_core tarn_devsim tarn_stream)
 target_include_directories(test_device_playback PRIVATE ${TARN_TEST_DIR}/../platform)

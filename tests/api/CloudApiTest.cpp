@@ -16,9 +16,13 @@
 #include <QSettings>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <thread>
 #include <vector>
 
 using namespace cloud_test;
@@ -169,6 +173,40 @@ TEST_F(CloudApi, CloudUserSeesTheAccountsDevicesAndItsChangesAtTheNextLogin)
     ASSERT_NE(byName(devices, "Door"), nullptr);
     EXPECT_STREQ(byName(devices, "Door")->CloudID, "SN0003");
     EXPECT_EQ(byName(devices, "Yard"), nullptr);
+}
+
+TEST_F(CloudApi, GroupsACloudUserAddsAtOnceEachGetAnIdOfTheirOwn)
+{
+    ASSERT_EQ(Tarn_Client_UserLogin("alice", "wonder", Tarn_Login_Cloud, kLoginServer), 1);
+    ASSERT_TRUE(allDataRead(1));
+    constexpr int kHosts = 4;
+    constexpr int kEach = 100;
+    std::atomic<int> waiting{kHosts};
+    std::vector<std::vector<long>> ids(kHosts);
+    std::vector<std::thread> hosts;
+    for (int h = 0; h < kHosts; ++h) {
+        hosts.emplace_back([&, h] {
+            for (--waiting; waiting.load() > 0;)
+                std::this_thread::yield();
+            for (int i = 0; i < kEach; ++i)
+                ids[h].push_back(
+                    Tarn_Client_AddGroup(("host " + std::to_string(h) + "/" + std::to_string(i)).c_str()));
+        });
+    }
+    for (std::thread& host : hosts)
+        host.join();
+    std::set<long> distinct;
+    for (const std::vector<long>& own : ids) {
+        for (long id : own) {
+            EXPECT_GT(id, 0);
+            distinct.insert(id);
+        }
+    }
+    EXPECT_EQ(distinct.size(), std::size_t{kHosts * kEach}) << "two groups got one id";
+    std::vector<Tarn_DeviceGroupInfo> groups(kHosts * kEach + 10);
+    int count = static_cast<int>(groups.size());
+    EXPECT_EQ(Tarn_Client_GetGroupList(groups.data(), &count), kHosts * kEach + 1)
+        << "with the default group";
 }
 
 TEST_F(CloudApi, AnAccountWithMoreDevicesThanTheClientHoldsGetsTheFirstHundred)

@@ -88,6 +88,6 @@ TEST_F(Host, LanFunctionsAnswerFromTheSharedLibraryWithoutTouchingTheNetwork)
                   "nobody_00:00:00:00:00:01", "10.0.0.2", 34567, "255.255.255.0", "10.0.0.1", "admin", ""),
         0);
     EXPECT_EQ(Tarn_Client_GetAutoGetAddress(1, reinterpret_cast<char*>(&found)), -1) << "not started";
-    EXPECT_EQ(Tarn_Client_EnableAutoModDeviceIP(true), 0) << "not started";
+    EXPECT_EQ(Tarn_Client_EnableAutoModDeviceIP(true), -1) << "not started";
     EXPECT_EQ(Tarn_Client_SetAutoModifyIP(1), 1);
 }

@@ -115,6 +115,27 @@ TEST_F(WindowCommandsTest, SoundColourVolumeAndFluencyReachThePlayingWindow)
     EXPECT_TRUE(morePictures(receiver));
 }
 
+TEST_F(WindowCommandsTest, SoundForEveryWindowReachesTheWindowsOfTheFurtherClasses)
+{
+    PictureReceiver ordinary;
+    PictureReceiver further;
+    play(ordinary, kWindow);
+    play(further, 330);
+    const auto sounding
+        = [](int window) { return CGlobalAppData::Instance()->GetPlayWndInfo(window)->IsAudioSwitch(); };
+
+    ASSERT_EQ(Tarn_Client_OpenSound(-1), 1);
+    EXPECT_TRUE(sounding(kWindow));
+    EXPECT_TRUE(sounding(330)) << "a live window above 255 is still a live window";
+    EXPECT_FALSE(sounding(4)) << "a window that plays nothing stays silent";
+    ASSERT_TRUE(waitForCount(TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED, 2, 5s));
+
+    ASSERT_EQ(Tarn_Client_CloseSound(-1), 1);
+    EXPECT_FALSE(sounding(kWindow));
+    EXPECT_FALSE(sounding(330));
+    EXPECT_TRUE(waitForCount(TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED, 4, 5s));
+}
+
 TEST_F(WindowCommandsTest, ClosingTheWindowACameraLeftKeepsTheOtherWindowPlaying)
 {
     PictureReceiver left;

@@ -15,3 +15,15 @@ tarn_add_test(test_api_user_change UserChangeInCallbackTest.cpp LIBS TarnClient)
 
 # A store error while the store is built, answered by the host.
 tarn_add_test(test_api_store_error_at_start StoreErrorAtStartTest.cpp LIBS tarn_core)
+
+# Every exported function before the start and after the stop, as a host
+# that knows only the public header and the shared library.
+tarn_add_test(test_api_not_started NotStartedTest.cpp LIBS TarnClient)
+target_compile_definitions(test_api_not_started PRIVATE
+  TARN_EXPORTED_SYMBOLS="${PROJECT_SOURCE_DIR}/src/api/exported-symbols.txt")
+# The cipher helpers are exported without a public header of their own.
+target_include_directories(test_api_not_started PRIVATE ${PROJECT_SOURCE_DIR}/src)
+
+# The data store through the exported functions: changes of user, refused
+# removals, the default group, the device walk and alarm-setting defaults.
+tarn_add_test(test_api_data_store DataStoreApiTest.cpp LIBS TarnClient)
