@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace tarn::test {
 namespace {
@@ -381,6 +382,44 @@ TEST_F(DevicePlaybackTest, APictureSearchThatLosesItsLinkEndsAndTheNextOneRuns)
     ASSERT_TRUE(waitForQueryEnd(2));
     EXPECT_EQ(picturesSince(from), kPicturesOnDevice);
     EXPECT_EQ(found().back().outcome, -1);
+}
+
+// The stored record is changed under the store's lock at any time; a
+// playback reads it from a copy while its device calls block, so a change
+// meanwhile is no data race (ThreadSanitizer tells).
+TEST_F(DevicePlaybackTest, APlaybackStartsFromACopyOfTheRecordWhileItChanges)
+{
+    startDevice(2, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(files.size(), 2u);
+    std::atomic<bool> done{false};
+    std::thread changer([&] {
+        while (!done)
+            CDataCenter::Instance()->ChangeDevcInfo(m_device, [](Tarn_DeviceInfo& d) {
+                d.LoginID = d.LoginID;
+                d.Vendor = d.Vendor;
+                d.DeviceType = d.DeviceType;
+            });
+    });
+    ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, files.data(), 2, 0, &Positions::receive, &m_positions), 1);
+    EXPECT_TRUE(waitFor([&] { return m_receiver.pictureCount() > 0; }));
+    EXPECT_EQ(Tarn_Client_StopPlayback(kWindow), 1);
+    done = true;
+    changer.join();
+}
+
+// Shutting down while pictures of a search are still being delivered: the
+// queries that receive them outlive the SDK's last picture
+// (AddressSanitizer tells).
+TEST_F(DevicePlaybackTest, ShuttingDownDuringAPictureDeliveryTouchesNothingFreed)
+{
+    constexpr int kStoredPictures = 16;
+    startDevice(3);
+    ASSERT_EQ(Tarn_Client_QueryDeviceRecord(
+                  m_device, 0, 0, static_cast<long>(std::time(nullptr)) + 60, kStoredPictures, 601, 0),
+        0);
+    ASSERT_TRUE(waitFor([&] { return !found().empty(); }));
+    EXPECT_EQ(Tarn_Client_UnInit(), 0);
 }
 
 TEST_F(DevicePlaybackTest, LocalFilesTakeTheWindowOnlyOnceTheDevicePlaybackStopped)
