@@ -175,20 +175,21 @@ TEST_F(DeviceDocumentsTest, ThePtzFlipOfAChannelIsTheDevicesAndChangesOnlyWhatIs
     EXPECT_LT(setFlip(1, R"({"FlipOperation": true})"), 0);
 }
 
-// What the flip finds is stored under the store's lock, while others take
-// copies of the record (ThreadSanitizer tells).
-TEST_F(DeviceDocumentsTest, TheFlipIsStoredWhileOthersReadTheRecord)
+// What the flip finds is stored under the store's lock, while another
+// thread takes copies of the record during its device calls, the first of
+// which the device leaves unanswered for a while (ThreadSanitizer tells).
+TEST_F(DeviceDocumentsTest, TheFlipIsStoredUnderTheStoresLock)
 {
+    deviceCommand("stall version.get");
     std::atomic<bool> done{false};
     std::thread reader([&] {
         while (!done)
             (void)CDataCenter::Instance()->DevcInfoCopy(device);
     });
-    EXPECT_EQ(setFlip(1, R"({"FlipOperation": true, "MirrorOperation": true})"), 0);
     EXPECT_EQ(readFlip(1), 0);
     done = true;
     reader.join();
-    EXPECT_EQ(flipOf(1), std::make_pair(1, 1));
+    EXPECT_EQ(CDataCenter::Instance()->DevcInfoCopy(device)->NewPtzControl, 1);
 }
 
 } // namespace
