@@ -196,6 +196,9 @@ void RecordQueries::endPictures(std::uint64_t serial)
         callback = search.callback;
         context = search.context;
     }
+    // The SDK's receiver is closed before the host hears the end: a search
+    // started on hearing it sets its own, which a later close would drop.
+    KOSTRA_CloseHandle(condition.lLoginID);
     report(callback, condition, RecordQueryFailed, context);
 }
 
@@ -390,14 +393,11 @@ void RecordQueries::onPicture(unsigned char* data, unsigned long length, int tot
     const RecordQueryCallback callback = search.callback;
     void* context = search.context;
     const bool last = search.counter >= total;
-    if (last)
-        search.active = false;
+    const std::uint64_t serial = search.serial;
     lock.unlock();
     callback(static_cast<long>(condition.lDeviceID), &record, 1, context);
-    if (!last)
-        return;
-    report(callback, condition, RecordQueryFailed, context);
-    KOSTRA_CloseHandle(condition.lLoginID);
+    if (last)
+        endPictures(serial);
 }
 
 } // namespace tarn::connection

@@ -49,7 +49,8 @@ private:
     void searchPictures(const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context);
     void onPicture(unsigned char* data, unsigned long length, int total);
     // Ends the picture search started as `serial` if it still runs: its
-    // caller hears the failure once, whoever ends it.
+    // SDK receiver is closed and its caller hears the end (-1) once,
+    // whoever ends it.
     void endPictures(std::uint64_t serial);
 
     std::mutex m_mutex; // the stored callback and the ring's index

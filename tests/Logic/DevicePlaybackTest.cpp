@@ -382,6 +382,15 @@ TEST_F(DevicePlaybackTest, APictureSearchThatLosesItsLinkEndsAndTheNextOneRuns)
     ASSERT_TRUE(waitForQueryEnd(2));
     EXPECT_EQ(picturesSince(from), kPicturesOnDevice);
     EXPECT_EQ(found().back().outcome, -1);
+
+    // A device removed during the delivery logs out: its search ends too.
+    ASSERT_TRUE(m_simulator->command("cut-pictures 1", error)) << error;
+    const std::size_t third = found().size();
+    ASSERT_EQ(search(503), 0);
+    ASSERT_TRUE(waitFor([&] { return picturesSince(third) == 1; }));
+    ASSERT_EQ(Tarn_Client_RemoveDevice(m_device), 0);
+    ASSERT_TRUE(waitForQueryEnd(3));
+    EXPECT_EQ(found().back().outcome, -1);
 }
 
 // The stored record is changed under the store's lock at any time; a
