@@ -95,6 +95,7 @@ const char* usageText()
            "Standard input, one command per line:\n"
            "  alarm CHANNEL EVENT STATUS   raise an alarm on every device\n"
            "  drop                         close every link\n"
+           "  cut-pictures COUNT           send only COUNT pictures of the next picture search\n"
            "  hang | resume                fall silent without closing, and back\n"
            "  fail OPERATION CODE          answer the next such operation with CODE\n";
 }

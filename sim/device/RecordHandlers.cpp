@@ -5,6 +5,8 @@
 #include "Simulator.h"
 #include "kostra.h"
 
+#include <algorithm>
+
 namespace tarn::devsim {
 namespace {
 
@@ -156,7 +158,10 @@ void pictureFind(Device& device, Peer& peer, const Message& request, Reply& repl
         = device.recordings().pictures(static_cast<int>(intMember(request.json, "channel", -1)),
             timeMember(request.json, "start"), timeMember(request.json, "end"));
     reply.json["count"] = static_cast<Json::UInt64>(pictures.size());
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
+    const int cut = device.simulator().takePictureCut();
+    const std::size_t sent
+        = cut < 0 ? pictures.size() : std::min(pictures.size(), static_cast<std::size_t>(cut));
+    for (std::size_t i = 0; i < sent; ++i) {
         Json::Value json(Json::objectValue);
         json["id"] = static_cast<Json::Int64>(id);
         json["index"] = static_cast<Json::UInt64>(i);

@@ -11,6 +11,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 namespace tarn::devsim {
@@ -74,6 +75,8 @@ bool Simulator::start(std::string& error)
     });
     if (!m_options.sendLog.empty() && !(m_sendLog = SendLog::open(m_options.sendLog, error)))
         return false;
+    if (!prepareStateDir(error))
+        return false;
     Json::Value ready(Json::objectValue);
     ready["event"] = "ready";
     ready["devices"] = Json::Value(Json::arrayValue);
@@ -101,6 +104,21 @@ bool Simulator::start(std::string& error)
         return false;
     emit(ready);
     return true;
+}
+
+bool Simulator::prepareStateDir(std::string& error) const
+{
+    // Without its folder every configuration write would fail to save and
+    // answer "not supported", so the folder is made here or the start fails.
+    if (m_options.stateDir.empty())
+        return true;
+    std::error_code failure;
+    std::filesystem::create_directories(m_options.stateDir, failure);
+    if (!failure && std::filesystem::is_directory(m_options.stateDir, failure))
+        return true;
+    error = "cannot use the state folder " + m_options.stateDir + ": "
+        + (failure ? failure.message() : std::string("not a folder"));
+    return false;
 }
 
 bool Simulator::startLan(std::string& error)
@@ -274,6 +292,14 @@ bool Simulator::command(const std::string& line, std::string& error)
         m_failures[args[1]] = code;
         event["operation"] = args[1];
         event["code"] = code;
+    } else if (verb == "cut-pictures" && args.size() == 2) {
+        int count = 0;
+        if (!toInt(args[1], count) || count < 0) {
+            error = "usage: cut-pictures COUNT";
+            return false;
+        }
+        m_pictureCut = count;
+        event["count"] = count;
     } else if (verb == "stuck-log" && args.size() == 1) {
         m_logStuck = true;
     } else if (verb == "stall" && args.size() == 2) {

@@ -53,6 +53,8 @@ public:
     bool silent() const { return m_silent.load(); }
     // Whether log searches answer from the first item, whatever position they ask.
     bool logStuck() const { return m_logStuck.load(); }
+    // How many pictures the next picture search sends, once; -1 for all.
+    int takePictureCut() { return m_pictureCut.exchange(-1); }
     // Null unless --send-log asks for one.
     SendLog* sendLog() const { return m_sendLog.get(); }
 
@@ -65,6 +67,7 @@ public:
     bool locate(const std::string& serial, std::string& address, int& port) const;
 
 private:
+    bool prepareStateDir(std::string& error) const;
     bool startLan(std::string& error);
     bool startSdkSearch(std::string& error);
     bool raiseAlarm(const std::vector<std::string>& args, Json::Value& event, std::string& error);
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<SdkSearchResponder> m_sdkSearch;
     std::atomic<bool> m_silent{false};
     std::atomic<bool> m_logStuck{false};
+    std::atomic<int> m_pictureCut{-1};
     std::mutex m_sinkMutex;
     std::mutex m_failMutex;
     std::map<std::string, int> m_failures;

@@ -150,8 +150,10 @@ ConfigCall callOf(const Request& request, CDeviceConfigSession& session, const C
         request.module, session, row, request.deviceId(), request.channel(), record, bytes, request.extra()};
 }
 
-// Runs a planned read; the caller's record gets the module's copy.
-int runRead(const Request& request, CDeviceConfigSession& session, const RequestPlan& plan)
+// Runs a planned read; the caller's record gets the module's copy, which
+// stays in `copy` for the bit-rate tables that follow the answer.
+int runRead(const Request& request, CDeviceConfigSession& session, const RequestPlan& plan,
+    std::unique_ptr<unsigned char[]>& copy)
 {
     const ConfigTypeDescriptor& row = *plan.row;
     const ConfigInvoke invoke = findInvoker(row.read.op);
@@ -163,7 +165,7 @@ int runRead(const Request& request, CDeviceConfigSession& session, const Request
         ConfigCall call = callOf(request, session, row, request.msg.pBuf1, plan.bytes);
         return invoke(call);
     }
-    auto copy = std::make_unique<unsigned char[]>(row.size);
+    copy = std::make_unique<unsigned char[]>(row.size);
     // These records also carry the request (an address, a path, the
     // caller's buffers), so the read starts from the caller's.
     if (row.read.size == SizeRule::Unchecked)
@@ -171,9 +173,19 @@ int runRead(const Request& request, CDeviceConfigSession& session, const Request
     ConfigCall call = callOf(request, session, row, copy.get(), row.size);
     const int result = invoke(call);
     std::memcpy(request.msg.pBuf1, copy.get(), plan.bytes);
-    if (row.special == Special::BitRateTables)
-        sendBothTables(request, session, copy.get());
     return result;
+}
+
+// The size the read's answer reports: the record's, unless the caller
+// chooses it or the type has none.
+std::size_t reportedSize(const Request& request, const RequestPlan& plan)
+{
+    const ConfigTypeDescriptor* row = plan.row;
+    if (row != nullptr && row->special == Special::ProtocolSearch)
+        return static_cast<std::size_t>(request.extra());
+    if (row != nullptr && row->size != 0 && !row->read.callerChoosesSize)
+        return row->size;
+    return static_cast<std::size_t>(std::max(request.declaredSize(), 0));
 }
 
 int runWrite(const Request& request, CDeviceConfigSession& session, const RequestPlan& plan)
@@ -216,18 +228,17 @@ int handleGetDeviceConfig(CConfigureMdl& module, Logic_Msg& msg)
     CDeviceConfigSession* session = module.DeclareSession({}, request.deviceId(), -1, -1);
     const Special special = plan.row != nullptr ? plan.row->special : Special::None;
     int result = plan.result;
+    std::unique_ptr<unsigned char[]> copy;
     if (plan.outcome == Outcome::Run) {
         result = special == Special::BitRateValue || special == Special::FrameChangeValue
             ? readBitRate(request, *session, special)
-            : runRead(request, *session, plan);
+            : runRead(request, *session, plan, copy);
     }
-    std::size_t size = plan.row != nullptr && plan.row->size != 0
-        ? plan.row->size
-        : static_cast<std::size_t>(std::max(request.declaredSize(), 0));
-    if (special == Special::ProtocolSearch)
-        size = static_cast<std::size_t>(request.extra());
     if (readNotified(special, result))
-        notifyRead(request, size, result);
+        notifyRead(request, reportedSize(request, plan), result);
+    // The host hears the read first, then the tables of both streams.
+    if (special == Special::BitRateTables && copy)
+        sendBothTables(request, *session, copy.get());
     module.acknowledge(msg, kAnsweredLater);
     return result;
 }

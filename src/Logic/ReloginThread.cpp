@@ -63,13 +63,18 @@ void CLoginDeviceMdl::Heartbeat_Login()
 
 void CLoginDeviceMdl::reloginTurn(const LoginRounds::Taken& taken)
 {
-    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(taken.id);
+    std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(taken.id);
     if (!device || device->Removed)
         return;
     if (m_lanAddress.autoChange()) {
         const LanAddressChange::Turn turn
             = m_lanAddress.autoChangeStep(*device, [this] { return m_reloginStop.stopped(); });
         if (turn != LanAddressChange::Turn::Login)
+            return;
+        // The step may have moved the device: the login follows with the
+        // record as the change left it, not the copy taken before.
+        device = CDataCenter::Instance()->DevcInfoCopy(taken.id);
+        if (!device || device->Removed)
             return;
     }
     if (device->LoginType == Tarn_LoginByAddress || device->LoginType == kLoginByAddressAlias) {

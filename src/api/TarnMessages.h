@@ -208,9 +208,10 @@ typedef enum Tarn_ConfigMsgCode {
     // upgrade state, s2 an integer: a second value, n a number.
     TARN_CONFIG_UPGRADE_PROGRESS = 10,
     // A configuration read by type number. p1 device, p2 channel, p3 type,
-    // s1 the caller's record, s2 an integer: the record size (for type 67 the
-    // search protocol), n the result as an unsigned value (1 success, else a
-    // negative client error).
+    // s1 the caller's record, s2 an integer: the record size (the declared
+    // size for types 55, 359, 360, 363, 365, 368 and types without a
+    // record; for type 67 the search protocol), n the result as an unsigned
+    // value (1 success, else a negative client error).
     TARN_CONFIG_READ = 0,
     // A configuration written by type number. p1 device, p2 channel, p3
     // type, s1 an integer: the result. For type 368 also s2 the caller's
@@ -219,7 +220,9 @@ typedef enum Tarn_ConfigMsgCode {
     // p1 device, p2, p3 and n the module's three values, s1 a record.
     TARN_CONFIG_QUALIFIED_RATE = 2,
     // An encode bit-rate table. p1 device, p2 channel, p3 stream (0 main,
-    // 1 extra), s1 32 ints (a copy valid during the call), n the result.
+    // 1 extra), s1 32 ints (a copy valid during the call), n the result. A
+    // read of type 42 sends stream 0's and then stream 1's after its
+    // TARN_CONFIG_READ.
     TARN_CONFIG_BIT_RATE_TABLE = 3,
     // The channel names and the decoder's channel states. p1 device, p3 the
     // result, s1 the caller's record. A decoder of another maker's (vendor

@@ -16,7 +16,9 @@ std::size_t declared(int size) { return size > 0 ? static_cast<std::size_t>(size
 
 RequestPlan planRead(const ConfigTypeDescriptor* row, bool hasRecord, int declaredSize)
 {
-    const bool needsRecord = row == nullptr || row->read.size != SizeRule::NoRecord;
+    // Only the PTZ flip is read without a record; every other type,
+    // whether it has one or not, is refused at once without one.
+    const bool needsRecord = row == nullptr || row->read.op != ConfigOp::GetPtzFlipConfig;
     if (!hasRecord && needsRecord)
         return answered(TARN_CLIENT_ERROR_PARAM);
     if (row == nullptr || !row->read.offered())

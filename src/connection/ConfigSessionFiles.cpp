@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -157,8 +158,10 @@ int CDeviceConfigSession::GetLocalExportConfig(
         text.c_str(), static_cast<int>(text.size()), reply, sizeof reply, kFileAnnounceWaitMs);
     if (announced < 0)
         return announced;
+    // The transfer counts the file in an int: a size beyond it is refused,
+    // not cut to a smaller file.
     const qint64 size = announcedSize(reply);
-    if (size < 0)
+    if (size < 0 || size > std::numeric_limits<int>::max())
         return -1;
     return KOSTRA_ExportFileFromDevice(
         device->login, path, static_cast<int>(size), channel, 0, progress, user, kExportWaitMs);

@@ -22,17 +22,27 @@ constexpr std::size_t kNewFirmwareDigit = 3;
 constexpr std::size_t kVersionBytes = 832;
 constexpr int kVersionWaitMs = 3000;
 
-// The device record's flags of a channel; null for a channel beyond them.
-struct ChannelFlags {
-    std::uint8_t* flip = nullptr;
-    std::uint8_t* mirror = nullptr;
-};
-
-ChannelFlags flagsOf(Tarn_DeviceInfo& device, int channel)
+bool hasFlags(const Tarn_DeviceInfo& device, int channel)
 {
-    if (channel < 0 || static_cast<std::size_t>(channel) >= sizeof device.PtzFlip)
-        return {};
-    return {&device.PtzFlip[channel], &device.PtzMirror[channel]};
+    return channel >= 0 && static_cast<std::size_t>(channel) < sizeof device.PtzFlip;
+}
+
+// The stored record changes under the store's lock while the device calls
+// block, so what they found is written field by field under that lock.
+void storeFlags(long id, int channel, std::optional<bool> flip, bool mirror)
+{
+    CDataCenter::Instance()->ChangeDevcInfo(id, [&](Tarn_DeviceInfo& device) {
+        if (!hasFlags(device, channel))
+            return;
+        if (flip)
+            device.PtzFlip[channel] = *flip ? 1 : 0;
+        device.PtzMirror[channel] = mirror ? 1 : 0;
+    });
+}
+
+void markNewPtzControl(long id)
+{
+    CDataCenter::Instance()->ChangeDevcInfo(id, [](Tarn_DeviceInfo& device) { device.NewPtzControl = 1; });
 }
 
 bool oneChannelCamera(const Tarn_DeviceInfo& device)
@@ -89,8 +99,8 @@ void classify(const char* kind) { qCDebug(lcDevice) << kind; }
 
 int CDeviceConfigSession::GetPtzFlipConfig(int channel)
 {
-    Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(devId);
-    if (device == nullptr)
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(devId);
+    if (!device)
         return -1;
     const std::int64_t login = device->LoginID;
     const bool oneChannel = oneChannelCamera(*device);
@@ -98,20 +108,17 @@ int CDeviceConfigSession::GetPtzFlipConfig(int channel)
     const int abilityCommand = oneChannel ? tarn::config::kAbilityFetch : tarn::config::kCameraAbilityFetch;
     const int abilityChannel = oneChannel ? 0 : channel;
     const bool isNew = oneChannel || newFirmware(login, channel);
-    const ChannelFlags flags = flagsOf(*device, channel);
 
     const auto ptz
         = tarn::config::fetchPayload(login, kPtzDocument, tarn::config::kDocumentFetch, channel, kWaitMs);
     if (ptz) {
         qCDebug(lcDevice) << "new NVR/DVR/IPC";
-        device->NewPtzControl = 1;
+        markNewPtzControl(devId);
         const Json::Value& first = ptz->isArray() && !ptz->empty() ? (*ptz)[0] : *ptz;
         if (isTrue(member(first, "ModifyCfg"))) {
             qCDebug(lcDevice) << "Consumer IPC,ModifyCfg = true,FlipOperation and FlipOperation";
-            if (flags.flip != nullptr) {
-                *flags.flip = member(first, "FlipOperation").asBool() ? 1 : 0;
-                *flags.mirror = member(first, "MirrorOperation").asBool() ? 1 : 0;
-            }
+            storeFlags(devId, channel, member(first, "FlipOperation").asBool(),
+                member(first, "MirrorOperation").asBool());
             return 0;
         }
     } else {
@@ -127,8 +134,7 @@ int CDeviceConfigSession::GetPtzFlipConfig(int channel)
     const Json::Value& consumer = member(other, "SupportConsumerPtzMirrorDirect");
     if (isTrue(consumer)) {
         classify("Consumer IPC");
-        if (flags.mirror != nullptr)
-            *flags.mirror = 1;
+        storeFlags(devId, channel, std::nullopt, true);
     } else if (!consumer.isNull() || !member(other, "SupportTraditionalPtzNormalDirect").isNull()) {
         classify("Traditional IPC");
     } else {
@@ -144,8 +150,8 @@ int CDeviceConfigSession::GetPtzFlipConfig(int channel)
 
 int CDeviceConfigSession::SetPtzFlipConfig(int channel, QString document)
 {
-    Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(devId);
-    if (device == nullptr)
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(devId);
+    if (!device)
         return -1;
     const auto parsed = tarn::config::parseJson(document.toStdString());
     if (!parsed || !parsed->isObject())
@@ -156,10 +162,7 @@ int CDeviceConfigSession::SetPtzFlipConfig(int channel, QString document)
     // A store the device refused changes nothing and is reported as refused.
     if (result < 1)
         return result < 0 ? result : -1;
-    const ChannelFlags flags = flagsOf(*device, channel);
-    if (flags.flip != nullptr) {
-        *flags.flip = member(*parsed, "FlipOperation").asBool() ? 1 : 0;
-        *flags.mirror = member(*parsed, "MirrorOperation").asBool() ? 1 : 0;
-    }
+    storeFlags(devId, channel, member(*parsed, "FlipOperation").asBool(),
+        member(*parsed, "MirrorOperation").asBool());
     return 0;
 }

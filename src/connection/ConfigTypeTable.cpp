@@ -30,6 +30,13 @@ constexpr ConfigAccess callerSized(ConfigOp o, bool perChannel = false)
 {
     return op(o, perChannel, SizeRule::CallerSize);
 }
+// A read whose record size the caller chooses: its answer reports the
+// declared size.
+constexpr ConfigAccess callerChosen(ConfigAccess access)
+{
+    access.callerChoosesSize = true;
+    return access;
+}
 constexpr ConfigAccess none{};
 
 #define REC(T) #T, sizeof(T)
@@ -105,8 +112,8 @@ constexpr ConfigTypeDescriptor kTypes[] = {
         op(SetAlarmOutputConfig, kChannel)},
     {54, 54, REC(tagTarn_EncodeMediaConfig), callerSized(GetEncodeConfigBitRateValue, kChannel), none,
         Release::None, Special::BitRateValue},
-    {55, 55, REC(tagTarn_EncodeMediaConfig), callerSized(GetEncodeConfigFrameChanged, kChannel), none,
-        Release::None, Special::FrameChangeValue},
+    {55, 55, REC(tagTarn_EncodeMediaConfig), callerChosen(callerSized(GetEncodeConfigFrameChanged, kChannel)),
+        none, Release::None, Special::FrameChangeValue},
     {56, 56, REC(tagTarn_UserManageInfo), op(GetUserManagerConfig), none},
     {57, 57, REC(tagTarn_DeviceUserInfo), none, op(SetAddUserInfo)},
     {58, 58, REC(tagTarn_UserGroupInfo), none, op(SetAddGroupInfo)},
@@ -162,20 +169,20 @@ constexpr ConfigTypeDescriptor kTypes[] = {
     {356, 356, REC(tagTarn_LostConetLogInfoAll), op(GetLostConetLogInfo), op(SetLostConetLogInfo)},
     {357, 357, REC(tagTarn_LostConetDevInfo), none, op(ResetLostConetLogInfo), Release::Object},
     {358, 358, REC(tagTarn_PingAddress), none, op(setDevPingAddress, kChannel)},
-    {359, 360, REC(tagTarn_UploadDataConfig), unchecked(startUploadDataConfig, kChannel),
+    {359, 360, REC(tagTarn_UploadDataConfig), callerChosen(unchecked(startUploadDataConfig, kChannel)),
         op(stopUploadDataConfig, kChannel)},
     {361, 361, NO_RECORD, op(NotSupported, false, SizeRule::NoRecord), none, Release::None, Special::Refused},
     {362, 362, REC(tagTarn_VideoColorConfig), unchecked(GetDevVideoColor, kChannel),
         op(SetDevVideoColor, kChannel)},
-    {363, 363, REC(tagTarn_RestorePwdInfo), unchecked(GetRestorePwdInfo), none},
+    {363, 363, REC(tagTarn_RestorePwdInfo), callerChosen(unchecked(GetRestorePwdInfo)), none},
     {364, 364, REC(tagTarn_RestorePwdInfo), none, op(SetRestorePwdInfo)},
-    {365, 365, REC(tagTarn_DeviceImportAndExportConfig), unchecked(GetLocalExportConfig, kChannel), none,
-        Release::None, Special::FileExport},
+    {365, 365, REC(tagTarn_DeviceImportAndExportConfig),
+        callerChosen(unchecked(GetLocalExportConfig, kChannel)), none, Release::None, Special::FileExport},
     {366, 366, REC(tagTarn_DeviceImportAndExportConfig), none, op(SetLocalImportConfig, kChannel),
         Release::None, Special::FileImport},
     {367, 367, REC(tagTarn_CarShapeDetectConfig), op(GetCarShapeDetectConfig, kChannel),
         op(SetCarShapeDetectConfig, kChannel)},
-    {368, 368, REC(tagTarn_JsonV2Info), unchecked(GetJsonConfigByJsonV2, kChannel),
+    {368, 368, REC(tagTarn_JsonV2Info), callerChosen(unchecked(GetJsonConfigByJsonV2, kChannel)),
         op(SetJsonConfigByJsonV2, kChannel), Release::None, Special::JsonReply},
     {369, 369, NO_RECORD, op(GetPtzFlipConfig, kChannel, SizeRule::NoRecord), none},
     {370, 370, NO_RECORD, none, callerSized(SetPtzFlipConfig, kChannel), Release::Array},

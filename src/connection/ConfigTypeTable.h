@@ -50,6 +50,9 @@ struct ConfigAccess {
     ConfigOp op = ConfigOp::None;
     bool perChannel = false; // the request's channel goes to the operation
     SizeRule size = SizeRule::Record;
+    // The record's size is the caller's to choose, so the read's answer
+    // reports the declared size rather than the record's own.
+    bool callerChoosesSize = false;
 
     constexpr bool offered() const { return op != ConfigOp::None; }
 };

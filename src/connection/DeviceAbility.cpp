@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,9 +107,10 @@ bool readCameraBlock(const Json::Value& object, std::size_t block, Record& recor
         const Json::ArrayIndex count = std::min<Json::ArrayIndex>(speeds->size(), std::size(camera.Speeds));
         for (Json::ArrayIndex k = 0; k < count; ++k) {
             std::uint64_t speed = 0;
-            if (!hexValue((*speeds)[k], speed))
+            // A mask wider than its 32 bits would lose speeds: a reply of the wrong shape.
+            if (!hexValue((*speeds)[k], speed) || speed > std::numeric_limits<std::uint32_t>::max())
                 return false;
-            camera.Speeds[k] = static_cast<std::int32_t>(speed);
+            camera.Speeds[k] = static_cast<std::int32_t>(static_cast<std::uint32_t>(speed));
         }
     }
     record.put(block + kAbilityPayload, camera);

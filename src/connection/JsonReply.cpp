@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -134,8 +135,14 @@ void MemberReader::flag(const char* key, std::uint8_t& field)
 
 void MemberReader::byte(const char* key, std::uint8_t& field)
 {
+    // A value the byte cannot hold would be cut to another one: it is a
+    // wrong member, and the field keeps what it had.
     std::int32_t value = field;
     integer(key, value);
+    if (value < 0 || value > std::numeric_limits<std::uint8_t>::max()) {
+        fail();
+        return;
+    }
     field = static_cast<std::uint8_t>(value);
 }
 

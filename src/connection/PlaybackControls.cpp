@@ -14,7 +14,7 @@ constexpr float kPermille = 1000.0F;
 
 ISocketInterFace* connectionOf(long deviceId)
 {
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId);
     return device ? ISocketInterFace::CreateObject(static_cast<tagTarn_DeviceType>(device->DeviceType),
                static_cast<tagTarn_DeviceVendor>(device->Vendor))
                   : nullptr;

@@ -31,7 +31,7 @@ ISocketInterFace* connectionFor(const Tarn_DeviceInfo& device)
 // which stops what it started.
 ISocketInterFace* stopConnection(long deviceId)
 {
-    const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId);
     return device ? connectionFor(*device)
                   : ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own);
 }
@@ -145,9 +145,11 @@ long CPlaybackSession::StartPlaybackByFile(
     m_download = download;
     m_downloadComplete = false;
     m_playType = 0;
-    Tarn_DeviceInfo* device
-        = info ? CDataCenter::Instance()->GetDevcInfo(static_cast<long>(info->lDeviceID)) : nullptr;
-    if (device == nullptr)
+    // A copy: the stored record changes under the store's lock while the
+    // device calls below block.
+    const std::optional<Tarn_DeviceInfo> device
+        = info ? CDataCenter::Instance()->DevcInfoCopy(static_cast<long>(info->lDeviceID)) : std::nullopt;
+    if (!device)
         return -1;
     m_bySpan = bySpan;
     m_deviceId = static_cast<long>(info->lDeviceID);
@@ -252,9 +254,11 @@ long CPlaybackSession::StartPlaybackByTime(
     bool download, Time_Play_Info* info, unsigned long position, const char* folder, const char* name)
 {
     m_download = download;
-    Tarn_DeviceInfo* device
-        = info ? CDataCenter::Instance()->GetDevcInfo(static_cast<long>(info->lDeviceID)) : nullptr;
-    if (device == nullptr)
+    // A copy: the stored record changes under the store's lock while the
+    // device calls below block.
+    const std::optional<Tarn_DeviceInfo> device
+        = info ? CDataCenter::Instance()->DevcInfoCopy(static_cast<long>(info->lDeviceID)) : std::nullopt;
+    if (!device)
         return -1;
     m_playType = 1;
     m_deviceId = static_cast<long>(info->lDeviceID);

@@ -146,6 +146,7 @@ struct RecordQueries::PictureSearch {
     RecordQueryCallback callback = nullptr;
     void* context = nullptr;
     int counter = 0;
+    std::uint64_t serial = 0; // counts the searches started
     ORBEL_HANDLE parser = nullptr;
 };
 
@@ -158,9 +159,47 @@ RecordQueries::RecordQueries()
 
 RecordQueries::~RecordQueries()
 {
+    waitForRing();
+    ORBEL_Destroy(m_pictures->parser);
+}
+
+void RecordQueries::waitForRing()
+{
     for (auto& thread : m_ring)
         thread->wait();
-    ORBEL_Destroy(m_pictures->parser);
+}
+
+void RecordQueries::linkLost(std::int64_t login)
+{
+    std::uint64_t serial = 0;
+    {
+        std::lock_guard lock(m_pictures->mutex);
+        if (!m_pictures->active || m_pictures->condition.lLoginID != login)
+            return;
+        serial = m_pictures->serial;
+    }
+    endPictures(serial);
+}
+
+void RecordQueries::endPictures(std::uint64_t serial)
+{
+    PictureSearch& search = *m_pictures;
+    TQ_QUERY_RECORD condition{};
+    RecordQueryCallback callback = nullptr;
+    void* context = nullptr;
+    {
+        std::lock_guard lock(search.mutex);
+        if (!search.active || search.serial != serial)
+            return;
+        search.active = false;
+        condition = search.condition;
+        callback = search.callback;
+        context = search.context;
+    }
+    // The SDK's receiver is closed before the host hears the end: a search
+    // started on hearing it sets its own, which a later close would drop.
+    KOSTRA_CloseHandle(condition.lLoginID);
+    report(callback, condition, RecordQueryFailed, context);
 }
 
 void RecordQueries::setCallback(RecordQueryCallback callback)
@@ -275,6 +314,7 @@ void RecordQueries::searchPictures(
     const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context)
 {
     PictureSearch& search = *m_pictures;
+    std::uint64_t serial = 0;
     {
         std::lock_guard lock(search.mutex);
         if (search.active)
@@ -284,6 +324,7 @@ void RecordQueries::searchPictures(
         search.callback = callback;
         search.context = context;
         search.counter = 0;
+        serial = ++search.serial;
         if (!search.parser)
             search.parser = ORBEL_Create(0);
     }
@@ -301,8 +342,11 @@ void RecordQueries::searchPictures(
                       << to.second;
     if (KOSTRA_GetNetPicV2(condition.lLoginID, &picture, &RecordQueries::pictureTrampoline, this) > 0)
         return;
+    // A link lost meanwhile may have ended the search already.
     {
         std::lock_guard lock(search.mutex);
+        if (!search.active || search.serial != serial)
+            return;
         search.active = false;
     }
     report(callback, condition, RecordQueryEnd, context);
@@ -349,14 +393,11 @@ void RecordQueries::onPicture(unsigned char* data, unsigned long length, int tot
     const RecordQueryCallback callback = search.callback;
     void* context = search.context;
     const bool last = search.counter >= total;
-    if (last)
-        search.active = false;
+    const std::uint64_t serial = search.serial;
     lock.unlock();
     callback(static_cast<long>(condition.lDeviceID), &record, 1, context);
-    if (!last)
-        return;
-    report(callback, condition, RecordQueryFailed, context);
-    KOSTRA_CloseHandle(condition.lLoginID);
+    if (last)
+        endPictures(serial);
 }
 
 } // namespace tarn::connection

@@ -31,6 +31,11 @@ public:
     int queryOnRing(const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context);
     // Runs a search on the caller's thread with the stored callback; 0.
     int queryHere(const TQ_QUERY_RECORD& condition, void* context);
+    // The link of this login is gone, and with it the SDK's picture
+    // receiver: a picture search on it ends with a failure (-1).
+    void linkLost(std::int64_t login);
+    // Waits for the searches on the ring; the SDK may still deliver pictures.
+    void waitForRing();
 
 private:
     struct RingJob;
@@ -43,6 +48,10 @@ private:
         const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context, bool onRing);
     void searchPictures(const TQ_QUERY_RECORD& condition, RecordQueryCallback callback, void* context);
     void onPicture(unsigned char* data, unsigned long length, int total);
+    // Ends the picture search started as `serial` if it still runs: its
+    // SDK receiver is closed and its caller hears the end (-1) once,
+    // whoever ends it.
+    void endPictures(std::uint64_t serial);
 
     std::mutex m_mutex; // the stored callback and the ring's index
     RecordQueryCallback m_callback = nullptr;

@@ -71,13 +71,17 @@ CVeskConnect::CVeskConnect()
 
 CVeskConnect::~CVeskConnect()
 {
-    // The record-query ring calls into the SDK: its threads end first.
-    m_records.reset();
+    // The record-query ring calls into the SDK: its threads end first. The
+    // queries themselves are the picture receiver's user, so they are freed
+    // only once the SDK can deliver no late picture.
+    if (m_records)
+        m_records->waitForRing();
     qCDebug(lcDevice) << "CVeskConnect:: KOSTRA_Cleanup  before";
     // Logs every device out and joins the SDK's threads: no trampoline runs
     // once it has returned.
     KOSTRA_Cleanup();
     qCDebug(lcDevice) << "CVeskConnect:: KOSTRA_Cleanup  after";
+    m_records.reset();
     if (m_parser)
         ORBEL_Destroy(m_parser);
 }
@@ -129,6 +133,9 @@ void CVeskConnect::disconnectTrampoline(int64_t login, const char*, int, void* u
     auto* self = static_cast<CVeskConnect*>(user);
     if (!self)
         return;
+    // The SDK dropped the link's picture receiver: a search on it would
+    // never end, and would refuse every later one.
+    self->records().linkLost(login);
     std::lock_guard lock(self->m_callbackMutex);
     if (self->m_disconnect.function)
         self->m_disconnect.function(0, static_cast<long>(login), self->m_disconnect.user);

@@ -7,6 +7,7 @@
 #include "connection/DeviceAbilities.h"
 #include "connection/ErrorParser.h"
 #include "connection/HostAddress.h"
+#include "connection/RecordQueries.h"
 #include "connection/VeskConnect.h"
 
 #include "kostra.h"
@@ -273,8 +274,15 @@ long CVeskConnect::AlarmCloudConnectDevice(Tarn_DeviceInfo device, Tarn_DeviceIn
 
 int CVeskConnect::DisconnectDevice(long login)
 {
-    std::lock_guard lock(m_loginMutex);
-    return KOSTRA_Logout(login) ? 1 : 0;
+    bool out = false;
+    {
+        std::lock_guard lock(m_loginMutex);
+        out = KOSTRA_Logout(login) != 0;
+    }
+    // No picture comes on a link that is logged out: a search on it ends
+    // (outside the lock, since its end reaches the host).
+    records().linkLost(login);
+    return out ? 1 : 0;
 }
 
 bool CVeskConnect::DealWithFunction(long login, Tarn_DeviceInfo* out)

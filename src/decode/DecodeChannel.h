@@ -112,7 +112,8 @@ public:
     virtual bool StopRecord1(int, int* needH265Name) = 0;
     // Whether the own recording runs.
     virtual bool GetRecordState() = 0;
-    // The recording's path (the last one after the stop), valid until the next call.
+    // The recording's path (the last one after the stop), valid until the
+    // calling thread's next call.
     virtual char* GetRecordFileName() = 0;
 
     // Hands one decoded picture to the bound host object: copied into a free

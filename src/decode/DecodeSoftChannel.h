@@ -124,7 +124,6 @@ private:
     std::vector<unsigned char> m_workBuffer;
 
     tarn::decode::ChannelRecorder m_recorder;
-    char m_recordFileName[tarn::decode::kRecordPathBytes] = {}; // handed out by GetRecordFileName
     std::mutex m_rawRecordMutex;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_rawRecordFile{nullptr, &std::fclose};
 };

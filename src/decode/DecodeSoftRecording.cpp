@@ -47,8 +47,10 @@ bool CDecodeSoftChannel::GetRecordState() { return m_recorder.isRecording(); }
 
 char* CDecodeSoftChannel::GetRecordFileName()
 {
-    // A copy, since the data thread renames the recording when its stream turns out to be H.265.
-    const std::string name = m_recorder.fileName();
-    std::snprintf(m_recordFileName, sizeof m_recordFileName, "%s", name.c_str());
-    return m_recordFileName;
+    // A copy, since the data thread renames the recording when its stream
+    // turns out to be H.265; one per calling thread, so that callers on two
+    // threads neither write one buffer at once nor read each other's.
+    thread_local char name[tarn::decode::kRecordPathBytes];
+    std::snprintf(name, sizeof name, "%s", m_recorder.fileName().c_str());
+    return name;
 }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cstdio>
 
 namespace tarn::test {
@@ -71,6 +72,25 @@ TEST_F(ConversionTest, APathThatDoesNotFitAndAFileThatIsNotThereAreRefused)
     EXPECT_FALSE(
         waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE).empty(); }, 2500ms));
     EXPECT_FALSE(QFile::exists(appDir() + "/x.avi"));
+}
+
+// The conversion's message comes on the conversion thread, which a stop
+// would have to join: a stop from inside it is refused.
+std::atomic<int> g_stopFromMessage{1};
+void stopOnConversionDone(tagTarn_MsgType type, int code, long, int, int, char*, char*, unsigned long, void*)
+{
+    if (type == TARN_MSG_WINDOW && code == TARN_WINDOW_CONVERSION_DONE)
+        g_stopFromMessage = Tarn_Client_UnInit();
+}
+
+TEST_F(ConversionTest, AStopFromTheConversionsMessageIsRefused)
+{
+    const QString source = writeRecording(appDir() + "/rec.h264");
+    ASSERT_EQ(Tarn_Client_Init(nullptr, &stopOnConversionDone, nullptr, 0), 0);
+    ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToAVI(source, appDir() + "/rec.avi", 1), 1);
+    ASSERT_TRUE(waitFor([] { return g_stopFromMessage != 1; }, 20s));
+    EXPECT_EQ(g_stopFromMessage, -1);
+    EXPECT_EQ(picturesIn(appDir() + "/rec.avi"), kPictures) << "the library still runs";
 }
 
 TEST_F(ConversionTest, ShuttingDownWithConversionsQueuedLeavesOnlyWholeFiles)

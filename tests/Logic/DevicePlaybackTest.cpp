@@ -3,6 +3,7 @@
 #include "PlaybackHostFixture.h"
 
 #include "../decode/PictureReceiver.h"
+#include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/PlaybackDataCenter.h"
 #include "Recordings.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace tarn::test {
 namespace {
@@ -345,6 +347,88 @@ TEST_F(DevicePlaybackTest, ADownloadThatLosesItsLinkIsReportedStopped)
         ASSERT_TRUE(m_simulator->command("resume", error)) << error;
         ASSERT_EQ(Tarn_Client_RemoveDevice(m_device), 0);
     }
+}
+
+// A picture search whose link breaks during the delivery ends for the host
+// with its failure; once the device is back the next search delivers all.
+TEST_F(DevicePlaybackTest, APictureSearchThatLosesItsLinkEndsAndTheNextOneRuns)
+{
+    constexpr int kStoredPictures = 16;
+    constexpr int kPicturesOnDevice = 3;
+    startDevice(kPicturesOnDevice);
+    const auto search = [&](int queryId) {
+        return Tarn_Client_QueryDeviceRecord(
+            m_device, 0, 0, static_cast<long>(std::time(nullptr)) + 60, kStoredPictures, queryId, 0);
+    };
+    const auto picturesSince = [&](std::size_t from) {
+        const auto all = found();
+        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(from), all.end(),
+            [](const FoundRecord& f) { return f.outcome == 1; });
+    };
+    std::string error;
+    ASSERT_TRUE(m_simulator->command("cut-pictures 1", error)) << error;
+    ASSERT_EQ(search(501), 0);
+    ASSERT_TRUE(waitFor([&] { return picturesSince(0) == 1; }));
+    const std::size_t logins = count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT);
+    ASSERT_TRUE(m_simulator->command("drop", error)) << error;
+    ASSERT_TRUE(waitForQueryEnd(1));
+    EXPECT_EQ(found().back().outcome, -1);
+
+    ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT) > logins; }, 30s));
+    ASSERT_TRUE(
+        waitFor([&] { return CDataCenter::Instance()->GetDevStatus(m_device) == DEV_STATUS_ONLINE; }));
+    const std::size_t from = found().size();
+    ASSERT_EQ(search(502), 0);
+    ASSERT_TRUE(waitForQueryEnd(2));
+    EXPECT_EQ(picturesSince(from), kPicturesOnDevice);
+    EXPECT_EQ(found().back().outcome, -1);
+
+    // A device removed during the delivery logs out: its search ends too.
+    ASSERT_TRUE(m_simulator->command("cut-pictures 1", error)) << error;
+    const std::size_t third = found().size();
+    ASSERT_EQ(search(503), 0);
+    ASSERT_TRUE(waitFor([&] { return picturesSince(third) == 1; }));
+    ASSERT_EQ(Tarn_Client_RemoveDevice(m_device), 0);
+    ASSERT_TRUE(waitForQueryEnd(3));
+    EXPECT_EQ(found().back().outcome, -1);
+}
+
+// The stored record is changed under the store's lock at any time; a
+// playback reads it from a copy while its device calls block, so a change
+// meanwhile is no data race (ThreadSanitizer tells).
+TEST_F(DevicePlaybackTest, APlaybackStartsFromACopyOfTheRecordWhileItChanges)
+{
+    startDevice(2, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(files.size(), 2u);
+    std::atomic<bool> done{false};
+    std::thread changer([&] {
+        while (!done)
+            CDataCenter::Instance()->ChangeDevcInfo(m_device, [](Tarn_DeviceInfo& d) {
+                d.LoginID = d.LoginID;
+                d.Vendor = d.Vendor;
+                d.DeviceType = d.DeviceType;
+            });
+    });
+    ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, files.data(), 2, 0, &Positions::receive, &m_positions), 1);
+    EXPECT_TRUE(waitFor([&] { return m_receiver.pictureCount() > 0; }));
+    EXPECT_EQ(Tarn_Client_StopPlayback(kWindow), 1);
+    done = true;
+    changer.join();
+}
+
+// Shutting down while pictures of a search are still being delivered: the
+// queries that receive them outlive the SDK's last picture
+// (AddressSanitizer tells).
+TEST_F(DevicePlaybackTest, ShuttingDownDuringAPictureDeliveryTouchesNothingFreed)
+{
+    constexpr int kStoredPictures = 16;
+    startDevice(3);
+    ASSERT_EQ(Tarn_Client_QueryDeviceRecord(
+                  m_device, 0, 0, static_cast<long>(std::time(nullptr)) + 60, kStoredPictures, 601, 0),
+        0);
+    ASSERT_TRUE(waitFor([&] { return !found().empty(); }));
+    EXPECT_EQ(Tarn_Client_UnInit(), 0);
 }
 
 TEST_F(DevicePlaybackTest, LocalFilesTakeTheWindowOnlyOnceTheDevicePlaybackStopped)

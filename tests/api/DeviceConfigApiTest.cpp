@@ -239,9 +239,58 @@ TEST_F(DeviceConfigApiTest, BitRateTablesComeAsTheirOwnMessages)
         const auto all = host.messages();
         return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(from), all.end(), isTable) == 2;
     }));
+    // The read's own answer first, then stream 0's table, then stream 1's.
+    std::vector<int> order; // -1 for the read, else the table's stream
+    const auto all = host.messages();
+    for (auto m = all.begin() + static_cast<std::ptrdiff_t>(from); m != all.end(); ++m) {
+        if (isTable(*m))
+            order.push_back(m->p3);
+        else if (m->type == TARN_MSG_CONFIG && m->code == TARN_CONFIG_READ && m->p3 == 42)
+            order.push_back(-1);
+    }
+    EXPECT_EQ(order, (std::vector<int>{-1, 0, 1}));
     // No read message came for type 54.
     for (const HostMessage& m : host.messages())
         EXPECT_FALSE(m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_READ && m.p3 == 54);
+}
+
+// A read reports the record's size, or the size the caller declared where
+// the type leaves the record's size to the caller; without a record every
+// type but the PTZ flip is refused at once, with no answer.
+TEST_F(DeviceConfigApiTest, AReadReportsTheSizeItsTypeTakes)
+{
+    struct Case {
+        int type;
+        std::size_t record;
+        bool declared; // whether the answer reports the declared size
+    };
+    const Case cases[] = {
+        {2, sizeof(tagTarn_NetworkConfig), false},
+        {362, sizeof(tagTarn_VideoColorConfig), false},
+        {359, sizeof(tagTarn_UploadDataConfig), true},
+        {363, sizeof(tagTarn_RestorePwdInfo), true},
+        {368, sizeof(tagTarn_JsonV2Info), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        // Checked types are read at their size, the others from a larger buffer.
+        std::vector<char> record(c.declared || c.type == 362 ? c.record + 16 : c.record, '\0');
+        const std::size_t from = messageCount();
+        ASSERT_EQ(
+            Tarn_Client_GetDeviceConfig(device, 0, c.type, record.data(), static_cast<int>(record.size()), 0),
+            1);
+        const auto answer = configAnswer(from, TARN_CONFIG_READ, c.type);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->s2.integer, static_cast<std::int64_t>(c.declared ? record.size() : c.record));
+    }
+
+    const std::size_t from = messageCount();
+    ASSERT_EQ(Tarn_Client_GetDeviceConfig(device, kWholeDevice, 361, nullptr, 0, 0), 1);
+    std::vector<char> network(sizeof(tagTarn_NetworkConfig), '\0');
+    read(2, kWholeDevice, network); // answered after anything the first read sent
+    const auto all = host.messages();
+    for (auto m = all.begin() + static_cast<std::ptrdiff_t>(from); m != all.end(); ++m)
+        EXPECT_FALSE(m->type == TARN_MSG_CONFIG && m->code == TARN_CONFIG_READ && m->p3 == 361) << *m;
 }
 
 // A device setting by command number on the caller's thread.

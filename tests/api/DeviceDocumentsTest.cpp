@@ -9,8 +9,10 @@
 #include "TarnClient.h"
 #include "api/TarnConfigRecords.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarn::test {
@@ -58,8 +60,9 @@ protected:
     }
     std::pair<int, int> flipOf(int channel) const
     {
-        const Tarn_DeviceInfo* info = CDataCenter::Instance()->GetDevcInfo(device);
-        return {info->PtzFlip[channel], info->PtzMirror[channel]};
+        const auto info = CDataCenter::Instance()->DevcInfoCopy(device);
+        return info ? std::make_pair<int, int>(info->PtzFlip[channel], info->PtzMirror[channel])
+                    : std::make_pair(-1, -1);
     }
     void goOffline()
     {
@@ -153,7 +156,7 @@ TEST_F(DeviceDocumentsTest, TheLostCameraLogIsKeptWhileSwitchedOnAndResetByCamer
 TEST_F(DeviceDocumentsTest, ThePtzFlipOfAChannelIsTheDevicesAndChangesOnlyWhatIsSent)
 {
     EXPECT_EQ(readFlip(1), 0);
-    EXPECT_EQ(CDataCenter::Instance()->GetDevcInfo(device)->NewPtzControl, 1) << "the newer PTZ document";
+    EXPECT_EQ(CDataCenter::Instance()->DevcInfoCopy(device)->NewPtzControl, 1) << "the newer PTZ document";
     EXPECT_EQ(flipOf(1), std::make_pair(0, 0));
 
     EXPECT_EQ(setFlip(1, R"({"FlipOperation": true, "MirrorOperation": true})"), 0);
@@ -170,6 +173,23 @@ TEST_F(DeviceDocumentsTest, ThePtzFlipOfAChannelIsTheDevicesAndChangesOnlyWhatIs
     EXPECT_EQ(read(kPtzFlipSet, 1, none), 0);
     goOffline();
     EXPECT_LT(setFlip(1, R"({"FlipOperation": true})"), 0);
+}
+
+// What the flip finds is stored under the store's lock, while another
+// thread takes copies of the record during its device calls, the first of
+// which the device leaves unanswered for a while (ThreadSanitizer tells).
+TEST_F(DeviceDocumentsTest, TheFlipIsStoredUnderTheStoresLock)
+{
+    deviceCommand("stall version.get");
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        while (!done)
+            (void)CDataCenter::Instance()->DevcInfoCopy(device);
+    });
+    EXPECT_EQ(readFlip(1), 0);
+    done = true;
+    reader.join();
+    EXPECT_EQ(CDataCenter::Instance()->DevcInfoCopy(device)->NewPtzControl, 1);
 }
 
 } // namespace

@@ -438,6 +438,9 @@ TEST_F(LanApiTest, AutomaticChangeGivesADeviceWhoseAddressIsTakenTwiceTheFirstFr
     // record is read once it has logged in.
     ASSERT_TRUE(waitFor([&] { return logins(id) == 1; }, 30s));
     EXPECT_STREQ(stored(id).Address, "10.1.0.12");
+    // The login of the same turn goes to the new address: the host hears no
+    // failure of the old one first.
+    EXPECT_EQ(results(TARN_DEVICE_LOGIN_RESULT, id), std::vector<int>{TARN_CLIENT_OK});
     Tarn_LanDeviceInfo recorded{};
     ASSERT_EQ(Tarn_Client_GetLanDeviceInfo(QString(kSerialA + "_" + kMacA), &recorded), 1);
     EXPECT_STREQ(recorded.HostIP, "10.1.0.12");

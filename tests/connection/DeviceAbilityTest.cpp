@@ -145,6 +145,16 @@ TEST(DeviceAbility, ListsStopAtTheRecordsEnd)
     EXPECT_EQ(second.Speeds[0], 0x1F);
     EXPECT_STREQ(second.Version, "v2");
     EXPECT_TRUE(cameras.guardIntact());
+
+    // A speed mask is 32 bits: all of them set is a mask, one more bit a
+    // wrong reply rather than a mask cut to its low half.
+    GuardedRecord full(kAbilityPayload + kCameraAbilityBlock);
+    EXPECT_EQ(full.fill(0, -1, reply("ChannelCameraAbility", R"([{"Speeds":["0xFFFFFFFF"]}])")), 1);
+    EXPECT_EQ(static_cast<std::uint32_t>(full.at<AbilityCamera>(kAbilityPayload + kAbilityPayload).Speeds[0]),
+        0xFFFFFFFFu);
+    GuardedRecord wide(kAbilityPayload + kCameraAbilityBlock);
+    EXPECT_LT(wide.fill(0, -1, reply("ChannelCameraAbility", R"([{"Speeds":["0x100000001"]}])")), 0);
+    EXPECT_TRUE(wide.guardIntact());
 }
 
 TEST(DeviceAbility, SafetyQuestionsCountAllAndKeepSeven)

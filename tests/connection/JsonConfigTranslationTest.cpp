@@ -172,6 +172,9 @@ TEST(JsonTranslation, BadRepliesGiveErrors)
         {"Ret of the wrong type", R"({"Name":"General.General","Ret":"100"})", -1, true},
         {"payload not an object", reply("General.General", "[1,2]"), -1, true},
         {"value of the wrong type", reply("General.General", R"({"LocalNo":3,"MachineName":{}})"), -1, false},
+        {"font size beyond a byte", reply("General.General", R"({"LocalNo":3,"FontSize":258})"), -1, false},
+        {"calendar switch below a byte", reply("General.General", R"({"LocalNo":3,"IranCalendarEnable":-1})"),
+            -1, false},
         {"deep nesting", reply("General.General", deep), -1, true},
         {"trailing text", reply("General.General", "{}") + "x", -1, true},
     };
@@ -179,8 +182,13 @@ TEST(JsonTranslation, BadRepliesGiveErrors)
         SCOPED_TRACE(c.why);
         tagTarn_GeneralGeneral g{};
         g.LocalNo = 77;
+        g.FontSize = 5;
+        g.IranCalendarEnable = 1;
         EXPECT_EQ(read(JsonGeneral, c.text, g), c.result);
         EXPECT_EQ(g.LocalNo, c.untouched ? 77 : 3);
+        // A value too wide for its byte is not cut into another one.
+        EXPECT_EQ(g.FontSize, 5);
+        EXPECT_EQ(g.IranCalendarEnable, 1);
     }
     tagTarn_GeneralGeneral g{};
     EXPECT_EQ(GetCfgFromJson("{}", 66548, reinterpret_cast<char*>(&g)), -1) << "unknown id";

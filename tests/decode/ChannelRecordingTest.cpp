@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QSettings>
 
+#include <atomic>
+#include <thread>
+
 namespace tarn::test {
 namespace {
 
@@ -188,6 +191,25 @@ TEST_F(ChannelRecordingTest, AStartIsRefusedWhileOneRunsOrWhenThePathCannotBeTak
     EXPECT_FALSE(m_channel->GetRecordState());
     int needH265Name = -1;
     EXPECT_FALSE(m_channel->StopRecord1(0, &needH265Name));
+}
+
+// Two threads asking for the name at once each get it whole, and write no
+// buffer the other reads (ThreadSanitizer tells).
+TEST_F(ChannelRecordingTest, TheNameIsReadWholeOnTwoThreadsAtOnce)
+{
+    setFormat(2, 0);
+    const QString file = path("named.h264");
+    ASSERT_TRUE(start(file));
+    std::atomic<int> wrong{0};
+    const auto readNames = [&] {
+        for (int i = 0; i < 2000; ++i)
+            wrong += QString::fromLocal8Bit(m_channel->GetRecordFileName()) != file;
+    };
+    std::thread other(readNames);
+    readNames();
+    other.join();
+    stop();
+    EXPECT_EQ(wrong, 0);
 }
 
 // A disk that fills up: what was written stays playable, and the player is

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sys/resource.h>
 #include <thread>
 
@@ -195,12 +196,14 @@ TEST_F(DeviceSdkTest, AThousandIdleLoginsCostNoThreads)
 
 TEST_F(DeviceSdkTest, ConfigurationByNumberGivesOneOrANegativeCodeAndSurvivesARestart)
 {
-    const auto state
-        = std::filesystem::temp_directory_path() / ("devsdk-state-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(state);
+    // The device makes its state folder; a restart listens at once on the
+    // port the first run had, although that run's link has just closed.
+    const auto root = std::filesystem::temp_directory_path() / ("devsdk-state-" + std::to_string(::getpid()));
+    const auto state = root / "not" / "made";
     auto options = defaultOptions();
     options.stateDir = state.string();
     startDevice(options);
+    options.port = port();
 
     int64_t handle = login();
     ASSERT_GT(handle, 0);
@@ -235,13 +238,27 @@ TEST_F(DeviceSdkTest, ConfigurationByNumberGivesOneOrANegativeCodeAndSurvivesARe
 
     KOSTRA_Logout(handle);
     startDevice(options);
+    EXPECT_EQ(port(), options.port);
     handle = login();
     int32_t kept = 0;
     EXPECT_EQ(
         KOSTRA_GetDevConfig(handle, 164, -1, reinterpret_cast<char*>(&kept), sizeof kept, &length, 2000), 1);
     EXPECT_EQ(kept, language);
     KOSTRA_Logout(handle);
-    std::filesystem::remove_all(state);
+    m_simulator.reset();
+
+    // A state path that is a file cannot hold the configuration: the
+    // device refuses to start and says why.
+    options.stateDir = (state / "device-x.json").string();
+    std::filesystem::remove(options.stateDir);
+    {
+        std::ofstream(options.stateDir) << "x";
+    }
+    devsim::Simulator refused(options, [](const std::string&) {});
+    std::string error;
+    EXPECT_FALSE(refused.start(error));
+    EXPECT_NE(error.find("state folder"), std::string::npos) << error;
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(DeviceSdkTest, ClockAndRebootReachTheDevice)
