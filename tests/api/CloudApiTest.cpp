@@ -219,6 +219,9 @@ TEST_F(CloudApi, AnAccountWithMoreDevicesThanTheClientHoldsGetsTheFirstHundred)
         SimIdentity(), SimPlacement{kLoginServer, kServicePort});
     ASSERT_TRUE(sim->ready());
     ASSERT_EQ(Tarn_Client_UserLogin("bob", "builder", Tarn_Login_Cloud, kLoginServer), 1);
+    // A walk begun before the load ends starts again from the first device
+    // when the load resets the cursor: the host walks once all is read.
+    ASSERT_TRUE(allDataRead(1));
     const std::vector<Tarn_DeviceInfo> devices = listedDevices();
     ASSERT_EQ(devices.size(), static_cast<std::size_t>(VESK_CLOUD_MAX_DEVICES));
     EXPECT_STREQ(devices.back().CloudID, "SN0099");
