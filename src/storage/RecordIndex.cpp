@@ -90,15 +90,19 @@ TQ_RECORD_INFO readRecord(const QSqlQuery& row)
     return record;
 }
 
+// A disk holds the paths below it; the root disk ("/", however many
+// slashes) holds every absolute path. An empty disk text holds none.
 bool isUnderOneOf(const QString& path, const QStringList& disks)
 {
     if (disks.isEmpty())
         return true;
     return std::any_of(disks.begin(), disks.end(), [&](const QString& disk) {
+        if (disk.isEmpty())
+            return false;
         QString folder = disk;
         while (folder.endsWith(QLatin1Char('/')))
             folder.chop(1);
-        return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+        return path.startsWith(folder + QLatin1Char('/'));
     });
 }
 

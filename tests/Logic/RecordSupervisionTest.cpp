@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace tarn::test {
 namespace {
@@ -31,10 +32,10 @@ protected:
         AppDirTest::SetUp();
         record::setDiskProbe([this](const QString& path) -> std::optional<record::DiskSpace> {
             std::lock_guard lock(m_mutex);
-            const auto found = m_available.find(path);
-            if (found == m_available.end())
+            const auto found = m_space.find(path);
+            if (found == m_space.end())
                 return std::nullopt;
-            return record::DiskSpace{found->second * 2, found->second};
+            return found->second;
         });
         start();
     }
@@ -62,16 +63,36 @@ protected:
         return n;
     }
 
-    // A disk of the settings with `aboveReserveMiB` free above the reserve;
-    // nothing for a disk that cannot be measured.
-    QString disk(const QString& name, std::optional<std::int64_t> aboveReserveMiB)
+    // A disk of the settings with `aboveReserveMiB` free above the reserve,
+    // half full unless its whole size is given; nothing for a disk that
+    // cannot be measured.
+    QString disk(const QString& name, std::optional<std::int64_t> aboveReserveMiB,
+        std::optional<std::uint64_t> totalMiB = std::nullopt)
     {
         const QString path = QDir(appDir()).filePath(name);
         QDir().mkpath(path);
-        std::lock_guard lock(m_mutex);
         if (aboveReserveMiB)
-            m_available[path] = static_cast<std::uint64_t>(kReserveMiB + *aboveReserveMiB);
+            measure(path, *aboveReserveMiB, totalMiB);
         return path;
+    }
+    void measure(const QString& path, std::int64_t aboveReserveMiB, std::optional<std::uint64_t> totalMiB)
+    {
+        const auto available = static_cast<std::uint64_t>(kReserveMiB + aboveReserveMiB);
+        std::lock_guard lock(m_mutex);
+        m_space[path] = record::DiskSpace{totalMiB.value_or(available * 2), available};
+    }
+    // The times at which the host hears the first `n` disk-full messages
+    // (as seen by a poll, so never earlier than they came).
+    std::vector<std::chrono::steady_clock::time_point> diskFullTimes(std::size_t n)
+    {
+        std::vector<std::chrono::steady_clock::time_point> times;
+        while (times.size() < n) {
+            const std::size_t next = times.size() + 1;
+            if (!waitFor([&] { return diskFullCount() >= next; }, 15s))
+                break;
+            times.push_back(std::chrono::steady_clock::now());
+        }
+        return times;
     }
     void useDisks(const QStringList& disks, bool cover)
     {
@@ -110,7 +131,7 @@ protected:
 
     HostRecorder host;
     std::mutex m_mutex;
-    std::map<QString, std::uint64_t> m_available;
+    std::map<QString, record::DiskSpace> m_space;
 };
 
 TEST_F(RecordSupervisionTest, TheFirstDiskWithMoreThanAGibibyteAboveTheReserveIsRecordedTo)
@@ -123,13 +144,60 @@ TEST_F(RecordSupervisionTest, TheFirstDiskWithMoreThanAGibibyteAboveTheReserveIs
     EXPECT_EQ(diskFullCount(), 0u);
 }
 
-TEST_F(RecordSupervisionTest, ADiskWithoutRoomStopsRecordingAndTellsTheHostEachPass)
+// Each pass without room tells the host, and such passes are two seconds
+// apart (passes with room are one second apart).
+TEST_F(RecordSupervisionTest, ADiskWithoutRoomStopsRecordingAndTellsTheHostEveryTwoSeconds)
 {
     const QString full = disk("full", 0);
     useDisks({full}, false);
-    ASSERT_TRUE(waitFor([&] { return diskFullCount() >= 2; }));
+    const auto times = diskFullTimes(3);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_GE(times[2] - times[0], 3500ms) << "two passes take four seconds";
     EXPECT_TRUE(folder().isEmpty());
     EXPECT_FALSE(CRecordData::Instance()->isDiskAvailable());
+}
+
+// A disk too small to ever have the room above its reserve keeps its
+// recordings, and the host hears that nothing can be recorded.
+TEST_F(RecordSupervisionTest, ADiskThatCanNeverHaveRoomIsNotRecycledAndTheHostHearsItIsFull)
+{
+    const QString small = disk("small", 150, kReserveMiB + CRecordMdl::kRoomMiB);
+    QStringList files;
+    for (int i = 0; i < 3; ++i)
+        files << recording(small, 1000 + i);
+    useDisks({small}, true);
+    ASSERT_EQ(diskFullTimes(2).size(), 2u);
+    for (const QString& file : files)
+        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    EXPECT_TRUE(folder().isEmpty());
+
+    // One size more and deleting recordings can give it room: it is recycled.
+    measure(small, 150, kReserveMiB + CRecordMdl::kRoomMiB + 1);
+    ASSERT_TRUE(waitFor([&] { return !QFile::exists(files.last()); }, 15s));
+}
+
+// Without overwriting, a disk with a little room is no room either.
+TEST_F(RecordSupervisionTest, ShortSpaceWithoutOverwritingTellsTheHostTheDisksAreFull)
+{
+    const QString shortDisk = disk("short", CRecordMdl::kRoomMiB / 2);
+    const QString kept = recording(shortDisk, 1000);
+    useDisks({shortDisk}, false);
+    ASSERT_EQ(diskFullTimes(2).size(), 2u);
+    EXPECT_TRUE(QFile::exists(kept));
+}
+
+// "/" holds every absolute path: its recordings are recycled like any disk's.
+TEST_F(RecordSupervisionTest, TheRootDiskRecyclesTheRecordingsOnIt)
+{
+    measure(QStringLiteral("/"), CRecordMdl::kRoomMiB / 2, std::nullopt);
+    const QString somewhere = disk("somewhere", std::nullopt);
+    QStringList files;
+    for (int i = 0; i < 3; ++i)
+        files << recording(somewhere, 1000 + i);
+    useDisks({QStringLiteral("/")}, true);
+    for (const QString& file : files)
+        EXPECT_TRUE(waitFor([&] { return !QFile::exists(file); }, 15s)) << file.toStdString();
+    EXPECT_EQ(diskFullCount(), 0u);
 }
 
 // Only a disk that was measured is recycled, and only the files on it.
