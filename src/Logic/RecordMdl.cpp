@@ -36,6 +36,9 @@ CRecordMdl::~CRecordMdl() { stopRecordThread(); }
 
 void CRecordMdl::startRecordThread()
 {
+    // The user's index is loaded: what a killed process left is indexed
+    // before anything can record or recycle.
+    tarn::record::indexLeftRecordings();
     {
         std::lock_guard lock(m_mutex);
         m_stop = false;

@@ -41,7 +41,9 @@ public:
     // Stops and joins the three workers.
     ~CRecordMdl() override;
 
-    // Starts the disk worker unless it runs. Called after each login's data load.
+    // Indexes what a killed process left unfinished (indexLeftRecordings),
+    // then starts the disk worker unless it runs. Called after each login's
+    // data load.
     void startRecordThread();
     // Stops the three workers and waits for them.
     void stopRecordThread();

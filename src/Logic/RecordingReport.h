@@ -61,4 +61,16 @@ FinishedRecording fromNotification(const Inner_Msg& msg);
 // row was written.
 bool indexRecording(const FinishedRecording& file);
 
+// A recording whose file has begun (its start, folder and name set; `stop`
+// is not used) is noted in the index's open list, so that a process killed
+// before the file ends leaves it to be indexed by the next start. Returns
+// the path noted, which noteEnded takes once the file is indexed or gone.
+QString noteBegun(const FinishedRecording& file);
+void noteEnded(const QString& path);
+// Indexes the files that recordings noted as begun left behind without
+// ending (the process was killed), with their last change as their end, by
+// the rules of indexRecording, and empties the open list but for the
+// recordings of this process that still run. Returns how many were indexed.
+int indexLeftRecordings();
+
 } // namespace tarn::record

@@ -145,6 +145,7 @@ void CStorageManager::CreateTable(int kind)
 void CStorageManager::createTables(SqlSession& session)
 {
     session.run(createTableSql("ManualRecord", kRecordColumns));
+    session.run(createTableSql("OpenRecord", kRecordColumns));
     session.run(createTableSql("Plan", tarn::storage::kPlanColumns));
 }
 
@@ -155,11 +156,37 @@ bool CStorageManager::WriteRecordFile(const TQ_RECORD_INFO& record)
 
 bool CStorageManager::WriteRecordFile(const TQ_RECORD_INFO& record, const QString& fullPath)
 {
+    return insertRecord("ManualRecord", record, fullPath);
+}
+
+bool CStorageManager::insertRecord(const char* table, const TQ_RECORD_INFO& record, const QString& fullPath)
+{
     SqlSession db = session();
-    return db.run(insertSql("ManualRecord", std::span(kRecordColumns).subspan(1)),
+    return db.run(insertSql(table, std::span(kRecordColumns).subspan(1)),
         {record.Wnd, i64(record.DevID), record.Channel, localDate(record.StartTime), i64(record.StartTime),
             i64(record.EndTime), record.Type, i64(record.FileSize), driverOf(fullPath), fullPath,
             record.Provider});
+}
+
+bool CStorageManager::noteOpenRecording(const TQ_RECORD_INFO& record, const QString& path)
+{
+    return insertRecord("OpenRecord", record, path);
+}
+
+void CStorageManager::forgetOpenRecording(const QString& path)
+{
+    SqlSession db = session();
+    db.run(QStringLiteral("DELETE FROM OpenRecord WHERE FilePath=?"), {path});
+}
+
+QList<CStorageManager::OpenRecording> CStorageManager::openRecordings()
+{
+    QList<OpenRecording> out;
+    SqlSession db = session();
+    QSqlQuery rows = db.exec(QStringLiteral("SELECT * FROM OpenRecord ORDER BY ID"));
+    while (rows.next())
+        out.append({readRecord(rows), rows.value(RecPath).toString()});
+    return out;
 }
 
 int CStorageManager::QueryRecordByChannel(long deviceId, int channel, long begin, long end,
