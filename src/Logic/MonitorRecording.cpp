@@ -404,12 +404,16 @@ void MonitorRecording::checkLoop()
 
 void MonitorRecording::checkPass()
 {
-    const unsigned long now = tarn::record::recordNowSeconds();
     const int manualMinutes = recordMinutes();
     std::lock_guard lock(m_module.m_sessionsMutex);
+    // Read under the lock: a start that got the lock first must not lie in
+    // this pass's future, where it would count as due and be cut at once.
+    const unsigned long now = tarn::record::recordNowSeconds();
     for (auto& [key, session] : m_module.m_sessions) {
         LiveRecordings& recordings = session->recordings();
-        if (recordings.manual.on && due(now, recordings.manual.start, manualMinutes)) {
+        if (session->LocalRecordFailed()) {
+            finish(*session, LiveRecordingKind::Manual, RecordEnd::Failed);
+        } else if (recordings.manual.on && due(now, recordings.manual.start, manualMinutes)) {
             const QByteArray folder = recordings.manual.baseFolder.toUtf8();
             finish(*session, LiveRecordingKind::Manual, RecordEnd::Cut);
             if (session->StartLocalRecord(0, folder.constData()))
