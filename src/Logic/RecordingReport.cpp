@@ -67,6 +67,30 @@ QString leftFile(const QString& noted)
     return QString::fromLocal8Bit(moved.c_str());
 }
 
+// The index fields a file's report and its device give.
+TQ_RECORD_INFO recordOf(const FinishedRecording& file, const Tarn_DeviceInfo& device)
+{
+    TQ_RECORD_INFO record{};
+    record.DevID = device.ID;
+    record.Type = static_cast<std::uint8_t>(indexKind(file.kind));
+    record.Channel = static_cast<std::uint8_t>(file.channel);
+    record.Wnd = static_cast<std::uint8_t>(file.window);
+    record.StartTime = file.start;
+    record.EndTime = file.stop;
+    record.Provider = device.Vendor;
+    return record;
+}
+
+// The record's FilePath holds the path only when it fits; a cut path would
+// name another file.
+void setFilePath(TQ_RECORD_INFO& record, const QString& path)
+{
+    const QByteArray local = path.toLocal8Bit();
+    std::memset(record.FilePath, 0, sizeof record.FilePath);
+    if (local.size() < static_cast<int>(sizeof record.FilePath))
+        std::memcpy(record.FilePath, local.constData(), static_cast<std::size_t>(local.size()));
+}
+
 bool isRunning(const QString& path)
 {
     std::lock_guard lock(g_runningMutex);
@@ -117,30 +141,17 @@ bool indexRecording(const FinishedRecording& file)
     const std::optional<qint64> size = usableSize(path);
     if (!size)
         return false;
-    TQ_RECORD_INFO record{};
-    record.DevID = device->ID;
-    record.Type = static_cast<std::uint8_t>(indexKind(file.kind));
-    record.Channel = static_cast<std::uint8_t>(file.channel);
-    record.Wnd = static_cast<std::uint8_t>(file.window);
-    record.StartTime = file.start;
-    record.EndTime = file.stop;
-    const QByteArray local = path.toLocal8Bit();
-    if (local.size() < static_cast<int>(sizeof record.FilePath))
-        std::memcpy(record.FilePath, local.constData(), static_cast<std::size_t>(local.size()));
+    TQ_RECORD_INFO record = recordOf(file, *device);
+    setFilePath(record, path);
     record.FileSize = *size / kBytesPerKiB;
     std::memcpy(record.Address, device->Address, sizeof record.Address);
     record.Address[sizeof record.Address - 1] = '\0';
-    record.Provider = device->Vendor;
     return CStorageManager::Instance()->WriteRecordFile(record, path);
 }
 
-} // namespace tarn::record
-
-namespace tarn::record {
-
 QString noteBegun(const FinishedRecording& file)
 {
-    const QString path = joinPath(file.folder, file.fileName);
+    QString path = joinPath(file.folder, file.fileName);
     const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(file.deviceId);
     if (file.fileName.isEmpty() || !device)
         return {};
@@ -148,14 +159,8 @@ QString noteBegun(const FinishedRecording& file)
         std::lock_guard lock(g_runningMutex); // before the row: a concurrent sweep must skip it
         g_running.insert(path);
     }
-    TQ_RECORD_INFO record{};
-    record.DevID = device->ID;
-    record.Type = static_cast<std::uint8_t>(indexKind(file.kind));
-    record.Channel = static_cast<std::uint8_t>(file.channel);
-    record.Wnd = static_cast<std::uint8_t>(file.window);
-    record.StartTime = file.start;
+    TQ_RECORD_INFO record = recordOf(file, *device);
     record.EndTime = file.start;
-    record.Provider = device->Vendor;
     CStorageManager::Instance()->noteOpenRecording(record, path);
     return path;
 }
@@ -182,10 +187,7 @@ int indexLeftRecordings()
             const qint64 changed = QFileInfo(path).lastModified().toSecsSinceEpoch();
             record.EndTime = std::max<qint64>(record.StartTime, changed);
             record.FileSize = *size / kBytesPerKiB;
-            const QByteArray local = path.toLocal8Bit();
-            std::memset(record.FilePath, 0, sizeof record.FilePath);
-            if (local.size() < static_cast<int>(sizeof record.FilePath))
-                std::memcpy(record.FilePath, local.constData(), static_cast<std::size_t>(local.size()));
+            setFilePath(record, path);
             indexed += index.WriteRecordFile(record, path) ? 1 : 0;
             qCDebug(lcLogic) << "indexed a recording left unfinished:" << path;
         }

@@ -51,7 +51,10 @@ struct RecordSettings {
 
 // Starts the manual recording of live window `window` (0 to 255) into
 // `folder` (null or empty: the record folder of the settings). 1 once
-// asked; -1 when the window records already. A negative window starts every
+// asked; -1 when the window records already. A recording whose file can no
+// longer be written (a full disk) ends by itself within a second: the file
+// is finished and indexed, the window reads 0 in Tarn_Client_isRecording and
+// the host hears (TARN_MSG_ERROR_TEXT, TARN_ERROR_TEXT) naming the file. A negative window starts every
 // playing live window that does not record, stops at the first one that
 // does, and returns -1.
 //
