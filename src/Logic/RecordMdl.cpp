@@ -115,11 +115,17 @@ void CRecordMdl::CheckDiskProcess()
     qCDebug(lcLogic) << "CRecordMdl::CheckDiskProcess End";
 }
 
-// Recycling frees at most what the disk holds: a disk whose whole size is
-// no more than kRoomMiB above the reserve never gets room by it.
-bool CRecordMdl::canGainRoom(const tarn::record::DiskSpace& space, std::int64_t reserveMiB)
+// Recycling frees at most the indexed recordings on the disk, and never more
+// than the disk holds: a disk that would still lack the room without all of
+// them is left as it is.
+bool CRecordMdl::canGainRoom(
+    const QString& disk, const tarn::record::DiskSpace& space, std::int64_t reserveMiB)
 {
-    return static_cast<std::int64_t>(space.totalMiB) - reserveMiB > kRoomMiB;
+    constexpr int kKiBToMiB = 10;
+    if (static_cast<std::int64_t>(space.totalMiB) - reserveMiB <= kRoomMiB)
+        return false;
+    const std::int64_t recycledMiB = CStorageManager::Instance()->indexedKiBUnder(disk) >> kKiBToMiB;
+    return static_cast<std::int64_t>(space.availableMiB) + recycledMiB - reserveMiB > kRoomMiB;
 }
 
 int CRecordMdl::checkDisks()
@@ -147,7 +153,7 @@ int CRecordMdl::checkDisks()
             chosen = disk;
             break;
         }
-        if (canGainRoom(*space, settings.nLeaveSpace))
+        if (settings.bIsCover && canGainRoom(disk, *space, settings.nLeaveSpace))
             recyclable << disk;
         if (!best || room > 0 || *best <= 0)
             best = room;

@@ -6,7 +6,8 @@
 // "<disk>/Records/Local Records". While no disk has that room and
 // overwriting is allowed, a recycling worker deletes the oldest indexed
 // recordings of the measured disks that recycling can give the room (whose
-// whole size is more than 1,024 MiB above the reserve). When no disk has
+// whole size, and whose available space with all the indexed recordings on
+// it, are more than 1,024 MiB above the reserve). When no disk has
 // room and none is being recycled into room, every recording is stopped and
 // the application hears notification 12, every two seconds while it lasts.
 // While a folder is available, a plan worker checks every window's weekly
@@ -68,7 +69,8 @@ private:
     void RemoveProcess();
     // One disk pass; the pause before the next in seconds.
     int checkDisks();
-    static bool canGainRoom(const tarn::record::DiskSpace& space, std::int64_t reserveMiB);
+    static bool canGainRoom(
+        const QString& disk, const tarn::record::DiskSpace& space, std::int64_t reserveMiB);
     void checkPlans();
     void start(Worker& worker, void (CRecordMdl::*run)());
     void startRecycling(const QStringList& disks);

@@ -27,8 +27,9 @@
 // (TARN_MSG_ERROR_TEXT, TARN_ERROR_RECORD_DISK_FULL) every two seconds while
 // no record disk has room and none is being recycled into room. With
 // Record/IsCover the oldest indexed recordings of a disk are deleted, ten at
-// a time, while it lacks room, but only on a disk whose whole size is more
-// than 1,024 MiB above the reserve: a smaller one never gets room by it. All functions run on the caller's
+// a time, while it lacks room, but only on a disk that deleting them can give
+// the room: its whole size, and its available space with the sizes of all its
+// indexed recordings, are more than 1,024 MiB above the reserve. All functions run on the caller's
 // thread and return at once unless said otherwise; the recordings start and stop shortly after, on the
 // library's threads.
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
 
 using namespace tarn::storage;
@@ -267,6 +268,18 @@ int CStorageManager::QueryRecordTop10(QList<TQ_RECORD_INFO>& out, const QStringL
             out.append(readRecord(row));
     }
     return static_cast<int>(out.size());
+}
+
+qint64 CStorageManager::indexedKiBUnder(const QString& disk)
+{
+    qint64 kib = 0;
+    SqlSession db = session();
+    QSqlQuery rows = db.exec(QStringLiteral("SELECT FilePath, FileSize FROM ManualRecord"));
+    while (rows.next()) {
+        if (isUnderOneOf(rows.value(0).toString(), {disk}))
+            kib += std::max<qint64>(0, rows.value(1).toLongLong());
+    }
+    return kib;
 }
 
 bool CStorageManager::RemoveRecordFile(const QString& path)

@@ -45,6 +45,9 @@ public:
     // (every row when the list is empty); returns the list's size.
     int QueryRecordTop10(QList<TQ_RECORD_INFO>& out, const QStringList& disks);
 
+    // The sum of the indexed sizes (KiB) of the rows whose file lies under `disk`.
+    qint64 indexedKiBUnder(const QString& disk);
+
     // Deletes the rows of one path. True.
     bool RemoveRecordFile(const QString& path);
 

@@ -24,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kReserveMiB = 5000;
+constexpr std::int64_t kRecordingMiB = 600; // two of them give a short disk the room
 
 class RecordSupervisionTest : public AppDirTest {
 protected:
@@ -103,8 +104,10 @@ protected:
             settings.disks.push_back(d.toStdString());
         CRecordData::Instance()->setSettings(settings);
     }
-    // An indexed recording on the disk, started at `start`.
-    QString recording(const QString& onDisk, int start)
+    // An indexed recording on the disk, started at `start`, whose index
+    // entry claims `indexedMiB` (the disk's space comes from the seam, so
+    // the file itself stays small).
+    QString recording(const QString& onDisk, int start, std::int64_t indexedMiB = kRecordingMiB)
     {
         const QString path = QStringLiteral("%1/Records/Local Records/%2.avi").arg(onDisk).arg(start);
         QDir().mkpath(QFileInfo(path).path());
@@ -115,6 +118,7 @@ protected:
         record.DevID = 1;
         record.StartTime = start;
         record.EndTime = start + 60;
+        record.FileSize = indexedMiB * 1024;
         EXPECT_TRUE(CStorageManager::Instance()->WriteRecordFile(record, path));
         return path;
     }
@@ -157,23 +161,40 @@ TEST_F(RecordSupervisionTest, ADiskWithoutRoomStopsRecordingAndTellsTheHostEvery
     EXPECT_FALSE(CRecordData::Instance()->isDiskAvailable());
 }
 
-// A disk too small to ever have the room above its reserve keeps its
-// recordings, and the host hears that nothing can be recorded.
-TEST_F(RecordSupervisionTest, ADiskThatCanNeverHaveRoomIsNotRecycledAndTheHostHearsItIsFull)
+// A disk that recycling cannot give the room keeps its recordings, and the
+// host hears that nothing can be recorded: its whole size is too small, or
+// its recordings are. A disk that deleting them does give room is recycled.
+TEST_F(RecordSupervisionTest, OnlyADiskThatRecyclingCanGiveRoomIsRecycledElseTheHostHearsItIsFull)
 {
-    const QString small = disk("small", 150, kReserveMiB + CRecordMdl::kRoomMiB);
-    QStringList files;
-    for (int i = 0; i < 3; ++i)
-        files << recording(small, 1000 + i);
-    useDisks({small}, true);
-    ASSERT_EQ(diskFullTimes(2).size(), 2u);
-    for (const QString& file : files)
-        EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-    EXPECT_TRUE(folder().isEmpty());
-
-    // One size more and deleting recordings can give it room: it is recycled.
-    measure(small, 150, kReserveMiB + CRecordMdl::kRoomMiB + 1);
-    ASSERT_TRUE(waitFor([&] { return !QFile::exists(files.last()); }, 15s));
+    struct Case {
+        const char* name;
+        std::optional<std::uint64_t> totalMiB;
+        std::int64_t recordingMiB;
+        bool recycled;
+    };
+    const Case cases[] = {
+        {"too small", kReserveMiB + CRecordMdl::kRoomMiB, 400, false},
+        {"recordings too small", std::nullopt, 1, false},
+        {"recyclable", kReserveMiB + CRecordMdl::kRoomMiB + 1, 400, true},
+    };
+    int start = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString onDisk = disk(c.name, 150, c.totalMiB);
+        QStringList files;
+        for (int i = 0; i < 3; ++i)
+            files << recording(onDisk, ++start, c.recordingMiB);
+        const std::size_t told = diskFullCount();
+        useDisks({onDisk}, true);
+        if (c.recycled) {
+            EXPECT_TRUE(waitFor([&] { return !QFile::exists(files.last()); }, 15s));
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return diskFullCount() >= told + 2; }, 15s));
+        for (const QString& file : files)
+            EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_TRUE(folder().isEmpty());
+    }
 }
 
 // Without overwriting, a disk with a little room is no room either.
@@ -190,14 +211,15 @@ TEST_F(RecordSupervisionTest, ShortSpaceWithoutOverwritingTellsTheHostTheDisksAr
 TEST_F(RecordSupervisionTest, TheRootDiskRecyclesTheRecordingsOnIt)
 {
     measure(QStringLiteral("/"), CRecordMdl::kRoomMiB / 2, std::nullopt);
-    const QString somewhere = disk("somewhere", std::nullopt);
+    const QString somewhere = disk("somewhere", std::nullopt); // a folder of the root disk
     QStringList files;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 12; ++i) // more than one pass deletes
         files << recording(somewhere, 1000 + i);
     useDisks({QStringLiteral("/")}, true);
+    ASSERT_TRUE(waitFor([&] { return !QFile::exists(files.first()); }, 15s));
+    EXPECT_EQ(diskFullCount(), 0u) << "room is being made";
     for (const QString& file : files)
         EXPECT_TRUE(waitFor([&] { return !QFile::exists(file); }, 15s)) << file.toStdString();
-    EXPECT_EQ(diskFullCount(), 0u);
 }
 
 // Only a disk that was measured is recycled, and only the files on it.
@@ -212,10 +234,11 @@ TEST_F(RecordSupervisionTest, ShortSpaceRecyclesTheOldestFilesOfTheMeasuredDiskO
         onUnplugged << recording(unplugged, i); // older than any on the short disk
     }
     useDisks({unplugged, shortDisk}, true);
+    ASSERT_TRUE(waitFor([&] { return !QFile::exists(onShort.first()); }, 15s));
+    EXPECT_EQ(diskFullCount(), 0u) << "room is being made";
     ASSERT_TRUE(waitFor([&] { return !QFile::exists(onShort.last()); }, 15s));
     for (const QString& file : onUnplugged)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-    EXPECT_EQ(diskFullCount(), 0u);
     EXPECT_TRUE(folder().isEmpty());
 
     // Nothing measured at all: the host hears of it, and nothing is recycled.
