@@ -253,8 +253,10 @@ void Port::shutdown()
 {
     stop();
     setSound(false);
-    if (!m_file)
-        stopRecording();
+    if (!m_file) {
+        for (int number = 0; number < TALVO_DATA_RECORDS; ++number)
+            stopRecording(number);
+    }
     std::lock_guard lock(m_mutex);
     m_display = {};
     m_draw = {};

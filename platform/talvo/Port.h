@@ -9,6 +9,7 @@
 #include "Timeline.h"
 #include "VideoDecoder.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -83,9 +84,11 @@ public:
     bool setPositionMs(std::int64_t milliseconds);
     float position() const;
 
-    // Data recording of the stream fed to the port.
-    bool startRecording(const std::string& path);
-    bool stopRecording();
+    // Data recordings of the stream fed to the port, numbered 0 to
+    // TALVO_DATA_RECORDS - 1 (the caller checks the number).
+    bool startRecording(const std::string& path, int number);
+    bool stopRecording(int number);
+    int recordingState(int number) const;
 
     // What is shown.
     bool pictureSize(int& width, int& height) const;
@@ -136,8 +139,11 @@ private:
     mutable std::mutex m_inputMutex;
     tarn::stream::FrameSplitter m_splitter;
     StreamTimeline m_timeline;
-    std::unique_ptr<Recording> m_recording;
-    std::uint64_t m_lastRecordingDropped = 0; // of the recording stopped last
+    struct RecordingSlot {
+        std::unique_ptr<Recording> running;
+        std::uint64_t lastDropped = 0; // of the recording stopped last
+    };
+    std::array<RecordingSlot, TALVO_DATA_RECORDS> m_recordings;
     const std::size_t m_recordingQueueBytes;
 
     // Shared state, under m_mutex.

@@ -34,8 +34,10 @@ bool Port::input(const std::uint8_t* data, std::size_t length)
         taken += step;
         while (auto frame = m_splitter.next()) {
             const std::int64_t stamp = m_timeline.stamp(frame->header);
-            if (m_recording)
-                m_recording->take(*frame, stamp); // queued: its own thread writes
+            for (RecordingSlot& slot : m_recordings) {
+                if (slot.running)
+                    slot.running->take(*frame, stamp); // queued: its own thread writes
+            }
             std::lock_guard lock(m_mutex);
             refused |= m_queue.push(*frame, stamp, m_timeline.frameRate()) == FrameQueue::Push::Refused;
             m_wake.notify_all();
@@ -44,34 +46,45 @@ bool Port::input(const std::uint8_t* data, std::size_t length)
     return refused ? fail(TALVO_ERR_BUFFER_FULL) : true;
 }
 
-bool Port::startRecording(const std::string& path)
+bool Port::startRecording(const std::string& path, int number)
 {
     if (m_file)
         return fail(TALVO_ERR_ORDER);
     std::lock_guard input(m_inputMutex);
-    if (m_recording)
+    RecordingSlot& slot = m_recordings.at(static_cast<std::size_t>(number));
+    if (slot.running)
         return fail(TALVO_ERR_ORDER);
     int error = TALVO_OK;
-    m_recording = Recording::start(path, m_recordingQueueBytes, error);
-    if (!m_recording)
+    slot.running = Recording::start(path, m_recordingQueueBytes, error);
+    if (!slot.running)
         return fail(error);
-    m_lastRecordingDropped = 0;
+    slot.lastDropped = 0;
     return true;
 }
 
-bool Port::stopRecording()
+bool Port::stopRecording(int number)
 {
     std::unique_ptr<Recording> recording;
     {
         std::lock_guard input(m_inputMutex);
-        recording = std::move(m_recording);
+        RecordingSlot& slot = m_recordings.at(static_cast<std::size_t>(number));
+        recording = std::move(slot.running);
         if (recording) // no frame reaches it any more: the count is final
-            m_lastRecordingDropped = recording->droppedFrames();
+            slot.lastDropped = recording->droppedFrames();
     }
     if (!recording)
         return fail(TALVO_ERR_ORDER);
     // Waits for the disk: outside the input lock, so the stream goes on.
     return recording->stop() ? true : fail(TALVO_ERR_WRITE);
+}
+
+int Port::recordingState(int number) const
+{
+    std::lock_guard input(m_inputMutex);
+    const RecordingSlot& slot = m_recordings.at(static_cast<std::size_t>(number));
+    if (!slot.running)
+        return TALVO_RECORD_IDLE;
+    return slot.running->failed() ? TALVO_RECORD_FAILED : TALVO_RECORD_RUNNING;
 }
 
 bool Port::resetSource()
@@ -106,9 +119,14 @@ unsigned long Port::bufferValue(unsigned long type) const
 unsigned long Port::recordingValue(unsigned long type) const
 {
     std::lock_guard input(m_inputMutex);
-    if (type == TALVO_BUFFER_RECORD_PENDING)
-        return m_recording ? static_cast<unsigned long>(m_recording->pendingFrames()) : 0;
-    return static_cast<unsigned long>(m_recording ? m_recording->droppedFrames() : m_lastRecordingDropped);
+    std::uint64_t sum = 0;
+    for (const RecordingSlot& slot : m_recordings) {
+        if (type == TALVO_BUFFER_RECORD_PENDING)
+            sum += slot.running ? slot.running->pendingFrames() : 0;
+        else
+            sum += slot.running ? slot.running->droppedFrames() : slot.lastDropped;
+    }
+    return static_cast<unsigned long>(sum);
 }
 
 unsigned long Port::sourceRemain() const

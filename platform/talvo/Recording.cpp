@@ -76,6 +76,12 @@ std::size_t Recording::pendingFrames() const
     return m_queue.frames() + (m_writing ? 1 : 0);
 }
 
+bool Recording::failed() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_failed;
+}
+
 std::uint64_t Recording::droppedFrames() const
 {
     std::lock_guard lock(m_mutex);

@@ -36,6 +36,8 @@ public:
 
     // Frames taken and not yet written (queued or being written).
     std::size_t pendingFrames() const;
+    // Whether a write error ended the recording.
+    bool failed() const;
     // Frames left out because the disk was behind.
     std::uint64_t droppedFrames() const;
 

@@ -177,10 +177,10 @@ TALVO_API int TALVO_ResetBuffer(long port, unsigned long type);
 /* Drops the bytes fed and not yet decoded. */
 TALVO_API int TALVO_ResetSourceBuffer(long port);
 /* enum TalvoBufferType. TALVO_BUFFER_FRAMES: the frames queued.
- * TALVO_BUFFER_RECORD_PENDING: the frames a running data recording has
+ * TALVO_BUFFER_RECORD_PENDING: the frames the running data recordings have
  * taken and not yet written (0 when none runs). TALVO_BUFFER_RECORD_DROPPED:
- * the frames the running data recording, or else the one stopped last, left
- * out because the disk fell behind. TALVO_BUFFER_PICTURES and other types:
+ * the frames each data recording that runs, or else the one of its number
+ * stopped last, left out because the disk fell behind, summed. TALVO_BUFFER_PICTURES and other types:
  * 0, as pictures are shown as they are decoded. */
 TALVO_API unsigned long TALVO_GetBufferValue(long port, unsigned long type);
 /* Bytes the live queue can still take before it drops frames. */
@@ -237,6 +237,15 @@ TALVO_API int TALVO_StopAudioCapture(void);
 
 /* ---- Recording and conversion ------------------------------------------------------- */
 
+/* A port runs up to this many data recordings at once, each into its own
+ * file; TALVO_StartDataRecord's `type` numbers them from 0. */
+enum { TALVO_DATA_RECORDS = 3 };
+/* TALVO_GetDataRecordState */
+enum TalvoDataRecordState {
+    TALVO_RECORD_IDLE = 0,    /* the recording does not run */
+    TALVO_RECORD_RUNNING = 1, /* it runs and every write so far succeeded */
+    TALVO_RECORD_FAILED = 2   /* a write error ended it early; its stop completes the file */
+};
 /* Writes the port's stream into an AVI file from the next key frame on:
  * video as it comes (H.264 or H.265, one codec per file), 8 kHz sound as
  * 16-bit PCM. Each key frame's chunk carries the key frame's wall-clock
@@ -247,14 +256,22 @@ TALVO_API int TALVO_StopAudioCapture(void);
  * times the port's buffer size), so a slow disk never holds up the stream or
  * its pictures. While the disk is behind and that queue is full, the
  * recording leaves frames out up to the next key frame that fits, and the
- * file plays on from there (TALVO_BUFFER_RECORD_DROPPED counts them). Fails
- * on a file port or while recording. `type` is reserved (0). */
+ * file plays on from there (TALVO_BUFFER_RECORD_DROPPED counts them).
+ * `type` (0 to TALVO_DATA_RECORDS - 1) says which of the port's recordings
+ * this is. Fails on a file port, for another `type`, or while that
+ * recording runs. */
 TALVO_API int TALVO_StartDataRecord(long port, const char* path, int type);
-/* Writes what is queued and completes the file; waits for the disk. Fails
- * when a write error ended the recording early (the file then holds what was
- * written before). Frames left out while the disk was behind do not make it
- * fail: TALVO_GetBufferValue(port, TALVO_BUFFER_RECORD_DROPPED) tells. */
+/* Writes what is queued of recording 0 and completes its file; waits for the
+ * disk. Fails when a write error ended the recording early (the file then
+ * holds what was written before). Frames left out while the disk was behind
+ * do not make it fail: TALVO_GetBufferValue(port, TALVO_BUFFER_RECORD_DROPPED)
+ * tells. */
 TALVO_API int TALVO_StopDataRecord(long port);
+/* The same for recording `type` of the port. */
+TALVO_API int TALVO_StopDataRecordOf(long port, int type);
+/* enum TalvoDataRecordState of recording `type`; TALVO_RECORD_IDLE for a
+ * port that is not open or a `type` out of range. Cheap. */
+TALVO_API int TALVO_GetDataRecordState(long port, int type);
 /* Converts a recorded file (any the player opens) into `target` without
  * re-encoding the video: TALVO_CONVERT_AVI with 16-bit PCM sound,
  * TALVO_CONVERT_MP4 with AAC sound. `progress` (may be null) is called after

@@ -328,16 +328,26 @@ unsigned short TALVO_GetVolume(long port)
 
 int TALVO_StopAudioCapture(void) { return 1; }
 
-int TALVO_StartDataRecord(long port, const char* path, int)
+int TALVO_StartDataRecord(long port, const char* path, int type)
 {
-    if (path == nullptr || *path == '\0')
+    if (path == nullptr || *path == '\0' || type < 0 || type >= TALVO_DATA_RECORDS)
         return failWith(port, TALVO_ERR_PARAM);
-    return onPort(port, [&](Port& p) { return p.startRecording(path); });
+    return onPort(port, [&](Port& p) { return p.startRecording(path, type); });
 }
 
-int TALVO_StopDataRecord(long port)
+int TALVO_StopDataRecord(long port) { return TALVO_StopDataRecordOf(port, 0); }
+
+int TALVO_StopDataRecordOf(long port, int type)
 {
-    return onPort(port, [](Port& p) { return p.stopRecording(); });
+    if (type < 0 || type >= TALVO_DATA_RECORDS)
+        return failWith(port, TALVO_ERR_PARAM);
+    return onPort(port, [&](Port& p) { return p.stopRecording(type); });
+}
+
+int TALVO_GetDataRecordState(long port, int type)
+{
+    const auto open = table().find(port);
+    return open && type >= 0 && type < TALVO_DATA_RECORDS ? open->recordingState(type) : TALVO_RECORD_IDLE;
 }
 
 int TALVO_ConvertFile(

@@ -5,6 +5,8 @@
 #include "Global/RecordFolders.h"
 #include "Logic/RecordingReport.h"
 
+#include <QCoreApplication>
+
 namespace tarn::record {
 
 void onRecordFinished(Inner_Msg& msg)
@@ -16,6 +18,11 @@ void onRecordFinished(Inner_Msg& msg)
     CDataCenter::Instance()->SetLocalRecord(manualRecordKey(file.deviceId, file.channel), running);
     if (CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(file.deviceId, file.channel))
         window->SetRecord(running);
+    if (file.end == RecordEnd::Failed)
+        CGlobalAppData::Instance()->sendAppMessage(QCoreApplication::translate(
+            "QThread", "The recording of window %1 stopped: its file %2 could not be written.")
+                                                       .arg(file.window + 1)
+                                                       .arg(joinPath(file.folder, file.fileName)));
 }
 
 void onRecordDiskFull(Inner_Msg&)

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 using tarn::record::FinishedRecording;
 using tarn::record::RecordEnd;
@@ -158,6 +159,7 @@ int MonitorRecording::startManual(const Logic_Msg& msg)
     CDataCenter::Instance()->SetLocalRecord(tarn::record::manualRecordKey(device, msg.nParam1), started);
     if (!started)
         return kFailed;
+    noteBegun(*session, LiveRecordingKind::Manual);
     startCheck();
     acknowledge(msg);
     return kAnsweredHere;
@@ -209,6 +211,7 @@ int MonitorRecording::startPlan(const Logic_Msg& msg)
     sendHost(TARN_DEVICE_PLAN_RECORD_STARTING, device, msg.nParam1, window);
     if (!session->StartRecord(0, folderOf(msg).constData()))
         return kFailed;
+    noteBegun(*session, LiveRecordingKind::Plan);
     startCheck();
     acknowledge(msg);
     return kAnsweredHere;
@@ -284,6 +287,8 @@ int MonitorRecording::startAlarm(const Logic_Msg& msg)
     const QByteArray folder = CDataCenter::Instance()->path(DataPath::AlarmRecord).toUtf8();
     const bool started
         = session.StartDevAlarmRecord(0, folder.constData(), name.toUtf8().constData(), start, end);
+    if (started)
+        noteBegun(session, LiveRecordingKind::Alarm);
     return started ? kAnsweredOne : kFailed;
 }
 
@@ -312,14 +317,31 @@ void MonitorRecording::finishAll(CRealPlaySession& session, RecordEnd end)
         finish(session, LiveRecordingKind::Alarm, RecordEnd::Cut);
 }
 
-void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind, RecordEnd end)
+// The report of the session's recording of `kind` as it stands.
+FinishedRecording MonitorRecording::fileOf(CRealPlaySession& session, LiveRecordingKind kind)
 {
+    const LiveRecordingFile& recording = session.recordings().of(kind);
     FinishedRecording file;
     file.deviceId = session.m_deviceId;
     file.channel = session.m_channel;
     file.window = session.m_windowNumber;
     file.kind = kind;
-    file.end = end;
+    file.fileName = recording.fileName;
+    file.folder = recording.folder;
+    file.start = static_cast<long>(recording.start);
+    file.stop = static_cast<long>(recording.stop);
+    return file;
+}
+
+void MonitorRecording::noteBegun(CRealPlaySession& session, LiveRecordingKind kind)
+{
+    LiveRecordingFile& recording = session.recordings().of(kind);
+    if (recording.on && recording.notedPath.isEmpty())
+        recording.notedPath = tarn::record::noteBegun(fileOf(session, kind));
+}
+
+void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind, RecordEnd end)
+{
     switch (kind) {
     case LiveRecordingKind::Manual:
         session.StopLocalRecord();
@@ -331,21 +353,20 @@ void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind,
         session.StopDevAlarmRecord();
         break;
     }
-    const LiveRecordingFile& stopped = session.recordings().of(kind);
+    LiveRecordingFile& stopped = session.recordings().of(kind);
     // A stop that failed ends the file all the same: it is reported.
-    session.recordings().of(kind).on = false;
-    file.fileName = stopped.fileName;
-    file.folder = stopped.folder;
-    file.start = static_cast<long>(stopped.start);
-    file.stop = static_cast<long>(stopped.stop);
+    stopped.on = false;
+    FinishedRecording file = fileOf(session, kind);
+    file.end = end;
     if (kind == LiveRecordingKind::Alarm) {
         file.start = session.recordings().alarmStart;
         file.stop = session.recordings().alarmEnd;
     }
-    if (kind == LiveRecordingKind::Manual && end == RecordEnd::Stopped)
+    if (kind == LiveRecordingKind::Manual && end != RecordEnd::Cut)
         CDataCenter::Instance()->SetLocalRecord(
             tarn::record::manualRecordKey(file.deviceId, file.channel), false);
     tarn::record::indexRecording(file);
+    tarn::record::noteEnded(std::exchange(stopped.notedPath, {}));
     Logic_Msg notification = tarn::record::finishedNotification(file);
     m_module.SendMsg(notification, nullptr);
 }
@@ -391,10 +412,13 @@ void MonitorRecording::checkPass()
     const unsigned long now = tarn::record::recordNowSeconds();
     for (auto& [key, session] : m_module.m_sessions) {
         LiveRecordings& recordings = session->recordings();
-        if (recordings.manual.on && due(now, recordings.manual.start, manualMinutes)) {
+        if (session->LocalRecordFailed()) {
+            finish(*session, LiveRecordingKind::Manual, RecordEnd::Failed);
+        } else if (recordings.manual.on && due(now, recordings.manual.start, manualMinutes)) {
             const QByteArray folder = recordings.manual.baseFolder.toUtf8();
             finish(*session, LiveRecordingKind::Manual, RecordEnd::Cut);
-            session->StartLocalRecord(0, folder.constData());
+            if (session->StartLocalRecord(0, folder.constData()))
+                noteBegun(*session, LiveRecordingKind::Manual);
         }
         if (recordings.plan.on
             && due(now, recordings.plan.start, CRecordData::Instance()->settings().nPackageTime)) {

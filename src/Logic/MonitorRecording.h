@@ -52,6 +52,9 @@ private:
     int stopAlarm(const Logic_Msg& msg);
 
     CRealPlaySession* sessionOf(long deviceId, int channel, int third);
+    static tarn::record::FinishedRecording fileOf(CRealPlaySession& session, LiveRecordingKind kind);
+    // Notes a recording that began in the index's open list.
+    static void noteBegun(CRealPlaySession& session, LiveRecordingKind kind);
     // Stops one recording of the session and reports its file.
     void finish(CRealPlaySession& session, LiveRecordingKind kind, tarn::record::RecordEnd end);
     void acknowledge(const Logic_Msg& request);

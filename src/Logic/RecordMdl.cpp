@@ -18,6 +18,7 @@ using namespace std::chrono_literals;
 
 constexpr auto kDiskPause = 1s;
 constexpr auto kNoDiskPause = 5s;
+constexpr auto kNoRoomPause = 2s; // between the disk-full passes, each of which tells the host
 constexpr auto kPlanTurn = 500ms;
 constexpr int kPlanTurns = 4; // plans are checked on the first of every four turns
 constexpr int kRecordPlanRight = 9;
@@ -35,6 +36,9 @@ CRecordMdl::~CRecordMdl() { stopRecordThread(); }
 
 void CRecordMdl::startRecordThread()
 {
+    // The user's index is loaded: what a killed process left is indexed
+    // before anything can record or recycle.
+    tarn::record::indexLeftRecordings();
     {
         std::lock_guard lock(m_mutex);
         m_stop = false;
@@ -111,6 +115,19 @@ void CRecordMdl::CheckDiskProcess()
     qCDebug(lcLogic) << "CRecordMdl::CheckDiskProcess End";
 }
 
+// Recycling frees at most the indexed recordings on the disk, and never more
+// than the disk holds: a disk that would still lack the room without all of
+// them is left as it is.
+bool CRecordMdl::canGainRoom(
+    const QString& disk, const tarn::record::DiskSpace& space, std::int64_t reserveMiB)
+{
+    constexpr int kKiBToMiB = 10;
+    if (static_cast<std::int64_t>(space.totalMiB) - reserveMiB <= kRoomMiB)
+        return false;
+    const std::int64_t recycledMiB = CStorageManager::Instance()->indexedKiBUnder(disk) >> kKiBToMiB;
+    return static_cast<std::int64_t>(space.availableMiB) + recycledMiB - reserveMiB > kRoomMiB;
+}
+
 int CRecordMdl::checkDisks()
 {
     CRecordData& data = *CRecordData::Instance();
@@ -124,40 +141,41 @@ int CRecordMdl::checkDisks()
     }
     QString chosen;
     std::optional<std::int64_t> best;
-    QStringList measured;
+    QStringList recyclable;
     for (const std::string& entry : settings.disks) {
         const QString disk = QString::fromLocal8Bit(entry.c_str());
-        const auto room = CheckDiskFreeSpace(disk, settings.nLeaveSpace);
+        const auto space = tarn::record::measureDisk(disk);
         m_diskExamined = true;
-        if (!room)
+        if (!space)
             continue; // unplugged or mistyped: neither chosen nor recycled
-        measured << disk;
-        if (*room > kRoomMiB) {
+        const std::int64_t room = static_cast<std::int64_t>(space->availableMiB) - settings.nLeaveSpace;
+        if (room > kRoomMiB) {
             chosen = disk;
-            best = room;
             break;
         }
-        if (!best || *room > 0 || *best <= 0)
+        if (settings.bIsCover && canGainRoom(disk, *space, settings.nLeaveSpace))
+            recyclable << disk;
+        if (!best || room > 0 || *best <= 0)
             best = room;
     }
-    if (!best || *best <= 0) {
-        data.setDiskAvailable(false);
-        tarn::record::stopAllPlanRecords();
-        notifyDiskFull();
-        data.setRecordFolder({});
-    }
-    if (best && *best <= kRoomMiB && settings.bIsCover)
-        startRecycling(measured);
-    if (chosen.isEmpty()) {
-        data.setRecordFolder({});
+    if (!chosen.isEmpty()) {
+        const QString folder = RecordFolderOf(chosen);
+        if (folder != data.recordFolder())
+            data.setRecordFolder(folder);
+        data.setDiskAvailable(true);
+        start(m_planWorker, &CRecordMdl::RecordProcess);
         return std::chrono::seconds(kDiskPause).count();
     }
-    const QString folder = RecordFolderOf(chosen);
-    if (folder != data.recordFolder())
-        data.setRecordFolder(folder);
-    data.setDiskAvailable(true);
-    start(m_planWorker, &CRecordMdl::RecordProcess);
-    return std::chrono::seconds(kDiskPause).count();
+    data.setRecordFolder({});
+    const bool recycling = settings.bIsCover && !recyclable.isEmpty();
+    if (recycling)
+        startRecycling(recyclable);
+    if (recycling && best && *best > 0)
+        return std::chrono::seconds(kDiskPause).count(); // room is being made
+    data.setDiskAvailable(false);
+    tarn::record::stopAllPlanRecords();
+    notifyDiskFull();
+    return std::chrono::seconds(kNoRoomPause).count();
 }
 
 void CRecordMdl::notifyDiskFull()

@@ -2,11 +2,14 @@
 
 // Supervision of local recording. Once the data of a login has been read,
 // a disk worker watches the record disks every second: the first disk with
-// more than 1,024 MiB above the reserve gives the recording folder
-// "<disk>/Records/Local Records"; when no disk has room above the reserve
-// every recording is stopped and the application hears notification 12;
-// while room runs short and overwriting is allowed, a recycling worker
-// deletes the oldest indexed recordings of the disks that were measured.
+// more than 1,024 MiB available above the reserve gives the recording folder
+// "<disk>/Records/Local Records". While no disk has that room and
+// overwriting is allowed, a recycling worker deletes the oldest indexed
+// recordings of the measured disks that recycling can give the room (whose
+// whole size, and whose available space with all the indexed recordings on
+// it, are more than 1,024 MiB above the reserve). When no disk has
+// room and none is being recycled into room, every recording is stopped and
+// the application hears notification 12, every two seconds while it lasts.
 // While a folder is available, a plan worker checks every window's weekly
 // plan every two seconds. The module receives no messages and runs no
 // thread of the module base.
@@ -14,6 +17,7 @@
 // Disks are measured through tarn::record::measureDisk (DiskSpace.h); a
 // disk that cannot be measured is passed over and never recycled.
 
+#include "Logic/DiskSpace.h"
 #include "Logic/ProcessBase.h"
 
 #include <QString>
@@ -38,7 +42,9 @@ public:
     // Stops and joins the three workers.
     ~CRecordMdl() override;
 
-    // Starts the disk worker unless it runs. Called after each login's data load.
+    // Indexes what a killed process left unfinished (indexLeftRecordings),
+    // then starts the disk worker unless it runs. Called after each login's
+    // data load.
     void startRecordThread();
     // Stops the three workers and waits for them.
     void stopRecordThread();
@@ -63,6 +69,8 @@ private:
     void RemoveProcess();
     // One disk pass; the pause before the next in seconds.
     int checkDisks();
+    static bool canGainRoom(
+        const QString& disk, const tarn::record::DiskSpace& space, std::int64_t reserveMiB);
     void checkPlans();
     void start(Worker& worker, void (CRecordMdl::*run)());
     void startRecycling(const QStringList& disks);

@@ -3,12 +3,17 @@
 #include "Global/DataCenter.h"
 #include "Global/Log.h"
 #include "Global/RecordFolders.h"
+#include "decode/ChannelRecorder.h"
 #include "storage/RecordIndex.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <optional>
+#include <set>
 
 namespace tarn::record {
 
@@ -34,6 +39,62 @@ void putText(char* field, const QString& text)
 QString takeText(const char* field)
 {
     return QString::fromLocal8Bit(field, static_cast<int>(strnlen(field, kSecondItemOffset)));
+}
+
+// The paths of the recordings this process has begun and not ended.
+std::mutex g_runningMutex;
+std::set<QString> g_running;
+
+// The file's size when it holds usable video; a smaller one is deleted.
+std::optional<qint64> usableSize(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    if (info.size() < kSmallestUsableFile) {
+        QFile::remove(path);
+        return std::nullopt;
+    }
+    return info.size();
+}
+
+// A begun recording's file, or the ".h265" file an H.265 stream moved it to.
+QString leftFile(const QString& noted)
+{
+    if (QFileInfo::exists(noted))
+        return noted;
+    const std::string moved = tarn::decode::withH265Suffix(noted.toLocal8Bit().toStdString());
+    return QString::fromLocal8Bit(moved.c_str());
+}
+
+// The index fields a file's report and its device give.
+TQ_RECORD_INFO recordOf(const FinishedRecording& file, const Tarn_DeviceInfo& device)
+{
+    TQ_RECORD_INFO record{};
+    record.DevID = device.ID;
+    record.Type = static_cast<std::uint8_t>(indexKind(file.kind));
+    record.Channel = static_cast<std::uint8_t>(file.channel);
+    record.Wnd = static_cast<std::uint8_t>(file.window);
+    record.StartTime = file.start;
+    record.EndTime = file.stop;
+    record.Provider = device.Vendor;
+    return record;
+}
+
+// The record's FilePath holds the path only when it fits; a cut path would
+// name another file.
+void setFilePath(TQ_RECORD_INFO& record, const QString& path)
+{
+    const QByteArray local = path.toLocal8Bit();
+    std::memset(record.FilePath, 0, sizeof record.FilePath);
+    if (local.size() < static_cast<int>(sizeof record.FilePath))
+        std::memcpy(record.FilePath, local.constData(), static_cast<std::size_t>(local.size()));
+}
+
+bool isRunning(const QString& path)
+{
+    std::lock_guard lock(g_runningMutex);
+    return g_running.count(path) != 0;
 }
 
 } // namespace
@@ -77,28 +138,62 @@ bool indexRecording(const FinishedRecording& file)
         return false;
     const QString path = joinPath(file.folder, file.fileName);
     qCDebug(lcLogic) << "CMonitorHandle::OnNotifyLocalRecordStop " << path;
-    const QFileInfo info(path);
-    if (!info.exists())
+    const std::optional<qint64> size = usableSize(path);
+    if (!size)
         return false;
-    if (info.size() < kSmallestUsableFile) {
-        QFile::remove(path);
-        return false;
-    }
-    TQ_RECORD_INFO record{};
-    record.DevID = device->ID;
-    record.Type = static_cast<std::uint8_t>(indexKind(file.kind));
-    record.Channel = static_cast<std::uint8_t>(file.channel);
-    record.Wnd = static_cast<std::uint8_t>(file.window);
-    record.StartTime = file.start;
-    record.EndTime = file.stop;
-    const QByteArray local = path.toLocal8Bit();
-    if (local.size() < static_cast<int>(sizeof record.FilePath))
-        std::memcpy(record.FilePath, local.constData(), static_cast<std::size_t>(local.size()));
-    record.FileSize = info.size() / kBytesPerKiB;
+    TQ_RECORD_INFO record = recordOf(file, *device);
+    setFilePath(record, path);
+    record.FileSize = *size / kBytesPerKiB;
     std::memcpy(record.Address, device->Address, sizeof record.Address);
     record.Address[sizeof record.Address - 1] = '\0';
-    record.Provider = device->Vendor;
     return CStorageManager::Instance()->WriteRecordFile(record, path);
+}
+
+QString noteBegun(const FinishedRecording& file)
+{
+    QString path = joinPath(file.folder, file.fileName);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(file.deviceId);
+    if (file.fileName.isEmpty() || !device)
+        return {};
+    {
+        std::lock_guard lock(g_runningMutex); // before the row: a concurrent sweep must skip it
+        g_running.insert(path);
+    }
+    TQ_RECORD_INFO record = recordOf(file, *device);
+    record.EndTime = file.start;
+    CStorageManager::Instance()->noteOpenRecording(record, path);
+    return path;
+}
+
+void noteEnded(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    CStorageManager::Instance()->forgetOpenRecording(path);
+    std::lock_guard lock(g_runningMutex);
+    g_running.erase(path);
+}
+
+int indexLeftRecordings()
+{
+    CStorageManager& index = *CStorageManager::Instance();
+    int indexed = 0;
+    for (const CStorageManager::OpenRecording& left : index.openRecordings()) {
+        if (isRunning(left.path))
+            continue;
+        const QString path = leftFile(left.path);
+        if (const std::optional<qint64> size = usableSize(path)) {
+            TQ_RECORD_INFO record = left.record;
+            const qint64 changed = QFileInfo(path).lastModified().toSecsSinceEpoch();
+            record.EndTime = std::max<qint64>(record.StartTime, changed);
+            record.FileSize = *size / kBytesPerKiB;
+            setFilePath(record, path);
+            indexed += index.WriteRecordFile(record, path) ? 1 : 0;
+            qCDebug(lcLogic) << "indexed a recording left unfinished:" << path;
+        }
+        index.forgetOpenRecording(left.path);
+    }
+    return indexed;
 }
 
 } // namespace tarn::record

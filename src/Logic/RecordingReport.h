@@ -31,6 +31,7 @@ constexpr LogicMsgId logicId(RecordMsgId id) { return static_cast<LogicMsgId>(id
 enum class RecordEnd : int {
     Stopped = 0, // on request, by a close, a lost device or the shutdown
     Cut = 1,     // the record check cut the file (a manual recording goes on), or an alarm recording ended
+    Failed = 2,  // a write error ended the manual recording's file (a full disk); the recording ends
 };
 
 // The record kind of the index: 4 a manual or plan recording, 1 an alarm recording.
@@ -60,5 +61,17 @@ FinishedRecording fromNotification(const Inner_Msg& msg);
 // fewer (no usable video) is deleted, any other gets its row. True when the
 // row was written.
 bool indexRecording(const FinishedRecording& file);
+
+// A recording whose file has begun (its start, folder and name set; `stop`
+// is not used) is noted in the index's open list, so that a process killed
+// before the file ends leaves it to be indexed by the next start. Returns
+// the path noted, which noteEnded takes once the file is indexed or gone.
+QString noteBegun(const FinishedRecording& file);
+void noteEnded(const QString& path);
+// Indexes the files that recordings noted as begun left behind without
+// ending (the process was killed), with their last change as their end, by
+// the rules of indexRecording, and empties the open list but for the
+// recordings of this process that still run. Returns how many were indexed.
+int indexLeftRecordings();
 
 } // namespace tarn::record

@@ -245,7 +245,9 @@ typedef enum Tarn_ConfigMsgCode {
 typedef enum Tarn_ErrorTextMsgCode {
     // s1 the text in the local 8-bit encoding, p3 its length in bytes.
     TARN_ERROR_TEXT = 0,
-    // The same pair with s1 null and p3 0: no record disk has room left above
-    // its reserve; every recording has been stopped.
+    // The same pair with s1 null and p3 0: no record disk has room (more
+    // than 1,024 MiB available above its reserve) and none is being recycled
+    // into room; every plan recording has been stopped. Every two seconds
+    // while it lasts.
     TARN_ERROR_RECORD_DISK_FULL = 0,
 } Tarn_ErrorTextMsgCode;

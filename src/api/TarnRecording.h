@@ -8,8 +8,9 @@
 //   manual  the host's, started and stopped here, into
 //           "<record folder>/<window + 1>/<yyyyMMddhhmmsszzz>.avi", cut into a
 //           new file every three minutes until stopped;
-//   plan    the weekly plan's, while a record disk has room (the supervision
-//           chooses it), into "<disk>/Records/Local Records/Ch<channel + 1>_<device
+//   plan    the weekly plan's, while a record disk has room (more than
+//           1,024 MiB available above Record/LeaveSpace; the first such
+//           disk of the list is chosen), into "<disk>/Records/Local Records/Ch<channel + 1>_<device
 //           name>/<time>" with the suffix of Local/RecordFormat, cut after
 //           Record/PackageTime minutes;
 //   alarm   a device alarm's, into "<alarm folder>/Ch<channel + 1>_<device name>/
@@ -23,9 +24,13 @@
 // Host messages: (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STATE) and
 // (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STOPPED) for plan recordings,
 // (TARN_MSG_DEVICE, TARN_DEVICE_PLAN_RECORD_STARTING / _STOPPED), and
-// (TARN_MSG_ERROR_TEXT, TARN_ERROR_RECORD_DISK_FULL) when no record disk has
-// room. All functions run on the caller's thread and return at once unless
-// said otherwise; the recordings start and stop shortly after, on the
+// (TARN_MSG_ERROR_TEXT, TARN_ERROR_RECORD_DISK_FULL) every two seconds while
+// no record disk has room and none is being recycled into room. With
+// Record/IsCover the oldest indexed recordings of a disk are deleted, ten at
+// a time, while it lacks room, but only on a disk that deleting them can give
+// the room: its whole size, and its available space with the sizes of all its
+// indexed recordings, are more than 1,024 MiB above the reserve. All functions run on the caller's
+// thread and return at once unless said otherwise; the recordings start and stop shortly after, on the
 // library's threads.
 //
 // Recording, the alarm settings of windows and devices and everything of
@@ -52,7 +57,10 @@ struct RecordSettings {
 
 // Starts the manual recording of live window `window` (0 to 255) into
 // `folder` (null or empty: the record folder of the settings). 1 once
-// asked; -1 when the window records already. A negative window starts every
+// asked; -1 when the window records already. A recording whose file can no
+// longer be written (a full disk) ends by itself within a second: the file
+// is finished and indexed, the window reads 0 in Tarn_Client_isRecording and
+// the host hears (TARN_MSG_ERROR_TEXT, TARN_ERROR_TEXT) naming the file. A negative window starts every
 // playing live window that does not record, stops at the first one that
 // does, and returns -1.
 //
@@ -87,9 +95,10 @@ TARN_API int Tarn_Client_isRecording(int window);
 // An alarm recording of the device channel in live window `window`; the
 // camera's stream is opened there when it does not play (the recording then
 // starts two seconds later). `start` and `end` are the alarm's times,
-// seconds since 1970, kept in the index. Types 0 to 8 name the file ("Video
-// Loss", "External", "Motion Detect", "VideoAnalyse", "Video Blind", "Disk
-// Full", "Disk Error", "Blur Check", "Human Detect"), others "Alarm". 1.
+// seconds since 1970, kept in the index. Types 0 to 8 name the file:
+// "Video Loss", "External", "Motion Detect", "VideoAnalyse", "Video Blind",
+// "Disk  Full" (two spaces), "Disk Error", "Blur Check", "Human Detect";
+// others "Alarm". 1.
 TARN_API int Tarn_Client_StartDevAlarmRecord(
     long deviceId, int channel, int alarmType, long start, long end, int window);
 // Ends it and closes the stream in that window. 1.

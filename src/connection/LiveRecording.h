@@ -23,6 +23,7 @@ struct LiveRecordingFile {
     QString fileName;   // without folder
     QString baseFolder; // the folder the caller gave
     QString folder;     // the folder the file lies in
+    QString notedPath;  // the path noted in the index's open list while the file runs
 };
 
 struct LiveRecordings {

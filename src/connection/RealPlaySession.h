@@ -52,6 +52,8 @@ public:
     // Recording (RealPlaySessionRecording.cpp). Each start makes its folder
     // and hands the file to the window's decode channel; false, with only
     // the base folder kept, without a device record or decode channel.
+    // `type` is not used: manual, alarm and plan recordings each have a
+    // recording of the channel of their own, so they run at once.
     // The plan recording; a start while the channel records already is true
     // and starts nothing. The host hears (3, 3) and (3, 4) when its state changes.
     bool StartRecord(int type, const char* folder);
@@ -66,6 +68,8 @@ public:
     // An alarm recording; of `fileName` only the last component counts.
     bool StartDevAlarmRecord(int type, const char* folder, const char* fileName, long start, long end);
     void StopDevAlarmRecord();
+    // Whether a write error ended the running manual recording's file early.
+    bool LocalRecordFailed();
     LiveRecordings& recordings() { return m_recordings; }
     // Window commands, passed to the decode channel (RealPlayControls.cpp).
     // Each does nothing and gives false (0) without a decode channel; those

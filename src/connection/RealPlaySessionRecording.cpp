@@ -20,6 +20,12 @@ using tarn::decode::RecordFormat;
 
 namespace {
 
+// Each recording of a session has a data recording of its own, so the three
+// run at once in their own files.
+constexpr int kManualRecord = static_cast<int>(tarn::decode::DataRecord::Manual);
+constexpr int kAlarmRecord = static_cast<int>(tarn::decode::DataRecord::Alarm);
+constexpr int kPlanRecord = static_cast<int>(tarn::decode::DataRecord::Plan);
+
 // The suffix of a plan recording's file.
 const char* planSuffix(int vendor)
 {
@@ -74,7 +80,7 @@ void WriteH264(int type, char* data, int length, std::FILE* file)
     (void)std::fwrite(data, 1, static_cast<std::size_t>(length), file);
 }
 
-bool CRealPlaySession::StartRecord(int type, const char* folder)
+bool CRealPlaySession::StartRecord(int, const char* folder)
 {
     const unsigned long now = tarn::record::recordNowSeconds();
     const QDateTime startTime = tarn::record::recordNow();
@@ -95,7 +101,7 @@ bool CRealPlaySession::StartRecord(int type, const char* folder)
     bool result = false;
     bool started = false;
     if (device->Vendor == Tarn_Vendor_Other) {
-        started = result = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), type);
+        started = result = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kPlanRecord);
     } else if (channel->GetRecordState()) {
         result = true; // the channel's recording goes on in its own file
     } else {
@@ -122,7 +128,7 @@ bool CRealPlaySession::StopRecord()
     plan.stop = tarn::record::recordNowSeconds();
     bool result = false;
     if (device && device->Vendor == Tarn_Vendor_Other) {
-        result = channel->StopRecord(static_cast<int>(m_streamHandle));
+        result = channel->StopRecord(static_cast<int>(m_streamHandle), kPlanRecord);
     } else {
         int needH265Name = 0;
         result = channel->StopRecord1(0, &needH265Name);
@@ -152,7 +158,7 @@ char* CRealPlaySession::GetRecordFileName()
     return channel ? channel->GetRecordFileName() : nullptr;
 }
 
-bool CRealPlaySession::StartLocalRecord(int type, const char* folder)
+bool CRealPlaySession::StartLocalRecord(int, const char* folder)
 {
     const unsigned long now = tarn::record::recordNowSeconds();
     const QDateTime startTime = tarn::record::recordNow();
@@ -165,7 +171,7 @@ bool CRealPlaySession::StartLocalRecord(int type, const char* folder)
     if (!channel)
         return false;
     std::string path = localPath(where, name);
-    manual.on = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), type);
+    manual.on = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kManualRecord);
     if (manual.on)
         begin(manual, where, name, now);
     return manual.on;
@@ -178,11 +184,11 @@ void CRealPlaySession::StopLocalRecord()
         return;
     m_recordings.manual.on = false;
     m_recordings.manual.stop = tarn::record::recordNowSeconds();
-    channel->StopRecord(static_cast<int>(m_streamHandle));
+    channel->StopRecord(static_cast<int>(m_streamHandle), kManualRecord);
 }
 
 bool CRealPlaySession::StartDevAlarmRecord(
-    int type, const char* folder, const char* fileName, long start, long end)
+    int, const char* folder, const char* fileName, long start, long end)
 {
     LiveRecordingFile& alarm = m_recordings.alarm;
     alarm.baseFolder = fromUtf8(folder);
@@ -197,7 +203,7 @@ bool CRealPlaySession::StartDevAlarmRecord(
     if (!channel || name.isEmpty())
         return false;
     std::string path = localPath(where, name);
-    alarm.on = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), type);
+    alarm.on = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kAlarmRecord);
     if (alarm.on) {
         begin(alarm, where, name, static_cast<unsigned long>(start));
         m_recordings.alarmStart = start;
@@ -213,5 +219,11 @@ void CRealPlaySession::StopDevAlarmRecord()
         return;
     m_recordings.alarm.on = false;
     m_recordings.alarm.stop = tarn::record::recordNowSeconds();
-    channel->StopRecord(static_cast<int>(m_streamHandle));
+    channel->StopRecord(static_cast<int>(m_streamHandle), kAlarmRecord);
+}
+
+bool CRealPlaySession::LocalRecordFailed()
+{
+    CDecodeChannel* channel = decodeChannel();
+    return m_recordings.manual.on && channel && channel->DataRecordFailed(kManualRecord);
 }

@@ -31,6 +31,11 @@ enum class StreamCodec : int { Unknown = -1, H264 = 2, H265 = 5 };
 
 inline constexpr std::size_t kRecordPathBytes = 256; // with its terminator
 
+// The player's data recordings of a decode channel: each writes its own
+// file, and all may run at once.
+enum class DataRecord : int { Manual = 0, Alarm = 1, Plan = 2 };
+inline constexpr std::size_t kDataRecords = 3;
+
 class ChannelRecorder {
 public:
     ChannelRecorder();

@@ -99,15 +99,19 @@ public:
     virtual bool DestroyParser(int) = 0;
 
     // Local recording (docs/recording-formats.md). The player's data
-    // recording writes the stream of an open channel into the AVI file
-    // `path`; false for vendors the player does not decode. The own
+    // recordings write the stream of an open channel into AVI files, one
+    // file for each tarn::decode::DataRecord `type`, all at once if asked;
+    // false for vendors the player does not decode and while that recording
+    // runs. DataRecordFailed tells whether a write error ended one early
+    // (its stop still completes the file). The own
     // recording (StartRecord1) writes every packet that arrives, as the
     // record format setting says; it refuses to start while one runs.
     // StopRecord1 finishes the file and tells through `needH265Name` whether
     // the stream asks for the ".h265" name; GetRecordFileName then still
     // names the file that was written, which may be that form.
     virtual bool StartRecord(int, char* path, int type) = 0;
-    virtual bool StopRecord(int) = 0;
+    virtual bool StopRecord(int, int type) = 0;
+    virtual bool DataRecordFailed(int type) = 0;
     virtual bool StartRecord1(int, char* path) = 0;
     virtual bool StopRecord1(int, int* needH265Name) = 0;
     // Whether the own recording runs.

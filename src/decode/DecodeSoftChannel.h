@@ -4,6 +4,7 @@
 #include "decode/ChannelStatistics.h"
 #include "decode/DecodeChannel.h"
 
+#include <array>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -87,7 +88,8 @@ public:
     // Recording (DecodeSoftRecording.cpp). Vendor 5 keeps an empty file open
     // for the player's data recording, which the player cannot write.
     bool StartRecord(int, char* path, int type) override;
-    bool StopRecord(int) override;
+    bool StopRecord(int, int type) override;
+    bool DataRecordFailed(int type) override;
     bool StartRecord1(int, char* path) override;
     bool StopRecord1(int, int* needH265Name) override;
     bool GetRecordState() override;
@@ -125,5 +127,8 @@ private:
 
     tarn::decode::ChannelRecorder m_recorder;
     std::mutex m_rawRecordMutex;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> m_rawRecordFile{nullptr, &std::fclose};
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::array<std::unique_ptr<std::FILE, FileCloser>, tarn::decode::kDataRecords> m_rawRecordFiles;
 };

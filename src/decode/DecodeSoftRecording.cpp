@@ -7,27 +7,47 @@
 using tarn::decode::RecordFormat;
 using tarn::decode::VendorSet;
 
+namespace {
+
+bool isDataRecord(int type) { return type >= 0 && type < static_cast<int>(tarn::decode::kDataRecords); }
+
+} // namespace
+
+static_assert(tarn::decode::kDataRecords == TALVO_DATA_RECORDS);
+
 bool CDecodeSoftChannel::StartRecord(int, char* path, int type)
 {
-    if (!m_bOpened || !path)
+    if (!m_bOpened || !path || !isDataRecord(type))
         return false;
     if (inSet(VendorSet::Player))
         return TALVO_StartDataRecord(port(), path, type) != 0;
     if (m_nVendor != Tarn_Vendor_Decoder5)
         return false;
     std::lock_guard lock(m_rawRecordMutex);
-    m_rawRecordFile.reset(std::fopen(path, "ab+"));
-    return m_rawRecordFile != nullptr;
+    auto& file = m_rawRecordFiles[static_cast<std::size_t>(type)];
+    if (file)
+        return false;
+    file.reset(std::fopen(path, "ab+"));
+    return file != nullptr;
 }
 
-bool CDecodeSoftChannel::StopRecord(int)
+bool CDecodeSoftChannel::StopRecord(int, int type)
 {
+    if (!isDataRecord(type))
+        return false;
     if (inSet(VendorSet::Player))
-        return TALVO_StopDataRecord(port()) != 0;
+        return TALVO_StopDataRecordOf(port(), type) != 0;
     std::lock_guard lock(m_rawRecordMutex);
-    const bool wasOpen = m_rawRecordFile != nullptr;
-    m_rawRecordFile.reset();
+    auto& file = m_rawRecordFiles[static_cast<std::size_t>(type)];
+    const bool wasOpen = file != nullptr;
+    file.reset();
     return wasOpen;
+}
+
+bool CDecodeSoftChannel::DataRecordFailed(int type)
+{
+    return isDataRecord(type) && inSet(VendorSet::Player)
+        && TALVO_GetDataRecordState(port(), type) == TALVO_RECORD_FAILED;
 }
 
 bool CDecodeSoftChannel::StartRecord1(int, char* path)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
 
 using namespace tarn::storage;
@@ -90,15 +91,19 @@ TQ_RECORD_INFO readRecord(const QSqlQuery& row)
     return record;
 }
 
+// A disk holds the paths below it; the root disk ("/", however many
+// slashes) holds every absolute path. An empty disk text holds none.
 bool isUnderOneOf(const QString& path, const QStringList& disks)
 {
     if (disks.isEmpty())
         return true;
     return std::any_of(disks.begin(), disks.end(), [&](const QString& disk) {
+        if (disk.isEmpty())
+            return false;
         QString folder = disk;
         while (folder.endsWith(QLatin1Char('/')))
             folder.chop(1);
-        return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+        return path.startsWith(folder + QLatin1Char('/'));
     });
 }
 
@@ -141,6 +146,7 @@ void CStorageManager::CreateTable(int kind)
 void CStorageManager::createTables(SqlSession& session)
 {
     session.run(createTableSql("ManualRecord", kRecordColumns));
+    session.run(createTableSql("OpenRecord", kRecordColumns));
     session.run(createTableSql("Plan", tarn::storage::kPlanColumns));
 }
 
@@ -151,11 +157,37 @@ bool CStorageManager::WriteRecordFile(const TQ_RECORD_INFO& record)
 
 bool CStorageManager::WriteRecordFile(const TQ_RECORD_INFO& record, const QString& fullPath)
 {
+    return insertRecord("ManualRecord", record, fullPath);
+}
+
+bool CStorageManager::insertRecord(const char* table, const TQ_RECORD_INFO& record, const QString& fullPath)
+{
     SqlSession db = session();
-    return db.run(insertSql("ManualRecord", std::span(kRecordColumns).subspan(1)),
+    return db.run(insertSql(table, std::span(kRecordColumns).subspan(1)),
         {record.Wnd, i64(record.DevID), record.Channel, localDate(record.StartTime), i64(record.StartTime),
             i64(record.EndTime), record.Type, i64(record.FileSize), driverOf(fullPath), fullPath,
             record.Provider});
+}
+
+bool CStorageManager::noteOpenRecording(const TQ_RECORD_INFO& record, const QString& path)
+{
+    return insertRecord("OpenRecord", record, path);
+}
+
+void CStorageManager::forgetOpenRecording(const QString& path)
+{
+    SqlSession db = session();
+    db.run(QStringLiteral("DELETE FROM OpenRecord WHERE FilePath=?"), {path});
+}
+
+QList<CStorageManager::OpenRecording> CStorageManager::openRecordings()
+{
+    QList<OpenRecording> out;
+    SqlSession db = session();
+    QSqlQuery rows = db.exec(QStringLiteral("SELECT * FROM OpenRecord ORDER BY ID"));
+    while (rows.next())
+        out.append({readRecord(rows), rows.value(RecPath).toString()});
+    return out;
 }
 
 int CStorageManager::QueryRecordByChannel(long deviceId, int channel, long begin, long end,
@@ -236,6 +268,18 @@ int CStorageManager::QueryRecordTop10(QList<TQ_RECORD_INFO>& out, const QStringL
             out.append(readRecord(row));
     }
     return static_cast<int>(out.size());
+}
+
+qint64 CStorageManager::indexedKiBUnder(const QString& disk)
+{
+    qint64 kib = 0;
+    SqlSession db = session();
+    QSqlQuery rows = db.exec(QStringLiteral("SELECT FilePath, FileSize FROM ManualRecord"));
+    while (rows.next()) {
+        if (isUnderOneOf(rows.value(0).toString(), {disk}))
+            kib += std::max<qint64>(0, rows.value(1).toLongLong());
+    }
+    return kib;
 }
 
 bool CStorageManager::RemoveRecordFile(const QString& path)

@@ -45,6 +45,9 @@ public:
     // (every row when the list is empty); returns the list's size.
     int QueryRecordTop10(QList<TQ_RECORD_INFO>& out, const QStringList& disks);
 
+    // The sum of the indexed sizes (KiB) of the rows whose file lies under `disk`.
+    qint64 indexedKiBUnder(const QString& disk);
+
     // Deletes the rows of one path. True.
     bool RemoveRecordFile(const QString& path);
 
@@ -60,6 +63,17 @@ public:
     // Every stored plan in row order; false when the table cannot be read.
     bool readAllPlan(QList<RecordPlanUnit>& plans);
 
+    // Recordings begun and not yet indexed ("OpenRecord", rows as in the
+    // index), so that the files a killed process left can be indexed by the
+    // next start. The record's EndTime and FileSize are not used.
+    struct OpenRecording {
+        TQ_RECORD_INFO record;
+        QString path;
+    };
+    bool noteOpenRecording(const TQ_RECORD_INFO& record, const QString& path);
+    void forgetOpenRecording(const QString& path);
+    QList<OpenRecording> openRecordings();
+
     // Rewrites the rows whose path lies below `oldFolder` to lie below
     // `newFolder`, in one transaction; used when a user's folder moves.
     bool rewritePathPrefix(const QString& oldFolder, const QString& newFolder);
@@ -72,6 +86,7 @@ private:
         qlonglong id;
         QString path;
     };
+    bool insertRecord(const char* table, const TQ_RECORD_INFO& record, const QString& fullPath);
     // Up to `limit` candidate rows oldest first, with ids above `afterId`.
     QList<IndexedFile> oldestUnder(const QStringList& disks, qlonglong afterId, int limit);
 };

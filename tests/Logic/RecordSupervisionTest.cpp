@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace tarn::test {
 namespace {
@@ -23,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kReserveMiB = 5000;
+constexpr std::int64_t kRecordingMiB = 600; // two of them give a short disk the room
 
 class RecordSupervisionTest : public AppDirTest {
 protected:
@@ -31,10 +33,10 @@ protected:
         AppDirTest::SetUp();
         record::setDiskProbe([this](const QString& path) -> std::optional<record::DiskSpace> {
             std::lock_guard lock(m_mutex);
-            const auto found = m_available.find(path);
-            if (found == m_available.end())
+            const auto found = m_space.find(path);
+            if (found == m_space.end())
                 return std::nullopt;
-            return record::DiskSpace{found->second * 2, found->second};
+            return found->second;
         });
         start();
     }
@@ -62,16 +64,36 @@ protected:
         return n;
     }
 
-    // A disk of the settings with `aboveReserveMiB` free above the reserve;
-    // nothing for a disk that cannot be measured.
-    QString disk(const QString& name, std::optional<std::int64_t> aboveReserveMiB)
+    // A disk of the settings with `aboveReserveMiB` free above the reserve,
+    // half full unless its whole size is given; nothing for a disk that
+    // cannot be measured.
+    QString disk(const QString& name, std::optional<std::int64_t> aboveReserveMiB,
+        std::optional<std::uint64_t> totalMiB = std::nullopt)
     {
         const QString path = QDir(appDir()).filePath(name);
         QDir().mkpath(path);
-        std::lock_guard lock(m_mutex);
         if (aboveReserveMiB)
-            m_available[path] = static_cast<std::uint64_t>(kReserveMiB + *aboveReserveMiB);
+            measure(path, *aboveReserveMiB, totalMiB);
         return path;
+    }
+    void measure(const QString& path, std::int64_t aboveReserveMiB, std::optional<std::uint64_t> totalMiB)
+    {
+        const auto available = static_cast<std::uint64_t>(kReserveMiB + aboveReserveMiB);
+        std::lock_guard lock(m_mutex);
+        m_space[path] = record::DiskSpace{totalMiB.value_or(available * 2), available};
+    }
+    // The times at which the host hears the first `n` disk-full messages
+    // (as seen by a poll, so never earlier than they came).
+    std::vector<std::chrono::steady_clock::time_point> diskFullTimes(std::size_t n)
+    {
+        std::vector<std::chrono::steady_clock::time_point> times;
+        while (times.size() < n) {
+            const std::size_t next = times.size() + 1;
+            if (!waitFor([&] { return diskFullCount() >= next; }, 15s))
+                break;
+            times.push_back(std::chrono::steady_clock::now());
+        }
+        return times;
     }
     void useDisks(const QStringList& disks, bool cover)
     {
@@ -82,8 +104,10 @@ protected:
             settings.disks.push_back(d.toStdString());
         CRecordData::Instance()->setSettings(settings);
     }
-    // An indexed recording on the disk, started at `start`.
-    QString recording(const QString& onDisk, int start)
+    // An indexed recording on the disk, started at `start`, whose index
+    // entry claims `indexedMiB` (the disk's space comes from the seam, so
+    // the file itself stays small).
+    QString recording(const QString& onDisk, int start, std::int64_t indexedMiB = kRecordingMiB)
     {
         const QString path = QStringLiteral("%1/Records/Local Records/%2.avi").arg(onDisk).arg(start);
         QDir().mkpath(QFileInfo(path).path());
@@ -94,6 +118,7 @@ protected:
         record.DevID = 1;
         record.StartTime = start;
         record.EndTime = start + 60;
+        record.FileSize = indexedMiB * 1024;
         EXPECT_TRUE(CStorageManager::Instance()->WriteRecordFile(record, path));
         return path;
     }
@@ -110,7 +135,7 @@ protected:
 
     HostRecorder host;
     std::mutex m_mutex;
-    std::map<QString, std::uint64_t> m_available;
+    std::map<QString, record::DiskSpace> m_space;
 };
 
 TEST_F(RecordSupervisionTest, TheFirstDiskWithMoreThanAGibibyteAboveTheReserveIsRecordedTo)
@@ -123,13 +148,78 @@ TEST_F(RecordSupervisionTest, TheFirstDiskWithMoreThanAGibibyteAboveTheReserveIs
     EXPECT_EQ(diskFullCount(), 0u);
 }
 
-TEST_F(RecordSupervisionTest, ADiskWithoutRoomStopsRecordingAndTellsTheHostEachPass)
+// Each pass without room tells the host, and such passes are two seconds
+// apart (passes with room are one second apart).
+TEST_F(RecordSupervisionTest, ADiskWithoutRoomStopsRecordingAndTellsTheHostEveryTwoSeconds)
 {
     const QString full = disk("full", 0);
     useDisks({full}, false);
-    ASSERT_TRUE(waitFor([&] { return diskFullCount() >= 2; }));
+    const auto times = diskFullTimes(3);
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_GE(times[2] - times[0], 3500ms) << "two passes take four seconds";
     EXPECT_TRUE(folder().isEmpty());
     EXPECT_FALSE(CRecordData::Instance()->isDiskAvailable());
+}
+
+// A disk that recycling cannot give the room keeps its recordings, and the
+// host hears that nothing can be recorded: its whole size is too small, or
+// its recordings are. A disk that deleting them does give room is recycled.
+TEST_F(RecordSupervisionTest, OnlyADiskThatRecyclingCanGiveRoomIsRecycledElseTheHostHearsItIsFull)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::uint64_t> totalMiB;
+        std::int64_t recordingMiB;
+        bool recycled;
+    };
+    const Case cases[] = {
+        {"too small", kReserveMiB + CRecordMdl::kRoomMiB, 400, false},
+        {"recordings too small", std::nullopt, 1, false},
+        {"recyclable", kReserveMiB + CRecordMdl::kRoomMiB + 1, 400, true},
+    };
+    int start = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString onDisk = disk(c.name, 150, c.totalMiB);
+        QStringList files;
+        for (int i = 0; i < 3; ++i)
+            files << recording(onDisk, ++start, c.recordingMiB);
+        const std::size_t told = diskFullCount();
+        useDisks({onDisk}, true);
+        if (c.recycled) {
+            EXPECT_TRUE(waitFor([&] { return !QFile::exists(files.last()); }, 15s));
+            continue;
+        }
+        ASSERT_TRUE(waitFor([&] { return diskFullCount() >= told + 2; }, 15s));
+        for (const QString& file : files)
+            EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+        EXPECT_TRUE(folder().isEmpty());
+    }
+}
+
+// Without overwriting, a disk with a little room is no room either.
+TEST_F(RecordSupervisionTest, ShortSpaceWithoutOverwritingTellsTheHostTheDisksAreFull)
+{
+    const QString shortDisk = disk("short", CRecordMdl::kRoomMiB / 2);
+    const QString kept = recording(shortDisk, 1000);
+    useDisks({shortDisk}, false);
+    ASSERT_EQ(diskFullTimes(2).size(), 2u);
+    EXPECT_TRUE(QFile::exists(kept));
+}
+
+// "/" holds every absolute path: its recordings are recycled like any disk's.
+TEST_F(RecordSupervisionTest, TheRootDiskRecyclesTheRecordingsOnIt)
+{
+    measure(QStringLiteral("/"), CRecordMdl::kRoomMiB / 2, std::nullopt);
+    const QString somewhere = disk("somewhere", std::nullopt); // a folder of the root disk
+    QStringList files;
+    for (int i = 0; i < 12; ++i) // more than one pass deletes
+        files << recording(somewhere, 1000 + i);
+    useDisks({QStringLiteral("/")}, true);
+    ASSERT_TRUE(waitFor([&] { return !QFile::exists(files.first()); }, 15s));
+    EXPECT_EQ(diskFullCount(), 0u) << "room is being made";
+    for (const QString& file : files)
+        EXPECT_TRUE(waitFor([&] { return !QFile::exists(file); }, 15s)) << file.toStdString();
 }
 
 // Only a disk that was measured is recycled, and only the files on it.
@@ -144,10 +234,11 @@ TEST_F(RecordSupervisionTest, ShortSpaceRecyclesTheOldestFilesOfTheMeasuredDiskO
         onUnplugged << recording(unplugged, i); // older than any on the short disk
     }
     useDisks({unplugged, shortDisk}, true);
+    ASSERT_TRUE(waitFor([&] { return !QFile::exists(onShort.first()); }, 15s));
+    EXPECT_EQ(diskFullCount(), 0u) << "room is being made";
     ASSERT_TRUE(waitFor([&] { return !QFile::exists(onShort.last()); }, 15s));
     for (const QString& file : onUnplugged)
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-    EXPECT_EQ(diskFullCount(), 0u);
     EXPECT_TRUE(folder().isEmpty());
 
     // Nothing measured at all: the host hears of it, and nothing is recycled.

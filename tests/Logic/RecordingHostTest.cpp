@@ -270,3 +270,67 @@ TEST_P(RecordingTest, PlanAndAlarmFilesThatEndLeaveTheManualRecordingFlagged)
 }
 
 } // namespace tarn::test
+
+namespace tarn::test {
+
+// The three recordings of one live camera run at once, each in its own
+// file: the alarm recording of the window that shows it (and so of the same
+// session and decode channel) starts while the manual and the plan ones run.
+TEST_P(RecordingTest, ManualAlarmAndPlanRecordingsOfOneCameraRunAtOnceInTheirOwnFiles)
+{
+    constexpr int kLiveWindow = 0; // the window whose session the alarm recording shares
+    PictureReceiver receiver;
+    showCamera(receiver, m_device, kLiveWindow);
+    giveRecordDiskRoom();
+    setRecordFormat(0);
+    const QStringList before = foundNames(m_device);
+    const QString planFolder = cameraFolder(QDir(appDir()).filePath("Records/Local Records"));
+    const QString manualFolder = QDir(recordFolder()).filePath(QString::number(kLiveWindow + 1));
+    recordByHandAndByPlan(kLiveWindow, recordFolder().toLocal8Bit(), planFolder);
+    const long now = QDateTime::currentSecsSinceEpoch();
+    ASSERT_EQ(Tarn_Client_StartDevAlarmRecord(m_device, 0, kExternalAlarm, now, now + 20, kLiveWindow), 1);
+    ASSERT_TRUE(alarmRecordsAWhile()) << "the alarm records beside the manual recording";
+    const QStringList manuals = filesIn(manualFolder);
+    ASSERT_EQ(manuals.size(), 1);
+    const qint64 manualSize = QFileInfo(manuals.first()).size();
+    ASSERT_TRUE(waitForFileSize(manuals.first(), manualSize)) << "and the manual one goes on";
+    EXPECT_EQ(Tarn_Client_isRecording(kLiveWindow), 1);
+
+    ASSERT_EQ(Tarn_Client_StopManualRecord(kLiveWindow), 1);
+    setPlan(kLiveWindow, false);
+    ASSERT_EQ(Tarn_Client_StopDevAlarmRecord(m_device, 0, kExternalAlarm, kLiveWindow), 1);
+    const QStringList added = addedNames(m_device, before, 3);
+    ASSERT_EQ(added.size(), 3) << added.join(" ").toStdString();
+    for (const QString& file : added)
+        EXPECT_GE(picturesIn(file, codec()), 25u) << file.toStdString();
+}
+
+// A manual recording whose file can no longer be written (a full disk) ends
+// by itself: the window no longer records, the file is indexed and plays,
+// and the host reads why.
+TEST_P(RecordingTest, AManualRecordingThatCannotWriteEndsIsIndexedAndTheHostIsTold)
+{
+    constexpr rlim_t kFullAtBytes = 256 * 1024;
+    PictureReceiver receiver;
+    showCamera(receiver, m_device, kWindow);
+    const QStringList before = foundNames(m_device);
+    const std::size_t texts = count(TARN_MSG_ERROR_TEXT, TARN_ERROR_TEXT);
+    {
+        FileSizeLimit full(kFullAtBytes);
+        ASSERT_EQ(Tarn_Client_StartManualRecord(kWindow, 0, recordFolder().toLocal8Bit().constData()), 1);
+        ASSERT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 1; }));
+        EXPECT_TRUE(waitFor([&] { return Tarn_Client_isRecording(kWindow) == 0; }, 30s))
+            << "the recording ends when its write fails";
+        EXPECT_TRUE(waitFor([&] { return count(TARN_MSG_ERROR_TEXT, TARN_ERROR_TEXT) > texts; }));
+    }
+    const QStringList added = addedNames(m_device, before, 1);
+    ASSERT_EQ(added.size(), 1);
+    EXPECT_EQ(problemsOf(walkRiff(readFile(added.first()), false)), "");
+    EXPECT_GE(cleanPictureCount(added.first()), 10u);
+    EXPECT_TRUE(showsMorePictures(receiver)) << "the pictures go on";
+    EXPECT_EQ(Tarn_Client_StartManualRecord(kWindow, 0, recordFolder().toLocal8Bit().constData()), 1)
+        << "a new recording may start";
+    ASSERT_EQ(Tarn_Client_StopManualRecord(kWindow), 1);
+}
+
+} // namespace tarn::test

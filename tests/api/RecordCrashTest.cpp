@@ -1,5 +1,6 @@
 // A host killed while it records: its running AVI files play up to their
-// last seconds, and the next start of the library leaves them as they are.
+// last seconds, and the next start of the library indexes them as they are,
+// so the record search finds them and recycling can free their room.
 
 #include "../Logic/SimulatedDevices.h"
 #include "../decode/MediaChecks.h"
@@ -88,7 +89,7 @@ std::size_t count(const HostRecorder& host, int type, int code)
     return n;
 }
 
-TEST_F(RecordCrashTest, AfterKillTheRunningRecordingsPlayAndTheNextStartLeavesThemAsTheyAre)
+TEST_F(RecordCrashTest, AfterKillTheRunningRecordingsPlayAndTheNextStartIndexesThemAsTheyAre)
 {
     const int shown = recordAndKill();
     ASSERT_GT(shown, 0);
@@ -109,8 +110,8 @@ TEST_F(RecordCrashTest, AfterKillTheRunningRecordingsPlayAndTheNextStartLeavesTh
         EXPECT_FALSE(decodedSound(file).isEmpty());
     }
 
-    // The next start: the library records again beside the killed files and
-    // leaves them as they were.
+    // The next start: the library indexes the killed files unchanged and
+    // records again beside them.
     setPingRunner([](const QString&, const QStringList&, int) { return 0; });
     ASSERT_EQ(Tarn_Client_Init(nullptr, &HostRecorder::callback, &host, 0), 0);
     ASSERT_EQ(Tarn_Client_UserLogin("admin", "qorvu", Tarn_Login_Local, nullptr), 1);
@@ -136,7 +137,7 @@ TEST_F(RecordCrashTest, AfterKillTheRunningRecordingsPlayAndTheNextStartLeavesTh
     int room = 4;
     ASSERT_TRUE(waitFor([&] {
         room = 4;
-        return Tarn_Client_QureyLocalRecordByChannel(device, 0, 0, LONG_MAX, 0, found, &room) > 0;
+        return Tarn_Client_QureyLocalRecordByChannel(device, 0, 0, LONG_MAX, 0, found, &room) > killed.size();
     }));
     QStringList indexed;
     for (int i = 0; i < room; ++i)
@@ -144,7 +145,7 @@ TEST_F(RecordCrashTest, AfterKillTheRunningRecordingsPlayAndTheNextStartLeavesTh
     for (int i = 0; i < killed.size(); ++i) {
         SCOPED_TRACE(killed[i].toStdString());
         EXPECT_EQ(readFile(killed[i]), contents[i]);
-        EXPECT_FALSE(indexed.contains(killed[i])) << "a file that was never finished is not indexed";
+        EXPECT_TRUE(indexed.contains(killed[i])) << "a file that was never finished is indexed at the start";
         EXPECT_FALSE(QFileInfo::exists(killed[i] + ".idx"));
     }
     const QStringList manual = aviFilesIn(manualFiles());

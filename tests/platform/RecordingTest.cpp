@@ -199,16 +199,28 @@ TEST_F(PlayerTest, DataRecordingIsAStandardAviFromTheFirstKeyFrameWithSound)
     }
 }
 
-TEST_F(PlayerTest, ClosingThePortCompletesItsRecording)
+// A port's data recordings run at once, each into its own whole file, and
+// the close completes every one of them.
+TEST_F(PlayerTest, ClosingThePortCompletesEachOfItsRecordings)
 {
     const Clip& clip = h264Clip();
-    const QString path = tempPath("closed.avi");
     openStream(TALVO_STREAM_LIVE);
-    ASSERT_EQ(TALVO_StartDataRecord(kPort, path.toUtf8().constData(), 0), 1);
+    QStringList paths;
+    for (int type = 0; type < TALVO_DATA_RECORDS; ++type) {
+        paths << tempPath(QString("closed_%1.avi").arg(type));
+        ASSERT_EQ(TALVO_StartDataRecord(kPort, paths.last().toUtf8().constData(), type), 1) << type;
+        EXPECT_EQ(TALVO_GetDataRecordState(kPort, type), TALVO_RECORD_RUNNING);
+    }
+    EXPECT_EQ(
+        TALVO_StartDataRecord(kPort, tempPath("beyond.avi").toUtf8().constData(), TALVO_DATA_RECORDS), 0);
+    EXPECT_EQ(TALVO_GetLastError(kPort), TALVO_ERR_PARAM);
     feedInPieces(clip.stream, 6);
     ASSERT_EQ(TALVO_CloseStream(kPort), 1); // no StopDataRecord
-    EXPECT_EQ(ffmpegComplaints(path).toStdString(), "");
-    EXPECT_EQ(probe(path, "stream=nb_frames", "v").toStdString(), std::to_string(clip.reference.size()));
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(ffmpegComplaints(path).toStdString(), "");
+        EXPECT_EQ(probe(path, "stream=nb_frames", "v").toStdString(), std::to_string(clip.reference.size()));
+    }
 }
 
 TEST_F(PlayerTest, RecordedSoundIsTheStreamsG711Decoded)
@@ -252,7 +264,9 @@ TEST_F(PlayerTest, AWriteErrorEndsTheRecordingButNotThePictures)
     ASSERT_EQ(TALVO_InputData(kPort, nullptr, 0), 1);
     ASSERT_TRUE(m_log.waitFor([](const PortLog& l) { return l.playEnds() == 1; }));
     EXPECT_EQ(m_log.pictureCount(), clip.reference.size()) << "the pictures go on";
+    EXPECT_EQ(TALVO_GetDataRecordState(kPort, 0), TALVO_RECORD_FAILED) << "told before the stop";
     EXPECT_EQ(TALVO_StopDataRecord(kPort), 0);
+    EXPECT_EQ(TALVO_GetDataRecordState(kPort, 0), TALVO_RECORD_IDLE);
     EXPECT_EQ(TALVO_GetLastError(kPort), TALVO_ERR_WRITE);
     // What was written before stays, and plays.
     const auto pictures = decodedPictures(path, clip.spec.width, clip.spec.height);
