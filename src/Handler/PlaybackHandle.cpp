@@ -271,8 +271,8 @@ bool CPlaybackHandle::StopNetPlaybackSeries(
     // A new record in place of the old: readers of the old one see it unchanged.
     Series_Play_Info next = *info;
     if (fileIndex == -1) {
+        // The window keeps its speed: the module plays the next file at it.
         ++next.nCurIndex;
-        record->SetPlaySpeed(tarn::wnd::kNormalPlaySpeed);
         if (next.nCurIndex < next.fileList.size())
             markFile(*record, next.fileList.at(next.nCurIndex));
     } else {

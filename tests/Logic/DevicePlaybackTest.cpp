@@ -8,6 +8,7 @@
 #include "Recordings.h"
 #include "connection/PlaybackSession.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -345,6 +346,88 @@ TEST_F(DevicePlaybackTest, ADownloadThatLosesItsLinkIsReportedStopped)
         ASSERT_TRUE(m_simulator->command("resume", error)) << error;
         ASSERT_EQ(Tarn_Client_RemoveDevice(m_device), 0);
     }
+}
+
+long fixedClock() { return 1'798'000'000; }
+
+TEST_F(DevicePlaybackTest, DownloadsStartedInOneSecondEachKeepTheirOwnFile)
+{
+    // Every start falls into one second, as quick downloads of small files do.
+    CPlaybackSession::SetClock(&fixedClock);
+    startDevice(3, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(files.size(), 3u);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ASSERT_EQ(Tarn_Client_StartDownloadRecordFile(&files[i], nullptr, nullptr), 1);
+        ASSERT_TRUE(waitFor(
+            [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).size() == i + 1; },
+            15s));
+    }
+    const QString stem = "Hall_1_" + QDateTime::fromSecsSinceEpoch(fixedClock()).toString("yyyyMMddhhmmss");
+    const QStringList expected{stem + ".h264", stem + "-2.h264", stem + "-3.h264"};
+    QStringList names = downloaded();
+    QStringList sorted = expected;
+    names.sort();
+    sorted.sort();
+    ASSERT_EQ(names.join(' ').toStdString(), sorted.join(' ').toStdString());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(fileBytes(m_downloads + "/" + expected[i]).toStdString(), deviceBytes(files, files[i].Name))
+            << "download " << i << " holds its own file";
+}
+
+TEST_F(DevicePlaybackTest, ASeekOfATimePlaybackToItsEndOrBeyondEndsItAsItsEndDoes)
+{
+    startDevice(2, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(files.size(), 2u);
+    const Tarn_TimePlayParam span = spanOf(m_device, files[0], files[1]);
+    for (const unsigned long permille : {1000UL, 4000UL}) {
+        SCOPED_TRACE(permille);
+        const std::size_t stopped = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STOPPED).size();
+        const std::size_t shown = m_receiver.pictureCount();
+        ASSERT_EQ(Tarn_Client_PlaybackByTime(kWindow, &span, 0, 0, nullptr, nullptr), 1);
+        ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > shown + 3; }, 15s));
+        int type = 0;
+        const unsigned playId
+            = static_cast<unsigned>(CGlobalAppData::Instance()->GetPlaybackWndInfo(kWindow)->GetPlayID());
+        ASSERT_EQ(Tarn_Client_SeekPlayback(kWindow, permille), 1);
+        EXPECT_TRUE(waitFor([&] { return Tarn_Client_GetPlaybackStatus(kWindow, &type) == 0; }, 10s))
+            << "the window does not stay playing with nothing to show";
+        EXPECT_TRUE(waitFor([&] {
+            return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STOPPED).size() > stopped;
+        })) << "the device stream is stopped";
+        EXPECT_TRUE(waitFor([&] { return !CPlaybackDataCenter::Instance()->GetTimePlayInfo(playId); }));
+    }
+}
+
+TEST_F(DevicePlaybackTest, TheNextFileOfADeviceSeriesPlaysAtTheWindowsSpeed)
+{
+    startDevice(3, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, files.data(), 3, 0, nullptr, nullptr), 1);
+    ASSERT_TRUE(
+        waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() == 1; }));
+    ASSERT_EQ(Tarn_Client_FastPlayback(kWindow), 1);
+    ASSERT_EQ(Tarn_Client_FastPlayback(kWindow), 1);
+    ASSERT_TRUE(
+        waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() >= 2; }, 15s));
+    EXPECT_EQ(Tarn_Client_GetPlaySpeed(kWindow), 4096);
+    // The device hears the next file's speed after that file's start.
+    const auto stepsAfterNextStart = [&] {
+        const std::vector<std::string> events = deviceEvents("");
+        int starts = 0;
+        std::vector<std::string> steps;
+        for (const std::string& line : events) {
+            starts += line.rfind("{\"event\":\"playback\"", 0) == 0;
+            if (starts >= 2 && line.find("\"playback-control\"") != std::string::npos)
+                steps.push_back(line);
+        }
+        return steps;
+    };
+    ASSERT_TRUE(waitFor([&] { return stepsAfterNextStart().size() >= 2; }));
+    const std::string last = stepsAfterNextStart().back();
+    EXPECT_NE(last.find("\"action\":3"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"value\":2"), std::string::npos) << "two steps faster: " << last;
 }
 
 TEST_F(DevicePlaybackTest, LocalFilesTakeTheWindowOnlyOnceTheDevicePlaybackStopped)
