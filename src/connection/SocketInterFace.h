@@ -106,6 +106,14 @@ public:
     virtual long GetDevConfig(long login, long unused, long command, int channel, char* buffer,
         unsigned long size, unsigned long& returned, int raw)
         = 0;
+    // The devices of this family answer neither of these two requests: both
+    // give 0 and leave the buffers as they are.
+    virtual long GetDevinfo(
+        long login, long, long, int, char* buffer, char*, unsigned long size, unsigned long& returned, int)
+        = 0;
+    virtual long QuerySystemInfo(
+        long login, long, long, int, char* buffer, unsigned long size, unsigned long& returned)
+        = 0;
     // Writes one setting; as GetDevConfig.
     virtual int SetDevConfig(
         long login, long unused, long command, int channel, char* buffer, unsigned long size, int raw)

@@ -430,6 +430,19 @@ TEST_F(DevicePlaybackTest, TheNextFileOfADeviceSeriesPlaysAtTheWindowsSpeed)
     EXPECT_NE(last.find("\"value\":2"), std::string::npos) << "two steps faster: " << last;
 }
 
+TEST_F(DevicePlaybackTest, ASessionsDownloadFileIsNamedOrOpenedForTheCaller)
+{
+    CPlaybackSession session(nullptr);
+    const QString named = m_downloads + "/named.bin";
+    EXPECT_TRUE(session.OpenDownLoadFile(named.toLocal8Bit().constData(), true));
+    EXPECT_FALSE(QFile::exists(named)) << "a name alone opens nothing";
+    const QString opened = m_downloads + "/opened.bin";
+    EXPECT_TRUE(session.OpenDownLoadFile(opened.toLocal8Bit().constData(), false));
+    EXPECT_TRUE(QFile::exists(opened));
+    const QString nowhere = m_downloads + "/no/such/folder.bin";
+    EXPECT_FALSE(session.OpenDownLoadFile(nowhere.toLocal8Bit().constData(), false));
+}
+
 TEST_F(DevicePlaybackTest, LocalFilesTakeTheWindowOnlyOnceTheDevicePlaybackStopped)
 {
     startDevice(3, kSeconds);

@@ -115,6 +115,20 @@ TEST_F(LoggedInDeviceTest, ConfigurationByNumberTranslatesUnlessRaw)
         TARN_CLIENT_ERROR_NOT_LOGIN);
 }
 
+TEST_F(LoggedInDeviceTest, DeviceAndSystemInformationRequestsGiveZeroAndLeaveTheBuffers)
+{
+    char buffer[16];
+    char second[16];
+    std::memset(buffer, 'x', sizeof buffer);
+    std::memset(second, 'y', sizeof second);
+    unsigned long returned = 77;
+    EXPECT_EQ(connection().GetDevinfo(m_login, 0, 0, 0, buffer, second, sizeof buffer, returned, 0), 0);
+    EXPECT_EQ(connection().QuerySystemInfo(m_login, 0, 0, 0, buffer, sizeof buffer, returned), 0);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'x'));
+    EXPECT_EQ(std::string(second, sizeof second), std::string(sizeof second, 'y'));
+    EXPECT_EQ(returned, 77u);
+}
+
 TEST_F(LoggedInDeviceTest, ALiveStreamFeedsItsReceiverUntilStopped)
 {
     Received received;
