@@ -6,6 +6,7 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Ping.h"
+#include "Handler/MonitorHandle.h"
 #include "HostRecorder.h"
 #include "Logic/DevControlMdl.h"
 #include "Logic/LogicMdl.h"
@@ -157,6 +158,34 @@ TEST_F(DevControlTest, TalkCarriesTheToneToTheDeviceAndItsEchoToTheSpeaker)
     EXPECT_TRUE(awaitEvent("talk-end"));
     EXPECT_EQ(microphone.running(), 0);
     EXPECT_FALSE(CAudioCollection::Instance()->IsCollection());
+}
+
+TEST_F(DevControlTest, TheLiveViewHandlersTalkMarksTheTalkingDeviceUntilItsStop)
+{
+    constexpr int kAlaw = 2;
+    ToneMicrophone microphone;
+    const long id = addOnline();
+    CMonitorHandle::Instance()->StartDevTalk(id, kAlaw);
+    EXPECT_EQ(CGlobalAppData::Instance()->m_talkDeviceId.load(), id);
+    const auto started = awaitHost(TARN_DEVICE_TALK_STARTED, id);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->p3, 0);
+    EXPECT_TRUE(awaitEvent("talk-audio", "\"codec\":14"));
+    EXPECT_EQ(CGlobalAppData::Instance()->m_talkDeviceId.load(), id) << "a started talk keeps its mark";
+
+    CMonitorHandle::Instance()->StopDevTalk(id);
+    EXPECT_EQ(CGlobalAppData::Instance()->m_talkDeviceId.load(), 0);
+    EXPECT_TRUE(awaitHost(TARN_DEVICE_TALK_STOPPED, id));
+    EXPECT_TRUE(awaitEvent("talk-end"));
+}
+
+TEST_F(DevControlTest, ARefusedTalkClearsTheLiveViewHandlersMark)
+{
+    ToneMicrophone none(false);
+    const long id = addOnline();
+    CMonitorHandle::Instance()->StartDevTalk(id, 2);
+    ASSERT_TRUE(awaitHost(TARN_DEVICE_TALK_STARTED, id));
+    EXPECT_TRUE(waitFor([&] { return CGlobalAppData::Instance()->m_talkDeviceId.load() == 0; }));
 }
 
 TEST_F(DevControlTest, ARecorderTalksWithTheCameraOnItsChannel)

@@ -1,10 +1,14 @@
-// The live-view session's members that the live-view module does not use:
-// a stream opened and closed on a login handle of the caller's, and the
-// error-log lines of every open.
+// Members of the live view that nothing inside the library calls: the
+// session's stream opened and closed on a login handle of the caller's, the
+// error-log lines of every open, and the handler's recording switch and
+// reopening of a kept open.
 
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Global/InnerMsg.h"
 #include "Global/PlayWndInfo.h"
+#include "Global/RecordFolders.h"
+#include "Handler/MonitorHandle.h"
 #include "LivePreviewFixture.h"
 #include "TarnClient.h"
 #include "connection/RealPlaySession.h"
@@ -79,6 +83,43 @@ TEST_F(LiveSessionMembersTest, AStreamOnTheCallersLoginTakesTheWindowAndCloseByW
     EXPECT_EQ(session.m_streamHandle, 0);
     const std::size_t pictures = direct.pictureCount();
     EXPECT_FALSE(waitFor([&] { return direct.pictureCount() > pictures; }, 500ms));
+}
+
+TEST_F(LiveSessionMembersTest, TheRecordingSwitchStartsAndStopsAWindowsManualRecording)
+{
+    addCamera();
+    PictureReceiver receiver;
+    ASSERT_EQ(Tarn_Client_CreatePlayWindow(kWindow, &receiver, Tarn_Window_Live), 0);
+    CMonitorHandle::Instance()->SwitchLocalRecord(kWindow);
+    EXPECT_FALSE(CDataCenter::Instance()->GetLocalRecord(tarn::record::manualRecordKey(device, 0)))
+        << "an idle window has nothing to switch";
+    ASSERT_EQ(Tarn_Client_StartPreview(device, kWindow, 0, 0, 0), 1);
+    ASSERT_TRUE(waitFor([&] { return receiver.pictureCount() > 0; }, 15s));
+    const std::string key = tarn::record::manualRecordKey(device, 0);
+    CMonitorHandle::Instance()->SwitchLocalRecord(kWindow);
+    ASSERT_TRUE(waitFor([&] { return CDataCenter::Instance()->GetLocalRecord(key); }));
+    CMonitorHandle::Instance()->SwitchLocalRecord(kWindow);
+    EXPECT_TRUE(waitFor([&] { return !CDataCenter::Instance()->GetLocalRecord(key); }));
+}
+
+TEST_F(LiveSessionMembersTest, AKeptOpenIsReopenedOnceByItsKey)
+{
+    addCamera();
+    PictureReceiver receiver;
+    ASSERT_EQ(Tarn_Client_CreatePlayWindow(kWindow, &receiver, Tarn_Window_Live), 0);
+    Inner_Msg open = makeInnerMsg(LogicMsgId::OpenVideo, LogicMsgKind::Notification);
+    open.lDeviceID = device;
+    open.nParam1 = 0;       // channel
+    open.nParam2 = kWindow; // window
+    open.lParam2 = 0;       // main stream
+    open.nParam3 = 1;
+    Inner_Msg answer{};
+    answer.nExtra = CMonitorHandle::Instance()->PushOriginalMsg(open);
+    CMonitorHandle::Instance()->OnGetEncodeConfigure(answer);
+    EXPECT_TRUE(waitFor([&] { return receiver.pictureCount() > 3; }, 15s));
+    Inner_Msg taken;
+    EXPECT_EQ(CMonitorHandle::Instance()->PopOriginalMsg(answer.nExtra, taken), 0xFFFFFFFFu)
+        << "the kept open was taken";
 }
 
 } // namespace
