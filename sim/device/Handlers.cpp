@@ -308,7 +308,21 @@ void jsonSet(Device& device, Peer& peer, const Message& request, Reply& reply)
         reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
 }
 
-void abilityGet(Device&, Peer&, const Message&, Reply& reply) { reply.ret = KOSTRA_ERR_NOT_SUPPORTED; }
+// A recorder talks with the camera on every one of its channels; no other
+// channel ability is known.
+void abilityGet(Device& device, Peer&, const Message& request, Reply& reply)
+{
+    const Json::Value& name = request.json["name"];
+    if (device.identity().kind != DeviceKind::Recorder || !name.isString()
+        || name.asString() != "ChannelSystemFunction@SupportIPCTalk") {
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
+        return;
+    }
+    Json::Value channels(Json::arrayValue);
+    for (int channel = 0; channel < device.identity().channels; ++channel)
+        channels.append(1);
+    answerDocument("ChannelSystemFunction.SupportIPCTalk", std::move(channels), reply);
+}
 
 void timeSet(Device& device, Peer& peer, const Message& request, Reply&)
 {

@@ -15,8 +15,11 @@
 #include "TalkDevices.h"
 #include "TarnClient.h"
 #include "TestEnvironment.h"
+#include "connection/DevControlSession.h"
+#include "connection/SocketInterFace.h"
 #include "decode/AudioCollection.h"
 
+#include <array>
 #include <optional>
 
 namespace tarn::test {
@@ -186,6 +189,30 @@ TEST_F(DevControlTest, ARefusedTalkClearsTheLiveViewHandlersMark)
     CMonitorHandle::Instance()->StartDevTalk(id, 2);
     ASSERT_TRUE(awaitHost(TARN_DEVICE_TALK_STARTED, id));
     EXPECT_TRUE(waitFor([&] { return CGlobalAppData::Instance()->m_talkDeviceId.load() == 0; }));
+}
+
+TEST_F(DevControlTest, ARecordersChannelTalksWhenItsInformationAndItsChannelAbilitySaySo)
+{
+    startDevices(devsim::DeviceKind::Recorder, 2);
+    const long id = addOnline();
+    CDevControlSession session("talk-ability", id);
+    EXPECT_FALSE(session.IsSupportTalkIpc(1)) << "the recorder has not said it talks across";
+
+    const auto device = CDataCenter::Instance()->DevcInfoCopy(id);
+    ASSERT_TRUE(device);
+    std::array<char, 229> information{};
+    information[204] = 1;
+    ISocketInterFace* connection = ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own);
+    ASSERT_EQ(connection->SetDevConfig(
+                  static_cast<long>(device->LoginID), 0, 9, -1, information.data(), information.size(), 0),
+        1);
+    struct Case {
+        int channel;
+        bool talks;
+    };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{-1, false}, Case{64, false}})
+        EXPECT_EQ(session.IsSupportTalkIpc(c.channel), c.talks) << "channel " << c.channel;
+    EXPECT_FALSE(CDevControlSession("unknown", id + 100).IsSupportTalkIpc(0));
 }
 
 TEST_F(DevControlTest, ARecorderTalksWithTheCameraOnItsChannel)
