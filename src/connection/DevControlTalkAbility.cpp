@@ -39,7 +39,8 @@ bool CDevControlSession::IsSupportTalkIpc(int channel)
     const auto login = static_cast<long>(device.LoginID);
     std::array<char, kSystemInfoBytes> info{};
     unsigned long returned = 0;
-    if (connection->GetDevConfig(login, 0, kConfigSystemInfo, kAllChannels, info.data(), info.size(), returned, 0)
+    if (connection->GetDevConfig(
+            login, 0, kConfigSystemInfo, kAllChannels, info.data(), info.size(), returned, 0)
             < 1
         || info[kAcrossTalkMarkAt] == 0 || channel < 0)
         return false;
