@@ -5,6 +5,7 @@
 #include "../decode/PictureReceiver.h"
 #include "Global/GlobalAppData.h"
 #include "Global/PlaybackDataCenter.h"
+#include "Handler/PlaybackHandle.h"
 #include "Recordings.h"
 #include "connection/PlaybackSession.h"
 
@@ -441,6 +442,50 @@ TEST_F(DevicePlaybackTest, ASessionsDownloadFileIsNamedOrOpenedForTheCaller)
     EXPECT_TRUE(QFile::exists(opened));
     const QString nowhere = m_downloads + "/no/such/folder.bin";
     EXPECT_FALSE(session.OpenDownLoadFile(nowhere.toLocal8Bit().constData(), false));
+}
+
+TEST_F(DevicePlaybackTest, AMultiplePlaybackStartsEachSpanInItsWindowUntilItStops)
+{
+    startDevice(2, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(files.size(), 2u);
+    PictureReceiver second;
+    CGlobalAppData::Instance()->SetPlayBackWndHWnd(&second, kWindow + 1);
+    std::vector<Time_Play_Info> spans(2);
+    for (int i = 0; i < 2; ++i) {
+        spans[i].lDeviceID = m_device;
+        spans[i].lStartTime = static_cast<std::int64_t>(files[i].BeginTime);
+        spans[i].lEndTime = static_cast<std::int64_t>(files[i].EndTime);
+        spans[i].nWnd = kWindow + i;
+    }
+    int type = 0;
+    std::vector<Time_Play_Info> none;
+    EXPECT_EQ(CPlaybackHandle::Instance()->StartNetTimeMultiPlay(none), 0);
+    EXPECT_EQ(CPlaybackHandle::Instance()->multiPlay(), 0);
+    EXPECT_EQ(CPlaybackHandle::Instance()->StartNetTimeMultiPlay(spans), 1);
+    EXPECT_EQ(CPlaybackHandle::Instance()->multiPlay(), 1);
+    EXPECT_TRUE(waitFor([&] { return m_receiver.pictureCount() > 3; }, 15s));
+    // One session per device, channel and mode: the camera's second span is refused.
+    EXPECT_TRUE(
+        waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).empty(); }));
+    EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).back().p3, -1);
+    EXPECT_TRUE(waitFor([&] { return Tarn_Client_GetPlaybackStatus(kWindow + 1, &type) == 0; }));
+    CPlaybackHandle::Instance()->StopMultiPlay();
+    EXPECT_EQ(CPlaybackHandle::Instance()->multiPlay(), 0);
+    EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, &type), 0);
+    EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow + 1, &type), 0);
+}
+
+TEST_F(DevicePlaybackTest, TheButtonNotificationsReachTheHostWithTheirIntegersInPlace)
+{
+    EXPECT_EQ(CPlaybackHandle::Instance()->NotifyPlayBackButtonState(7, 2, 3, 4, 5, 6), 1);
+    EXPECT_EQ(CPlaybackHandle::Instance()->NotifyPlayBackButtonFastOrSlowTip(7, 2, 2048, 1), 1);
+    const auto state = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE).back();
+    EXPECT_EQ(state,
+        (HostMessage{TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE, 7, 2, 3, TextArg::number(4),
+            TextArg::number(6), 5}));
+    const auto tip = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_SPEED).back();
+    EXPECT_EQ(tip, (HostMessage{TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_SPEED, 7, 2, 2048, {}, {}, 1}));
 }
 
 TEST_F(DevicePlaybackTest, LocalFilesTakeTheWindowOnlyOnceTheDevicePlaybackStopped)
