@@ -399,6 +399,9 @@ TEST_F(DevicePlaybackTest, ASeekOfATimePlaybackToItsEndOrBeyondEndsItAsItsEndDoe
         })) << "the device stream is stopped";
         EXPECT_TRUE(waitFor([&] { return !CPlaybackDataCenter::Instance()->GetTimePlayInfo(playId); }));
     }
+    const auto states = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE);
+    EXPECT_TRUE(std::none_of(states.begin(), states.end(), [](const HostMessage& m) { return m.p3 == 1; }))
+        << "an end by itself is told by (3, 9) alone";
 }
 
 TEST_F(DevicePlaybackTest, TheNextFileOfADeviceSeriesPlaysAtTheWindowsSpeed)
