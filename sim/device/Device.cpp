@@ -123,7 +123,7 @@ std::shared_ptr<MediaSource> Device::source(int channel, int stream, std::string
     const std::string& input = stream == 0 ? m_inputs.main : m_inputs.sub;
     const bool main = stream == 0;
     auto feed = input.empty()
-        ? makeTestPatternFeed(main ? kMainWidth : kSubWidth, main ? kMainHeight : kSubHeight, error)
+        ? makeTestPatternFeed(main ? kMainWidth : kSubWidth, main ? kMainHeight : kSubHeight, channel, error)
         : makeFileFeed(input, error);
     if (!feed) {
         m_sources.erase({channel, stream});

@@ -12,7 +12,9 @@
 #include "TalkAndLog.h"
 #include "kostra.h"
 #include "wire/Auth.h"
+#include "wire/Search.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -308,7 +310,21 @@ void jsonSet(Device& device, Peer& peer, const Message& request, Reply& reply)
         reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
 }
 
-void abilityGet(Device&, Peer&, const Message&, Reply& reply) { reply.ret = KOSTRA_ERR_NOT_SUPPORTED; }
+// A recorder talks with the camera on every one of its channels; no other
+// channel ability is known.
+void abilityGet(Device& device, Peer&, const Message& request, Reply& reply)
+{
+    const Json::Value& name = request.json["name"];
+    if (device.identity().kind != DeviceKind::Recorder || !name.isString()
+        || name.asString() != "ChannelSystemFunction@SupportIPCTalk") {
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
+        return;
+    }
+    Json::Value channels(Json::arrayValue);
+    for (int channel = 0; channel < device.identity().channels; ++channel)
+        channels.append(1);
+    answerDocument("ChannelSystemFunction.SupportIPCTalk", std::move(channels), reply);
+}
 
 void timeSet(Device& device, Peer& peer, const Message& request, Reply&)
 {
@@ -408,6 +424,41 @@ void keyFrame(Device& device, Peer& peer, const Message& request, Reply&)
                 source->skipToKeyFrame(peer.link.get());
 }
 
+// A recorder finds a camera of its own family for each of its channels, on
+// the machine's own address; it finds none of the common camera protocol.
+constexpr int kSearchCommonProtocol = 2;
+constexpr int kCameraServicePort = 34567;
+
+void cameraSearch(Device& device, Peer&, const Message& request, Reply& reply)
+{
+    namespace field = quendo::wire::search;
+    if (device.identity().kind != DeviceKind::Recorder) {
+        reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
+        return;
+    }
+    const std::int64_t kind = intMember(request.json, quendo::wire::kCameraKind);
+    Json::Value cameras(Json::arrayValue);
+    for (int channel = 0; kind != kSearchCommonProtocol && channel < device.identity().channels; ++channel) {
+        char mac[18];
+        std::snprintf(mac, sizeof mac, "02:54:43:00:%02x:%02x", device.index() & 0xff, channel & 0xff);
+        Json::Value camera(Json::objectValue);
+        camera[field::kName] = "Sim camera " + std::to_string(channel + 1);
+        camera[field::kMac] = mac;
+        camera[field::kSerial] = device.identity().serial + "C" + std::to_string(channel + 1);
+        camera[field::kPort] = kCameraServicePort;
+        camera[field::kChannels] = 1;
+        camera[field::kType] = KOSTRA_DEVICE_CAMERA;
+        camera[field::kModel] = "tarn-devsim camera";
+        camera[field::kAddress] = "127.0.0.1";
+        cameras.append(std::move(camera));
+    }
+    Json::Value event = eventOf(device, "camera-search");
+    event["kind"] = static_cast<Json::Int64>(kind);
+    event["cameras"] = cameras.size();
+    device.simulator().emit(event);
+    reply.json[quendo::wire::kCameras] = std::move(cameras);
+}
+
 struct Operation {
     const char* name;
     bool needsLogin;
@@ -423,6 +474,7 @@ const Operation kOperations[] = {
     {"alarm.subscribe", true, subscribeAlarms},
     {"alarm.unsubscribe", true, unsubscribeAlarms},
     {"config.get", true, configGet},
+    {quendo::wire::kCameraSearch, true, cameraSearch},
     {"config.set", true, configSet},
     {"json.set", true, jsonSet},
     {"json.get", true, jsonGet},

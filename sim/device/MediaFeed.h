@@ -30,9 +30,23 @@ public:
     virtual bool next(MediaFrame& frame, std::chrono::microseconds& gap) = 0;
 };
 
-// The test picture of one size, encoded on first use and shared by every
-// channel that shows it. Null with the reason when the encoders fail.
+// The test picture of one size and channel, encoded on first use and shared
+// by every stream that shows it. Channel N's pictures carry N bright squares
+// in a dark band along the bottom (channelMark; channel 0's band is empty),
+// and the moving bar's top rows are the same for every channel. Null with the
+// reason when the encoders fail.
 std::unique_ptr<MediaFeed> makeTestPatternFeed(int width, int height, std::string& error);
+std::unique_ptr<MediaFeed> makeTestPatternFeed(int width, int height, int channel, std::string& error);
+
+// Where the channel mark lies in a picture of this size: square k (from 0)
+// covers luma columns [k * pitch + pitch - side, (k + 1) * pitch) of rows
+// [top, top + side); the band around them is dark (16), a square bright (235).
+struct ChannelMark {
+    int pitch = 0;
+    int side = 0;
+    int top = 0;
+};
+ChannelMark channelMark(int width, int height);
 
 // A recording opened with libavformat, looped at its end. Null with the
 // reason when it cannot be opened or holds no H.264/H.265 video.

@@ -115,7 +115,7 @@ void playbackOpen(Device& device, Peer& peer, const Message& request, Reply& rep
     announce(device, "playback", event);
 }
 
-void playbackControl(Device&, Peer& peer, const Message& request, Reply& reply)
+void playbackControl(Device& device, Peer& peer, const Message& request, Reply& reply)
 {
     const auto it = peer.transfers.find(intMember(request.json, "id"));
     if (it == peer.transfers.end()) {
@@ -142,7 +142,12 @@ void playbackControl(Device&, Peer& peer, const Message& request, Reply& reply)
         break;
     default:
         reply.ret = KOSTRA_ERR_BAD_ARGUMENT;
+        return;
     }
+    Json::Value event(Json::objectValue);
+    event["action"] = static_cast<Json::Int>(intMember(request.json, "action", -1));
+    event["value"] = static_cast<Json::Int64>(value);
+    announce(device, "playback-control", event);
 }
 
 void playbackClose(Device&, Peer& peer, const Message& request, Reply&)

@@ -1,5 +1,7 @@
-// The test picture: a moving bar over a drifting gradient, with a 1 kHz tone.
-// Encoded once with libx264 and G.711 A-law, then looped without re-encoding.
+// The test picture: a moving bar over a drifting gradient, with a 1 kHz tone,
+// and channel N's number as N bright squares in a dark band along the bottom
+// (channel 0's band is empty). Encoded once per size and channel with libx264 and
+// G.711 A-law, then looped without re-encoding.
 
 #include "MediaFeed.h"
 
@@ -11,9 +13,11 @@ extern "C" {
 #include <libavutil/opt.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace tarn::devsim {
 namespace {
@@ -33,7 +37,20 @@ struct CodecDeleter {
 };
 template <typename T> using Owned = std::unique_ptr<T, CodecDeleter>;
 
-void drawPicture(AVFrame& frame, int index)
+// The squares of the channel mark, in luma rows [top, top + side).
+void drawChannelMark(AVFrame& frame, int channel)
+{
+    const ChannelMark mark = channelMark(frame.width, frame.height);
+    for (int y = mark.top - mark.side / 2; y < mark.top + mark.side + mark.side / 2; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const int slot = x / mark.pitch;
+            const bool square = slot < channel && x % mark.pitch >= mark.pitch - mark.side && y >= mark.top
+                && y < mark.top + mark.side;
+            frame.data[0][y * frame.linesize[0] + x] = square ? 235 : 16;
+        }
+}
+
+void drawPicture(AVFrame& frame, int index, int channel)
 {
     const int barX = (index * frame.width / kLoopFrames) % frame.width;
     for (int y = 0; y < frame.height; ++y)
@@ -42,6 +59,7 @@ void drawPicture(AVFrame& frame, int index)
             frame.data[0][y * frame.linesize[0] + x]
                 = bar ? 235 : static_cast<std::uint8_t>(16 + (x + y + index * 4) % 200);
         }
+    drawChannelMark(frame, channel);
     for (int y = 0; y < frame.height / 2; ++y)
         for (int x = 0; x < frame.width / 2; ++x) {
             frame.data[1][y * frame.linesize[1] + x] = static_cast<std::uint8_t>(128 + (x - index) % 64);
@@ -69,7 +87,7 @@ bool drain(AVCodecContext& codec, AVPacket& packet, std::vector<Packet>& out)
     }
 }
 
-bool encodeVideo(int width, int height, std::vector<MediaFrame>& frames, std::string& error)
+bool encodeVideo(int width, int height, int channel, std::vector<MediaFrame>& frames, std::string& error)
 {
     const AVCodec* codec = avcodec_find_encoder_by_name("libx264");
     Owned<AVCodecContext> context(codec ? avcodec_alloc_context3(codec) : nullptr);
@@ -98,7 +116,7 @@ bool encodeVideo(int width, int height, std::vector<MediaFrame>& frames, std::st
     std::vector<Packet> packets;
     for (int i = 0; i < kLoopFrames; ++i) {
         av_frame_make_writable(picture.get());
-        drawPicture(*picture, i);
+        drawPicture(*picture, i, channel);
         picture->pts = i;
         // The loop must restart on a key frame, and every key frame opens a GOP.
         picture->pict_type = i % kKeyInterval == 0 ? AV_PICTURE_TYPE_I : AV_PICTURE_TYPE_NONE;
@@ -164,16 +182,16 @@ struct EncodedLoop {
     std::vector<Packet> audio;
 };
 
-// One loop per picture size for the whole process.
-std::shared_ptr<const EncodedLoop> encodedLoop(int width, int height, std::string& error)
+// One loop per picture size and channel for the whole process.
+std::shared_ptr<const EncodedLoop> encodedLoop(int width, int height, int channel, std::string& error)
 {
     static std::mutex mutex;
-    static std::map<std::pair<int, int>, std::shared_ptr<const EncodedLoop>> loops;
+    static std::map<std::tuple<int, int, int>, std::shared_ptr<const EncodedLoop>> loops;
     std::lock_guard lock(mutex);
-    auto& loop = loops[{width, height}];
+    auto& loop = loops[{width, height, channel}];
     if (!loop) {
         auto encoded = std::make_shared<EncodedLoop>();
-        if (!encodeVideo(width, height, encoded->video, error) || !encodeTone(encoded->audio, error))
+        if (!encodeVideo(width, height, channel, encoded->video, error) || !encodeTone(encoded->audio, error))
             return nullptr;
         loop = std::move(encoded);
     }
@@ -215,9 +233,23 @@ private:
 
 } // namespace
 
+ChannelMark channelMark(int width, int height)
+{
+    ChannelMark mark;
+    mark.pitch = std::max(width / 16, 8);
+    mark.side = mark.pitch / 2;
+    mark.top = height - 2 * mark.side;
+    return mark;
+}
+
 std::unique_ptr<MediaFeed> makeTestPatternFeed(int width, int height, std::string& error)
 {
-    auto loop = encodedLoop(width, height, error);
+    return makeTestPatternFeed(width, height, 0, error);
+}
+
+std::unique_ptr<MediaFeed> makeTestPatternFeed(int width, int height, int channel, std::string& error)
+{
+    auto loop = encodedLoop(width, height, channel, error);
     if (!loop)
         return nullptr;
     return std::make_unique<TestPatternFeed>(std::move(loop));

@@ -7,6 +7,7 @@
 #include "Handler/MonitorHandle.h"
 #include "Handler/MonitorTours.h"
 #include "Handler/TourWindows.h"
+#include "connection/RealPlaySession.h"
 #include "storage/RecordPlanWindows.h"
 
 namespace {
@@ -54,8 +55,14 @@ void installRecordPlanWindowActions()
     };
     actions.reloadDeviceList = [] { CDataCenter::Instance()->ReadAllDevInfoFormDB(); };
     storage::setRecordPlanWindowActions(std::move(actions));
+    CRealPlaySession::SetLiveWindowCloser(
+        [](int window) { CMonitorHandle::Instance()->CloseVideobyWnd(window, false, kUserSource); });
 }
 
-void clearRecordPlanWindowActions() { storage::setRecordPlanWindowActions({}); }
+void clearRecordPlanWindowActions()
+{
+    storage::setRecordPlanWindowActions({});
+    CRealPlaySession::SetLiveWindowCloser(nullptr);
+}
 
 } // namespace tarn::handler

@@ -61,15 +61,20 @@ int CMonitorHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
         break;
     default:
         if (msgIdValue(request.nMsgID) == kReopenAfterEncode) {
-            Inner_Msg kept;
-            if (PopOriginalMsg(static_cast<uint32_t>(request.nExtra), kept) == 0)
-                OpenVideo(static_cast<long>(kept.lDeviceID), kept.nParam1, kept.nParam2,
-                    static_cast<int>(kept.lParam2), kept.nParam3, false, false, true, 0);
+            OnGetEncodeConfigure(request);
         } else if (request.nMsgID == LogicMsgId::StartDevTalk && ack.nResult != 0)
             CGlobalAppData::Instance()->m_talkDeviceId = 0;
         break;
     }
     return 0;
+}
+
+void CMonitorHandle::OnGetEncodeConfigure(Inner_Msg& msg)
+{
+    Inner_Msg kept;
+    if (PopOriginalMsg(static_cast<uint32_t>(msg.nExtra), kept) == 0)
+        OpenVideo(static_cast<long>(kept.lDeviceID), kept.nParam1, kept.nParam2,
+            static_cast<int>(kept.lParam2), kept.nParam3, false, false, true, 0);
 }
 
 void CMonitorHandle::OnCloseByWndAck(const Inner_Msg& request)

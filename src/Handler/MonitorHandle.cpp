@@ -4,6 +4,8 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/RecordFolders.h"
+#include "Handler/RecordRequests.h"
 
 #include <chrono>
 #include <thread>
@@ -16,6 +18,7 @@ constexpr int kWindowLookups = 5;
 constexpr auto kWindowLookPause = 5ms;
 constexpr uint32_t kNoKeptMessage = 0xFFFFFFFF;
 constexpr long kLogoutByUser = -1;
+constexpr int kTalkWithDevice = 0; // the channel of a talk with the device itself
 
 tarn::SingletonSlot<CMonitorHandle> g_monitorHandle;
 
@@ -108,6 +111,34 @@ void CMonitorHandle::LogoutDevice(long device)
         CloseDevVideo(device, true);
     sendAboutDevice(LogicMsgId::StopDevTalk, LogicMsgKind::Request, device);
     CGlobalAppData::Instance()->m_talkDeviceId = 0;
+}
+
+void CMonitorHandle::StartDevTalk(long device, int talk)
+{
+    Inner_Msg msg = makeInnerMsg(LogicMsgId::StartDevTalk, LogicMsgKind::Request);
+    msg.lDeviceID = device;
+    msg.nParam1 = talk;
+    msg.nParam2 = kTalkWithDevice;
+    send(msg);
+    CGlobalAppData::Instance()->m_talkDeviceId = device;
+}
+
+void CMonitorHandle::StopDevTalk(long device)
+{
+    sendAboutDevice(LogicMsgId::StopDevTalk, LogicMsgKind::Request, device);
+    CGlobalAppData::Instance()->m_talkDeviceId = 0;
+}
+
+void CMonitorHandle::SwitchLocalRecord(int window)
+{
+    CPlayWndInfo* info = CGlobalAppData::Instance()->GetPlayWndInfo(window);
+    if (info == nullptr || !showsLive(*info))
+        return;
+    const auto device = static_cast<long>(info->GetDeviceID());
+    if (CDataCenter::Instance()->GetLocalRecord(tarn::record::manualRecordKey(device, info->GetChannel())))
+        tarn::record::stopManualRecord(*info);
+    else
+        tarn::record::startManualRecord(*info, nullptr);
 }
 
 void CMonitorHandle::ManualLogoutDevice(long device)

@@ -47,6 +47,17 @@ public:
     // they hold of it.
     void NotifyDevBroken(long device);
 
+    // ----- talk -----
+    // Asks the device-control module for talk with the device itself,
+    // `talk` in the place of the talk coding (2 A-law, 3 mu-law, other
+    // values the device's raw sound), and marks the device as the one
+    // talking; a refused start clears the mark again. Its outcome reaches the
+    // host as (TARN_MSG_DEVICE, TARN_DEVICE_TALK_STARTED).
+    void StartDevTalk(long device, int talk);
+    // Asks for the device's talk to end and clears the mark; the host hears
+    // (TARN_MSG_DEVICE, TARN_DEVICE_TALK_STOPPED).
+    void StopDevTalk(long device);
+
     // ----- live video -----
     // Opens `channel` of `device` in live window `window` (any live window
     // number) for the window's host object. A window being created by the
@@ -67,6 +78,11 @@ public:
     // Resets every live and alarm window of the device and closes its video;
     // with `logout` the device is logged out once that is done.
     void CloseDevVideo(long device, bool logout);
+
+    // Starts the manual recording of a live window that shows live video
+    // (into the record folder), or stops it when its camera records already.
+    // Nothing for another window.
+    void SwitchLocalRecord(int window);
 
     // ----- snapshots and window commands (MonitorWindowCommands.cpp) -----
     // A playing live window's picture into `path`, or into a file named by
@@ -114,6 +130,9 @@ public:
 
     // ----- answers, on the pump's thread (MonitorAnswers.cpp) -----
     int OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack);
+    // Reopens the live view kept under the message's key (nExtra), as the
+    // answer of a changed encoding does; nothing when none is kept.
+    void OnGetEncodeConfigure(Inner_Msg& msg);
     int OnLogicMsgNotify(Inner_Msg& msg);
 
 private:

@@ -271,8 +271,8 @@ bool CPlaybackHandle::StopNetPlaybackSeries(
     // A new record in place of the old: readers of the old one see it unchanged.
     Series_Play_Info next = *info;
     if (fileIndex == -1) {
+        // The window keeps its speed: the module plays the next file at it.
         ++next.nCurIndex;
-        record->SetPlaySpeed(tarn::wnd::kNormalPlaySpeed);
         if (next.nCurIndex < next.fileList.size())
             markFile(*record, next.fileList.at(next.nCurIndex));
     } else {
@@ -348,6 +348,32 @@ void CPlaybackHandle::ClosePlaybackByWnd(int number)
     // A local series has ended with its window.
     CPlaybackDataCenter::Instance()->EraseSerielPlayInfo(static_cast<unsigned>(playId));
     forgetLocal(number);
+}
+
+int CPlaybackHandle::StartNetTimeMultiPlay(std::vector<Time_Play_Info>& list)
+{
+    const int count = static_cast<int>(list.size());
+    if (count < 1)
+        return count;
+    bool last = false;
+    for (Time_Play_Info& info : list)
+        last = StartNetTimePlayback(info, info.nWnd != 0);
+    m_multiPlay = 1;
+    return last ? 1 : 0;
+}
+
+int CPlaybackHandle::NotifyPlayBackButtonState(long device, int channel, int a, int b, int c, int d)
+{
+    CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE, device, channel,
+        a, Tarn_IntToTextArg(b), Tarn_IntToTextArg(d), static_cast<unsigned long>(c));
+    return 1;
+}
+
+int CPlaybackHandle::NotifyPlayBackButtonFastOrSlowTip(long device, int channel, int speed, int network)
+{
+    CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_SPEED, device, channel,
+        speed, nullptr, nullptr, static_cast<unsigned long>(network));
+    return 1;
 }
 
 void CPlaybackHandle::StopMultiPlay()

@@ -51,7 +51,19 @@ public:
     bool StopNetTimeDownLoad(long playId);
     // Stops what the window plays; its record goes back to idle.
     void ClosePlaybackByWnd(int window);
+    // Plays each span in its own window, in order (StartNetTimePlayback, the
+    // flag set for a window other than 0), and marks a multiple playback;
+    // the last start's result, or the count itself when it is below 1.
+    int StartNetTimeMultiPlay(std::vector<Time_Play_Info>& list);
+    // Closes every playback window and clears the mark.
     void StopMultiPlay();
+    // Host message (3, 15, device, channel, a, b, d, c), b and d as integers
+    // in the text places; (3, 16, device, channel, speed, null, null, network).
+    // Both 1. Nothing inside the library calls them.
+    int NotifyPlayBackButtonState(long device, int channel, int a, int b, int c, int d);
+    int NotifyPlayBackButtonFastOrSlowTip(long device, int channel, int speed, int network);
+    // 1 after StartNetTimeMultiPlay, 0 after StopMultiPlay.
+    int multiPlay() const { return m_multiPlay.load(); }
 
     // Steering a playback window (device playback: a request; local files: the channel).
     bool PausePlayback(int window);

@@ -217,6 +217,10 @@ int CPlayBackMdl::startByFile(Logic_Msg& msg, PlaybackMode mode)
     if (handle <= 0)
         return kRefused;
     recordPlayHandle(info->nWnd, handle);
+    // The next file of a series plays at the speed the host chose for the window.
+    if (!download)
+        if (const CPlayWndInfo* record = CGlobalAppData::Instance()->GetPlaybackWndInfo(info->nWnd))
+            session->PlayAtSpeed(record->GetPlaySpeed());
     acknowledge(msg, kStartedAck);
     return 0;
 }

@@ -33,7 +33,7 @@ typedef void (*ClientMsgCallBack)(
 //   (TARN_MSG_ALARM, any code)                s1
 //   (TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE)    s1
 //   (TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED) s1
-//   (TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE) s2
+//   (TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE) s1 and s2
 //   (TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS) s1 and s2
 //   (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STATE) and (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STOPPED) s1
 //   (TARN_MSG_CONFIG, TARN_CONFIG_READ)       s2
@@ -183,7 +183,9 @@ typedef enum Tarn_WindowMsgCode {
     // A playback window was paused (p3 1) or goes on (p3 0): p1 device, p2 channel.
     TARN_WINDOW_PLAYBACK_PAUSED = 14,
     // A playback window's state: p1 device, p2 channel, p3 0 started or 1
-    // closed, s2 an integer: the window, n 1 for a device playback, 0 for local files.
+    // closed by the host, refused by the device or at the end of local files
+    // (a device playback that ends by itself sends none), s1 0, s2 an
+    // integer: the window, n 1 for a device playback, 0 for local files.
     TARN_WINDOW_PLAYBACK_STATE = 15,
     // A playback window's speed changed: p1 device, p2 channel, p3 the speed
     // (1024 normal), n 1 for a device playback.

@@ -59,12 +59,15 @@ TARN_API int Tarn_Client_QueryDeviceRecord(
 // ---- Playback and download of recordings (docs/playback.md) ----------------
 
 // The host's position callback of a playback window: (window, permille of
-// the file or span, -1 once the window stopped or a file of a series ended;
-// the time shown in seconds since 1970; user). Called about once a second on
-// a thread of the library; -1 ends a series, and nothing of that window
-// follows it. Once Tarn_Client_StopPlayback returns no call for the stopped
-// window is under way, unless the host stops it from inside this callback or
-// a call runs longer than 2 s (the stop waits no longer for it).
+// the file or span, or -1 when a series ended by itself: a device series
+// once after its last file, local files at each file's end; the time shown
+// in seconds since 1970; user). Called about once a second on a thread of
+// the library. A window that the host stops, and a playback by time that
+// reaches its end, hear no -1: (TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE)
+// with p3 1, or TARN_WINDOW_PLAYBACK_STOPPED, tells them (docs/playback.md).
+// After a -1 that ends a series nothing of that window follows. Once Tarn_Client_StopPlayback returns no call
+// for the stopped window is under way, unless the host stops it from inside this callback or a call runs
+// longer than 2 s (the stop waits no longer for it).
 typedef void (*Tarn_PlayPosCallback)(long window, long permille, long stamp, void* user);
 
 // A time span to play or download.
@@ -115,7 +118,8 @@ TARN_API int Tarn_Client_PasuePlayback(int window);
 // 0 at the limit, while paused, or for a window that does not play.
 TARN_API int Tarn_Client_FastPlayback(int window);
 TARN_API int Tarn_Client_SlowPlayback(int window);
-// Moves to `permille` of the file or span. 1.
+// Moves to `permille` of the file or span; a playback by time sought to
+// 1000 or beyond ends as at its end. 1.
 TARN_API int Tarn_Client_SeekPlayback(int window, unsigned long permille);
 // Pauses and shows the next or the previous picture, of local files and of
 // a device playback alike; a device playback steps back as far as the key
@@ -134,7 +138,8 @@ TARN_API int Tarn_Client_GetPlaySpeed(int window);
 // download's id (above 447) is p3 of its messages. Progress
 // arrives as (TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS) and the end
 // as (TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED); a file has its name
-// only once complete.
+// only once complete, and a name already on disk or taken by a download
+// under way gets a suffix (docs/playback.md), so none replaces another.
 TARN_API int Tarn_Client_StartDownloadRecordFile(
     const tagTarn_RecordInfo* file, Tarn_PlayPosCallback reserved, void* user);
 // Downloads a device channel's span into the download folder, under the name

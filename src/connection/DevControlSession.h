@@ -44,6 +44,14 @@ public:
     bool ClearDevLog();
     bool SynDeviceTime();
 
+    // Whether the camera on the recorder's `channel` talks: the device must
+    // be online, its system information (configuration 9) must say it talks
+    // across to its cameras, and its "SupportIPCTalk" channel ability must
+    // mark the channel (at most the first 64). False for a negative channel
+    // and whenever a read fails. Blocks up to 6 s. Nothing inside the
+    // library calls it.
+    bool IsSupportTalkIpc(int channel);
+
     // The decode port that plays the device's audio while talking.
     int talkPort() const { return m_talkPort.load(); }
     bool talking() const { return m_talkHandle.load() != 0; }

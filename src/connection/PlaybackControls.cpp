@@ -3,6 +3,7 @@
 #include "connection/PlaybackSession.h"
 
 #include "Global/DataCenter.h"
+#include "Global/PlayWndInfo.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kMaxSpeedSteps = 3;
 constexpr float kPermille = 1000.0F;
+constexpr unsigned int kEnd = 1000;
 
 ISocketInterFace* connectionOf(long deviceId)
 {
@@ -54,6 +56,13 @@ bool CPlaybackSession::SetTimeSeekPose(unsigned int position, Time_Play_Info* in
 {
     if (!restart || m_playHandle == 0 || info == nullptr)
         return false;
+    // A span started at its end shows nothing and never ends by itself: the
+    // playback has reached its end, and is reported so.
+    if (position >= kEnd) {
+        if (m_listener)
+            m_listener->OnRuntimeNotify(PB_NOTIFY_POSITION, this, static_cast<int>(kEnd));
+        return true;
+    }
     StopPlayback();
     return StartPlaybackByTime(false, info, position, nullptr, nullptr) > 0;
 }
@@ -113,6 +122,17 @@ bool CPlaybackSession::SpeedChange(Speed_Mode mode)
     }
     }
     return false;
+}
+
+void CPlaybackSession::PlayAtSpeed(int speed)
+{
+    CDecodeChannel* channel = decodeChannel();
+    for (int at = tarn::wnd::kNormalPlaySpeed; at < speed && SpeedChange(SPEED_FASTER); at *= 2)
+        if (channel)
+            channel->Fast(0);
+    for (int at = tarn::wnd::kNormalPlaySpeed; at > speed && SpeedChange(SPEED_SLOWER); at /= 2)
+        if (channel)
+            channel->Slow(0);
 }
 
 bool CPlaybackSession::NextFrame() { return stepFrame(true); }

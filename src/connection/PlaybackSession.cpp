@@ -6,6 +6,7 @@
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
 #include "Global/RecordFolders.h"
+#include "connection/DownloadNames.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -105,6 +107,24 @@ QString CPlaybackSession::DownloadPath() const
 {
     std::lock_guard lock(m_textMutex);
     return m_downloadPath;
+}
+
+void CPlaybackSession::takeDownloadName(const QString& path)
+{
+    QString previous;
+    {
+        std::lock_guard lock(m_textMutex);
+        previous = std::exchange(m_takenName, path);
+    }
+    tarn::download::releaseName(previous);
+}
+
+bool CPlaybackSession::OpenDownLoadFile(const char* name, bool nameOnly)
+{
+    if (m_downloadFile.isOpen())
+        m_downloadFile.close();
+    m_downloadFile.setFileName(name ? QString::fromLocal8Bit(name) : QString());
+    return nameOnly || m_downloadFile.open(QIODevice::ReadWrite);
 }
 
 void CPlaybackSession::setPaths(const QString& file, const QString& download)
@@ -228,14 +248,21 @@ long CPlaybackSession::startFileDownload(const Tarn_DeviceInfo& device, ISocketI
     if (m_playHandle == 0) {
         m_playType = 2;
         const bool picture = record.bExtendType != 0;
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"));
-        const QString name = fileNamePart(device.Name, sizeof device.Name);
-        const QString path = picture && record.nPlayValue != 0
-            ? folder + QStringLiteral("/Temp.jpg")
-            : QStringLiteral("%1/%2_%3_%4%5")
-                  .arg(folder, name)
-                  .arg(record.Channel + 1)
-                  .arg(stamp, picture ? QStringLiteral(".jpg") : QStringLiteral(".h264"));
+        QString path;
+        // The one picture a host looks at in passing is written over each time.
+        if (picture && record.nPlayValue != 0) {
+            path = folder + QStringLiteral("/Temp.jpg");
+        } else {
+            const QString stamp
+                = QDateTime::fromSecsSinceEpoch(Now()).toString(QStringLiteral("yyyyMMddhhmmss"));
+            const QString stem = QStringLiteral("%1_%2_%3")
+                                     .arg(fileNamePart(device.Name, sizeof device.Name))
+                                     .arg(record.Channel + 1)
+                                     .arg(stamp);
+            path = tarn::download::takeName(
+                folder, stem, picture ? QStringLiteral(".jpg") : QStringLiteral(".h264"));
+            takeDownloadName(path);
+        }
         setPaths(recordPath(record), path);
         TQ_RECORD_INFO file = record;
         const QByteArray local = path.toLocal8Bit();
@@ -244,6 +271,8 @@ long CPlaybackSession::startFileDownload(const Tarn_DeviceInfo& device, ISocketI
         if (handle != 0) {
             m_playHandle = handle;
             StartGetTimerThread();
+        } else {
+            takeDownloadName(QString());
         }
     }
     m_progressTime = Now();
@@ -327,6 +356,7 @@ bool CPlaybackSession::StopPlayback()
     if (handle != 0 && connection != nullptr) {
         if (m_download) {
             result = connection->StopDownLoad(handle, 0, 0) != 0;
+            m_downloadFile.close();
         } else {
             result = connection->StopPlayback(handle, 0, 0) != 0;
             closeChannel(handle);
@@ -351,6 +381,7 @@ void CPlaybackSession::closeChannel(long handle)
 
 void CPlaybackSession::clearState()
 {
+    takeDownloadName(QString());
     m_download = false;
     m_downloadComplete = false;
     m_paused = false;
@@ -384,8 +415,11 @@ bool CPlaybackSession::StopDownload()
     ISocketInterFace* connection = stopConnection(m_deviceId);
     const bool stopped
         = connection == nullptr || connection->StopDownLoad(handle, m_deviceId, m_channel) != 0;
-    if (stopped)
+    if (stopped) {
         m_playHandle = 0;
+        m_downloadFile.close();
+        takeDownloadName(QString());
+    }
     qCDebug(lcDevice) << "_____________StopDownload-- " << handle;
     return stopped;
 }

@@ -17,6 +17,7 @@
 #include "connection/LiveRecording.h"
 #include "connection/PlaybackListener.h"
 
+#include <QFile>
 #include <QPoint>
 #include <QString>
 
@@ -67,6 +68,9 @@ public:
     bool PausePlayback(bool unused);
     // One step at the device; false for a refused step (three at most each way).
     bool SpeedChange(Speed_Mode mode);
+    // Steps a playback just started from normal speed to `speed` (1024
+    // normal, doubled or halved per step), at the device and in the player.
+    void PlayAtSpeed(int speed);
     // Pause and show one picture forward or back (in the player).
     bool NextFrame();
     bool PreFrame();
@@ -96,6 +100,12 @@ public:
     bool GetCurFrameTime(unsigned long& seconds);
     // The end rule of the heartbeat for a given position; writes 1000 when it declares the end.
     bool IsPlayOver(unsigned long& position, unsigned long now);
+
+    // Closes the download file when open and names it `name`; with
+    // `nameOnly` that is all (true), otherwise the file is opened for reading
+    // and writing and the result is whether it opened. The file is closed
+    // when a download stops. Nothing inside the library calls it.
+    bool OpenDownLoadFile(const char* name, bool nameOnly);
 
     void StartGetTimerThread();
     void StopGetTimerThread();
@@ -138,6 +148,8 @@ private:
     long playFile(const Tarn_DeviceInfo& device, ISocketInterFace& connection, CDecodeChannel& channel,
         const Series_Play_Info& info, const TQ_RECORD_INFO& record);
     void setPaths(const QString& file, const QString& download);
+    // Holds the download name taken for this session, giving back the one before.
+    void takeDownloadName(const QString& path);
 
     IPlaybackListener* const m_listener;
     std::atomic<int> m_playType{0};
@@ -155,6 +167,8 @@ private:
     mutable std::mutex m_textMutex; // the paths and clip names
     QString m_fileName;
     QString m_downloadPath;
+    QString m_takenName;
+    QFile m_downloadFile; // module thread only
     std::atomic<int> m_downloadStatus{0};
     int m_speedDirection = 0; // module thread only
     int m_speedLevel = 0;

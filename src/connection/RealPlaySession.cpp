@@ -3,14 +3,18 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/WriteLogThread.h"
 #include "connection/ErrorParser.h"
 #include "connection/SocketInterFace.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -30,6 +34,11 @@ constexpr std::size_t kSensorRateBytes = 264;
 constexpr std::size_t kOriginalRateAt = 32;
 constexpr int kAllChannels = -1;
 constexpr long kConfigOk = 1;
+constexpr int kWindowLooks = 5;
+constexpr auto kWindowLookPause = std::chrono::milliseconds(5);
+constexpr auto kCloseWait = std::chrono::seconds(2);
+
+std::atomic<CRealPlaySession::LiveWindowCloser> g_liveWindowCloser{nullptr};
 
 // Window classes that stream on a login of their own.
 bool usesFirstSubLogin(int window)
@@ -133,6 +142,8 @@ bool CRealPlaySession::OpenVideo(void* hwnd, int windowNumber)
         return false;
     const bool previewing = channel->StartPreview(0);
     qCDebug(lcDevice) << "pChannel->StartPreview() result = " << previewing;
+    CWriteLogThread::Instance()->AddErrorLog(
+        QStringLiteral("pChannel->StartPreview() result = %1").arg(previewing ? 1 : 0));
     if (!previewing)
         return false;
 
@@ -150,8 +161,15 @@ bool CRealPlaySession::OpenVideo(void* hwnd, int windowNumber)
     int sdkError = 0;
     const long handle = socket->ConnectChanel(
         m_loginHandle, m_channel, m_streamType, hwnd, &sdkError, &CRealPlaySession::RealDataCallBack, this);
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd hh:mm:ss"));
     qCDebug(lcDevice) << "RealPlaySession pSocket->ConnectChanel() result = " << handle
-                      << "channel= " << m_channel << "wndNo = " << windowNumber;
+                      << "channel= " << m_channel << "wndNo = " << windowNumber << "time" << now;
+    CWriteLogThread::Instance()->AddErrorLog(QStringLiteral(
+        "RealPlaySession pSocket->ConnectChanel() result = %1 nchannel= %2 nWndNo = %3 time = %4")
+                                                 .arg(handle)
+                                                 .arg(m_channel)
+                                                 .arg(windowNumber)
+                                                 .arg(now));
     if (handle < 1) {
         reportStartFailure(*channel, hwnd, sdkError);
         return false;
@@ -208,6 +226,78 @@ bool CRealPlaySession::twoSensorFlag(
     }
     // The record's mark decides when the device says so itself.
     return twoSensors || device.SupportGunBallTwoSensorCamera != 0;
+}
+
+void CRealPlaySession::SetLiveWindowCloser(LiveWindowCloser closer) { g_liveWindowCloser = closer; }
+
+bool CRealPlaySession::OpenVideoByLogin(int windowNumber, int channel, long loginHandle, int streamType)
+{
+    m_decodeChannel.store(windowNumber);
+    CPlayWndInfo* window = nullptr;
+    // The host may still be creating the window.
+    for (int look = 0; look < kWindowLooks && window == nullptr; ++look) {
+        if (look > 0)
+            std::this_thread::sleep_for(kWindowLookPause);
+        window = CGlobalAppData::Instance()->GetPlayWndInfo(windowNumber);
+    }
+    if (window == nullptr)
+        return false;
+    void* hwnd = window->GetHWND();
+    ISocketInterFace* socket = ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own);
+    CDecodeChannel* decoder = decodeChannel();
+    if (window->GetPlayType() == EnumPlayType::Live)
+        if (const LiveWindowCloser closer = g_liveWindowCloser.load()) {
+            closer(windowNumber);
+            // The live-view module closes the channel on its thread; a stream
+            // opened before that would be closed with it.
+            const auto until = std::chrono::steady_clock::now() + kCloseWait;
+            while (decoder && decoder->IsOpen() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(kWindowLookPause);
+        }
+    if (socket == nullptr || decoder == nullptr)
+        return false;
+    decoder->AddHWnd(hwnd);
+    decoder->SetPlayTimerType(m_playTimerType);
+    const bool opened = decoder->Open(0, Tarn_Vendor_Own, true);
+    qCDebug(lcDevice) << "pChannel->open() result = " << opened;
+    const bool previewing = opened && decoder->StartPreview(0);
+    qCDebug(lcDevice) << "pChannel->StartPreview() result = " << previewing;
+    if (!previewing)
+        return false;
+    if (m_streamHandle != 0) {
+        socket->DisconnectChannel(m_streamHandle, loginHandle, channel, 0);
+        m_streamHandle = 0;
+    }
+    decoder->SetAdjustFluency(0, CDataCenter::Instance()->fluencyLevel());
+    int sdkError = 0;
+    const long handle = socket->ConnectChanel(
+        loginHandle, channel, streamType, hwnd, &sdkError, &CRealPlaySession::RealDataCallBack, this);
+    qCDebug(lcDevice) << "pSocket->ConnectChanel() result = " << handle;
+    if (handle < 1) {
+        decoder->RegionEnlarge(hwnd, {}, {}, 0, 0, false, m_streamHandle);
+        decoder->StopPreview(0, true);
+        decoder->Close(0);
+        return false;
+    }
+    m_streamHandle = handle;
+    m_directLoginHandle = loginHandle;
+    m_channel = channel;
+    return true;
+}
+
+bool CRealPlaySession::CloseVideoByWnd(long loginHandle, int windowNumber)
+{
+    m_decodeChannel.store(windowNumber);
+    const CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(windowNumber);
+    void* hwnd = window ? window->GetHWND() : nullptr;
+    ISocketInterFace* socket = ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own);
+    const bool refused
+        = socket != nullptr && socket->DisconnectChannel(m_streamHandle, loginHandle, m_channel, 0) < 1;
+    qCDebug(lcDevice) << "CRealPlaySession   DisconnectChannel lDeiID" << m_deviceId << " nChannel"
+                      << m_channel << "  nWndNo" << windowNumber;
+    if (CDecodeChannel* channel = decodeChannel())
+        closeChannel(*channel, hwnd);
+    return refused;
 }
 
 int CRealPlaySession::CloseVideo(void* hwnd, void* /*unused*/, int flag)

@@ -38,6 +38,23 @@ public:
     // gets (1, 4), (3, 28) or (3, 29) and the channel is closed again; on
     // success (3, 27). False on any failure.
     bool OpenVideo(void* hwnd, int windowNumber);
+    // Opens channel `channel` in window `windowNumber` on a login handle the
+    // caller made itself, not on the device record's: looks for the window
+    // up to five times, 5 ms apart (the host may still be creating it),
+    // closes the live view it shows through the installed closer (waiting
+    // up to 2 s for the live-view module to close its channel), streams
+    // `streamType` into its decode channel and keeps the handle as the direct
+    // login handle. No host message. False when the window, the player or the
+    // stream fails. Nothing inside the library calls it.
+    bool OpenVideoByLogin(int windowNumber, int channel, long loginHandle, int streamType);
+    // Stops the stream on `loginHandle` and closes window `windowNumber`'s
+    // decode channel. True when the device refused the stop (the channel is
+    // closed all the same), false otherwise.
+    bool CloseVideoByWnd(long loginHandle, int windowNumber);
+    // What closes a live window's view before OpenVideoByLogin takes it; the
+    // live-view handler installs it while the library runs.
+    using LiveWindowCloser = void (*)(int window);
+    static void SetLiveWindowCloser(LiveWindowCloser closer);
     // Stops the stream (`flag` goes to the stop) and closes the decode
     // channel. 0, or -100 when the device refused to stop; without a decode
     // channel the members stay as they were.

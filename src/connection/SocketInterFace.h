@@ -102,9 +102,21 @@ public:
     // ----- Configuration by command number (blocking up to the command's wait) -----
 
     // Reads one setting into `buffer`; `returned` gets its length. With `raw`
-    // the SDK's value, else 1 or a negative client error.
+    // the SDK's value, else 1 or a negative client error. Commands 65534,
+    // 65535 and 65536 instead have a recorder search the cameras on its
+    // network (kinds 1, 7 and 2; up to 10, 30 and 30 s): `buffer` receives
+    // KOSTRA_NET_COMMON records of what it found, `returned` stays 0, and the
+    // result is 1 whatever was found (raw: the search's 1 or 0).
     virtual long GetDevConfig(long login, long unused, long command, int channel, char* buffer,
         unsigned long size, unsigned long& returned, int raw)
+        = 0;
+    // The devices of this family answer neither of these two requests: both
+    // give 0 and leave the buffers as they are.
+    virtual long GetDevinfo(
+        long login, long, long, int, char* buffer, char*, unsigned long size, unsigned long& returned, int)
+        = 0;
+    virtual long QuerySystemInfo(
+        long login, long, long, int, char* buffer, unsigned long size, unsigned long& returned)
         = 0;
     // Writes one setting; as GetDevConfig.
     virtual int SetDevConfig(

@@ -41,10 +41,19 @@ constexpr int kAllChannels = 255;
 constexpr int kDeviceChannel = -1;
 
 // Commands that are not settings: the upgrade version of the camera on a
-// channel, and the device-side camera searches, which this SDK does not offer.
+// channel, and the recorder's searches of the cameras on its network.
 constexpr long kUpgradeVersionCommand = KOSTRA_VERSION_CAMERA;
-constexpr long kFirstSearchCommand = 65534;
-constexpr long kLastSearchCommand = 65536;
+
+struct CameraSearchRow {
+    long command;
+    int kind;
+    int waitMs;
+};
+constexpr std::array kCameraSearches{
+    CameraSearchRow{65534, 1, 10000},
+    CameraSearchRow{65535, 7, 30000},
+    CameraSearchRow{65536, 2, 30000},
+};
 
 template <std::size_t N> const WaitRow* findWait(const std::array<WaitRow, N>& rows, long command)
 {
@@ -79,6 +88,24 @@ long upgradeVersion(
     return translated(result, raw);
 }
 
+// The recorder's answer is 1 or 0 and is what a search gives; nothing of
+// its length is reported.
+const CameraSearchRow* findCameraSearch(long command)
+{
+    for (const CameraSearchRow& row : kCameraSearches)
+        if (row.command == command)
+            return &row;
+    return nullptr;
+}
+
+long cameraSearch(const CameraSearchRow& row, long login, char* buffer, unsigned long size, int raw)
+{
+    if (buffer == nullptr || size > static_cast<unsigned long>(std::numeric_limits<int>::max()))
+        return translated(KOSTRA_ERR_BAD_ARGUMENT, raw);
+    return translated(
+        KOSTRA_SearchDeviceEX(login, buffer, row.kind, row.waitMs, static_cast<int>(size)), raw);
+}
+
 } // namespace
 
 long CVeskConnect::GetDevConfig(long login, long, long command, int channel, char* buffer, unsigned long size,
@@ -87,8 +114,8 @@ long CVeskConnect::GetDevConfig(long login, long, long command, int channel, cha
     returned = 0;
     if (command == kUpgradeVersionCommand)
         return upgradeVersion(login, channel, buffer, size, returned, raw);
-    if (command >= kFirstSearchCommand && command <= kLastSearchCommand)
-        return translated(KOSTRA_ERR_NOT_SUPPORTED, raw);
+    if (const CameraSearchRow* search = findCameraSearch(command))
+        return cameraSearch(*search, login, buffer, size, raw);
     const WaitRow* row = findWait(kGetWaits, command);
     const int result = KOSTRA_GetDevConfig(login, static_cast<unsigned long>(command), channel, buffer, size,
         &returned, row ? row->waitMs : kGetDefaultWaitMs);

@@ -44,6 +44,11 @@ public:
 
     long GetDevConfig(long login, long unused, long command, int channel, char* buffer, unsigned long size,
         unsigned long& returned, int raw) override;
+    long GetDevinfo(long, long, long, int, char*, char*, unsigned long, unsigned long&, int) override
+    {
+        return 0;
+    }
+    long QuerySystemInfo(long, long, long, int, char*, unsigned long, unsigned long&) override { return 0; }
     int SetDevConfig(long login, long unused, long command, int channel, char* buffer, unsigned long size,
         int raw) override;
 

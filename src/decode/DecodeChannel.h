@@ -52,6 +52,8 @@ public:
     virtual bool SetP2PConnectType(int type) = 0;
     virtual bool Open(int, int vendor, bool realTime) = 0;
     virtual bool Close(int) = 0;
+    // Whether the channel is open for a stream or a file now.
+    bool IsOpen() const { return m_bOpened.load(); }
     virtual bool OpenFile(int, int vendor, char* path) = 0;
     virtual bool CloseFile(int) = 0;
     virtual bool StartPreview(int) = 0;

@@ -6,6 +6,7 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Ping.h"
+#include "Handler/MonitorHandle.h"
 #include "HostRecorder.h"
 #include "Logic/DevControlMdl.h"
 #include "Logic/LogicMdl.h"
@@ -14,8 +15,11 @@
 #include "TalkDevices.h"
 #include "TarnClient.h"
 #include "TestEnvironment.h"
+#include "connection/DevControlSession.h"
+#include "connection/SocketInterFace.h"
 #include "decode/AudioCollection.h"
 
+#include <array>
 #include <optional>
 
 namespace tarn::test {
@@ -157,6 +161,58 @@ TEST_F(DevControlTest, TalkCarriesTheToneToTheDeviceAndItsEchoToTheSpeaker)
     EXPECT_TRUE(awaitEvent("talk-end"));
     EXPECT_EQ(microphone.running(), 0);
     EXPECT_FALSE(CAudioCollection::Instance()->IsCollection());
+}
+
+TEST_F(DevControlTest, TheLiveViewHandlersTalkMarksTheTalkingDeviceUntilItsStop)
+{
+    constexpr int kAlaw = 2;
+    ToneMicrophone microphone;
+    const long id = addOnline();
+    CMonitorHandle::Instance()->StartDevTalk(id, kAlaw);
+    EXPECT_EQ(CGlobalAppData::Instance()->m_talkDeviceId.load(), id);
+    const auto started = awaitHost(TARN_DEVICE_TALK_STARTED, id);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->p3, 0);
+    EXPECT_TRUE(awaitEvent("talk-audio", "\"codec\":14"));
+    EXPECT_EQ(CGlobalAppData::Instance()->m_talkDeviceId.load(), id) << "a started talk keeps its mark";
+
+    CMonitorHandle::Instance()->StopDevTalk(id);
+    EXPECT_EQ(CGlobalAppData::Instance()->m_talkDeviceId.load(), 0);
+    EXPECT_TRUE(awaitHost(TARN_DEVICE_TALK_STOPPED, id));
+    EXPECT_TRUE(awaitEvent("talk-end"));
+}
+
+TEST_F(DevControlTest, ARefusedTalkClearsTheLiveViewHandlersMark)
+{
+    ToneMicrophone none(false);
+    const long id = addOnline();
+    CMonitorHandle::Instance()->StartDevTalk(id, 2);
+    ASSERT_TRUE(awaitHost(TARN_DEVICE_TALK_STARTED, id));
+    EXPECT_TRUE(waitFor([&] { return CGlobalAppData::Instance()->m_talkDeviceId.load() == 0; }));
+}
+
+TEST_F(DevControlTest, ARecordersChannelTalksWhenItsInformationAndItsChannelAbilitySaySo)
+{
+    startDevices(devsim::DeviceKind::Recorder, 2);
+    const long id = addOnline();
+    CDevControlSession session("talk-ability", id);
+    EXPECT_FALSE(session.IsSupportTalkIpc(1)) << "the recorder has not said it talks across";
+
+    const auto device = CDataCenter::Instance()->DevcInfoCopy(id);
+    ASSERT_TRUE(device);
+    std::array<char, 229> information{};
+    information[204] = 1;
+    ISocketInterFace* connection = ISocketInterFace::CreateObject(Tarn_DeviceRecorder, Tarn_Vendor_Own);
+    ASSERT_EQ(connection->SetDevConfig(
+                  static_cast<long>(device->LoginID), 0, 9, -1, information.data(), information.size(), 0),
+        1);
+    struct Case {
+        int channel;
+        bool talks;
+    };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}, Case{-1, false}, Case{64, false}})
+        EXPECT_EQ(session.IsSupportTalkIpc(c.channel), c.talks) << "channel " << c.channel;
+    EXPECT_FALSE(CDevControlSession("unknown", id + 100).IsSupportTalkIpc(0));
 }
 
 TEST_F(DevControlTest, ARecorderTalksWithTheCameraOnItsChannel)

@@ -6,9 +6,11 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/PlaybackDataCenter.h"
+#include "Handler/PlaybackHandle.h"
 #include "Recordings.h"
 #include "connection/PlaybackSession.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -429,6 +431,148 @@ TEST_F(DevicePlaybackTest, ShuttingDownDuringAPictureDeliveryTouchesNothingFreed
         0);
     ASSERT_TRUE(waitFor([&] { return !found().empty(); }));
     EXPECT_EQ(Tarn_Client_UnInit(), 0);
+}
+
+long fixedClock() { return 1'798'000'000; }
+
+TEST_F(DevicePlaybackTest, DownloadsStartedInOneSecondEachKeepTheirOwnFile)
+{
+    // Every start falls into one second, as quick downloads of small files do.
+    CPlaybackSession::SetClock(&fixedClock);
+    startDevice(3, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(files.size(), 3u);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        ASSERT_EQ(Tarn_Client_StartDownloadRecordFile(&files[i], nullptr, nullptr), 1);
+        ASSERT_TRUE(waitFor(
+            [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).size() == i + 1; },
+            15s));
+    }
+    const QString stem = "Hall_1_" + QDateTime::fromSecsSinceEpoch(fixedClock()).toString("yyyyMMddhhmmss");
+    const QStringList expected{stem + ".h264", stem + "-2.h264", stem + "-3.h264"};
+    QStringList names = downloaded();
+    QStringList sorted = expected;
+    names.sort();
+    sorted.sort();
+    ASSERT_EQ(names.join(' ').toStdString(), sorted.join(' ').toStdString());
+    for (int i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(fileBytes(m_downloads + "/" + expected[i]).toStdString(), deviceBytes(files, files[i].Name))
+            << "download " << i << " holds its own file";
+}
+
+TEST_F(DevicePlaybackTest, ASeekOfATimePlaybackToItsEndOrBeyondEndsItAsItsEndDoes)
+{
+    startDevice(2, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(files.size(), 2u);
+    const Tarn_TimePlayParam span = spanOf(m_device, files[0], files[1]);
+    for (const unsigned long permille : {1000UL, 4000UL}) {
+        SCOPED_TRACE(permille);
+        const std::size_t stopped = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STOPPED).size();
+        const std::size_t shown = m_receiver.pictureCount();
+        ASSERT_EQ(Tarn_Client_PlaybackByTime(kWindow, &span, 0, 0, nullptr, nullptr), 1);
+        ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > shown + 3; }, 15s));
+        int type = 0;
+        const unsigned playId
+            = static_cast<unsigned>(CGlobalAppData::Instance()->GetPlaybackWndInfo(kWindow)->GetPlayID());
+        ASSERT_EQ(Tarn_Client_SeekPlayback(kWindow, permille), 1);
+        EXPECT_TRUE(waitFor([&] { return Tarn_Client_GetPlaybackStatus(kWindow, &type) == 0; }, 10s))
+            << "the window does not stay playing with nothing to show";
+        EXPECT_TRUE(waitFor([&] {
+            return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STOPPED).size() > stopped;
+        })) << "the device stream is stopped";
+        EXPECT_TRUE(waitFor([&] { return !CPlaybackDataCenter::Instance()->GetTimePlayInfo(playId); }));
+    }
+    const auto states = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE);
+    EXPECT_TRUE(std::none_of(states.begin(), states.end(), [](const HostMessage& m) { return m.p3 == 1; }))
+        << "an end by itself is told by (3, 9) alone";
+}
+
+TEST_F(DevicePlaybackTest, TheNextFileOfADeviceSeriesPlaysAtTheWindowsSpeed)
+{
+    startDevice(3, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, files.data(), 3, 0, nullptr, nullptr), 1);
+    ASSERT_TRUE(
+        waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() == 1; }));
+    ASSERT_EQ(Tarn_Client_FastPlayback(kWindow), 1);
+    ASSERT_EQ(Tarn_Client_FastPlayback(kWindow), 1);
+    ASSERT_TRUE(
+        waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() >= 2; }, 15s));
+    EXPECT_EQ(Tarn_Client_GetPlaySpeed(kWindow), 4096);
+    // The device hears the next file's speed after that file's start.
+    const auto stepsAfterNextStart = [&] {
+        const std::vector<std::string> events = deviceEvents("");
+        int starts = 0;
+        std::vector<std::string> steps;
+        for (const std::string& line : events) {
+            starts += line.rfind("{\"event\":\"playback\"", 0) == 0;
+            if (starts >= 2 && line.find("\"playback-control\"") != std::string::npos)
+                steps.push_back(line);
+        }
+        return steps;
+    };
+    ASSERT_TRUE(waitFor([&] { return stepsAfterNextStart().size() >= 2; }));
+    const std::string last = stepsAfterNextStart().back();
+    EXPECT_NE(last.find("\"action\":3"), std::string::npos) << last;
+    EXPECT_NE(last.find("\"value\":2"), std::string::npos) << "two steps faster: " << last;
+}
+
+TEST_F(DevicePlaybackTest, ASessionsDownloadFileIsNamedOrOpenedForTheCaller)
+{
+    CPlaybackSession session(nullptr);
+    const QString named = m_downloads + "/named.bin";
+    EXPECT_TRUE(session.OpenDownLoadFile(named.toLocal8Bit().constData(), true));
+    EXPECT_FALSE(QFile::exists(named)) << "a name alone opens nothing";
+    const QString opened = m_downloads + "/opened.bin";
+    EXPECT_TRUE(session.OpenDownLoadFile(opened.toLocal8Bit().constData(), false));
+    EXPECT_TRUE(QFile::exists(opened));
+    const QString nowhere = m_downloads + "/no/such/folder.bin";
+    EXPECT_FALSE(session.OpenDownLoadFile(nowhere.toLocal8Bit().constData(), false));
+}
+
+TEST_F(DevicePlaybackTest, AMultiplePlaybackStartsEachSpanInItsWindowUntilItStops)
+{
+    startDevice(2, kSeconds);
+    const auto files = deviceFiles();
+    ASSERT_EQ(files.size(), 2u);
+    PictureReceiver second;
+    CGlobalAppData::Instance()->SetPlayBackWndHWnd(&second, kWindow + 1);
+    std::vector<Time_Play_Info> spans(2);
+    for (int i = 0; i < 2; ++i) {
+        spans[i].lDeviceID = m_device;
+        spans[i].lStartTime = static_cast<std::int64_t>(files[i].BeginTime);
+        spans[i].lEndTime = static_cast<std::int64_t>(files[i].EndTime);
+        spans[i].nWnd = kWindow + i;
+    }
+    int type = 0;
+    std::vector<Time_Play_Info> none;
+    EXPECT_EQ(CPlaybackHandle::Instance()->StartNetTimeMultiPlay(none), 0);
+    EXPECT_EQ(CPlaybackHandle::Instance()->multiPlay(), 0);
+    EXPECT_EQ(CPlaybackHandle::Instance()->StartNetTimeMultiPlay(spans), 1);
+    EXPECT_EQ(CPlaybackHandle::Instance()->multiPlay(), 1);
+    EXPECT_TRUE(waitFor([&] { return m_receiver.pictureCount() > 3; }, 15s));
+    // One session per device, channel and mode: the camera's second span is refused.
+    EXPECT_TRUE(
+        waitFor([&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).empty(); }));
+    EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_ENDED).back().p3, -1);
+    EXPECT_TRUE(waitFor([&] { return Tarn_Client_GetPlaybackStatus(kWindow + 1, &type) == 0; }));
+    CPlaybackHandle::Instance()->StopMultiPlay();
+    EXPECT_EQ(CPlaybackHandle::Instance()->multiPlay(), 0);
+    EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, &type), 0);
+    EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow + 1, &type), 0);
+}
+
+TEST_F(DevicePlaybackTest, TheButtonNotificationsReachTheHostWithTheirIntegersInPlace)
+{
+    EXPECT_EQ(CPlaybackHandle::Instance()->NotifyPlayBackButtonState(7, 2, 3, 4, 5, 6), 1);
+    EXPECT_EQ(CPlaybackHandle::Instance()->NotifyPlayBackButtonFastOrSlowTip(7, 2, 2048, 1), 1);
+    const auto state = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE).back();
+    EXPECT_EQ(state,
+        (HostMessage{TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STATE, 7, 2, 3, TextArg::number(4),
+            TextArg::number(6), 5}));
+    const auto tip = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_SPEED).back();
+    EXPECT_EQ(tip, (HostMessage{TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_SPEED, 7, 2, 2048, {}, {}, 1}));
 }
 
 TEST_F(DevicePlaybackTest, LocalFilesTakeTheWindowOnlyOnceTheDevicePlaybackStopped)

@@ -57,7 +57,10 @@ void PlaybackHostTest::startDevice(int recordings, int seconds, const char* name
     options.password = kPassword;
     options.recordings = recordings;
     options.recordingSeconds = seconds;
-    m_simulator = std::make_unique<devsim::Simulator>(std::move(options), [](const std::string&) {});
+    m_simulator = std::make_unique<devsim::Simulator>(std::move(options), [this](const std::string& line) {
+        std::lock_guard lock(m_mutex);
+        m_events.push_back(line);
+    });
     std::string error;
     ASSERT_TRUE(m_simulator->start(error)) << error;
     const std::size_t logins = count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT);
@@ -65,6 +68,17 @@ void PlaybackHostTest::startDevice(int recordings, int seconds, const char* name
         0, 0, 0, Tarn_AddDevice_Checked);
     ASSERT_GT(m_device, 0);
     ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT) > logins; }, 15s));
+}
+
+std::vector<std::string> PlaybackHostTest::deviceEvents(const std::string& name) const
+{
+    const std::string lead = "{\"event\":\"" + name + "\"";
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> out;
+    for (const std::string& line : m_events)
+        if (name.empty() || line.rfind(lead, 0) == 0)
+            out.push_back(line);
+    return out;
 }
 
 std::size_t PlaybackHostTest::count(int type, int code) const

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace tarn::test {
@@ -37,6 +38,8 @@ protected:
     // Starts the device with `recordings` files of `seconds` each per channel, and logs it in.
     void startDevice(int recordings, int seconds = 2, const char* name = "Hall");
     std::size_t count(int type, int code) const;
+    // The simulated device's event lines of this name (every line for an empty name), oldest first.
+    std::vector<std::string> deviceEvents(const std::string& name) const;
     std::vector<FoundRecord> found() const;
     std::vector<HostMessage> messages() const { return m_host.messages(); }
     // The device record query's messages until one with a negative outcome.
@@ -63,6 +66,7 @@ private:
     HostRecorder m_host;
     mutable std::mutex m_mutex;
     std::vector<FoundRecord> m_found;
+    std::vector<std::string> m_events;
 };
 
 } // namespace tarn::test

@@ -29,12 +29,19 @@ void LivePreviewFixture::TearDown()
 void LivePreviewFixture::addCamera(const ClipSpec& spec, int channels)
 {
     clip = makeClip(spec, appDir());
+    addDevice(clip.elementaryPath.toStdString(), channels);
+}
+
+void LivePreviewFixture::addTestPictureRecorder(int channels) { addDevice({}, channels); }
+
+void LivePreviewFixture::addDevice(const std::string& source, int channels)
+{
     m_options = {};
     m_options.port = 0;
     m_options.password = kPassword;
     m_options.channels = channels;
     m_options.kind = channels > 1 ? devsim::DeviceKind::Recorder : devsim::DeviceKind::Camera;
-    m_options.source = clip.elementaryPath.toStdString();
+    m_options.source = source;
     restartCamera();
     ASSERT_TRUE(m_simulator);
     m_options.port = m_simulator->ports().at(0);

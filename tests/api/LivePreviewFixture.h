@@ -26,6 +26,8 @@ protected:
     // Starts the camera (a recorder for more than one channel) with a clip
     // of `spec` on each of its `channels` and adds and logs it in.
     void addCamera(const ClipSpec& spec = {}, int channels = 1);
+    // The same with the device's own moving test picture, which tells its channels apart.
+    void addTestPictureRecorder(int channels);
     // Starts the camera again on its port, after stopCamera.
     void restartCamera();
     void stopCamera() { m_simulator.reset(); }
@@ -51,6 +53,8 @@ protected:
     Clip clip;
 
 private:
+    void addDevice(const std::string& source, int channels);
+
     mutable std::mutex m_eventsMutex;
     std::vector<std::string> m_events;
     std::unique_ptr<devsim::Simulator> m_simulator;

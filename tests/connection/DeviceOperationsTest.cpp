@@ -3,9 +3,11 @@
 #include "DeviceLinkFixture.h"
 #include "api/TarnErrors.h"
 #include "connection/SocketInterFace.h"
+#include "kostra.h"
 
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace tarn::test {
 namespace {
@@ -113,6 +115,72 @@ TEST_F(LoggedInDeviceTest, ConfigurationByNumberTranslatesUnlessRaw)
     EXPECT_EQ(connection().GetDevConfig(m_login, 0, 165, -1, zone, 2, returned, 0), TARN_CLIENT_ERROR_PARAM);
     EXPECT_EQ(connection().GetDevConfig(m_login + 1, 0, 165, -1, zone, sizeof zone, returned, 0),
         TARN_CLIENT_ERROR_NOT_LOGIN);
+}
+
+TEST_F(LoggedInDeviceTest, DeviceAndSystemInformationRequestsGiveZeroAndLeaveTheBuffers)
+{
+    char buffer[16];
+    char second[16];
+    std::memset(buffer, 'x', sizeof buffer);
+    std::memset(second, 'y', sizeof second);
+    unsigned long returned = 77;
+    EXPECT_EQ(connection().GetDevinfo(m_login, 0, 0, 0, buffer, second, sizeof buffer, returned, 0), 0);
+    EXPECT_EQ(connection().QuerySystemInfo(m_login, 0, 0, 0, buffer, sizeof buffer, returned), 0);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'x'));
+    EXPECT_EQ(std::string(second, sizeof second), std::string(sizeof second, 'y'));
+    EXPECT_EQ(returned, 77u);
+}
+
+TEST_F(DeviceLinkTest, ARecorderSearchesTheCamerasOnItsNetworkByCommandNumber)
+{
+    devsim::Options options = deviceOptions();
+    options.kind = devsim::DeviceKind::Recorder;
+    options.channels = 3;
+    startDevice(std::move(options));
+    Tarn_DeviceInfo device = deviceRecord();
+    Tarn_DeviceInfo filled = device;
+    const long login = connection().ConnectDevice(device, &filled);
+    ASSERT_GT(login, 0);
+
+    std::vector<KOSTRA_NET_COMMON> found(5);
+    const auto size = static_cast<unsigned long>(found.size() * sizeof(KOSTRA_NET_COMMON));
+    std::memset(found.data(), 0xff, size);
+    unsigned long returned = 77;
+    ASSERT_EQ(connection().GetDevConfig(
+                  login, 0, 65534, -1, reinterpret_cast<char*>(found.data()), size, returned, 0),
+        1);
+    EXPECT_EQ(returned, 0u);
+    EXPECT_TRUE(waitForEvent("camera-search", "\"kind\":1"));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(std::string(found[i].SN), std::string(kDeviceSerial) + "C" + std::to_string(i + 1));
+        EXPECT_EQ(found[i].TCPPort, 34567);
+        EXPECT_EQ(found[i].DeviceType, KOSTRA_DEVICE_CAMERA);
+        EXPECT_EQ(found[i].HostIP[0], 127);
+        EXPECT_EQ(found[i].HostIP[3], 1);
+    }
+    EXPECT_EQ(found[3].TCPPort, 0) << "the rest of the buffer is cleared";
+
+    // Kind 2 finds nothing here, kind 7 everything; raw gives the search's own 1.
+    EXPECT_EQ(connection().GetDevConfig(
+                  login, 0, 65536, -1, reinterpret_cast<char*>(found.data()), size, returned, 1),
+        1);
+    EXPECT_EQ(found[0].TCPPort, 0);
+    EXPECT_TRUE(waitForEvent("camera-search", "\"kind\":2"));
+    EXPECT_EQ(connection().GetDevConfig(
+                  login, 0, 65535, -1, reinterpret_cast<char*>(found.data()), size, returned, 1),
+        1);
+    EXPECT_TRUE(waitForEvent("camera-search", "\"kind\":7"));
+    EXPECT_EQ(found[2].TCPPort, 34567);
+}
+
+TEST_F(LoggedInDeviceTest, ACameraSearchesNoCamerasAndOnlyTheRawResultSaysSo)
+{
+    std::vector<KOSTRA_NET_COMMON> found(1);
+    unsigned long returned = 0;
+    char* buffer = reinterpret_cast<char*>(found.data());
+    EXPECT_EQ(connection().GetDevConfig(m_login, 0, 65534, -1, buffer, sizeof found[0], returned, 1), 0);
+    EXPECT_EQ(connection().GetDevConfig(m_login, 0, 65534, -1, buffer, sizeof found[0], returned, 0), 1);
 }
 
 TEST_F(LoggedInDeviceTest, ALiveStreamFeedsItsReceiverUntilStopped)

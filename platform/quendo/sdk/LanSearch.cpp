@@ -161,17 +161,11 @@ std::uint32_t newSeq()
 
 } // namespace
 
-bool readSearchAnswer(const char* data, std::size_t length, std::uint32_t seq, const AnswerOrigin& origin,
-    KOSTRA_NET_COMMON& out)
+bool readDeviceDescription(const Json::Value& json, KOSTRA_NET_COMMON& out)
 {
-    wire::FrameReader reader;
-    reader.feed(data, length);
-    wire::Message message;
-    if (reader.next(message) != wire::FrameReader::Result::Message || message.name != wire::kSearchReply
-        || wire::intMember(message.json, field::kSeq, -1) != static_cast<std::int64_t>(seq))
-        return false;
-    const Json::Value& json = message.json;
     KOSTRA_NET_COMMON device{};
+    if (!json.isObject())
+        return false;
     device.TCPPort = boundedMember(json, field::kPort, kMaxPort);
     if (device.TCPPort == 0)
         return false;
@@ -183,8 +177,25 @@ bool readSearchAnswer(const char* data, std::size_t length, std::uint32_t seq, c
     putMember(device.SN, json, field::kSerial);
     putMember(device.Model, json, field::kModel);
     putMember(device.Version, json, field::kVersion);
+    putAddress(device.HostIP, json, field::kAddress);
     putAddress(device.Submask, json, field::kMask);
     putAddress(device.GateWay, json, field::kGateway);
+    out = device;
+    return true;
+}
+
+bool readSearchAnswer(const char* data, std::size_t length, std::uint32_t seq, const AnswerOrigin& origin,
+    KOSTRA_NET_COMMON& out)
+{
+    wire::FrameReader reader;
+    reader.feed(data, length);
+    wire::Message message;
+    if (reader.next(message) != wire::FrameReader::Result::Message || message.name != wire::kSearchReply
+        || wire::intMember(message.json, field::kSeq, -1) != static_cast<std::int64_t>(seq))
+        return false;
+    KOSTRA_NET_COMMON device{};
+    if (!readDeviceDescription(message.json, device))
+        return false;
     std::memcpy(device.HostIP, &origin.address, sizeof device.HostIP);
     putText(device.Interface, interfaceName(origin.interfaceIndex));
     putText(device.ReplyFrom, dotted(origin.address) + ":" + std::to_string(origin.port));

@@ -6,6 +6,8 @@
 
 #include "kostra.h"
 
+#include <json/value.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,6 +20,10 @@ struct AnswerOrigin {
     std::uint16_t port = 0;    // host order
     unsigned interfaceIndex = 0;
 };
+
+// Reads one device's description (the members of wire/Search.h, "address"
+// included) into a record; false when it is no object or has no service port.
+bool readDeviceDescription(const Json::Value& json, KOSTRA_NET_COMMON& out);
 
 // Reads one datagram as the answer to the search `seq`; false when it is
 // none (not a frame of the protocol, another name or seq, no service port).

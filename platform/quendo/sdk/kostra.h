@@ -808,6 +808,18 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_SearchDevice_V2(KOSTRA_SearchCallback onDevice, vo
  * room for one record or a NULL `returned` is KOSTRA_ERR_BAD_ARGUMENT). */
 KOSTRA_API KOSTRA_BOOL KOSTRA_SearchDevice(char* buffer, int size, int* returned, int waitMs);
 
+/* A recorder's search of the cameras on its own network (for its digital
+ * channels), over the login: `kind` says which cameras the recorder looks
+ * for (1 its own family's, 2 those of the common camera protocol, 7 every
+ * kind; the recorder decides what each finds). The cameras found are stored
+ * into `buffer` as KOSTRA_NET_COMMON records (HostIP the camera's address,
+ * Interface and ReplyFrom empty), as many as size / sizeof(KOSTRA_NET_COMMON)
+ * hold, the rest of the buffer zeroed. Returns 1 when the recorder answered,
+ * also with no camera; 0 otherwise (KOSTRA_GetLastError tells why:
+ * KOSTRA_ERR_NOT_SUPPORTED for a device that searches no cameras). Blocks
+ * up to waitMs. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_SearchDeviceEX(int64_t login, char* buffer, int kind, int waitMs, int size);
+
 /* The firmware version text of the camera on a recorder's channel (`kind`
  * KOSTRA_VERSION_CAMERA, the one kind devices answer) into buffer with its
  * terminating NUL; *returned (may be NULL) gets its length. Returns 1 or a

@@ -1,9 +1,13 @@
-// The LAN search without a login: into the caller's callback or buffer.
+// The LAN search without a login, into the caller's callback or buffer, and
+// a recorder's search of its cameras over a login.
 
+#include "Bound.h"
 #include "LanSearch.h"
 #include "LastError.h"
 #include "Sdk.h"
 #include "kostra.h"
+#include "wire/Frame.h"
+#include "wire/Search.h"
 
 #include <cstring>
 
@@ -52,6 +56,32 @@ KOSTRA_BOOL KOSTRA_SearchDevice(char* buffer, int size, int* returned, int waitM
     });
     *returned = stored * kRecordBytes;
     return found;
+}
+
+KOSTRA_BOOL KOSTRA_SearchDeviceEX(int64_t login, char* buffer, int kind, int waitMs, int size)
+{
+    using namespace quendo;
+    if (buffer == nullptr || size < 0)
+        return sdk::yesNo(KOSTRA_ERR_BAD_ARGUMENT);
+    const auto bound = sdk::bindSession(login);
+    if (!bound)
+        return 0;
+    Json::Value request(Json::objectValue);
+    request[wire::kCameraKind] = kind;
+    wire::Message answer;
+    const int result = bound->request(wire::kCameraSearch, std::move(request), {}, waitMs, &answer);
+    if (result != KOSTRA_OK)
+        return sdk::yesNo(result);
+    std::memset(buffer, 0, static_cast<std::size_t>(size));
+    const Json::Value& cameras = answer.json[wire::kCameras];
+    const std::size_t room = static_cast<std::size_t>(size) / sizeof(KOSTRA_NET_COMMON);
+    std::size_t stored = 0;
+    for (Json::ArrayIndex i = 0; cameras.isArray() && i < cameras.size() && stored < room; ++i) {
+        KOSTRA_NET_COMMON camera{};
+        if (sdk::readDeviceDescription(cameras[i], camera))
+            std::memcpy(buffer + stored++ * sizeof camera, &camera, sizeof camera);
+    }
+    return sdk::yesNo(KOSTRA_OK);
 }
 
 } // extern "C"

@@ -29,6 +29,16 @@ inline constexpr const char* kModel = "model";
 inline constexpr const char* kVersion = "version";
 inline constexpr const char* kMask = "mask";
 inline constexpr const char* kGateway = "gateway";
+// Only in the cameras a recorder finds: the camera's address (a search
+// answer's address is the datagram's origin).
+inline constexpr const char* kAddress = "address";
 } // namespace search
+
+// A recorder's search of the cameras on its own network, over a login:
+// request `camera.search` with "kind"; the reply's "cameras" is an array of
+// descriptions with the members above.
+inline constexpr const char* kCameraSearch = "camera.search";
+inline constexpr const char* kCameraKind = "kind";
+inline constexpr const char* kCameras = "cameras";
 
 } // namespace quendo::wire
