@@ -68,6 +68,9 @@ Simulator::~Simulator() { stop(); }
 
 bool Simulator::start(std::string& error)
 {
+    for (const auto& spec : m_options.replies)
+        if (!m_canned.add(spec, error))
+            return false;
     m_loop.setTick(kSweepEvery, [this] {
         for (const auto& device : m_devices)
             device->sweep();
@@ -274,6 +277,10 @@ bool Simulator::command(const std::string& line, std::string& error)
         m_failures[args[1]] = code;
         event["operation"] = args[1];
         event["code"] = code;
+    } else if (verb == "reply" && args.size() == 3) {
+        if (!m_canned.add(args[1] + "=" + args[2], error))
+            return false;
+        event["name"] = args[1];
     } else if (verb == "stuck-log" && args.size() == 1) {
         m_logStuck = true;
     } else if (verb == "stall" && args.size() == 2) {

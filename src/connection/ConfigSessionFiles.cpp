@@ -114,8 +114,9 @@ qint64 announcedSize(const char* reply)
     const auto answer = text ? tarn::config::parseJson(*text) : std::nullopt;
     if (!answer || !answer->isObject() || tarn::config::replyResult(*answer) != 1)
         return -1;
-    const Json::Value& size = (*answer)[kFileOperationName]["FileSize"];
-    return size.isInt64() && size.asInt64() >= 0 ? size.asInt64() : -1;
+    const Json::Value* operation = tarn::json::member(*answer, kFileOperationName);
+    const auto size = operation != nullptr ? tarn::json::int64Member(*operation, "FileSize") : std::nullopt;
+    return size && *size >= 0 ? *size : -1;
 }
 
 } // namespace

@@ -42,11 +42,39 @@ bool oneChannelCamera(const Tarn_DeviceInfo& device)
 
 const Json::Value& member(const Json::Value& object, const char* key)
 {
-    static const Json::Value kNull;
-    return object.isObject() && object.isMember(key) ? object[key] : kNull;
+    const Json::Value* value = tarn::json::member(object, key);
+    return value != nullptr ? *value : Json::Value::nullSingleton();
 }
 
-bool isTrue(const Json::Value& value) { return value.isBool() && value.asBool(); }
+bool isTrue(const Json::Value& value) { return tarn::json::toBool(value).value_or(false); }
+
+// A flip or mirror member of a PTZ document: absent or null is off, a
+// boolean or an integer says it; anything else is a JSON error.
+std::optional<std::uint8_t> flagOf(const Json::Value& document, const char* key)
+{
+    const Json::Value& value = member(document, key);
+    if (value.isNull())
+        return 0;
+    const auto set = tarn::json::toFlag(value);
+    if (!set)
+        return std::nullopt;
+    return *set ? 1 : 0;
+}
+
+// Stores the document's flip and mirror members into the channel's flags;
+// false, with nothing stored, when either has the wrong type.
+bool storeFlags(const ChannelFlags& flags, const Json::Value& document)
+{
+    const auto flip = flagOf(document, "FlipOperation");
+    const auto mirror = flagOf(document, "MirrorOperation");
+    if (!flip || !mirror)
+        return false;
+    if (flags.flip != nullptr) {
+        *flags.flip = *flip;
+        *flags.mirror = *mirror;
+    }
+    return true;
+}
 
 // The firmware version of a recorder's camera: from the recorder's upgrade
 // information, else from the camera's own document when the recorder says
@@ -65,10 +93,7 @@ std::optional<std::string> cameraVersion(std::int64_t login, int channel)
         return std::nullopt;
     const auto version = tarn::config::fetchPayload(
         login, "CameraVersionInfo", tarn::config::kDocumentFetch, channel, kWaitMs);
-    const Json::Value& value = version ? member(*version, "IpcVersionValue") : Json::Value::nullSingleton();
-    if (!value.isString())
-        return std::nullopt;
-    return value.asString();
+    return version ? tarn::json::textMember(*version, "IpcVersionValue") : std::nullopt;
 }
 
 // Whether the camera runs the newer firmware: its version's first part has
@@ -108,11 +133,7 @@ int CDeviceConfigSession::GetPtzFlipConfig(int channel)
         const Json::Value& first = ptz->isArray() && !ptz->empty() ? (*ptz)[0] : *ptz;
         if (isTrue(member(first, "ModifyCfg"))) {
             qCDebug(lcDevice) << "Consumer IPC,ModifyCfg = true,FlipOperation and FlipOperation";
-            if (flags.flip != nullptr) {
-                *flags.flip = member(first, "FlipOperation").asBool() ? 1 : 0;
-                *flags.mirror = member(first, "MirrorOperation").asBool() ? 1 : 0;
-            }
-            return 0;
+            return storeFlags(flags, first) ? 0 : -1;
         }
     } else {
         qCDebug(lcDevice) << "old NVR/DVR/IPC";
@@ -156,10 +177,5 @@ int CDeviceConfigSession::SetPtzFlipConfig(int channel, QString document)
     // A store the device refused changes nothing and is reported as refused.
     if (result < 1)
         return result < 0 ? result : -1;
-    const ChannelFlags flags = flagsOf(*device, channel);
-    if (flags.flip != nullptr) {
-        *flags.flip = member(*parsed, "FlipOperation").asBool() ? 1 : 0;
-        *flags.mirror = member(*parsed, "MirrorOperation").asBool() ? 1 : 0;
-    }
-    return 0;
+    return storeFlags(flagsOf(*device, channel), *parsed) ? 0 : -1;
 }
