@@ -487,6 +487,9 @@ void Device::handle(Peer& peer, const Message& request)
         }
         reply.ret = failure;
     } else if (auto canned = cannedReply(m_simulator, request, operation->name)) {
+        Json::Value event = eventOf(*this, "canned");
+        event["operation"] = operation->name;
+        m_simulator.emit(event);
         keepRet = canned->part == CannedReply::Part::Head && canned->head.isMember("ret");
         if (canned->part == CannedReply::Part::Head)
             reply.json = std::move(canned->head);
