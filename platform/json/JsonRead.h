@@ -25,7 +25,7 @@ inline constexpr int kNestingLimit = 64;
 struct ParseOptions {
     int nestingLimit = kNestingLimit;
     bool rejectTrailing = true; // text after the value fails the parse
-    bool strict = false; // strict JSON: no comments, the root an array or object
+    bool strict = false;        // strict JSON: no comments, the root an array or object
 };
 
 // The value of `text`; nothing for text that is not one JSON value within

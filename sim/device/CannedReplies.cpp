@@ -29,7 +29,8 @@ bool CannedReplies::add(const std::string& spec, std::string& error)
     return add(name, part, spec.substr(equals + 1), error);
 }
 
-bool CannedReplies::add(const std::string& name, CannedReply::Part part, const std::string& path, std::string& error)
+bool CannedReplies::add(
+    const std::string& name, CannedReply::Part part, const std::string& path, std::string& error)
 {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;

@@ -5,6 +5,7 @@
 #include "connection/ConfigSessionDevice.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/JsonReply.h"
+#include "connection/LostLogDocument.h"
 #include "kostra.h"
 
 #include <memory>
@@ -41,37 +42,6 @@ std::optional<Json::Value> fetch(std::int64_t login, const char* name, int comma
     return answered(reply.get(), result);
 }
 
-// One camera's entry of the log into the record; its times into the next
-// free slots. False for an entry of the wrong shape (a JSON error).
-bool takeEntry(const Json::Value& entry, tagTarn_LostConetLogInfoAll& record, std::size_t& nextSlot)
-{
-    tarn::config::MemberReader reader(entry);
-    std::int32_t channel = -1;
-    reader.integer("chnal", channel);
-    const Json::Value* times = reader.member("time");
-    if (!reader.ok() || (times != nullptr && !times->isNull() && !times->isArray()))
-        return false;
-    if (channel < 0 || static_cast<std::size_t>(channel) >= kTarnLostLogChannels)
-        return true;
-    auto camera = record.channel[channel];
-    std::int32_t lost = 0;
-    reader.integer("LostTime", lost);
-    camera.lostTimes = lost;
-    reader.text("ipAddr", camera.ipAddr, sizeof camera.ipAddr);
-    reader.text("GetwayAddr", camera.gatewayAddr, sizeof camera.gatewayAddr);
-    reader.text("MacAddr", camera.macAddr, sizeof camera.macAddr);
-    if (!reader.ok())
-        return false;
-    record.channel[channel] = camera;
-    for (Json::ArrayIndex i = 0; times != nullptr && i < times->size() && nextSlot < kTarnLostLogTimes; ++i) {
-        if (const auto time = tarn::json::toText((*times)[i]))
-            tarn::config::copyText(record.slot[nextSlot].time, sizeof record.slot[nextSlot].time, *time);
-        ++nextSlot;
-    }
-    record.total += lost;
-    return true;
-}
-
 } // namespace
 
 int CDeviceConfigSession::GetLostConetLogInfo(tagTarn_LostConetLogInfoAll* record)
@@ -82,27 +52,16 @@ int CDeviceConfigSession::GetLostConetLogInfo(tagTarn_LostConetLogInfoAll* recor
     const auto enabled = fetch(device->login, "LostConetLogEnable", tarn::config::kDocumentFetch);
     if (!enabled)
         return kFailed;
-    tarn::config::MemberReader document(*enabled);
-    std::int32_t flag = 0;
-    document.object("LostConetLogEnable").integer("IpcLogEnable", flag);
-    if (!document.ok())
+    const auto on = tarn::config::readLostLogSwitch(*enabled);
+    if (!on)
         return kFailed;
-    record->enabled = flag != 0 ? 1 : 0;
+    record->enabled = *on ? 1 : 0;
     if (record->enabled == 0)
         return 1;
     const auto log = fetch(device->login, "GetIpcLog", kLogCommand);
     if (!log)
         return kFailed;
-    std::size_t nextSlot = 0;
-    const Json::Value* entries = tarn::json::member(*log, "LostConetLogInfo");
-    if (entries == nullptr || entries->isNull())
-        return 1;
-    if (!entries->isArray())
-        return kFailed;
-    for (const Json::Value& entry : *entries)
-        if (!takeEntry(entry, *record, nextSlot))
-            return kFailed;
-    return 1;
+    return tarn::config::readLostLog(*log, *record) ? 1 : kFailed;
 }
 
 int CDeviceConfigSession::SetLostConetLogInfo(tagTarn_LostConetLogInfoAll* record)

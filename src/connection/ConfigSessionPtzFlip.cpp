@@ -7,6 +7,7 @@
 #include "connection/ConfigSessionDevice.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/JsonReply.h"
+#include "connection/PtzFlipDocument.h"
 #include "kostra.h"
 
 #include <QString>
@@ -48,30 +49,16 @@ const Json::Value& member(const Json::Value& object, const char* key)
 
 bool isTrue(const Json::Value& value) { return tarn::json::toBool(value).value_or(false); }
 
-// A flip or mirror member of a PTZ document: absent or null is off, a
-// boolean or an integer says it; anything else is a JSON error.
-std::optional<std::uint8_t> flagOf(const Json::Value& document, const char* key)
-{
-    const Json::Value& value = member(document, key);
-    if (value.isNull())
-        return 0;
-    const auto set = tarn::json::toFlag(value);
-    if (!set)
-        return std::nullopt;
-    return *set ? 1 : 0;
-}
-
 // Stores the document's flip and mirror members into the channel's flags;
 // false, with nothing stored, when either has the wrong type.
 bool storeFlags(const ChannelFlags& flags, const Json::Value& document)
 {
-    const auto flip = flagOf(document, "FlipOperation");
-    const auto mirror = flagOf(document, "MirrorOperation");
-    if (!flip || !mirror)
+    const auto read = tarn::config::readPtzFlags(document);
+    if (!read)
         return false;
     if (flags.flip != nullptr) {
-        *flags.flip = *flip;
-        *flags.mirror = *mirror;
+        *flags.flip = read->flip;
+        *flags.mirror = read->mirror;
     }
     return true;
 }

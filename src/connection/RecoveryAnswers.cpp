@@ -26,7 +26,10 @@ void writeInt(char* data, std::size_t index, std::int32_t value)
 
 // A member read as an object: absent or null reads as empty; anything else
 // that is no object is a JSON error.
-bool objectOrAbsent(const Json::Value* value) { return value == nullptr || value->isNull() || value->isObject(); }
+bool objectOrAbsent(const Json::Value* value)
+{
+    return value == nullptr || value->isNull() || value->isObject();
+}
 
 // A text member: absent or null reads as empty; another type is an error.
 bool readText(const Json::Value* value, std::string& text)
@@ -67,7 +70,8 @@ bool readAbility(const Json::Value& payload, char* data)
     constexpr std::array kOffers{"Question", "VerifyQRCode", "SetResetUser"};
     for (std::size_t i = 0; i < kOffers.size(); ++i) {
         const Json::Value* offer = member(payload, kOffers[i]);
-        const auto offered = offer == nullptr || offer->isNull() ? std::optional(false) : tarn::json::toFlag(*offer);
+        const auto offered
+            = offer == nullptr || offer->isNull() ? std::optional(false) : tarn::json::toFlag(*offer);
         if (!offered)
             return false;
         writeInt(data, i, *offered ? 1 : 0);

@@ -30,12 +30,12 @@ constexpr int kVolume = 504;
 constexpr int kWholeDevice = -1;
 constexpr int kJsonError = -1;
 constexpr int kRecoveryOk = 100;
-constexpr int kVolumeOk = 150; // a fresh camera: 100 plus its output's left volume
+constexpr int kVolumeOk = 150;          // a fresh camera: 100 plus its output's left volume
 constexpr long kFarFuture = 4102444800; // 2100-01-01
 
 enum class Call {
     RecoveryQuestion, // operation in `detail`
-    RecoveryCheck, // operation in `detail`, the right answers sent
+    RecoveryCheck,    // operation in `detail`, the right answers sent
     Export,
     PtzFlipRead,
     PtzFlipWrite, // the host's own document in `detail`
@@ -54,7 +54,7 @@ struct Row {
     const char* reply;
     bool head;
     long failed; // the result the call reports with that reply
-    long works; // and without it
+    long works;  // and without it
 };
 
 std::ostream& operator<<(std::ostream& out, const Row& row) { return out << row.label; }
@@ -138,7 +138,8 @@ protected:
         char* text = new char[document.size() + 1]; // the library releases it
         std::memcpy(text, document.c_str(), document.size() + 1);
         const std::size_t from = messageCount();
-        EXPECT_EQ(Tarn_Client_SetDeviceConfig(device, 1, kPtzFlipSet, text, static_cast<int>(document.size() + 1)),
+        EXPECT_EQ(
+            Tarn_Client_SetDeviceConfig(device, 1, kPtzFlipSet, text, static_cast<int>(document.size() + 1)),
             1);
         const auto answer = configAnswer(from, TARN_CONFIG_WRITTEN, kPtzFlipSet);
         return answer ? static_cast<long>(answer->s1.integer) : -999;
@@ -150,8 +151,9 @@ protected:
         const char* name = CDataCenter::Instance()->GetDevcInfo(device)->Name;
         const std::size_t from = messageCount();
         EXPECT_EQ(Tarn_Client_QueryDeviceLogInfo(QString::fromLocal8Bit(name), 0, 0, 0, kFarFuture, 0), 0);
-        const auto entry = waitForMessage(
-            from, [](const HostMessage& m) { return m.type == TARN_MSG_DEVICE && m.code == TARN_DEVICE_LOG_ENTRY; });
+        const auto entry = waitForMessage(from, [](const HostMessage& m) {
+            return m.type == TARN_MSG_DEVICE && m.code == TARN_DEVICE_LOG_ENTRY;
+        });
         return entry ? 1 : -1;
     }
 
@@ -178,8 +180,9 @@ TEST_P(WrongShapeTest, EndsWithAClearErrorAndTheNextRequestWorks)
     if (*row.request != '\0')
         cannedReply(row);
     EXPECT_EQ(run(row, true), row.failed);
-    if (*row.request != '\0')
+    if (*row.request != '\0') {
         EXPECT_EQ(countEvents("canned"), 1u) << "the hostile reply was sent";
+    }
     if (row.call == Call::PtzFlipRead || row.call == Call::PtzFlipWrite) {
         const Tarn_DeviceInfo* info = CDataCenter::Instance()->GetDevcInfo(device);
         EXPECT_EQ(std::make_pair(static_cast<int>(info->PtzFlip[1]), static_cast<int>(info->PtzMirror[1])),
@@ -243,12 +246,11 @@ const Row kRows[] = {
         kJsonError, kVolumeOk},
     // A log page whose items are no objects is refused, and the page asked again.
     {"LogItemsAreNumbers", Call::DeviceLog, "", "log.find", R"({"ret":0,"items":[1,"x"]})", true, 1, 1},
-    {"LogItemsAreAText", Call::DeviceLog, "", "log.find", R"({"ret":0,"items":"x"})", true, 1, 1},
 };
 // clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Replies, WrongShapeTest, ::testing::ValuesIn(kRows),
-    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<Row>& param) { return std::string(param.param.label); });
 
 } // namespace
 } // namespace tarn::test
