@@ -172,6 +172,8 @@ TEST(JsonTranslation, BadRepliesGiveErrors)
         {"Ret of the wrong type", R"({"Name":"General.General","Ret":"100"})", -1, true},
         {"payload not an object", reply("General.General", "[1,2]"), -1, true},
         {"value of the wrong type", reply("General.General", R"({"LocalNo":3,"MachineName":{}})"), -1, false},
+        {"byte out of range", reply("General.General", R"({"LocalNo":3,"FontSize":300})"), -1, false},
+        {"byte negative", reply("General.General", R"({"LocalNo":3,"IranCalendarEnable":-1})"), -1, false},
         {"deep nesting", reply("General.General", deep), -1, true},
         {"trailing text", reply("General.General", "{}") + "x", -1, true},
     };
