@@ -99,6 +99,12 @@ const Json::Value* member(const Json::Value& object, std::string_view key)
     return object.find(key.data(), key.data() + key.size());
 }
 
+const Json::Value& at(const Json::Value& object, std::string_view key)
+{
+    const Json::Value* value = member(object, key);
+    return value != nullptr ? *value : Json::Value::nullSingleton();
+}
+
 const Json::Value* element(const Json::Value& array, Json::ArrayIndex index)
 {
     if (!array.isArray() || index >= array.size())

@@ -49,6 +49,9 @@ std::optional<std::string> toText(const Json::Value& value);
 // The member `key` of `object`; null when `object` is no object or has no
 // such member.
 const Json::Value* member(const Json::Value& object, std::string_view key);
+// The member, or the null value when `object` is no object or has no such
+// member: the never-throwing form of a const operator[].
+const Json::Value& at(const Json::Value& object, std::string_view key);
 // The element `index` of `array`; null when it is no array or too short.
 const Json::Value* element(const Json::Value& array, Json::ArrayIndex index);
 // The member when it is an object (or an array); null otherwise.

@@ -182,8 +182,7 @@ bool readCarShapeDocument(const Json::Value& document, Block& block)
     for (const IntField& f : kHandlerInts)
         handler.integer(f.key, block.*f.field);
     handler.text("AlarmInfo", block.AlarmInfo, sizeof block.AlarmInfo);
-    const Json::Value& handlerValue
-        = document.isObject() ? document["EventHandler"] : Json::Value::nullSingleton();
+    const Json::Value& handlerValue = tarn::json::at(document, "EventHandler");
     for (const MaskField& f : kHandlerMasks)
         if (handler.member(f.key) != nullptr && !readMask(handlerValue, f.key, (block.*f.field).flag))
             handler.fail();

@@ -41,11 +41,7 @@ bool oneChannelCamera(const Tarn_DeviceInfo& device)
     return device.AnalogChan == 1 && device.DigitalChan == 0;
 }
 
-const Json::Value& member(const Json::Value& object, const char* key)
-{
-    const Json::Value* value = tarn::json::member(object, key);
-    return value != nullptr ? *value : Json::Value::nullSingleton();
-}
+const Json::Value& member(const Json::Value& object, const char* key) { return tarn::json::at(object, key); }
 
 bool isTrue(const Json::Value& value) { return tarn::json::toBool(value).value_or(false); }
 

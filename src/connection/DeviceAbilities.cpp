@@ -28,11 +28,7 @@ bool abilityFlag(const Json::Value& otherFunction, const char* name)
 
 bool applySystemFunction(const Json::Value& document, Tarn_DeviceInfo& out)
 {
-    const Json::Value* other = nullptr;
-    if (document.isObject() && document[kSystemFunction].isObject())
-        other = &document[kSystemFunction][kOtherFunction];
-    static const Json::Value kNone;
-    const Json::Value& functions = other ? *other : kNone;
+    const Json::Value& functions = tarn::json::at(tarn::json::at(document, kSystemFunction), kOtherFunction);
 
     out.SupportNetDetect = abilityFlag(functions, "SupportNetDetect");
     out.SupportSysRemoteCtrl = abilityFlag(functions, "SupportSysRemoteCtrl");

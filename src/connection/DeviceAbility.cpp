@@ -166,7 +166,7 @@ bool voiceTips(const Json::Value& list, std::vector<VoiceTip>& tips)
 bool readVoiceTips(const Json::Value& value, int, Record& record)
 {
     std::vector<VoiceTip> tips;
-    const Json::Value& list = value.isObject() ? value["VoiceTip"] : Json::Value::nullSingleton();
+    const Json::Value& list = tarn::json::at(value, "VoiceTip");
     if (!voiceTips(list, tips))
         return false;
     std::int32_t written = 0;
@@ -196,7 +196,7 @@ bool readLocalVoiceTips(const Json::Value& value, int, Record& record)
     if (selector < 0 || static_cast<std::size_t>(selector) >= kVoiceTipConfigNames.size())
         return false;
     std::vector<VoiceTip> tips;
-    if (!value.isObject() || !voiceTips(value["VoiceTip"], tips))
+    if (!value.isObject() || !voiceTips(tarn::json::at(value, "VoiceTip"), tips))
         return false;
     const std::string_view config = kVoiceTipConfigNames[static_cast<std::size_t>(selector)];
     const Json::Value* numbers = value.find(config.data(), config.data() + config.size());
@@ -363,11 +363,12 @@ bool readOsdLines(const Json::Value& value, int, Record& record)
 bool readResolutions(const Json::Value& value, int, Record& record)
 {
     constexpr std::array<const char*, kResolutionArrays> kArrays{"res_pw", "res_ph", "res_nw", "res_nh"};
-    if (!value.isObject() || !value["res_pw"].isArray())
+    const Json::Value* widths = tarn::json::arrayMember(value, "res_pw");
+    if (widths == nullptr)
         return false;
-    const Json::ArrayIndex count = std::min<Json::ArrayIndex>(value["res_pw"].size(), kResolutionValues);
+    const Json::ArrayIndex count = std::min<Json::ArrayIndex>(widths->size(), kResolutionValues);
     for (std::size_t a = 0; a < kArrays.size(); ++a) {
-        const Json::Value& list = value[kArrays[a]];
+        const Json::Value& list = tarn::json::at(value, kArrays[a]);
         if (!list.isArray())
             return false;
         for (Json::ArrayIndex i = 0; i < count && i < list.size(); ++i) {

@@ -317,9 +317,10 @@ std::optional<Json::Value> writeFunctionEnable(const char* bytes, const CurrentD
     if (!reply)
         return std::nullopt;
     auto parsed = parseJson(*reply);
-    if (!parsed || !parsed->isObject() || !(*parsed)[kName].isObject())
+    const Json::Value* stored = parsed ? tarn::json::objectMember(*parsed, kName) : nullptr;
+    if (stored == nullptr)
         return std::nullopt;
-    Json::Value doc = (*parsed)[kName];
+    Json::Value doc = *stored;
     doc["FaceFunctionEnable"] = load<tagTarn_FunctionEnable>(bytes).FaceFunctionEnable != 0;
     return doc;
 }
