@@ -13,20 +13,20 @@ constexpr std::string_view kHeadSuffix = ":head";
 
 } // namespace
 
-bool CannedReplies::add(const std::string& spec, std::string& error)
+bool CannedReplies::add(const std::string& option, std::string& error)
 {
-    const auto equals = spec.find('=');
-    if (equals == std::string::npos || equals == 0 || equals + 1 == spec.size()) {
+    const auto equals = option.find('=');
+    if (equals == std::string::npos || equals == 0 || equals + 1 == option.size()) {
         error = "a canned reply is NAME=FILE or NAME:head=FILE";
         return false;
     }
-    std::string name = spec.substr(0, equals);
+    std::string name = option.substr(0, equals);
     auto part = CannedReply::Part::Body;
     if (name.size() > kHeadSuffix.size() && name.ends_with(kHeadSuffix)) {
         name.resize(name.size() - kHeadSuffix.size());
         part = CannedReply::Part::Head;
     }
-    return add(name, part, spec.substr(equals + 1), error);
+    return add(name, part, option.substr(equals + 1), error);
 }
 
 bool CannedReplies::add(

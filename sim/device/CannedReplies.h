@@ -24,9 +24,9 @@ struct CannedReply {
 
 class CannedReplies {
 public:
-    // `spec` is NAME=FILE (body) or NAME:head=FILE; the file is read now.
+    // `option` is NAME=FILE (body) or NAME:head=FILE; the file is read now.
     // False with the reason.
-    bool add(const std::string& spec, std::string& error);
+    bool add(const std::string& option, std::string& error);
     bool add(const std::string& name, CannedReply::Part part, const std::string& path, std::string& error);
 
     // The reply for the next request named `operation`, or whose "name" or

@@ -68,8 +68,8 @@ Simulator::~Simulator() { stop(); }
 
 bool Simulator::start(std::string& error)
 {
-    for (const auto& spec : m_options.replies)
-        if (!m_canned.add(spec, error))
+    for (const auto& option : m_options.replies)
+        if (!m_canned.add(option, error))
             return false;
     m_loop.setTick(kSweepEvery, [this] {
         for (const auto& device : m_devices)
