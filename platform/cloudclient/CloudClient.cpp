@@ -1,8 +1,7 @@
 // The six calls of the cloud-device client.
 #include "CloudExchange.h"
+#include "JsonRead.h"
 #include "VeskCloudClientAPI.h"
-
-#include <QJsonArray>
 
 #include <algorithm>
 #include <cstring>
@@ -28,12 +27,39 @@ template <std::size_t N> void setField(char (&field)[N], const QString& text)
     std::memcpy(field, bytes.constData(), length);
 }
 
+// A text member of an answer into its field: absent or null leaves the field
+// (or, with `clear`, empties it); false for a member of another type.
+template <std::size_t N>
+bool readText(const Json::Value& answer, const char* key, char (&field)[N], bool clear = false)
+{
+    const Json::Value* value = tarn::json::member(answer, key);
+    if (value == nullptr || value->isNull()) {
+        if (clear)
+            std::memset(field, 0, N);
+        return true;
+    }
+    const auto text = tarn::json::toText(*value);
+    if (!text)
+        return false;
+    setField(field, QString::fromStdString(*text));
+    return true;
+}
+
+// One device of the account's list; false for an entry of the wrong shape.
+bool readDevice(const Json::Value& device, CloudDeviceEntry& entry)
+{
+    entry = CloudDeviceEntry{};
+    return device.isObject() && readText(device, "serial", entry.serial)
+        && readText(device, "name", entry.name) && readText(device, "user", entry.userName)
+        && readText(device, "password", entry.password);
+}
+
 QJsonObject accountRequest(const char* op, const char* account, const char* password)
 {
     return {{"op", op}, {"account", QString::fromUtf8(account)}, {"password", QString::fromUtf8(password)}};
 }
 
-int exchange(const QJsonObject& request, QJsonObject& answer)
+int exchange(const QJsonObject& request, Json::Value& answer)
 {
     std::lock_guard lock(g_mutex);
     if (!g_initialised)
@@ -43,7 +69,7 @@ int exchange(const QJsonObject& request, QJsonObject& answer)
 
 int exchange(const QJsonObject& request)
 {
-    QJsonObject answer;
+    Json::Value answer;
     return exchange(request, answer);
 }
 
@@ -54,7 +80,7 @@ int VeskCloudClient_Init(const char* server, int port, int timeoutMs)
     if (server == nullptr || port <= 0 || port > 0xffff || timeoutMs <= 0)
         return VESK_CLOUD_ERROR_ARGUMENT;
     const CloudEndpoint endpoint{QString::fromUtf8(server), port, timeoutMs};
-    QJsonObject answer;
+    Json::Value answer;
     std::lock_guard lock(g_mutex);
     g_endpoint = endpoint;
     g_initialised = true;
@@ -98,21 +124,20 @@ int VeskCloudClient_GetDeviceByUserName(CloudDeviceEntry* buffer, const char* ac
 {
     if (buffer == nullptr || account == nullptr || password == nullptr)
         return VESK_CLOUD_ERROR_ARGUMENT;
-    QJsonObject answer;
+    Json::Value answer;
     const int result = exchange(accountRequest("getDevices", account, password), answer);
     if (result < 0)
         return result;
-    const QJsonArray devices = answer.value("devices").toArray();
+    const Json::Value* listed = tarn::json::member(answer, "devices");
+    if (listed == nullptr || listed->isNull())
+        return 0;
+    if (!listed->isArray())
+        return VESK_CLOUD_ERROR_PROTOCOL;
+    const Json::Value& devices = *listed;
     const int written = std::min<int>(static_cast<int>(devices.size()), VESK_CLOUD_MAX_DEVICES);
-    for (int i = 0; i < written; ++i) {
-        const QJsonObject device = devices[i].toObject();
-        CloudDeviceEntry& entry = buffer[i];
-        std::memset(&entry, 0, sizeof entry);
-        setField(entry.serial, device.value("serial").toString());
-        setField(entry.name, device.value("name").toString());
-        setField(entry.userName, device.value("user").toString());
-        setField(entry.password, device.value("password").toString());
-    }
+    for (int i = 0; i < written; ++i)
+        if (!readDevice(devices[static_cast<Json::ArrayIndex>(i)], buffer[i]))
+            return VESK_CLOUD_ERROR_PROTOCOL;
     return static_cast<int>(devices.size());
 }
 
@@ -120,16 +145,18 @@ int VeskCloudClient_TestUpdate(CloudUpdateInfo* info, CloudAppVersion* version, 
 {
     if (info == nullptr || version == nullptr)
         return VESK_CLOUD_ERROR_ARGUMENT;
-    QJsonObject answer;
+    Json::Value answer;
     const int result
         = exchange(QJsonObject{{"op", "testUpdate"}, {"ident", fieldText(info->ident)},
                        {"version", fieldText(version->version)}, {"date", fieldText(version->date)}},
             answer);
     if (result < 0)
         return result;
-    info->result = result;
-    setField(info->ident, answer.value("ident").toString(fieldText(info->ident)));
-    setField(info->version, answer.value("version").toString());
-    setField(info->notes, answer.value("notes").toString());
+    CloudUpdateInfo read = *info;
+    read.result = result;
+    if (!readText(answer, "ident", read.ident) || !readText(answer, "version", read.version, true)
+        || !readText(answer, "notes", read.notes, true))
+        return VESK_CLOUD_ERROR_PROTOCOL;
+    *info = read;
     return result;
 }

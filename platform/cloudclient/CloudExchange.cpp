@@ -1,5 +1,7 @@
 #include "CloudExchange.h"
 
+#include "JsonRead.h"
+
 #include "VeskCloudClientAPI.h"
 
 #include <QDeadlineTimer>
@@ -24,9 +26,9 @@ int remainingMs(const QDeadlineTimer& deadline) { return static_cast<int>(deadli
 
 } // namespace
 
-int exchangeWithCloud(const CloudEndpoint& endpoint, const QJsonObject& request, QJsonObject& answer)
+int exchangeWithCloud(const CloudEndpoint& endpoint, const QJsonObject& request, Json::Value& answer)
 {
-    answer = QJsonObject();
+    answer = Json::Value(Json::objectValue);
     const QDeadlineTimer deadline(endpoint.timeoutMs);
     QSslSocket socket;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -46,11 +48,13 @@ int exchangeWithCloud(const CloudEndpoint& endpoint, const QJsonObject& request,
                 return VESK_CLOUD_ERROR_CLOSED;
         }
     }
-    const QJsonDocument document = QJsonDocument::fromJson(socket.readLine());
+    const QByteArray line = socket.readLine();
     socket.disconnectFromHost();
-    const QJsonValue result = document.object().value("result");
-    if (!document.isObject() || !result.isDouble())
+    auto document
+        = tarn::json::parseObject(std::string_view(line.constData(), static_cast<std::size_t>(line.size())));
+    const auto result = document ? tarn::json::intMember(*document, "result") : std::nullopt;
+    if (!result)
         return VESK_CLOUD_ERROR_PROTOCOL;
-    answer = document.object();
-    return result.toInt();
+    answer = std::move(*document);
+    return *result;
 }

@@ -4,11 +4,8 @@
 // devices alike (C++ only). Anyone on the LAN can send anything, so the
 // reading never throws and bounds its nesting.
 
-#include <json/reader.h>
-#include <json/value.h>
+#include "JsonRead.h"
 
-#include <exception>
-#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -18,16 +15,5 @@ inline constexpr int kLanJsonMaxNesting = 16;
 // The JSON object of `text`; nothing when it is no object or cannot be read.
 inline std::optional<Json::Value> lanParseObject(std::string_view text)
 {
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = kLanJsonMaxNesting;
-    builder["collectComments"] = false;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, nullptr) || !root.isObject())
-            return std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-    return root;
+    return tarn::json::parseObject(text, {.nestingLimit = kLanJsonMaxNesting, .rejectTrailing = false});
 }

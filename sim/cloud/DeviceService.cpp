@@ -16,6 +16,12 @@ void DeviceService::serve(QSslSocket* socket)
     connect(socket, &QIODevice::readyRead, this, [this, socket] {
         while (socket->canReadLine()) {
             const QJsonObject request = QJsonDocument::fromJson(socket->readLine()).object();
+            const QString op = request.value("op").toString();
+            if (m_canned.contains(op)) {
+                emitEvent({{"event", "canned"}, {"op", op}});
+                socket->write(m_canned.take(op) + '\n');
+                continue;
+            }
             bool silent = false;
             const QJsonObject reply = answer(request, silent);
             emitEvent({{"event", "cloud-request"}, {"op", request.value("op")},

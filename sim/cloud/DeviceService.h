@@ -2,7 +2,9 @@
 
 #include "AccountBook.h"
 
+#include <QByteArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QObject>
 
 class QSslSocket;
@@ -20,6 +22,10 @@ class DeviceService : public QObject {
 public:
     explicit DeviceService(AccountBook& book, QObject* parent = nullptr);
 
+    // The next request of `op` is answered with `line` as it stands, in place
+    // of the service's own answer.
+    void cannedReply(const QString& op, const QByteArray& line) { m_canned.insert(op, line); }
+
 public Q_SLOTS:
     void serve(QSslSocket* socket);
 
@@ -29,4 +35,5 @@ private:
     QJsonObject accountOperation(const QString& op, const QJsonObject& request);
 
     AccountBook& m_book;
+    QMap<QString, QByteArray> m_canned;
 };

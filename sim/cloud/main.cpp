@@ -60,8 +60,12 @@ int main(int argc, char** argv)
     const QCommandLineOption appSecret("app-secret", "Application secret of the signatures.", "text");
     const QCommandLineOption modulus(
         "modulus", "Scramble modulus of the signatures (default 8).", "number", "8");
+    const QCommandLineOption reply("reply",
+        "Answer the first cloud-device request of OP with the first line of FILE as it stands "
+        "(any number of times).",
+        "op=file");
     parser.addOptions(
-        {accounts, cert, key, listen, devicePort, httpsPort, appId, appKey, appSecret, modulus});
+        {accounts, cert, key, listen, devicePort, httpsPort, appId, appKey, appSecret, modulus, reply});
     parser.process(app);
 
     for (const QCommandLineOption& required : {accounts, cert, key}) {
@@ -84,6 +88,13 @@ int main(int argc, char** argv)
     const AppIdentity identity{parser.value(appId).toUtf8(), parser.value(appKey).toUtf8(),
         parser.value(appSecret).toUtf8(), parser.value(modulus).toInt()};
     DeviceService devices(book);
+    for (const QString& canned : parser.values(reply)) {
+        const int equals = canned.indexOf('=');
+        QFile file(canned.mid(equals + 1));
+        if (equals <= 0 || !file.open(QIODevice::ReadOnly))
+            return fail("--reply wants OP=FILE, a file that can be read: " + canned);
+        devices.cannedReply(canned.left(equals), file.readLine().trimmed());
+    }
     HttpsService https(book, identity);
     TlsServer deviceServer(chain, privateKey, "device");
     TlsServer httpsServer(chain, privateKey, "https");

@@ -506,6 +506,16 @@ const Operation kOperations[] = {
     {"version.get", true, versionGet},
 };
 
+// The canned reply for a request: by its operation, or by the document or
+// recovery step it names.
+std::optional<CannedReply> cannedReply(Simulator& simulator, const Message& request, const char* operation)
+{
+    std::string name = textMember(request.json, "name", 128);
+    if (name.empty())
+        name = textMember(request.json, "operation", 128);
+    return simulator.cannedReplies().take(operation, name);
+}
+
 } // namespace
 
 void Device::handle(Peer& peer, const Message& request)
@@ -515,6 +525,7 @@ void Device::handle(Peer& peer, const Message& request)
         if (request.name == candidate.name)
             operation = &candidate;
     Reply reply;
+    bool keepRet = false;
     if (operation == nullptr)
         reply.ret = KOSTRA_ERR_NOT_SUPPORTED;
     else if (operation->needsLogin && !peer.loggedIn)
@@ -527,13 +538,23 @@ void Device::handle(Peer& peer, const Message& request)
             return; // taken, and never answered
         }
         reply.ret = failure;
+    } else if (auto canned = cannedReply(m_simulator, request, operation->name)) {
+        Json::Value event = eventOf(*this, "canned");
+        event["operation"] = operation->name;
+        m_simulator.emit(event);
+        keepRet = canned->part == CannedReply::Part::Head && canned->head.isMember("ret");
+        if (canned->part == CannedReply::Part::Head)
+            reply.json = std::move(canned->head);
+        else
+            reply.body = std::move(canned->text);
     } else
         operation->handler(*this, peer, request, reply);
     // Requests without a sequence number want no answer.
     if (!request.json.isMember("seq") || peer.link->isClosed())
         return;
     reply.json["seq"] = request.json["seq"];
-    reply.json["ret"] = reply.ret;
+    if (!keepRet)
+        reply.json["ret"] = reply.ret;
     peer.link->send({"reply", std::move(reply.json), std::move(reply.body)});
 }
 

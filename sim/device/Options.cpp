@@ -54,6 +54,7 @@ const OptionRow kOptions[] = {
     {"--state", [](const std::string& v, Options& o) { return o.stateDir = v, !v.empty(); }},
     {"--source", [](const std::string& v, Options& o) { return o.source = v, !v.empty(); }},
     {"--sub-source", [](const std::string& v, Options& o) { return o.subSource = v, !v.empty(); }},
+    {"--reply", [](const std::string& v, Options& o) { return o.replies.push_back(v), !v.empty(); }},
     {"--send-log", [](const std::string& v, Options& o) { return o.sendLog = v, !v.empty(); }},
     {"--recordings",
         [](const std::string& v, Options& o) { return parseInt(v, 0, kMaxRecordings, o.recordings); }},
@@ -89,6 +90,9 @@ const char* usageText()
            "  --lan                also answer the LAN search and the network change\n"
            "                       without login (UDP port 34569, every interface);\n"
            "                       after a change the device listens at its new address\n"
+           "  --reply NAME=FILE    answer the first request named NAME (an operation, or a\n"
+           "                       document or recovery name) with FILE as its body;\n"
+           "                       NAME:head=FILE: with FILE's JSON object as its head\n"
            "  --help               this text\n"
            "\n"
            "Standard output: one JSON object per line, {\"event\":\"ready\",...} first.\n"
@@ -97,7 +101,8 @@ const char* usageText()
            "  drop                         close every link\n"
            "  cut-pictures COUNT           send only COUNT pictures of the next picture search\n"
            "  hang | resume                fall silent without closing, and back\n"
-           "  fail OPERATION CODE          answer the next such operation with CODE\n";
+           "  fail OPERATION CODE          answer the next such operation with CODE\n"
+           "  reply NAME[:head] FILE       answer the next request named NAME with FILE\n";
 }
 
 std::optional<Options> parseOptions(int argc, const char* const* argv, std::string& error, bool& help)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarn::devsim {
 
@@ -32,6 +33,8 @@ struct Options {
     int idleLimitSeconds = 60;
     // Where to note when each live video frame is sent (empty: nowhere).
     std::string sendLog;
+    // Canned replies, NAME=FILE or NAME:head=FILE (see CannedReplies).
+    std::vector<std::string> replies;
 };
 
 // The options, or nothing with the reason in `error`; `help` is set for --help.

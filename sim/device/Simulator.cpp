@@ -69,6 +69,9 @@ Simulator::~Simulator() { stop(); }
 
 bool Simulator::start(std::string& error)
 {
+    for (const auto& option : m_options.replies)
+        if (!m_canned.add(option, error))
+            return false;
     m_loop.setTick(kSweepEvery, [this] {
         for (const auto& device : m_devices)
             device->sweep();
@@ -300,6 +303,10 @@ bool Simulator::command(const std::string& line, std::string& error)
         }
         m_pictureCut = count;
         event["count"] = count;
+    } else if (verb == "reply" && args.size() == 3) {
+        if (!m_canned.add(args[1] + "=" + args[2], error))
+            return false;
+        event["name"] = args[1];
     } else if (verb == "stuck-log" && args.size() == 1) {
         m_logStuck = true;
     } else if (verb == "stall" && args.size() == 2) {

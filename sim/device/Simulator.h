@@ -4,6 +4,7 @@
 // serves all their links, the commands of standard input and the JSON event
 // lines of standard output. Tests may link it and drive it directly.
 
+#include "CannedReplies.h"
 #include "Options.h"
 #include "SendLog.h"
 #include "wire/EventLoop.h"
@@ -63,6 +64,7 @@ public:
     // kNoAnswer when it is to go unanswered.
     static constexpr int kNoAnswer = std::numeric_limits<int>::min();
     int takeFailure(const std::string& operation);
+    CannedReplies& cannedReplies() { return m_canned; }
     // Where the device with this serial listens; false when none has it.
     bool locate(const std::string& serial, std::string& address, int& port) const;
 
@@ -85,6 +87,7 @@ private:
     std::mutex m_sinkMutex;
     std::mutex m_failMutex;
     std::map<std::string, int> m_failures;
+    CannedReplies m_canned;
 };
 
 } // namespace tarn::devsim

@@ -12,39 +12,42 @@ namespace {
 
 CTourInfoManager* tours() { return CTourInfoManager::Instance(); }
 CViewProjectInfoManager* views() { return CViewProjectInfoManager::Instance(); }
-int asInt(bool value) { return value ? 1 : 0; }
+int resultOf(bool value) { return value ? 1 : 0; }
 
 } // namespace
 
 int CDataCenter::ReadAllGroupInfoFormDB()
 {
-    return asInt(CDeviceInfoManager::Instance()->readAllGroupsFromDB());
+    return resultOf(CDeviceInfoManager::Instance()->readAllGroupsFromDB());
 }
 
-int CDataCenter::ReadAllUserInfo() { return asInt(CUserInfoManager::Instance()->readAllUsers()); }
+int CDataCenter::ReadAllUserInfo() { return resultOf(CUserInfoManager::Instance()->readAllUsers()); }
 
 int CDataCenter::ReadAllTourInfoFromDB()
 {
     const bool projects = tours()->readAllProjects();
     const bool groups = tours()->readAllGroupsFromDB();
-    return asInt(projects && groups);
+    return resultOf(projects && groups);
 }
 
 Tarn_TourGroupInfo* CDataCenter::GetTourGroupInfo(int id) { return tours()->getGroupInfo(id); }
 Tarn_TourGroupInfo* CDataCenter::GetFirstTourGroupInfo() { return tours()->GetFirstGroupInfo(); }
 Tarn_TourGroupInfo* CDataCenter::GetNextTourGroupInfo() { return tours()->GetNextGroupInfo(); }
-int CDataCenter::AddTourGroupIInfo(Tarn_TourGroupInfo* group) { return asInt(tours()->insertGroup(group)); }
+int CDataCenter::AddTourGroupIInfo(Tarn_TourGroupInfo* group)
+{
+    return resultOf(tours()->insertGroup(group));
+}
 
 int CDataCenter::EditTourGroupInfo(int id, Tarn_TourGroupInfo* group)
 {
-    return asInt(tours()->updateGroup(id, group));
+    return resultOf(tours()->updateGroup(id, group));
 }
 
 int CDataCenter::RemoveTourGroupInfo(int id)
 {
     if (!tours()->removeGroup(id))
         return 0;
-    return asInt(tours()->removeProjectByGroupID(id));
+    return resultOf(tours()->removeProjectByGroupID(id));
 }
 
 tagTarn_ProjectInfo* CDataCenter::GetProjectInfo(int id) { return tours()->getProjectInfo(id); }
@@ -52,15 +55,15 @@ tagTarn_ProjectInfo* CDataCenter::GetFirstProjectInfo() { return tours()->GetFir
 tagTarn_ProjectInfo* CDataCenter::GetNextProjectInfo() { return tours()->GetNextProjectInfo(); }
 int CDataCenter::AddProjectInfo(tagTarn_ProjectInfo* project)
 {
-    return asInt(tours()->appendProject(project));
+    return resultOf(tours()->appendProject(project));
 }
 
 int CDataCenter::EditProjectInfo(int id, tagTarn_ProjectInfo* project)
 {
-    return asInt(tours()->updateProject(id, project));
+    return resultOf(tours()->updateProject(id, project));
 }
 
-int CDataCenter::RemoveProjectInfo(int id) { return asInt(tours()->removeProject(id)); }
+int CDataCenter::RemoveProjectInfo(int id) { return resultOf(tours()->removeProject(id)); }
 int CDataCenter::GetTourGroupCount() { return tours()->groupCount(); }
 int CDataCenter::GetTourProjectsCount() { return tours()->projectCount(); }
 int CDataCenter::getTourProjectsCountByGroupID(int groupId)
@@ -68,7 +71,7 @@ int CDataCenter::getTourProjectsCountByGroupID(int groupId)
     return tours()->getProjectsCountByGroupID(groupId);
 }
 
-int CDataCenter::ReadAllViewInfoFromDB() { return asInt(views()->readAllProjects()); }
+int CDataCenter::ReadAllViewInfoFromDB() { return resultOf(views()->readAllProjects()); }
 tagTarn_ViewProjectInfo* CDataCenter::GetViewProjectInfo(int id) { return views()->getProjectInfo(id); }
 
 tagTarn_ViewProjectInfo* CDataCenter::GetViewProjectInfo(const char* name)
@@ -81,13 +84,13 @@ tagTarn_ViewProjectInfo* CDataCenter::GetNextViewProjectInfo() { return views()-
 
 int CDataCenter::AddViewProjectInfo(tagTarn_ViewProjectInfo* project)
 {
-    return asInt(views()->appendProject(project));
+    return resultOf(views()->appendProject(project));
 }
 
 int CDataCenter::EditViewProjectInfo(int id, tagTarn_ViewProjectInfo* project)
 {
-    return asInt(views()->updateProject(id, project));
+    return resultOf(views()->updateProject(id, project));
 }
 
-int CDataCenter::RemoveViewProjectInfo(int id) { return asInt(views()->removeProject(id)); }
+int CDataCenter::RemoveViewProjectInfo(int id) { return resultOf(views()->removeProject(id)); }
 int CDataCenter::GetViewProjectsCount() { return views()->projectCount(); }

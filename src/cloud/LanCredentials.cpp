@@ -75,7 +75,8 @@ bool DecryptData(std::string_view text, std::string& out, const unsigned char* i
 void fillDefaultCredentials(tagTarn_NetworkCommon_V2& record, const Json::Value& device)
 {
     const Json::Value* member = credentialMember(device);
-    if (member == nullptr || !member->isString())
+    const auto coded = member != nullptr ? tarn::json::toText(*member) : std::nullopt;
+    if (!coded)
         return;
     std::array<std::uint8_t, LAN_KEY_SIZE> key{};
     const std::string serial(lanFieldText(record.SN));
@@ -84,7 +85,7 @@ void fillDefaultCredentials(tagTarn_NetworkCommon_V2& record, const Json::Value&
         key.data(), serial.c_str(), feature.c_str(), record.BuildDate.hour, record.BuildDate.minute);
     const std::array<unsigned char, kAesBlock> iv{};
     std::string text;
-    if (!DecryptData(member->asString(), text, iv.data(), key.data()))
+    if (!DecryptData(*coded, text, iv.data(), key.data()))
         return;
     const std::size_t user = text.find(kUserMark);
     const std::size_t password = text.find(kPasswordMark);

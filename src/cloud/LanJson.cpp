@@ -4,39 +4,21 @@
 
 #include <json/writer.h>
 
-namespace {
-
-const Json::Value* member(const Json::Value& object, const char* name)
-{
-    return object.isObject() ? object.find(name, name + std::char_traits<char>::length(name)) : nullptr;
-}
-
-} // namespace
-
 std::optional<int> lanInt(const Json::Value& object, const char* name)
 {
-    const Json::Value* value = member(object, name);
-    if (value == nullptr || !value->isInt())
-        return std::nullopt;
-    return value->asInt();
+    return tarn::json::intMember(object, name);
 }
 
 int lanIntOrZero(const Json::Value& object, const char* name) { return lanInt(object, name).value_or(0); }
 
 std::string lanText(const Json::Value& object, const char* name)
 {
-    const Json::Value* value = member(object, name);
-    return value != nullptr && value->isString() ? value->asString() : std::string();
+    return tarn::json::textMember(object, name).value_or(std::string());
 }
 
 bool lanBool(const Json::Value& object, const char* name)
 {
-    const Json::Value* value = member(object, name);
-    if (value == nullptr)
-        return false;
-    if (value->isBool())
-        return value->asBool();
-    return value->isInt() && value->asInt() != 0;
+    return tarn::json::flagMember(object, name).value_or(false);
 }
 
 std::string writeLanObject(const Json::Value& object)

@@ -77,10 +77,11 @@ std::string sectionText(const tagTarn_TimeSection& s)
 
 bool readSection(const Json::Value& value, tagTarn_TimeSection& s)
 {
-    if (!value.isString())
+    const auto text = tarn::json::toText(value);
+    if (!text)
         return false;
     tagTarn_TimeSection read{};
-    if (std::sscanf(value.asCString(), kSectionFormat, &read.enable, &read.startHour, &read.startMinute,
+    if (std::sscanf(text->c_str(), kSectionFormat, &read.enable, &read.startHour, &read.startMinute,
             &read.startSecond, &read.endHour, &read.endMinute, &read.endSecond)
         != kSectionParts)
         return false;
@@ -91,7 +92,7 @@ bool readSection(const Json::Value& value, tagTarn_TimeSection& s)
 std::int32_t ptzLinkType(const Json::Value& value)
 {
     for (std::size_t type = 0; type < kPtzLinkTypes.size(); ++type)
-        if (value.isString() && value.asString() == kPtzLinkTypes[type])
+        if (tarn::json::toText(value) == kPtzLinkTypes[type])
             return static_cast<std::int32_t>(type);
     return kTarnPtzLinkNone;
 }
@@ -103,9 +104,12 @@ bool readPtzLinks(const Json::Value& list, Block& block)
     const Json::ArrayIndex count = std::min<Json::ArrayIndex>(list.size(), kTarnPtzLinkCount);
     for (Json::ArrayIndex i = 0; i < count; ++i) {
         const Json::Value& pair = list[i];
-        if (!pair.isArray() || pair.size() < 2 || !pair[1].isInt())
+        const Json::Value* kind = tarn::json::element(pair, 0);
+        const Json::Value* argument = tarn::json::element(pair, 1);
+        const auto number = argument != nullptr ? tarn::json::toInt(*argument) : std::nullopt;
+        if (!number)
             return false;
-        block.PtzLink[i] = {ptzLinkType(pair[0]), pair[1].asInt()};
+        block.PtzLink[i] = {ptzLinkType(*kind), *number};
     }
     return true;
 }
@@ -178,8 +182,7 @@ bool readCarShapeDocument(const Json::Value& document, Block& block)
     for (const IntField& f : kHandlerInts)
         handler.integer(f.key, block.*f.field);
     handler.text("AlarmInfo", block.AlarmInfo, sizeof block.AlarmInfo);
-    const Json::Value& handlerValue
-        = document.isObject() ? document["EventHandler"] : Json::Value::nullSingleton();
+    const Json::Value& handlerValue = tarn::json::at(document, "EventHandler");
     for (const MaskField& f : kHandlerMasks)
         if (handler.member(f.key) != nullptr && !readMask(handlerValue, f.key, (block.*f.field).flag))
             handler.fail();

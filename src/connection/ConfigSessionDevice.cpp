@@ -40,9 +40,12 @@ std::optional<Json::Value> fetchPayload(
         return std::nullopt;
     const auto text = replyText(reply.get(), kFetchReplyBytes);
     const auto parsed = text ? parseJson(*text) : std::nullopt;
-    if (!parsed || !parsed->isObject() || replyResult(*parsed) != 1 || !parsed->isMember(name))
+    if (!parsed || replyResult(*parsed) != 1)
         return std::nullopt;
-    return (*parsed)[name];
+    const Json::Value* payload = tarn::json::member(*parsed, name);
+    if (payload == nullptr)
+        return std::nullopt;
+    return *payload;
 }
 
 } // namespace tarn::config

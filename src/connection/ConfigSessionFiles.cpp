@@ -7,6 +7,7 @@
 #include "Global/AppPaths.h"
 #include "connection/ConfigSessionDevice.h"
 #include "connection/DeviceConfigSession.h"
+#include "connection/FileAnnouncement.h"
 #include "connection/JsonReply.h"
 #include "kostra.h"
 
@@ -113,10 +114,7 @@ qint64 announcedSize(const char* reply)
 {
     const auto text = tarn::config::replyText(reply, kExportReplyBytes);
     const auto answer = text ? tarn::config::parseJson(*text) : std::nullopt;
-    if (!answer || !answer->isObject() || tarn::config::replyResult(*answer) != 1)
-        return -1;
-    const Json::Value& size = (*answer)[kFileOperationName]["FileSize"];
-    return size.isInt64() && size.asInt64() >= 0 ? size.asInt64() : -1;
+    return answer ? tarn::config::announcedFileSize(*answer) : -1;
 }
 
 } // namespace

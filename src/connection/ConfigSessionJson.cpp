@@ -45,11 +45,8 @@ bool hasSecondLens(std::int64_t login, int channel)
         login, "bypass@SystemFunction", tarn::config::kCameraAbilityFetch, channel, kPassThroughWaitMs);
     if (!function || !function->isObject())
         return false;
-    const Json::Value& other = (*function)["OtherFunction"];
-    if (!other.isObject())
-        return false;
-    const Json::Value& lens = other["SupportScaleTwoLens"];
-    return lens.isBool() && lens.asBool();
+    const Json::Value* other = tarn::json::objectMember(*function, "OtherFunction");
+    return other != nullptr && tarn::json::boolMember(*other, "SupportScaleTwoLens").value_or(false);
 }
 
 // The gateway the device uses, as a dotted text; nothing when it cannot be read.

@@ -5,6 +5,7 @@
 #include "connection/ConfigSessionDevice.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/JsonReply.h"
+#include "connection/LostLogDocument.h"
 #include "kostra.h"
 
 #include <memory>
@@ -41,31 +42,6 @@ std::optional<Json::Value> fetch(std::int64_t login, const char* name, int comma
     return answered(reply.get(), result);
 }
 
-// One camera's entry of the log into the record; its times into the next free slots.
-void takeEntry(const Json::Value& entry, tagTarn_LostConetLogInfoAll& record, std::size_t& nextSlot)
-{
-    const auto channel = tarn::config::intMember(entry, "chnal");
-    if (!channel || *channel < 0 || static_cast<std::size_t>(*channel) >= kTarnLostLogChannels)
-        return;
-    auto& camera = record.channel[*channel];
-    const std::int32_t lost = tarn::config::intMember(entry, "LostTime").value_or(0);
-    camera.lostTimes = lost;
-    tarn::config::copyText(
-        camera.ipAddr, sizeof camera.ipAddr, tarn::config::textMember(entry, "ipAddr").value_or(""));
-    tarn::config::copyText(camera.gatewayAddr, sizeof camera.gatewayAddr,
-        tarn::config::textMember(entry, "GetwayAddr").value_or(""));
-    tarn::config::copyText(
-        camera.macAddr, sizeof camera.macAddr, tarn::config::textMember(entry, "MacAddr").value_or(""));
-    const Json::Value& times = entry["time"];
-    for (Json::ArrayIndex i = 0; times.isArray() && i < times.size() && nextSlot < kTarnLostLogTimes; ++i) {
-        if (times[i].isString())
-            tarn::config::copyText(
-                record.slot[nextSlot].time, sizeof record.slot[nextSlot].time, times[i].asString());
-        ++nextSlot;
-    }
-    record.total += lost;
-}
-
 } // namespace
 
 int CDeviceConfigSession::GetLostConetLogInfo(tagTarn_LostConetLogInfoAll* record)
@@ -76,18 +52,16 @@ int CDeviceConfigSession::GetLostConetLogInfo(tagTarn_LostConetLogInfoAll* recor
     const auto enabled = fetch(device->login, "LostConetLogEnable", tarn::config::kDocumentFetch);
     if (!enabled)
         return kFailed;
-    const auto flag = tarn::config::intMember((*enabled)["LostConetLogEnable"], "IpcLogEnable");
-    record->enabled = flag.value_or(0) != 0 ? 1 : 0;
+    const auto on = tarn::config::readLostLogSwitch(*enabled);
+    if (!on)
+        return kFailed;
+    record->enabled = *on ? 1 : 0;
     if (record->enabled == 0)
         return 1;
     const auto log = fetch(device->login, "GetIpcLog", kLogCommand);
     if (!log)
         return kFailed;
-    std::size_t nextSlot = 0;
-    for (const Json::Value& entry : (*log)["LostConetLogInfo"])
-        if (entry.isObject())
-            takeEntry(entry, *record, nextSlot);
-    return 1;
+    return tarn::config::readLostLog(*log, *record) ? 1 : kFailed;
 }
 
 int CDeviceConfigSession::SetLostConetLogInfo(tagTarn_LostConetLogInfoAll* record)

@@ -7,6 +7,7 @@
 #include "connection/ConfigSessionDevice.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/JsonReply.h"
+#include "connection/PtzFlipDocument.h"
 #include "kostra.h"
 
 #include <QString>
@@ -50,13 +51,20 @@ bool oneChannelCamera(const Tarn_DeviceInfo& device)
     return device.AnalogChan == 1 && device.DigitalChan == 0;
 }
 
-const Json::Value& member(const Json::Value& object, const char* key)
-{
-    static const Json::Value kNull;
-    return object.isObject() && object.isMember(key) ? object[key] : kNull;
-}
+const Json::Value& member(const Json::Value& object, const char* key) { return tarn::json::at(object, key); }
 
-bool isTrue(const Json::Value& value) { return value.isBool() && value.asBool(); }
+bool isTrue(const Json::Value& value) { return tarn::json::toBool(value).value_or(false); }
+
+// Stores the document's flip and mirror members into the channel's flags;
+// false, with nothing stored, when either has the wrong type.
+bool storeDocumentFlags(long id, int channel, const Json::Value& document)
+{
+    const auto read = tarn::config::readPtzFlags(document);
+    if (!read)
+        return false;
+    storeFlags(id, channel, read->flip != 0, read->mirror != 0);
+    return true;
+}
 
 // The firmware version of a recorder's camera: from the recorder's upgrade
 // information, else from the camera's own document when the recorder says
@@ -75,10 +83,7 @@ std::optional<std::string> cameraVersion(std::int64_t login, int channel)
         return std::nullopt;
     const auto version = tarn::config::fetchPayload(
         login, "CameraVersionInfo", tarn::config::kDocumentFetch, channel, kWaitMs);
-    const Json::Value& value = version ? member(*version, "IpcVersionValue") : Json::Value::nullSingleton();
-    if (!value.isString())
-        return std::nullopt;
-    return value.asString();
+    return version ? tarn::json::textMember(*version, "IpcVersionValue") : std::nullopt;
 }
 
 // Whether the camera runs the newer firmware: its version's first part has
@@ -117,9 +122,7 @@ int CDeviceConfigSession::GetPtzFlipConfig(int channel)
         const Json::Value& first = ptz->isArray() && !ptz->empty() ? (*ptz)[0] : *ptz;
         if (isTrue(member(first, "ModifyCfg"))) {
             qCDebug(lcDevice) << "Consumer IPC,ModifyCfg = true,FlipOperation and FlipOperation";
-            storeFlags(devId, channel, member(first, "FlipOperation").asBool(),
-                member(first, "MirrorOperation").asBool());
-            return 0;
+            return storeDocumentFlags(devId, channel, first) ? 0 : -1;
         }
     } else {
         qCDebug(lcDevice) << "old NVR/DVR/IPC";
@@ -162,7 +165,5 @@ int CDeviceConfigSession::SetPtzFlipConfig(int channel, QString document)
     // A store the device refused changes nothing and is reported as refused.
     if (result < 1)
         return result < 0 ? result : -1;
-    storeFlags(devId, channel, member(*parsed, "FlipOperation").asBool(),
-        member(*parsed, "MirrorOperation").asBool());
-    return 0;
+    return storeDocumentFlags(devId, channel, *parsed) ? 0 : -1;
 }

@@ -60,8 +60,11 @@ int fetchEntry(std::int64_t login, const char* document, tagTarn_VolumeEntry& en
     const int result = tarn::config::replyResult(*answer);
     if (result != 1)
         return result;
-    const Json::Value& payload = (*answer)[document];
-    const Json::Value& first = payload.isArray() && !payload.empty() ? payload[0] : payload;
+    const Json::Value* payload = tarn::json::member(*answer, document);
+    const Json::Value* firstItem = payload != nullptr ? tarn::json::element(*payload, 0) : nullptr;
+    const Json::Value& first = firstItem != nullptr ? *firstItem
+        : payload != nullptr                        ? *payload
+                                                    : Json::Value::nullSingleton();
     tarn::config::MemberReader reader(first);
     reader.text("AudioMode", entry.AudioMode, sizeof entry.AudioMode);
     reader.integer("LeftVolume", entry.LeftVolume);

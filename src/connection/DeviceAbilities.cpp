@@ -18,21 +18,17 @@ constexpr int kTalkSupported = 1;
 
 bool abilityFlag(const Json::Value& otherFunction, const char* name)
 {
-    if (!otherFunction.isObject())
+    const Json::Value* value = tarn::json::member(otherFunction, name);
+    if (value == nullptr)
         return false;
-    const Json::Value& value = otherFunction[name];
-    if (value.isBool())
-        return value.asBool();
-    return value.isNumeric() && value.asDouble() != 0;
+    if (const auto set = tarn::json::toBool(*value))
+        return *set;
+    return tarn::json::toNumber(*value).value_or(0) != 0;
 }
 
 bool applySystemFunction(const Json::Value& document, Tarn_DeviceInfo& out)
 {
-    const Json::Value* other = nullptr;
-    if (document.isObject() && document[kSystemFunction].isObject())
-        other = &document[kSystemFunction][kOtherFunction];
-    static const Json::Value kNone;
-    const Json::Value& functions = other ? *other : kNone;
+    const Json::Value& functions = tarn::json::at(tarn::json::at(document, kSystemFunction), kOtherFunction);
 
     out.SupportNetDetect = abilityFlag(functions, "SupportNetDetect");
     out.SupportSysRemoteCtrl = abilityFlag(functions, "SupportSysRemoteCtrl");
@@ -53,14 +49,14 @@ void applyChannelTalk(const Json::Value& document, Tarn_DeviceInfo& out)
 {
     out.SupportAcrossIPCTalk = 0;
     std::memset(out.IpcTalk, 0, sizeof out.IpcTalk);
-    if (!document.isObject() || !document[kNameMember].isString())
+    const auto name = tarn::json::textMember(document, kNameMember);
+    const Json::Value* listed = name ? tarn::json::arrayMember(document, *name) : nullptr;
+    if (listed == nullptr)
         return;
-    const Json::Value& channels = document[document[kNameMember].asString()];
-    if (!channels.isArray())
-        return;
+    const Json::Value& channels = *listed;
     const Json::ArrayIndex count = std::min<Json::ArrayIndex>(channels.size(), sizeof out.IpcTalk);
     for (Json::ArrayIndex i = 0; i < count; ++i) {
-        if (channels[i].isInt() && channels[i].asInt() == kTalkSupported) {
+        if (tarn::json::toInt(channels[i]) == kTalkSupported) {
             out.IpcTalk[i] = 1;
             out.SupportAcrossIPCTalk = 1;
         }

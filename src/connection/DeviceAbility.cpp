@@ -65,10 +65,11 @@ std::size_t payload(std::size_t offset) { return kAbilityPayload + offset; }
 
 bool hexValue(const Json::Value& text, std::uint64_t& value)
 {
-    if (!text.isString())
+    const auto digits = tarn::json::toText(text);
+    if (!digits)
         return false;
     unsigned long long parsed = 0;
-    if (std::sscanf(text.asCString(), "%llx", &parsed) != 1)
+    if (std::sscanf(digits->c_str(), "%llx", &parsed) != 1)
         return false;
     value = parsed;
     return true;
@@ -81,9 +82,10 @@ bool readFlagList(const Json::Value& list, int, Record& record)
     if (!list.isArray())
         return false;
     for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
-        if (!list[i].isInt())
+        const auto number = tarn::json::toInt(list[i]);
+        if (!number)
             return false;
-        const std::uint8_t flag = list[i].asInt() == 1 ? 1 : 0;
+        const std::uint8_t flag = *number == 1 ? 1 : 0;
         if (!record.put(payload(i), flag))
             break; // the record holds no more flags
     }
@@ -166,7 +168,7 @@ bool voiceTips(const Json::Value& list, std::vector<VoiceTip>& tips)
 bool readVoiceTips(const Json::Value& value, int, Record& record)
 {
     std::vector<VoiceTip> tips;
-    const Json::Value& list = value.isObject() ? value["VoiceTip"] : Json::Value::nullSingleton();
+    const Json::Value& list = tarn::json::at(value, "VoiceTip");
     if (!voiceTips(list, tips))
         return false;
     std::int32_t written = 0;
@@ -196,7 +198,7 @@ bool readLocalVoiceTips(const Json::Value& value, int, Record& record)
     if (selector < 0 || static_cast<std::size_t>(selector) >= kVoiceTipConfigNames.size())
         return false;
     std::vector<VoiceTip> tips;
-    if (!value.isObject() || !voiceTips(value["VoiceTip"], tips))
+    if (!value.isObject() || !voiceTips(tarn::json::at(value, "VoiceTip"), tips))
         return false;
     const std::string_view config = kVoiceTipConfigNames[static_cast<std::size_t>(selector)];
     const Json::Value* numbers = value.find(config.data(), config.data() + config.size());
@@ -206,9 +208,10 @@ bool readLocalVoiceTips(const Json::Value& value, int, Record& record)
     std::int32_t written = 0;
     bool listsDefault = false;
     for (const Json::Value& number : *numbers) {
-        if (!number.isInt())
+        const auto read = tarn::json::toInt(number);
+        if (!read)
             return false;
-        const std::int32_t n = number.asInt();
+        const std::int32_t n = *read;
         listsDefault = listsDefault || n == kDefaultVoice;
         const auto tip
             = std::find_if(tips.begin(), tips.end(), [n](const VoiceTip& t) { return t.number == n; });
@@ -255,10 +258,11 @@ bool readSafetyQuestions(const Json::Value& value, int, Record& record)
     record.put(payload(0), static_cast<std::int32_t>(value.size()));
     const Json::ArrayIndex texts = std::min<Json::ArrayIndex>(value.size(), kSafetyQuestionSlots);
     for (Json::ArrayIndex i = 0; i < texts; ++i) {
-        if (!value[i].isString())
+        const auto question = tarn::json::toText(value[i]);
+        if (!question)
             return false;
-        record.putText(payload(sizeof(std::int32_t) + i * kSafetyQuestionSize), kSafetyQuestionSize,
-            value[i].asString());
+        record.putText(
+            payload(sizeof(std::int32_t) + i * kSafetyQuestionSize), kSafetyQuestionSize, *question);
     }
     return true;
 }
@@ -361,17 +365,19 @@ bool readOsdLines(const Json::Value& value, int, Record& record)
 bool readResolutions(const Json::Value& value, int, Record& record)
 {
     constexpr std::array<const char*, kResolutionArrays> kArrays{"res_pw", "res_ph", "res_nw", "res_nh"};
-    if (!value.isObject() || !value["res_pw"].isArray())
+    const Json::Value* widths = tarn::json::arrayMember(value, "res_pw");
+    if (widths == nullptr)
         return false;
-    const Json::ArrayIndex count = std::min<Json::ArrayIndex>(value["res_pw"].size(), kResolutionValues);
+    const Json::ArrayIndex count = std::min<Json::ArrayIndex>(widths->size(), kResolutionValues);
     for (std::size_t a = 0; a < kArrays.size(); ++a) {
-        const Json::Value& list = value[kArrays[a]];
+        const Json::Value& list = tarn::json::at(value, kArrays[a]);
         if (!list.isArray())
             return false;
         for (Json::ArrayIndex i = 0; i < count && i < list.size(); ++i) {
-            if (!list[i].isInt())
+            const auto number = tarn::json::toInt(list[i]);
+            if (!number)
                 return false;
-            record.put((a * kResolutionValues + i) * sizeof(std::int32_t), list[i].asInt());
+            record.put((a * kResolutionValues + i) * sizeof(std::int32_t), *number);
         }
     }
     return true;
@@ -492,8 +498,8 @@ int fillAbility(unsigned long type, int channel, std::string_view reply, char* b
     if (result != 1)
         return result;
     const auto name = textMember(*parsed, "Name").value_or("");
-    const Json::Value& payload = (*parsed)[name];
-    if (!row->read(payload, channel, record))
+    const Json::Value* payload = tarn::json::member(*parsed, name);
+    if (!row->read(payload != nullptr ? *payload : Json::Value::nullSingleton(), channel, record))
         return -1;
     return type == kSystemFunctionAbility ? kSystemFunctionOk : 1;
 }

@@ -191,9 +191,10 @@ bool readMaxPreview(const Json::Value& payload, char* bytes)
     const bool listed = list != nullptr && list->isArray() && !list->empty();
     for (Json::ArrayIndex i = 0; i < kTarnPreviewChannelCount; ++i) {
         const bool given = listed && i < list->size();
-        if (given && !(*list)[i].isInt())
+        const auto number = given ? tarn::json::toInt((*list)[i]) : std::nullopt;
+        if (given && !number)
             r.fail();
-        m.SupportChannel[i] = given && (*list)[i].isInt() ? (*list)[i].asInt() : 0;
+        m.SupportChannel[i] = number.value_or(0);
     }
     save(bytes, m);
     return r.ok() && listed;
@@ -230,10 +231,10 @@ bool readSpvSip(const Json::Value& payload, char* bytes)
     auto s = load<tagTarn_SpvSip>(bytes);
     MemberReader r(payload);
     if (const Json::Value* type = r.member("SPVStreamType")) {
-        if (type->isBool())
-            s.SPVStreamType = type->asBool() ? 1 : 0;
-        else if (type->isInt())
-            s.SPVStreamType = type->asInt();
+        if (const auto set = tarn::json::toBool(*type))
+            s.SPVStreamType = *set ? 1 : 0;
+        else if (const auto number = tarn::json::toInt(*type))
+            s.SPVStreamType = *number;
     }
     r.text("SIPDevIP", s.SIPDevIP, sizeof s.SIPDevIP);
     save(bytes, s);
@@ -242,11 +243,12 @@ bool readSpvSip(const Json::Value& payload, char* bytes)
 
 bool readTimeQuery(const Json::Value& payload, char* bytes)
 {
-    if (!payload.isString())
+    const auto text = tarn::json::toText(payload);
+    if (!text)
         return false;
     auto c = load<tagTarn_DeviceClock>(bytes);
     constexpr int kParts = 6;
-    if (std::sscanf(payload.asCString(), "%04d-%02d-%02d %02d:%02d:%02d", &c.year, &c.month, &c.day, &c.hour,
+    if (std::sscanf(text->c_str(), "%04d-%02d-%02d %02d:%02d:%02d", &c.year, &c.month, &c.day, &c.hour,
             &c.minute, &c.second)
         != kParts)
         return false;
@@ -315,9 +317,10 @@ std::optional<Json::Value> writeFunctionEnable(const char* bytes, const CurrentD
     if (!reply)
         return std::nullopt;
     auto parsed = parseJson(*reply);
-    if (!parsed || !parsed->isObject() || !(*parsed)[kName].isObject())
+    const Json::Value* stored = parsed ? tarn::json::objectMember(*parsed, kName) : nullptr;
+    if (stored == nullptr)
         return std::nullopt;
-    Json::Value doc = (*parsed)[kName];
+    Json::Value doc = *stored;
     doc["FaceFunctionEnable"] = load<tagTarn_FunctionEnable>(bytes).FaceFunctionEnable != 0;
     return doc;
 }
@@ -450,11 +453,11 @@ bool GetJsonFromCfg(std::string& text, unsigned long id, const char* record, cha
 
 bool readMask(const Json::Value& object, const char* key, unsigned char* flags)
 {
-    const Json::Value* text = object.isObject() ? object.find(key, key + std::strlen(key)) : nullptr;
-    if (text == nullptr || !text->isString())
+    const auto text = tarn::json::textMember(object, key);
+    if (!text)
         return false;
     unsigned int mask = 0;
-    if (std::sscanf(text->asCString(), "0x%08X", &mask) != 1)
+    if (std::sscanf(text->c_str(), "0x%08X", &mask) != 1)
         return false;
     for (std::size_t i = 0; i < kMaskFlags; ++i)
         if ((mask >> i) & 1u)

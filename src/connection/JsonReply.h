@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JsonRead.h"
+
 #include <json/json.h>
 
 #include <cstddef>
@@ -12,7 +14,7 @@ namespace tarn::config {
 
 // Limits on a device's JSON text: a reply longer than its buffer, or nested
 // deeper than any configuration is, is refused before it is parsed.
-inline constexpr std::size_t kJsonNestingLimit = 64;
+inline constexpr std::size_t kJsonNestingLimit = tarn::json::kNestingLimit;
 
 // The JSON text of a reply buffer: up to the first NUL within `capacity`
 // bytes. Nothing when the buffer holds no NUL (the text did not fit).
@@ -47,51 +49,13 @@ ReplyHeader readHeader(const Json::Value& reply);
 // read as success).
 int replyResult(const Json::Value& reply);
 
-// Copies `text` into a field of `size` bytes: at most size - 1 bytes and a
-// terminator, or, with `fill`, up to `size` bytes and a terminator only when
-// there is room.
-void copyText(char* field, std::size_t size, std::string_view text, bool fill = false);
-
 // The text of a fixed field: up to its first NUL, or the whole field.
 std::string_view fieldText(const char* field, std::size_t size);
 
-// A member's value where it is present and of the wanted kind.
-std::optional<std::int32_t> intMember(const Json::Value& object, const char* key);
-std::optional<std::string> textMember(const Json::Value& object, const char* key);
-
-// Reads members of one JSON object into fields. An absent member leaves its
-// field as it was; a member of the wrong type (or an object that is not one)
-// fails the read, and the fields read before it keep their new values.
-class MemberReader {
-public:
-    // A reader of `object`; a value that is not an object fails it.
-    explicit MemberReader(const Json::Value& object);
-    MemberReader(const MemberReader&) = delete;
-    MemberReader& operator=(const MemberReader&) = delete;
-
-    // False once any read of this reader, or of a nested one, failed.
-    bool ok() const { return !*m_failed; }
-    void fail() { *m_failed = true; }
-
-    // The member when it is present (and the reader has an object).
-    const Json::Value* member(const char* key) const;
-
-    void integer(const char* key, std::int32_t& field);
-    void flag(const char* key, std::uint8_t& field); // a boolean, or an integer read as one
-    void byte(const char* key, std::uint8_t& field); // a small integer
-    void text(const char* key, char* field, std::size_t size, bool fill = false);
-    std::optional<std::string> text(const char* key);
-    // A nested object's reader, sharing this reader's failure: a member
-    // that is present but no object fails the read; an absent one reads as
-    // an empty object. The nested reader must not outlive this one.
-    MemberReader object(const char* key);
-
-private:
-    MemberReader(const Json::Value& object, bool* failed);
-
-    const Json::Value& m_object;
-    bool m_ownFailure = false;
-    bool* m_failed;
-};
+// Fields and members are read through the one reader of outside JSON.
+using tarn::json::copyText;
+using tarn::json::intMember;
+using tarn::json::MemberReader;
+using tarn::json::textMember;
 
 } // namespace tarn::config

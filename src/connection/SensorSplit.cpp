@@ -32,8 +32,9 @@ void readSensorZoom(const Json::Value& reply, SensorSplit& split)
     const Json::Value* sensor = firstSensor(reply);
     if (sensor == nullptr)
         return;
-    const Json::Value& maxTimes = (*sensor)["MaxTimes"];
-    split.max = maxTimes.isNumeric() ? maxTimes.asFloat() : kDefaultMaxZoom;
+    const Json::Value* maxTimes = tarn::json::member(*sensor, "MaxTimes");
+    const auto zoom = maxTimes != nullptr ? tarn::json::toNumber(*maxTimes) : std::nullopt;
+    split.max = zoom ? static_cast<float>(*zoom) : kDefaultMaxZoom;
 }
 
 void readSensorFocalLengths(const Json::Value& reply, SensorSplit& split)
@@ -41,12 +42,14 @@ void readSensorFocalLengths(const Json::Value& reply, SensorSplit& split)
     const Json::Value* sensor = firstSensor(reply);
     if (sensor == nullptr)
         return;
-    const Json::Value& lengths = (*sensor)["SensorFL"];
-    if (!lengths.isArray() || lengths.size() < 2 || !lengths[0].isInt() || !lengths[1].isInt())
+    const Json::Value* lengths = tarn::json::arrayMember(*sensor, "SensorFL");
+    const auto firstLength = lengths ? tarn::json::toInt(lengths->get(0u, Json::Value())) : std::nullopt;
+    const auto secondLength = lengths ? tarn::json::toInt(lengths->get(1u, Json::Value())) : std::nullopt;
+    if (!firstLength || !secondLength)
         return;
     // 32-bit lengths, so ten times one still fits.
-    const std::int64_t first = lengths[0].asInt();
-    const std::int64_t second = lengths[1].asInt();
+    const std::int64_t first = *firstLength;
+    const std::int64_t second = *secondLength;
     if (first == 0)
         return;
     // Truncated to tenths: the whole tenths first, in integers.

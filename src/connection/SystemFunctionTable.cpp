@@ -1,4 +1,5 @@
 #include "SystemFunctionTable.h"
+#include "JsonRead.h"
 
 #include "TarnConfigRecords.h"
 
@@ -281,9 +282,10 @@ bool readSystemFunction(const Json::Value& capabilities, std::uint8_t* flags)
             flags[i] = kKeys[i].key == kConnMulti ? 1 : 0;
             continue;
         }
-        if (!value->isBool() && !value->isInt())
+        const auto set = value->isBool() || value->isInt() ? tarn::json::toFlag(*value) : std::nullopt;
+        if (!set)
             return false;
-        flags[i] = value->asBool() ? 1 : 0;
+        flags[i] = *set ? 1 : 0;
     }
     return true;
 }

@@ -42,11 +42,8 @@ int CVeskConnect::GetBypassSystemFunctionEn(long login, int channel, const char*
         login, kCameraFunctions, tarn::config::kCameraAbilityFetch, channel, kCameraAbilityWaitMs);
     if (!functions || !functions->isObject())
         return 0;
-    const Json::Value& group = (*functions)[section];
-    if (!group.isObject())
-        return 0;
-    const Json::Value& flag = group[key];
-    return flag.isBool() && flag.asBool() ? 1 : 0;
+    const Json::Value* group = tarn::json::objectMember(*functions, section);
+    return group != nullptr && tarn::json::boolMember(*group, key).value_or(false) ? 1 : 0;
 }
 
 long CVeskConnect::GetMultilensSplitParam(

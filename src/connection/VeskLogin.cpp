@@ -3,6 +3,7 @@
 
 #include "Global/AppConfig.h"
 #include "Global/Log.h"
+#include "JsonRead.h"
 #include "api/TarnErrors.h"
 #include "connection/DeviceAbilities.h"
 #include "connection/ErrorParser.h"
@@ -296,8 +297,7 @@ bool CVeskConnect::DealWithFunction(long login, Tarn_DeviceInfo* out)
     Json::Value document;
     if (result != 1 || !parseDeviceJson(text.data(), text.size(), document) || !document.isObject())
         return false;
-    const Json::Value& ret = document["Ret"];
-    if (!ret.isInt() || ret.asInt() != kJsonOk || out == nullptr)
+    if (tarn::json::intMember(document, "Ret") != kJsonOk || out == nullptr)
         return true;
     if (!applySystemFunction(document, *out))
         return true;

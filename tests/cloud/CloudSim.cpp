@@ -103,10 +103,13 @@ CloudSim::CloudSim(
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(m_process.get(), &QProcess::readyReadStandardOutput, [this] { readEvents(); });
-    m_process->start(TARN_CLOUDSIM_PATH,
-        {"--accounts", accountsPath(), "--cert", certPath, "--key", keyPath, "--listen", placement.address,
-            "--device-port", QString::number(placement.devicePort), "--app-id", identity.id, "--app-key",
-            identity.key, "--app-secret", identity.secret, "--modulus", QString::number(identity.modulus)});
+    QStringList arguments{"--accounts", accountsPath(), "--cert", certPath, "--key", keyPath, "--listen",
+        placement.address, "--device-port", QString::number(placement.devicePort), "--app-id", identity.id,
+        "--app-key", identity.key, "--app-secret", identity.secret, "--modulus",
+        QString::number(identity.modulus)};
+    for (const QString& reply : placement.replies)
+        arguments << "--reply" << reply;
+    m_process->start(TARN_CLOUDSIM_PATH, arguments);
     m_ready = waitForEvent("ready");
     if (m_ready) {
         const QJsonObject ready = events("ready").first();

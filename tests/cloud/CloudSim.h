@@ -46,6 +46,8 @@ struct SimIdentity {
 struct SimPlacement {
     QString address = QStringLiteral("127.0.0.1");
     int devicePort = 0; // 0: any free port
+    // Canned answers of the cloud-device service, "OP=FILE" (--reply).
+    QStringList replies;
 };
 
 // tarn-cloudsim as a child process on 127.0.0.1, with an accounts file of

@@ -2,11 +2,15 @@
 #include "PrivateNetwork.h"
 #include "VeskCloudClientAPI.h"
 
+#include <QFile>
 #include <QTcpServer>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 using namespace cloud_test;
@@ -212,3 +216,73 @@ TEST_F(CloudDeviceClientTest, UnreachableServerIsAConnectionError)
     EXPECT_EQ(VeskCloudClient_Init("127.0.0.1", port, kTimeoutMs), VESK_CLOUD_ERROR_CONNECT);
     EXPECT_EQ(VeskCloudClient_Init(nullptr, port, kTimeoutMs), VESK_CLOUD_ERROR_ARGUMENT);
 }
+
+namespace {
+
+// An answer of the wrong shape from the cloud-device service: the call ends
+// with a protocol error and leaves the caller's record as it was, and the
+// next request is answered as usual.
+struct CloudReplyRow {
+    const char* label;
+    const char* op;
+    const char* line;
+};
+
+std::ostream& operator<<(std::ostream& out, const CloudReplyRow& row) { return out << row.label; }
+
+class CloudWrongShapeTest : public CloudDeviceClientTest,
+                            public ::testing::WithParamInterface<CloudReplyRow> { };
+
+TEST_P(CloudWrongShapeTest, IsAProtocolErrorAndTheNextRequestWorks)
+{
+    const CloudReplyRow& row = GetParam();
+    QTemporaryDir dir;
+    QFile canned(dir.filePath("reply.json"));
+    ASSERT_TRUE(canned.open(QIODevice::WriteOnly));
+    canned.write(row.line);
+    canned.close();
+    SimPlacement placement;
+    placement.replies << QString(row.op) + "=" + canned.fileName();
+    sim = std::make_unique<CloudSim>(
+        accountsWith({account("alice", "wonder", {device("SN0001", "Gate", "admin", "pw1")})}),
+        ServerCert::Trusted, SimIdentity(), placement);
+    ASSERT_TRUE(sim->ready());
+    ASSERT_EQ(VeskCloudClient_Init("127.0.0.1", sim->devicePort(), kTimeoutMs), VESK_CLOUD_OK);
+
+    const auto call = [&] {
+        if (std::strcmp(row.op, "getDevices") == 0) {
+            int result = 0;
+            const auto devices = devicesOf("alice", "wonder", &result);
+            return result == 1 && devices.size() == 1 && std::strcmp(devices[0].serial, "SN0001") == 0
+                ? 1
+                : result;
+        }
+        CloudUpdateInfo info{};
+        put(info.ident, "asker");
+        put(info.version, "kept");
+        CloudAppVersion version{};
+        const int result = VeskCloudClient_TestUpdate(&info, &version, 0);
+        if (result < 0) {
+            EXPECT_STREQ(info.version, "kept") << "the record as it was";
+        }
+        return result;
+    };
+    EXPECT_EQ(call(), VESK_CLOUD_ERROR_PROTOCOL);
+    EXPECT_TRUE(sim->waitForEvent("canned"));
+    EXPECT_GE(call(), 0);
+}
+
+const CloudReplyRow kCloudRows[] = {
+    {"ResultIsAFraction", "getDevices", R"({"result":1.5,"devices":[]})"},
+    {"DevicesAreAText", "getDevices", R"({"result":1,"devices":"SN0001"})"},
+    {"DeviceIsNull", "getDevices", R"({"result":1,"devices":[null]})"},
+    {"DeviceIsAList", "getDevices", R"({"result":1,"devices":[["SN0001"]]})"},
+    {"SerialIsANumber", "getDevices", R"({"result":1,"devices":[{"serial":1}]})"},
+    {"VersionIsAnObject", "testUpdate", R"({"result":1,"version":{}})"},
+    {"NotesAreANumber", "testUpdate", R"({"result":1,"notes":7})"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Replies, CloudWrongShapeTest, ::testing::ValuesIn(kCloudRows),
+    [](const ::testing::TestParamInfo<CloudReplyRow>& param) { return std::string(param.param.label); });
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/resource.h>
 #include <thread>
 
@@ -383,6 +384,44 @@ TEST_F(DeviceSdkTest, ARecorderTellsItsCamerasFirmware)
         KOSTRA_GetUpgradeVersionV2(recorder, 0, KOSTRA_VERSION_CAMERA, small, sizeof small, &length, 3000),
         KOSTRA_ERR_BAD_ARGUMENT);
     KOSTRA_Logout(recorder);
+}
+
+} // namespace
+} // namespace tarn::test
+
+namespace tarn::test {
+namespace {
+
+// A log page whose items are no objects is refused whole as a protocol
+// error (nothing of it reaches the caller's page), and the next search reads
+// the device's log as usual.
+TEST_F(DeviceSdkTest, ALogPageOfTheWrongShapeIsAProtocolError)
+{
+    const int64_t handle = login();
+    command("log SaveConfig Config:1");
+    const std::string canned = (std::filesystem::temp_directory_path() / "tarn-log-page.json").string();
+    KOSTRA_LOG_QUERY query{};
+    query.end.year = 2100;
+    auto page = std::make_unique<KOSTRA_LOG_PAGE>();
+    unsigned long returned = 0;
+    for (const char* items : {R"([{"type":"SaveConfig"},1])", R"(["x"])", R"({"type":"SaveConfig"})"}) {
+        SCOPED_TRACE(items);
+        std::ofstream(canned, std::ios::trunc) << R"({"ret":0,"items":)" << items << "}";
+        command("reply log.find:head " + canned);
+        page->nCount = -7;
+        EXPECT_EQ(KOSTRA_FindDVRLog(
+                      handle, &query, reinterpret_cast<char*>(page.get()), sizeof *page, 2000, &returned),
+            0);
+        EXPECT_EQ(KOSTRA_GetLastError(), KOSTRA_ERR_PROTOCOL);
+        EXPECT_EQ(page->nCount, -7) << "the caller's page as it was";
+        ASSERT_EQ(KOSTRA_FindDVRLog(
+                      handle, &query, reinterpret_cast<char*>(page.get()), sizeof *page, 2000, &returned),
+            1);
+        EXPECT_GT(page->nCount, 0);
+    }
+    std::filesystem::remove(canned);
+    EXPECT_EQ(countEvents("canned"), 3u);
+    EXPECT_EQ(KOSTRA_Logout(handle), 1);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "BlockingChannel.h"
 
+#include "JsonRead.h"
+
 #include "kostra.h"
 
 #include <arpa/inet.h>
@@ -132,7 +134,8 @@ int BlockingChannel::exchange(
     // this reply is a peer that does not speak the protocol.
     if (const int got = receive(reply, deadline); got != KOSTRA_OK)
         return got;
-    if (reply.name != "reply" || wire::intMember(reply.json, "seq") != seq || !reply.json["ret"].isInt())
+    if (reply.name != "reply" || wire::intMember(reply.json, "seq") != seq
+        || !tarn::json::intMember(reply.json, "ret"))
         return KOSTRA_ERR_PROTOCOL;
     return KOSTRA_OK;
 }

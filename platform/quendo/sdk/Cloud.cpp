@@ -1,6 +1,7 @@
 #include "Cloud.h"
 
 #include "BlockingChannel.h"
+#include "JsonRead.h"
 #include "Sdk.h"
 
 #include <arpa/inet.h>
@@ -43,15 +44,17 @@ int askP2PServer(Sdk& sdk, const std::vector<std::string>& serials, std::vector<
         = channel.exchange("resolve", request, reply, BlockingChannel::Clock::now() + settings.wait);
         asked != KOSTRA_OK)
         return asked;
-    const Json::Value& devices = reply.json["devices"];
-    if (reply.json["ret"].asInt() < 0 || !devices.isArray() || devices.size() != serials.size())
+    const Json::Value* listed = tarn::json::arrayMember(reply.json, "devices");
+    if (tarn::json::intMember(reply.json, "ret").value_or(-1) < 0 || listed == nullptr
+        || listed->size() != serials.size())
         return KOSTRA_ERR_PROTOCOL;
+    const Json::Value& devices = *listed;
     out.clear();
     for (Json::ArrayIndex i = 0; i < devices.size(); ++i) {
         CloudEndpoint endpoint;
         endpoint.serial = serials[i];
         const Json::Value& device = devices[i];
-        endpoint.online = device.isObject() && device["online"].isBool() && device["online"].asBool();
+        endpoint.online = tarn::json::boolMember(device, "online").value_or(false);
         endpoint.address = wire::textMember(device, "address", 15);
         endpoint.port = static_cast<int>(wire::intMember(device, "port"));
         in_addr parsed{};

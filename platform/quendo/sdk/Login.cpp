@@ -2,6 +2,7 @@
 
 #include "BlockingChannel.h"
 #include "Cloud.h"
+#include "JsonRead.h"
 #include "LastError.h"
 #include "Sdk.h"
 #include "Session.h"
@@ -94,6 +95,12 @@ int connectWithTries(Sdk& sdk, BlockingChannel& channel, const Target& target)
 
 namespace {
 
+// A reply's "ret": the device's code, or a protocol error when it is no integer.
+int replyCode(const wire::Message& reply)
+{
+    return tarn::json::intMember(reply.json, "ret").value_or(KOSTRA_ERR_PROTOCOL);
+}
+
 // Hello, then the answer to the device's challenge. 0 and the device's
 // description, or the KOSTRA_ERR_* code of the step that failed.
 int authenticate(BlockingChannel& channel, const LoginRequest& request, std::int32_t requestWord,
@@ -104,8 +111,8 @@ int authenticate(BlockingChannel& channel, const LoginRequest& request, std::int
         said != KOSTRA_OK)
         return said;
     std::string deviceNonce;
-    if (reply.json["ret"].asInt() < 0)
-        return reply.json["ret"].asInt();
+    if (const int ret = replyCode(reply); ret < 0)
+        return ret;
     if (!wire::fromHex(wire::textMember(reply.json, "nonce"), wire::kNonceBytes, deviceNonce))
         return KOSTRA_ERR_PROTOCOL;
     const std::string clientNonce = wire::randomBytes(wire::kNonceBytes);
@@ -121,10 +128,13 @@ int authenticate(BlockingChannel& channel, const LoginRequest& request, std::int
         wire::loginProof(wire::passwordKey(request.password), request.user, deviceNonce, clientNonce));
     if (const int said = channel.exchange("login", login, reply, deadline); said != KOSTRA_OK)
         return said;
-    if (const int ret = reply.json["ret"].asInt(); ret < 0)
+    if (const int ret = replyCode(reply); ret < 0)
         return ret;
-    device = reply.json["device"];
-    return device.isObject() ? KOSTRA_OK : KOSTRA_ERR_PROTOCOL;
+    const Json::Value* described = tarn::json::objectMember(reply.json, "device");
+    if (described == nullptr)
+        return KOSTRA_ERR_PROTOCOL;
+    device = *described;
+    return KOSTRA_OK;
 }
 
 std::int64_t fail(int code, int* error)

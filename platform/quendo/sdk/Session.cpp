@@ -1,5 +1,6 @@
 #include "Session.h"
 
+#include "JsonRead.h"
 #include "LiveStream.h"
 #include "Sdk.h"
 #include "kostra.h"
@@ -63,11 +64,11 @@ int Session::request(
         return KOSTRA_ERR_NO_ANSWER;
     if (pending->result != KOSTRA_OK)
         return pending->result;
-    const Json::Value& ret = pending->reply.json["ret"];
-    if (!ret.isInt())
+    const auto ret = tarn::json::intMember(pending->reply.json, "ret");
+    if (!ret)
         return KOSTRA_ERR_PROTOCOL;
-    if (ret.asInt() < 0)
-        return ret.asInt();
+    if (*ret < 0)
+        return *ret;
     if (reply)
         *reply = std::move(pending->reply);
     return KOSTRA_OK;

@@ -1,16 +1,16 @@
 // The device log.
 
 #include "Bound.h"
+#include "JsonRead.h"
+#include "LogPage.h"
 #include "kostra.h"
 
-#include <algorithm>
 #include <cstring>
-#include <limits>
+#include <iterator>
 
 using quendo::sdk::bindSession;
+using quendo::sdk::kLogTimeFields;
 using quendo::sdk::yesNo;
-using quendo::wire::intMember;
-using quendo::wire::textMember;
 
 namespace {
 
@@ -18,57 +18,14 @@ static_assert(sizeof(KOSTRA_LOG_QUERY) == 72);
 static_assert(sizeof(KOSTRA_LOG_ITEM) == 160);
 static_assert(sizeof(KOSTRA_LOG_PAGE) == 20484);
 
-constexpr const char* kTimeFields[] = {"year", "month", "day", "wday", "hour", "minute", "second"};
-
 Json::Value timeJson(const KOSTRA_LOG_TIME& time)
 {
     const int32_t values[]
         = {time.year, time.month, time.day, time.wday, time.hour, time.minute, time.second};
     Json::Value json(Json::objectValue);
-    for (std::size_t i = 0; i < std::size(kTimeFields); ++i)
-        json[kTimeFields[i]] = values[i];
+    for (std::size_t i = 0; i < std::size(kLogTimeFields); ++i)
+        json[kLogTimeFields[i]] = values[i];
     return json;
-}
-
-int32_t field32(const Json::Value& object, const char* key)
-{
-    return static_cast<int32_t>(std::clamp<std::int64_t>(
-        intMember(object, key), std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-KOSTRA_LOG_TIME timeOf(const Json::Value& json)
-{
-    KOSTRA_LOG_TIME time{};
-    int32_t* values[]
-        = {&time.year, &time.month, &time.day, &time.wday, &time.hour, &time.minute, &time.second};
-    for (std::size_t i = 0; i < std::size(kTimeFields); ++i)
-        *values[i] = field32(json, kTimeFields[i]);
-    return time;
-}
-
-// A device text into a record field: at most its size minus one bytes, terminated.
-template <std::size_t N> void copyField(char (&field)[N], const Json::Value& object, const char* key)
-{
-    const std::string text = textMember(object, key, N - 1);
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
-
-void fillPage(const Json::Value& items, KOSTRA_LOG_PAGE& page)
-{
-    page.nCount = 0;
-    if (!items.isArray())
-        return;
-    for (const Json::Value& item : items) {
-        if (page.nCount == KOSTRA_LOG_PAGE_ITEMS)
-            break;
-        KOSTRA_LOG_ITEM& out = page.items[page.nCount++];
-        copyField(out.sType, item, "type");
-        copyField(out.sUser, item, "user");
-        copyField(out.sData, item, "data");
-        out.time = timeOf(item["time"]);
-        out.nPosition = field32(item, "position");
-    }
 }
 
 } // namespace
@@ -94,7 +51,8 @@ KOSTRA_BOOL KOSTRA_FindDVRLog(int64_t login, const KOSTRA_LOG_QUERY* condition, 
     if (result != KOSTRA_OK)
         return yesNo(result);
     KOSTRA_LOG_PAGE page{};
-    fillPage(answer.json["items"], page);
+    if (!quendo::sdk::fillLogPage(tarn::json::member(answer.json, "items"), page))
+        return yesNo(KOSTRA_ERR_PROTOCOL);
     std::memcpy(buffer, &page, sizeof page);
     if (returned)
         *returned = sizeof page.nCount + static_cast<unsigned long>(page.nCount) * sizeof(KOSTRA_LOG_ITEM);

@@ -1,6 +1,7 @@
 #include "Frame.h"
 
-#include <json/reader.h>
+#include "JsonRead.h"
+
 #include <json/writer.h>
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 
 namespace quendo::wire {
 namespace {
+
+// Deeper than any message of the protocol; bounds the parser's recursion.
+constexpr int kMaxNesting = 32;
 
 bool validName(const char* begin, std::size_t length)
 {
@@ -36,16 +40,12 @@ std::string writeJson(const Json::Value& value)
 
 bool parseJsonObject(const char* begin, const char* end, Json::Value& out)
 {
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    builder["stackLimit"] = 32;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    try {
-        return reader->parse(begin, end, &out, &errors) && out.isObject();
-    } catch (const Json::Exception&) {
-        return false; // nested beyond the stack limit
-    }
+    auto parsed = tarn::json::parseObject(std::string_view(begin, static_cast<std::size_t>(end - begin)),
+        {.nestingLimit = kMaxNesting, .strict = true});
+    if (!parsed)
+        return false;
+    out = std::move(*parsed);
+    return true;
 }
 
 std::string encodeHead(const Message& message)
@@ -176,20 +176,12 @@ FrameReader::Result FrameReader::next(Message& out)
 
 std::int64_t intMember(const Json::Value& object, const char* key, std::int64_t fallback)
 {
-    if (!object.isObject())
-        return fallback;
-    const Json::Value& value = object[key];
-    return value.isInt64() ? value.asInt64() : fallback;
+    return tarn::json::int64Member(object, key).value_or(fallback);
 }
 
 std::string textMember(const Json::Value& object, const char* key, std::size_t maxBytes)
 {
-    if (!object.isObject())
-        return {};
-    const Json::Value& value = object[key];
-    if (!value.isString())
-        return {};
-    std::string text = value.asString();
+    std::string text = tarn::json::textMember(object, key).value_or(std::string());
     if (text.size() > maxBytes)
         text.resize(maxBytes);
     return text;
