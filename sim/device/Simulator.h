@@ -5,6 +5,7 @@
 // lines of standard output. Tests may link it and drive it directly.
 
 #include "Options.h"
+#include "ReplyFaults.h"
 #include "SendLog.h"
 #include "wire/EventLoop.h"
 
@@ -61,6 +62,8 @@ public:
     // kNoAnswer when it is to go unanswered.
     static constexpr int kNoAnswer = std::numeric_limits<int>::min();
     int takeFailure(const std::string& operation);
+    // Cut bodies and replaced members set by command, spent reply by reply.
+    ReplyFaults& replyFaults() { return m_replyFaults; }
     // Where the device with this serial listens; false when none has it.
     bool locate(const std::string& serial, std::string& address, int& port) const;
 
@@ -81,6 +84,7 @@ private:
     std::mutex m_sinkMutex;
     std::mutex m_failMutex;
     std::map<std::string, int> m_failures;
+    ReplyFaults m_replyFaults;
 };
 
 } // namespace tarn::devsim
