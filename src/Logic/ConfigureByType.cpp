@@ -150,7 +150,7 @@ ConfigCall callOf(const Request& request, CDeviceConfigSession& session, const C
         request.module, session, row, request.deviceId(), request.channel(), record, bytes, request.extra()};
 }
 
-// Runs a planned read; the caller's record gets the module's copy.
+// Runs a planned read; the caller's record gets the module's copy when it succeeded.
 int runRead(const Request& request, CDeviceConfigSession& session, const RequestPlan& plan)
 {
     const ConfigTypeDescriptor& row = *plan.row;
@@ -170,7 +170,10 @@ int runRead(const Request& request, CDeviceConfigSession& session, const Request
         std::memcpy(copy.get(), request.msg.pBuf1, plan.bytes);
     ConfigCall call = callOf(request, session, row, copy.get(), row.size);
     const int result = invoke(call);
-    std::memcpy(request.msg.pBuf1, copy.get(), plan.bytes);
+    // A failed read, a short answer among them, says nothing of the
+    // setting: the caller's record stays as it was rather than take zeros.
+    if (result > 0)
+        std::memcpy(request.msg.pBuf1, copy.get(), plan.bytes);
     if (row.special == Special::BitRateTables)
         sendBothTables(request, session, copy.get());
     return result;

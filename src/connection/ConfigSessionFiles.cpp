@@ -11,6 +11,7 @@
 #include "kostra.h"
 
 #include <QFile>
+#include <limits>
 
 #include <initializer_list>
 #include <memory>
@@ -115,7 +116,11 @@ qint64 announcedSize(const char* reply)
     if (!answer || !answer->isObject() || tarn::config::replyResult(*answer) != 1)
         return -1;
     const Json::Value& size = (*answer)[kFileOperationName]["FileSize"];
-    return size.isInt64() && size.asInt64() >= 0 ? size.asInt64() : -1;
+    // The transfer counts its bytes in an int: a larger size would wrap into
+    // a small one and a cut file would pass for the export.
+    return size.isInt64() && size.asInt64() >= 0 && size.asInt64() <= std::numeric_limits<int>::max()
+        ? size.asInt64()
+        : -1;
 }
 
 } // namespace
