@@ -187,6 +187,47 @@ TEST_F(DeviceConfigApiTest, EveryStoredTypeComesBackFromTheDevicePerChannelAndAf
     }
 }
 
+// A device that answers a read with fewer bytes than the record, or none,
+// has not described the setting: the read fails, the caller's record stays
+// as it was, and the next read of the type is whole again.
+TEST_F(DeviceConfigApiTest, AShortOrEmptyAnswerFailsTheReadAndLeavesTheRecord)
+{
+    std::size_t binaryTypes = 0;
+    for (const StoredType& t : storedTypes()) {
+        SCOPED_TRACE(t.type);
+        const int channel = t.perChannel ? 0 : kWholeDevice;
+        auto sent = patterned(t.type, t.size, 3);
+        ASSERT_EQ(write(t.type, channel, sent), 1);
+        bool binary = false;
+        for (const char* cut : {"0", "-1"}) { // empty, and one byte short
+            // A cut left unspent by a type read as documents alone goes to the
+            // next type's first binary read.
+            deviceCommand(std::string("cut config.get ") + cut);
+            const std::size_t lies = countEvents("lied");
+            std::vector<char> got(t.size, '\x5a');
+            const long result = read(t.type, channel, got);
+            if (countEvents("lied") == lies)
+                break;
+            binary = true;
+            EXPECT_NE(result, 1) << "cut to " << cut;
+            EXPECT_TRUE(std::all_of(got.begin(), got.end(), [](char c) { return c == '\x5a'; }))
+                << "cut to " << cut;
+        }
+        binaryTypes += binary;
+        EXPECT_TRUE(readBack(t, channel, sent).same);
+    }
+    EXPECT_GT(binaryTypes, 50u);
+
+    auto sent = patterned(65, sizeof(tagTarn_DigitalChannelConfig), 7);
+    ASSERT_GE(Tarn_Client_SetDeviceConfig_V2(device, 0, 65, sent.data(), static_cast<int>(sent.size())), 0);
+    std::vector<char> got(sent.size(), '\x5a');
+    const std::size_t lies = countEvents("lied");
+    deviceCommand("cut config.get 0");
+    EXPECT_LT(Tarn_Client_GetDeviceConfig_V2(device, 0, 65, got.data(), static_cast<int>(got.size()), 0), 0);
+    EXPECT_EQ(countEvents("lied"), lies + 1);
+    EXPECT_TRUE(std::all_of(got.begin(), got.end(), [](char c) { return c == '\x5a'; }));
+}
+
 // The capability list is the device's "SystemFunction" document: a key it
 // sets true is 1, a missing key 0, except the multi-connection flag, which a
 // device that does not mention it has.
