@@ -150,7 +150,7 @@ TEST_F(DownloadTest, AFullDiskFailsTheDownloadAndKeepsTheLastFile)
     const QByteArray old = "the last download\n";
     ASSERT_TRUE(disk.put("clip.bin", old));
     disk.fill();
-    EXPECT_EQ(download(url("/file/clip.bin/100000"), target).finals(), std::vector<int>{-1});
+    EXPECT_EQ(download(url("/file/clip.bin/1000"), target).finals(), std::vector<int>{-1});
     tarn::test::expectOnlyOldFile(disk, "clip.bin", old);
 }
 
