@@ -76,7 +76,7 @@ bool WholeFile::open()
 // others stays open to them; a private file is private from the start.
 bool WholeFile::keepPermissions()
 {
-    struct stat old {};
+    struct stat old { };
     if (m_access == Access::OwnerOnly || ::stat(m_path.c_str(), &old) != 0 || !S_ISREG(old.st_mode))
         return true;
     if (::fchmod(m_fd, old.st_mode & 07777) == 0)

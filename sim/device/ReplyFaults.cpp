@@ -62,7 +62,8 @@ bool ReplyFaults::apply(const std::string& operation, Reply& reply)
     bool spent = false;
     if (const auto cut = m_cuts.find(operation); cut != m_cuts.end()) {
         const Cut& c = cut->second;
-        const std::size_t keep = c.fromEnd ? reply.body.size() - std::min(c.bytes, reply.body.size()) : c.bytes;
+        const std::size_t keep
+            = c.fromEnd ? reply.body.size() - std::min(c.bytes, reply.body.size()) : c.bytes;
         if (reply.body.size() > keep)
             reply.body.resize(keep);
         m_cuts.erase(cut);

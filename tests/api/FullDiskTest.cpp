@@ -31,8 +31,8 @@ public:
         const QByteArray name = path.toUtf8();
         std::strncpy(record->path, name.constData(), sizeof record->path - 1);
         const std::size_t from = messageCount();
-        if (Tarn_Client_GetDeviceConfig(device, 0, kExportType, reinterpret_cast<char*>(record.get()),
-                sizeof *record, 0)
+        if (Tarn_Client_GetDeviceConfig(
+                device, 0, kExportType, reinterpret_cast<char*>(record.get()), sizeof *record, 0)
             != 1)
             return false;
         int answers = 0;
@@ -53,9 +53,7 @@ struct Writer {
 
 const Writer kWriters[] = {
     {"device list export", "devices.backup",
-        [](FullDiskTest&, const QString& folder) {
-            return Tarn_Client_ExportDevicesDB(folder) == 0;
-        }},
+        [](FullDiskTest&, const QString& folder) { return Tarn_Client_ExportDevicesDB(folder) == 0; }},
     {"XML document", "alarmlink.xml",
         [](FullDiskTest&, const QString& folder) {
             XMLAlarmLink document;
@@ -63,7 +61,9 @@ const Writer kWriters[] = {
             return document.saveFile((folder + "/alarmlink.xml").toUtf8().constData()) == TARN_XML_OK;
         }},
     {"configuration export", "device.cfg",
-        [](FullDiskTest& test, const QString& folder) { return test.exportConfiguration(folder + "/device.cfg"); }},
+        [](FullDiskTest& test, const QString& folder) {
+            return test.exportConfiguration(folder + "/device.cfg");
+        }},
 };
 
 TEST_F(FullDiskTest, AWriterThatMeetsAFullDiskFailsAndKeepsTheLastFile)

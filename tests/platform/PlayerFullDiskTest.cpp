@@ -42,10 +42,12 @@ TEST_F(PlayerTest, AFileThatMeetsAFullDiskFailsAndKeepsTheLastOne)
     ASSERT_EQ(TALVO_InputData(kPort, nullptr, 0), 1);
     ASSERT_TRUE(m_log.waitFor([](const PortLog& l) { return l.playEnds() == 1; }));
 
-    const auto snapshot = [](const QString& path) { return TALVO_CatchPic(kPort, path.toUtf8().constData(), 0); };
+    const auto snapshot
+        = [](const QString& path) { return TALVO_CatchPic(kPort, path.toUtf8().constData(), 0); };
     const auto conversion = [&](int type) {
         return [&, type](const QString& path) {
-            return TALVO_ConvertFile(stream.toUtf8().constData(), path.toUtf8().constData(), type, nullptr, nullptr);
+            return TALVO_ConvertFile(
+                stream.toUtf8().constData(), path.toUtf8().constData(), type, nullptr, nullptr);
         };
     };
     const Writer writers[] = {

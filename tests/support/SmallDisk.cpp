@@ -57,8 +57,8 @@ SmallDisk::SmallDisk(const QString& folder, qint64 bytes)
     if (!OwnMounts::entered() || !QDir().mkpath(folder))
         return;
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
-    m_mounted = ::mount("tarn-small-disk", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                    options.constData())
+    m_mounted = ::mount("tarn-small-disk", QFile::encodeName(folder).constData(), "tmpfs",
+                    MS_NOSUID | MS_NODEV, options.constData())
         == 0;
 }
 
@@ -79,11 +79,9 @@ void SmallDisk::fill()
     const int fd = ::open(QFile::encodeName(path(kFiller)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     ASSERT_GE(fd, 0);
     const QByteArray block(4096, 'f');
-    while (::write(fd, block.constData(), static_cast<std::size_t>(block.size())) > 0) {
-    }
+    while (::write(fd, block.constData(), static_cast<std::size_t>(block.size())) > 0) { }
     // Tail bytes of a page that the last block left.
-    while (::write(fd, block.constData(), 1) > 0) {
-    }
+    while (::write(fd, block.constData(), 1) > 0) { }
     ::close(fd);
 }
 
@@ -91,7 +89,8 @@ void SmallDisk::unfill() { QFile::remove(path(kFiller)); }
 
 QStringList SmallDisk::names() const
 {
-    QStringList all = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QStringList all
+        = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     all.removeAll(kFiller);
     return all;
 }
