@@ -6,6 +6,7 @@
 #include "SmallDisk.h"
 #include "TarnClient.h"
 #include "api/TarnConfigRecords.h"
+#include "storage/RecordPlanFlag.h"
 #include "xml/XMLAlarmLink.h"
 #include "xml/XmlResult.h"
 
@@ -59,6 +60,10 @@ const Writer kWriters[] = {
             XMLAlarmLink document;
             document.addSource(7, 1, 0)->addAlarmType(XML_ALARM_MOTION)->addPolicy(XMLAlarmPolicy{2, 3});
             return document.saveFile((folder + "/alarmlink.xml").toUtf8().constData()) == TARN_XML_OK;
+        }},
+    {"record-plan flag", "config.ini",
+        [](FullDiskTest&, const QString& folder) {
+            return storage::exchangeRecordPlanFlag(folder + "/config.ini", 0, 4);
         }},
     {"configuration export", "device.cfg",
         [](FullDiskTest& test, const QString& folder) {
