@@ -1,6 +1,7 @@
 #include "ReplyFaults.h"
 
 #include "Device.h"
+#include "wire/Frame.h"
 
 #include <json/reader.h>
 
@@ -30,6 +31,25 @@ bool parseCut(const std::string& text, ReplyFaults::Cut& cut)
     return true;
 }
 
+// Sets the member at the dotted path of the body's document; a body that is
+// no document is left as it is.
+void setBodyMember(std::string& body, const std::string& path, const Json::Value& value)
+{
+    Json::Value document;
+    if (!quendo::wire::parseJsonObject(body.data(), body.data() + body.size(), document))
+        return;
+    Json::Value* member = &document;
+    std::size_t from = 0;
+    for (std::size_t dot = path.find('.'); dot != std::string::npos; dot = path.find('.', from)) {
+        member = &(*member)[path.substr(from, dot - from)];
+        if (!member->isObject() && !member->isNull())
+            return; // JsonCpp throws on a member of a value that is no object
+        from = dot + 1;
+    }
+    (*member)[path.substr(from)] = value;
+    body = quendo::wire::writeJson(document);
+}
+
 } // namespace
 
 bool ReplyFaults::command(const std::vector<std::string>& args, Json::Value& event, std::string& error)
@@ -46,10 +66,10 @@ bool ReplyFaults::command(const std::vector<std::string>& args, Json::Value& eve
     } else {
         Json::Value value;
         if (args.size() != 4 || !parseValue(args[3], value)) {
-            error = "usage: reply-member OPERATION KEY JSON";
+            error = "usage: " + args[0] + " OPERATION KEY JSON";
             return false;
         }
-        m_members[args[1]][args[2]] = value;
+        (args[0] == "reply-member" ? m_members : m_bodyMembers)[args[1]][args[2]] = value;
         event["key"] = args[2];
     }
     event["operation"] = args[1];
@@ -73,6 +93,12 @@ bool ReplyFaults::apply(const std::string& operation, Reply& reply)
         for (const auto& [key, value] : members->second)
             reply.json[key] = value;
         m_members.erase(members);
+        spent = true;
+    }
+    if (const auto members = m_bodyMembers.find(operation); members != m_bodyMembers.end()) {
+        for (const auto& [path, value] : members->second)
+            setBodyMember(reply.body, path, value);
+        m_bodyMembers.erase(members);
         spent = true;
     }
     return spent;

@@ -19,9 +19,14 @@ struct Reply;
 class ReplyFaults {
 public:
     // Whether `verb` is one of the commands below.
-    static bool handles(const std::string& verb) { return verb == "cut" || verb == "reply-member"; }
-    // "cut OPERATION BYTES" (or -BYTES: all but the last BYTES) and "reply-member OPERATION KEY JSON"; false
-    // with the reason on a malformed line.
+    static bool handles(const std::string& verb)
+    {
+        return verb == "cut" || verb == "reply-member" || verb == "body-member";
+    }
+    // "cut OPERATION BYTES" (or -BYTES: all but the last BYTES),
+    // "reply-member OPERATION KEY JSON" and "body-member OPERATION PATH JSON"
+    // (PATH names a member of the body's document, "A.B" for B inside A);
+    // false with the reason on a malformed line.
     bool command(const std::vector<std::string>& args, Json::Value& event, std::string& error);
     // Spends the faults set for `operation` on its reply; whether there were any.
     bool apply(const std::string& operation, Reply& reply);
@@ -35,6 +40,7 @@ private:
     std::mutex m_mutex;
     std::map<std::string, Cut> m_cuts;
     std::map<std::string, std::map<std::string, Json::Value>> m_members;
+    std::map<std::string, std::map<std::string, Json::Value>> m_bodyMembers;
 };
 
 } // namespace tarn::devsim

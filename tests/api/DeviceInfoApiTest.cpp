@@ -414,6 +414,11 @@ TEST_F(DeviceInfoApiTest, AnExportTheDeviceEndsEarlyFailsAndKeepsTheLastFile)
     EXPECT_EQ(fileText(file), "the last export");
     EXPECT_EQ(QDir(applicationDir()).entryList({"exported.cfg*"}, QDir::Files), QStringList{"exported.cfg"});
 
+    // A size beyond what the transfer counts is refused, not wrapped.
+    deviceCommand("body-member json.set OPFile.FileSize 4294967311");
+    EXPECT_LT(transfer(kExport, *record), 0);
+    EXPECT_EQ(fileText(file), "the last export");
+
     // The next export is whole and replaces it.
     EXPECT_EQ(transfer(kExport, *record), 1);
     EXPECT_NE(fileText(file), "the last export");
