@@ -6,6 +6,7 @@
 #include "MediaWriter.h"
 
 #include <WholeFile.h>
+
 #include <cstdio>
 #include <vector>
 

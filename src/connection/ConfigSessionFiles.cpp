@@ -11,9 +11,9 @@
 #include "kostra.h"
 
 #include <QFile>
-#include <limits>
 
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <optional>
 
