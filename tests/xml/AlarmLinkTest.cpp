@@ -1,5 +1,7 @@
 #include "XmlTestSupport.h"
 
+#include <sys/stat.h>
+
 #include "xml/XMLAlarmLink.h"
 
 #include <memory>
@@ -68,6 +70,11 @@ TEST_F(AlarmLinkTest, HandWrittenFileLoadsAndSavesWithTheFileNames)
     ASSERT_EQ(again.loadFile(path("out.xml").c_str()), 0);
     ASSERT_EQ(again.saveFile(path("again.xml").c_str()), 0);
     EXPECT_EQ(read("again.xml"), kSaved);
+
+    // A document without secrets keeps the permissions of the file it replaces.
+    ASSERT_EQ(::chmod(path("again.xml").c_str(), 0640), 0);
+    ASSERT_EQ(again.saveFile(path("again.xml").c_str()), 0);
+    EXPECT_EQ(tarn::test::fileMode(path("again.xml")), 0640);
 }
 
 TEST_F(AlarmLinkTest, FailedLoadsGiveTheirCodes)
