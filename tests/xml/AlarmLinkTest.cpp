@@ -1,10 +1,9 @@
 #include "XmlTestSupport.h"
 
-#include <sys/stat.h>
-
 #include "xml/XMLAlarmLink.h"
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
