@@ -91,5 +91,19 @@ TEST_F(FullDiskTest, AWriterThatMeetsAFullDiskFailsAndKeepsTheLastFile)
     }
 }
 
+// With room for the record-plan flag's lock file and none for the new
+// config.ini, the flag is not reported changed and the file keeps its keys.
+TEST_F(FullDiskTest, TheRecordPlanFlagIsNotReportedChangedWhenItCannotBeWritten)
+{
+    SmallDisk disk(appDir() + "/disk");
+    TARN_REQUIRE_SMALL_DISK(disk);
+    const QByteArray old = "[Other]\nkey=value\n";
+    ASSERT_TRUE(disk.put("config.ini", old));
+    disk.fill();
+    disk.unfill(4096); // one page
+    EXPECT_FALSE(storage::exchangeRecordPlanFlag(disk.path("config.ini"), 0, 4));
+    expectOnlyOldFile(disk, "config.ini", old);
+}
+
 } // namespace
 } // namespace tarn::test

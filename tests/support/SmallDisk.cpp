@@ -85,7 +85,14 @@ void SmallDisk::fill()
     ::close(fd);
 }
 
-void SmallDisk::unfill() { QFile::remove(path(kFiller)); }
+void SmallDisk::unfill(qint64 bytes)
+{
+    QFile filler(path(kFiller));
+    if (bytes < 0 || bytes >= filler.size())
+        filler.remove();
+    else
+        filler.resize(filler.size() - bytes);
+}
 
 QStringList SmallDisk::names() const
 {

@@ -43,8 +43,8 @@ public:
     // Takes all the room that is left: the next write that needs a new block
     // fails for lack of space.
     void fill();
-    // Gives the room back.
-    void unfill();
+    // Gives back `bytes` of the room fill() took (all of it by default).
+    void unfill(qint64 bytes = -1);
     // The names in the folder, the filler left out.
     QStringList names() const;
 
