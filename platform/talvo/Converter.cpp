@@ -1,10 +1,11 @@
 #include "Converter.h"
 
 #include "DataRecorder.h"
-#include "FileRemoval.h"
 #include "FileSource.h"
 #include "G711.h"
 #include "MediaWriter.h"
+
+#include <WholeFile.h>
 
 #include <cstdio>
 #include <vector>
@@ -135,10 +136,20 @@ bool convertFile(const std::string& source, const std::string& target, Container
     auto file = openFileSource(source, error);
     if (!file)
         return false;
-    if (Conversion(*file, target, container).run(progress, user, error))
-        return true;
-    removeWrittenFile(target);
-    return false;
+    // The writers fill a part file by name; only a whole conversion replaces
+    // what was at the target.
+    tarn::wholefile::WholeFile out(target);
+    if (!out.open()) {
+        error = TALVO_ERR_OPEN_FILE;
+        return false;
+    }
+    if (!Conversion(*file, out.partPath(), container).run(progress, user, error))
+        return false;
+    if (!out.commit()) {
+        error = TALVO_ERR_WRITE;
+        return false;
+    }
+    return true;
 }
 
 } // namespace talvo

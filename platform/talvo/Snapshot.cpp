@@ -1,11 +1,11 @@
 #include "Snapshot.h"
 
-#include "FileRemoval.h"
 #include "Picture.h"
+
+#include <WholeFile.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <memory>
 
 extern "C" {
@@ -104,16 +104,8 @@ bool writeSnapshot(const Picture& picture, const std::string& path)
     std::unique_ptr<AVPacket, PacketFree> packet;
     if (!encode(picture, isJpegName(path), packet))
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(packet->data, 1, static_cast<std::size_t>(packet->size), file)
-        == static_cast<std::size_t>(packet->size);
-    if (std::fclose(file) != 0 || !written) {
-        removeWrittenFile(path);
-        return false;
-    }
-    return true;
+    return tarn::wholefile::writeWholeFile(
+        path, {reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size)});
 }
 
 } // namespace talvo

@@ -547,8 +547,14 @@ void Device::handle(Peer& peer, const Message& request)
             reply.json = std::move(canned->head);
         else
             reply.body = std::move(canned->text);
-    } else
+    } else {
         operation->handler(*this, peer, request, reply);
+        if (m_simulator.replyFaults().apply(operation->name, reply)) {
+            Json::Value event = eventOf(*this, "lied");
+            event["operation"] = operation->name;
+            m_simulator.emit(event);
+        }
+    }
     // Requests without a sequence number want no answer.
     if (!request.json.isMember("seq") || peer.link->isClosed())
         return;

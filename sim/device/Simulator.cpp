@@ -331,6 +331,9 @@ bool Simulator::command(const std::string& line, std::string& error)
         for (const auto& device : m_devices)
             device->log().add(args[1], "system", data, device->now());
         event["type"] = args[1];
+    } else if (ReplyFaults::handles(verb)) {
+        if (!m_replyFaults.command(args, event, error))
+            return false;
     } else {
         error = "unknown command: " + line;
         return false;

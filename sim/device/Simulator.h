@@ -6,6 +6,7 @@
 
 #include "CannedReplies.h"
 #include "Options.h"
+#include "ReplyFaults.h"
 #include "SendLog.h"
 #include "wire/EventLoop.h"
 
@@ -65,6 +66,8 @@ public:
     static constexpr int kNoAnswer = std::numeric_limits<int>::min();
     int takeFailure(const std::string& operation);
     CannedReplies& cannedReplies() { return m_canned; }
+    // Cut bodies and replaced members set by command, spent reply by reply.
+    ReplyFaults& replyFaults() { return m_replyFaults; }
     // Where the device with this serial listens; false when none has it.
     bool locate(const std::string& serial, std::string& address, int& port) const;
 
@@ -88,6 +91,7 @@ private:
     std::mutex m_failMutex;
     std::map<std::string, int> m_failures;
     CannedReplies m_canned;
+    ReplyFaults m_replyFaults;
 };
 
 } // namespace tarn::devsim

@@ -8,6 +8,7 @@
 #include "connection/DeviceConfigSession.h"
 #include "connection/SessionDeviceLink.h"
 #include "connection/SocketInterFace.h"
+#include "connection/WholeConfigRead.h"
 
 #include <chrono>
 
@@ -37,9 +38,8 @@ int deviceConfigRead(ConfigCall& call)
     const auto link = config::sessionDeviceLink(call.deviceId);
     if (!link)
         return 0;
-    unsigned long returned = 0;
-    const long result = link->connection->GetDevConfig(link->login, call.deviceId, call.row.deviceConfig,
-        kDeviceWide, static_cast<char*>(call.record), call.bytes, returned, kTranslated);
+    const long result = config::readWholeConfig(*link->connection, link->login, call.deviceId,
+        call.row.deviceConfig, kDeviceWide, static_cast<char*>(call.record), call.bytes, kTranslated);
     return result > 0 ? 1 : 0;
 }
 

@@ -172,7 +172,10 @@ int runRead(const Request& request, CDeviceConfigSession& session, const Request
         std::memcpy(copy.get(), request.msg.pBuf1, plan.bytes);
     ConfigCall call = callOf(request, session, row, copy.get(), row.size);
     const int result = invoke(call);
-    std::memcpy(request.msg.pBuf1, copy.get(), plan.bytes);
+    // A failed read, a short answer among them, says nothing of the
+    // setting: the caller's record stays as it was rather than take zeros.
+    if (result > 0)
+        std::memcpy(request.msg.pBuf1, copy.get(), plan.bytes);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #include "cloud/DownloadSink.h"
 
+#include <QFile>
+
 void DownloadSink::begin(const QString& path)
 {
     discard();
@@ -15,13 +17,13 @@ void DownloadSink::append(const QByteArray& bytes)
     if (m_failed)
         return;
     if (m_file == nullptr) {
-        m_file = std::make_unique<QSaveFile>(m_path);
-        if (!m_file->open(QIODevice::WriteOnly)) {
+        m_file = std::make_unique<tarn::wholefile::WholeFile>(QFile::encodeName(m_path).toStdString());
+        if (!m_file->open()) {
             m_failed = true;
             return;
         }
     }
-    if (m_file->write(bytes) != bytes.size())
+    if (!m_file->write(bytes.constData(), static_cast<std::size_t>(bytes.size())))
         m_failed = true;
 }
 
@@ -38,9 +40,7 @@ int DownloadSink::commit()
 
 void DownloadSink::discard()
 {
-    if (m_file != nullptr)
-        m_file->cancelWriting();
-    m_file.reset();
+    m_file.reset(); // an uncommitted part file goes with it
     m_bytes = 0;
     m_failed = false;
     m_active = false;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QSaveFile>
+#include <QByteArray>
 #include <QString>
+#include <WholeFile.h>
 
 #include <memory>
 
@@ -28,7 +29,7 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<tarn::wholefile::WholeFile> m_file;
     qint64 m_bytes = 0;
     bool m_failed = false;
     bool m_active = false;

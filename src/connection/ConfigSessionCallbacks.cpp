@@ -10,6 +10,7 @@
 #include "connection/JsonConfigTranslation.h"
 #include "connection/JsonReply.h"
 #include "connection/SocketInterFace.h"
+#include "connection/WholeConfigRead.h"
 #include "kostra.h"
 
 #include <algorithm>
@@ -210,11 +211,10 @@ int GetParmCallFunc(
     ISocketInterFace* connection = connectionOf(device);
     if (connection == nullptr)
         return kNotOnline;
-    unsigned long length = 0;
-    const long result = connection->GetDevConfig(static_cast<long>(device.login), device.id,
-        static_cast<long>(config), channel, buffer, size, length, 1);
+    const long result = readWholeConfig(*connection, static_cast<long>(device.login), device.id,
+        static_cast<long>(config), channel, buffer, size, 1);
     if (returned != nullptr)
-        *returned = length;
+        *returned = result > 0 ? size : 0;
     return static_cast<int>(result);
 }
 

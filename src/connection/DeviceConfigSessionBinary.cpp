@@ -4,6 +4,7 @@
 #include "connection/DeviceConfigSession.h"
 #include "connection/SessionDeviceLink.h"
 #include "connection/SocketInterFace.h"
+#include "connection/WholeConfigRead.h"
 
 #include <cstddef>
 
@@ -29,9 +30,8 @@ int readConfig(long devId, long config, int channel, void* bytes, std::size_t si
     const auto link = sessionDeviceLink(devId);
     if (bytes == nullptr || !link)
         return missingResult(config);
-    unsigned long returned = 0;
-    return static_cast<int>(link->connection->GetDevConfig(
-        link->login, devId, config, channel, static_cast<char*>(bytes), size, returned, kTranslated));
+    return static_cast<int>(tarn::config::readWholeConfig(*link->connection, link->login, devId, config,
+        channel, static_cast<char*>(bytes), size, kTranslated));
 }
 
 int writeConfig(long devId, long config, int channel, void* bytes, std::size_t size)

@@ -10,7 +10,7 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
+#include <WholeFile.h>
 
 #include <cstring>
 #include <vector>
@@ -374,11 +374,11 @@ void RecordQueries::onPicture(unsigned char* data, unsigned long length, int tot
                   .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")))
                   .arg(search.counter);
         qCDebug(lcDevice) << "AllPicNum " << total << " CurrentIndx " << search.counter << "  Name " << path;
-        QFile file(path);
         const QByteArray name = path.toLocal8Bit();
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            file.write(
-                reinterpret_cast<const char*>(frame->pContent), static_cast<qint64>(frame->nFrameLength));
+        // Only a picture that is whole on the disk is named to the host.
+        if (tarn::wholefile::writeWholeFile(name.toStdString(),
+                {reinterpret_cast<const char*>(frame->pContent),
+                    static_cast<std::size_t>(frame->nFrameLength)})) {
             // A path that does not fit the record would name another file.
             if (search.counter < total && static_cast<std::size_t>(name.size()) < sizeof record.szFileName) {
                 std::memcpy(record.szFileName, name.constData(), static_cast<std::size_t>(name.size()));

@@ -1,9 +1,9 @@
 #include "storage/DeviceListFormat.h"
 #include "storage/DeviceStore.h"
-#include "storage/FileModes.h"
+
+#include <WholeFile.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -109,13 +109,14 @@ int CDeviceInfoManager::ExportDeviceDB(QString folder)
         if (db.isOpen())
             lines = exportLines(db);
     }
-    QSaveFile file(folder + QLatin1String(kFileName));
-    if (!file.open(QIODevice::WriteOnly))
-        return -1;
-    file.setPermissions(kOwnerReadWrite);
+    QByteArray text;
     for (const QByteArray& line : lines)
-        file.write(line + '\n');
-    return file.commit() ? 0 : -1;
+        text += line + '\n';
+    const QByteArray path = QFile::encodeName(folder + QLatin1String(kFileName));
+    return tarn::wholefile::writeWholeFile(path.toStdString(),
+               {text.constData(), static_cast<std::size_t>(text.size())}, tarn::wholefile::Access::OwnerOnly)
+        ? 0
+        : -1;
 }
 
 int CDeviceInfoManager::ImportDeviceDB(QString folder)

@@ -47,12 +47,14 @@ int readRecordPlanFlag(const QString& configPath)
 }
 
 // QSettings writes the file whole under its lock file and replaces it in one
-// rename, so the other process reads either the old or the new file.
-void writeRecordPlanFlag(const QString& configPath, int value)
+// rename, so the other process reads either the old or the new file. A write
+// it could not make (a full disk) keeps the old file and is no change.
+bool writeRecordPlanFlag(const QString& configPath, int value)
 {
     QSettings file(configPath, QSettings::IniFormat);
     file.setValue(QStringLiteral("%1/%2").arg(QLatin1String(kSection), QLatin1String(kName)), value);
     file.sync();
+    return file.status() == QSettings::NoError;
 }
 
 bool exchangeRecordPlanFlag(const QString& configPath, int expected, int desired)
@@ -64,8 +66,7 @@ bool exchangeRecordPlanFlag(const QString& configPath, int expected, int desired
     }
     if (readRecordPlanFlag(configPath) != expected)
         return false;
-    writeRecordPlanFlag(configPath, desired);
-    return true;
+    return writeRecordPlanFlag(configPath, desired);
 }
 
 } // namespace tarn::storage

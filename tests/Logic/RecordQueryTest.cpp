@@ -1,6 +1,7 @@
 // Device record queries as the host makes them and hears them.
 
 #include "PlaybackHostFixture.h"
+#include "SmallDisk.h"
 
 #include "Global/GlobalAppData.h"
 #include "Global/PlaybackDataCenter.h"
@@ -16,6 +17,8 @@ namespace tarn::test {
 namespace {
 
 constexpr int kSeconds = 2;
+
+const auto* const kOwnMounts = ::testing::AddGlobalTestEnvironment(new OwnMounts);
 
 long spanEnd() { return static_cast<long>(std::time(nullptr)) + 60; }
 
@@ -108,6 +111,24 @@ TEST_F(RecordQueryTest, StoredPicturesArriveAsJpegFilesOfTheApplicationFolder)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.read(2) == QByteArray("\xFF\xD8", 2)) << "a JPEG";
     }
+}
+
+// A picture that cannot be written whole is not named to the host, and no
+// cut picture stays in the folder.
+TEST_F(RecordQueryTest, AStoredPictureThatMeetsAFullDiskIsNotNamed)
+{
+    constexpr int kPictureType = 16;
+    SmallDisk disk(appDir() + "/FacePath");
+    TARN_REQUIRE_SMALL_DISK(disk);
+    disk.fill();
+    startDevice(5, kSeconds);
+    ASSERT_EQ(Tarn_Client_QueryDeviceRecord(m_device, 0, 0, spanEnd(), kPictureType, 3, 0), 0);
+    ASSERT_TRUE(waitForQueryEnd());
+    const auto messages = found();
+    ASSERT_EQ(messages.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_STREQ(messages[i].record.Name, "");
+    EXPECT_EQ(disk.names(), QStringList{});
 }
 
 TEST_F(RecordQueryTest, TwoPictureSearchesAtOnceEachEndOnce)

@@ -187,6 +187,54 @@ TEST_F(DeviceConfigApiTest, EveryStoredTypeComesBackFromTheDevicePerChannelAndAf
     }
 }
 
+// A device that answers a read with fewer bytes than the record, or none,
+// has not described the setting: the read fails, the caller's record stays
+// as it was, and the next read of the type is whole again.
+TEST_F(DeviceConfigApiTest, AShortOrEmptyAnswerFailsTheReadAndLeavesTheRecord)
+{
+    const auto untouched = [](const std::vector<char>& bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == '\x5a'; });
+    };
+    auto digital = patterned(65, sizeof(tagTarn_DigitalChannelConfig), 7);
+    ASSERT_GE(
+        Tarn_Client_SetDeviceConfig_V2(device, 0, 65, digital.data(), static_cast<int>(digital.size())), 0);
+    std::vector<char> got(digital.size(), '\x5a');
+    const std::size_t before = countEvents("lied");
+    deviceCommand("cut config.get 0");
+    EXPECT_LT(Tarn_Client_GetDeviceConfig_V2(device, 0, 65, got.data(), static_cast<int>(got.size()), 0), 0);
+    EXPECT_EQ(countEvents("lied"), before + 1);
+    EXPECT_TRUE(untouched(got));
+
+    // Each type is read with its first binary setting cut, or, for a type
+    // the device keeps as documents alone, its first document.
+    std::size_t covered = 0;
+    for (const StoredType& t : storedTypes()) {
+        SCOPED_TRACE(t.type);
+        const int channel = t.perChannel ? 0 : kWholeDevice;
+        auto sent = patterned(t.type, t.size, 3);
+        ASSERT_EQ(write(t.type, channel, sent), 1);
+        bool lied = false;
+        for (const char* operation : {"config.get", "json.get"}) {
+            for (const char* cut : {"0", "-1"}) { // empty, and one byte short
+                deviceCommand(std::string("cut ") + operation + " " + cut);
+                const std::size_t lies = countEvents("lied");
+                std::vector<char> record(t.size, '\x5a');
+                const long result = read(t.type, channel, record);
+                if (countEvents("lied") == lies)
+                    break; // the type reads nothing of this kind
+                lied = true;
+                EXPECT_NE(result, 1) << operation << " cut to " << cut;
+                EXPECT_TRUE(untouched(record)) << operation << " cut to " << cut;
+            }
+            if (lied)
+                break;
+        }
+        covered += lied;
+        EXPECT_TRUE(readBack(t, channel, sent).same);
+    }
+    EXPECT_EQ(covered, storedTypes().size());
+}
+
 // The capability list is the device's "SystemFunction" document: a key it
 // sets true is 1, a missing key 0, except the multi-connection flag, which a
 // device that does not mention it has.

@@ -11,6 +11,7 @@
 #include "api/TarnConfigRecords.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -108,6 +109,11 @@ protected:
         if (!answer)
             return 0;
         return type == kExport ? static_cast<int>(answer->n) : static_cast<long>(answer->s1.integer);
+    }
+    static std::string fileText(const std::string& name)
+    {
+        QFile file(QString::fromStdString(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : std::string("(none)");
     }
     std::string firmware(const char* file, std::size_t bytes, bool valid = true)
     {
@@ -390,6 +396,58 @@ TEST_F(DeviceInfoApiTest, ConfigurationExportAndImportReachTheHost)
     EXPECT_GT(record->fileSize, 0u);
     EXPECT_EQ(transfer(kImport, *record), 1);
     EXPECT_TRUE(waitForEvent("import", 1));
+}
+
+// A transfer is done only when its bytes and its final code say so. A
+// device that runs dry before the size it announced fails the export, and
+// the file of the last export stays as it was.
+TEST_F(DeviceInfoApiTest, AnExportTheDeviceEndsEarlyFailsAndKeepsTheLastFile)
+{
+    const std::string file = path("exported.cfg");
+    std::ofstream(file, std::ios::binary) << "the last export";
+    auto record = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
+    std::strcpy(record->path, file.c_str());
+    deviceCommand("cut file.read 0");
+    const std::size_t from = messageCount();
+    EXPECT_NE(transfer(kExport, *record), 1);
+    EXPECT_TRUE(configAnswer(from, TARN_CONFIG_READ, kExport).has_value()) << "the host hears of the failure";
+    EXPECT_EQ(fileText(file), "the last export");
+    EXPECT_EQ(QDir(applicationDir()).entryList({"exported.cfg*"}, QDir::Files), QStringList{"exported.cfg"});
+
+    // A size beyond what the transfer counts is refused, not wrapped.
+    deviceCommand("body-member json.set OPFile.FileSize 4294967311");
+    EXPECT_LT(transfer(kExport, *record), 0);
+    EXPECT_EQ(fileText(file), "the last export");
+
+    // The next export is whole and replaces it.
+    EXPECT_EQ(transfer(kExport, *record), 1);
+    EXPECT_NE(fileText(file), "the last export");
+}
+
+// A final code that is not a number from 0 up (missing, negative, a text,
+// beyond an int) does not make an import or an upgrade done.
+TEST_F(DeviceInfoApiTest, AnImportOrUpgradeIsDoneOnlyWhenItsFinalCodeSaysSo)
+{
+    const std::string file = path("import.cfg");
+    std::ofstream(file, std::ios::binary) << R"({"config": []})";
+    auto record = Tarn_NewConfigRecord<tagTarn_DeviceImportAndExportConfig>();
+    std::strcpy(record->path, file.c_str());
+    record->fileSize = static_cast<std::uint32_t>(fileText(file).size());
+    firmware("firmware.bin", 2000);
+    for (const char* code : {"-1", "null", "\"0\"", "-4294967296", "4294967296", "0.5"}) {
+        SCOPED_TRACE(code);
+        deviceCommand(std::string("reply-member file.end code ") + code);
+        const std::size_t from = messageCount();
+        EXPECT_NE(transfer(kImport, *record), 1);
+        EXPECT_TRUE(configAnswer(from, TARN_CONFIG_WRITTEN, kImport).has_value());
+
+        deviceCommand(std::string("reply-member file.end code ") + code);
+        const std::size_t upgradeFrom = messageCount();
+        ASSERT_EQ(Tarn_Client_StartDeviceUpgrade(device, path("firmware.bin").c_str(), 0, 0), 1);
+        const auto steps = upgradeOf(upgradeFrom, device);
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back().s1.integer, kStateEnded);
+    }
 }
 
 TEST_F(DeviceInfoApiTest, ATransferThatCannotStartIsReportedToTheHost)

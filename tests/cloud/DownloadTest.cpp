@@ -1,4 +1,5 @@
 #include "CloudClientFixture.h"
+#include "SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@ using namespace cloud_test;
 namespace {
 
 constexpr int kWritten = 101;
+
+const auto* const kOwnMounts = ::testing::AddGlobalTestEnvironment(new tarn::test::OwnMounts);
 
 // What the host's callback saw: progress 0..100 and final codes.
 struct Reports {
@@ -134,6 +137,21 @@ TEST_F(DownloadTest, FinalCodeFollowsTheRepliesAndNothingElseIsWritten)
         EXPECT_EQ(readFile(savePath()), "earlier");
         EXPECT_EQ(QDir(appDir()).entryList(QDir::Files), QStringList{"clip.bin"}) << "no temporary file left";
     }
+}
+
+// A download that meets a full disk ends with "cannot write" and leaves the
+// file of the last download byte for byte, with no part file beside it.
+TEST_F(DownloadTest, AFullDiskFailsTheDownloadAndKeepsTheLastFile)
+{
+    tarn::test::SmallDisk disk(QDir(appDir()).filePath("disk"));
+    TARN_REQUIRE_SMALL_DISK(disk);
+    const QString target = disk.path("clip.bin");
+    ASSERT_EQ(download(url("/file/clip.bin/1000"), target).finals(), std::vector<int>{kWritten});
+    const QByteArray old = "the last download\n";
+    ASSERT_TRUE(disk.put("clip.bin", old));
+    disk.fill();
+    EXPECT_EQ(download(url("/file/clip.bin/1000"), target).finals(), std::vector<int>{-1});
+    tarn::test::expectOnlyOldFile(disk, "clip.bin", old);
 }
 
 TEST_F(DownloadTest, OneRedirectIsFollowedAndItsSuccessPageSaved)

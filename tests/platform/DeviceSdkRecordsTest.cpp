@@ -3,6 +3,7 @@
 
 #include "DeviceSdkFixture.h"
 #include "Recordings.h"
+#include "SmallDisk.h"
 #include "StreamFormat.h"
 
 #include <atomic>
@@ -15,6 +16,8 @@ namespace tarn::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+const auto* const kOwnMounts = ::testing::AddGlobalTestEnvironment(new OwnMounts);
 
 constexpr int kSeconds = 2;
 constexpr unsigned long kEndMark = static_cast<unsigned long>(-1);
@@ -183,6 +186,28 @@ TEST_F(DeviceRecordsTest, DownloadByFileGivesTheDeviceBytesUnderItsNameOnlyWhenC
     const auto expected = devsim::Recordings::join(device.frames(*device.byName(files[1].sFileName), error));
     EXPECT_EQ(fileBytes(target), expected);
     EXPECT_FALSE(fs::exists(target.string() + ".part"));
+}
+
+// On a full disk the part file goes, nothing is reported complete, and the
+// file of the last download stays byte for byte.
+TEST_F(DeviceRecordsTest, ADownloadThatMeetsAFullDiskKeepsTheLastFile)
+{
+    SmallDisk disk(QString::fromStdString((m_folder / "disk").string()));
+    TARN_REQUIRE_SMALL_DISK(disk);
+    const auto files = all();
+    ASSERT_EQ(files.size(), 5u);
+    const QByteArray old = "the last download\n";
+    ASSERT_TRUE(disk.put("one.h264", old));
+    disk.fill();
+    Received received;
+    const std::string target = disk.path("one.h264").toStdString();
+    const int64_t handle
+        = KOSTRA_GetFileByName(m_login, &files[1], target.c_str(), Received::pos, &received, 0);
+    ASSERT_GT(handle, 0);
+    EXPECT_TRUE(waitUntil([&] { return !fs::exists(target + ".part"); }));
+    KOSTRA_StopGetFile(handle);
+    EXPECT_FALSE(received.ended(files[1].size));
+    expectOnlyOldFile(disk, "one.h264", old);
 }
 
 TEST_F(DeviceRecordsTest, DownloadByTimeIsNamedByChannelAndTimesAndHoldsTheSpan)

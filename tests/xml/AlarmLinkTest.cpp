@@ -3,6 +3,7 @@
 #include "xml/XMLAlarmLink.h"
 
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,6 +69,11 @@ TEST_F(AlarmLinkTest, HandWrittenFileLoadsAndSavesWithTheFileNames)
     ASSERT_EQ(again.loadFile(path("out.xml").c_str()), 0);
     ASSERT_EQ(again.saveFile(path("again.xml").c_str()), 0);
     EXPECT_EQ(read("again.xml"), kSaved);
+
+    // A document without secrets keeps the permissions of the file it replaces.
+    ASSERT_EQ(::chmod(path("again.xml").c_str(), 0640), 0);
+    ASSERT_EQ(again.saveFile(path("again.xml").c_str()), 0);
+    EXPECT_EQ(tarn::test::fileMode(path("again.xml")), 0640);
 }
 
 TEST_F(AlarmLinkTest, FailedLoadsGiveTheirCodes)

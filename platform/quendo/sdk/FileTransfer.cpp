@@ -50,11 +50,16 @@ int finishFile(Session& session)
         = session.request("file.end", Json::Value(Json::objectValue), {}, kPieceWaitMs, &reply);
         result != KOSTRA_OK)
         return result;
-    const std::int64_t reason = wire::intMember(reply.json, "code");
-    return reason > 0 ? static_cast<int>(std::min<std::int64_t>(reason, 1 << 30)) : KOSTRA_OK;
+    // Only a final code that says so makes the file taken: one that is
+    // missing, not a number, negative or beyond an int is no answer at all.
+    const Json::Value& code = reply.json.isObject() ? reply.json["code"] : Json::Value::nullSingleton();
+    if (!code.isInt() || code.asInt() < 0)
+        return KOSTRA_ERR_PROTOCOL;
+    return code.asInt();
 }
 
-int readPieces(Session& session, std::FILE* out, std::int64_t size, int waitMs, std::int64_t& written)
+int readPieces(
+    Session& session, tarn::wholefile::WholeFile& out, std::int64_t size, int waitMs, std::int64_t& written)
 {
     written = 0;
     while (written < size) {
@@ -66,15 +71,17 @@ int readPieces(Session& session, std::FILE* out, std::int64_t size, int waitMs, 
         if (const int result = session.request("file.read", std::move(json), {}, waitMs, &reply);
             result != KOSTRA_OK)
             return result;
+        // A device that runs dry before the size it announced sent a cut
+        // file, which must not pass for its export.
         if (reply.body.empty())
-            break;
+            return KOSTRA_ERR_PROTOCOL;
         const std::size_t keep = static_cast<std::size_t>(
             std::min<std::int64_t>(static_cast<std::int64_t>(reply.body.size()), size - written));
-        if (std::fwrite(reply.body.data(), 1, keep, out) != keep)
+        if (!out.write(reply.body.data(), keep))
             return KOSTRA_ERR_FILE;
         written += static_cast<std::int64_t>(keep);
     }
-    return std::fflush(out) == 0 ? KOSTRA_OK : KOSTRA_ERR_FILE;
+    return out.commit() ? KOSTRA_OK : KOSTRA_ERR_FILE;
 }
 
 } // namespace quendo::sdk

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include <WholeFile.h>
+
 namespace quendo::sdk {
 
 class Session;
@@ -41,12 +43,15 @@ std::optional<LocalFile> openLocalFile(const char* path);
 int sendPieces(Session& session, LocalFile& file, const std::function<bool(std::int64_t)>& sent);
 
 // Tells the device that the file is complete. 0 when it took the file, its
-// reason (above 0) when it refused it, or a KOSTRA_ERR_* code.
+// reason (above 0) when it refused it, or a KOSTRA_ERR_* code
+// (KOSTRA_ERR_PROTOCOL for a final code that is not a number from 0 up).
 int finishFile(Session& session);
 
-// Reads `size` bytes of the file the device prepared into `out`; a device
-// that has less ends the read early. 0 or a KOSTRA_ERR_* code; `written`
-// gets the bytes written.
-int readPieces(Session& session, std::FILE* out, std::int64_t size, int waitMs, std::int64_t& written);
+// Reads `size` bytes of the file the device prepared into `out` and commits
+// it. 0 when all of them are on the disk under the final name; a device that
+// has less gives KOSTRA_ERR_PROTOCOL, a failed write KOSTRA_ERR_FILE, and
+// then the final name keeps what it held. `written` gets the bytes received.
+int readPieces(
+    Session& session, tarn::wholefile::WholeFile& out, std::int64_t size, int waitMs, std::int64_t& written);
 
 } // namespace quendo::sdk

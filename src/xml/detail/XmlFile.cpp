@@ -3,13 +3,11 @@
 #include "xml/XmlResult.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
+#include <WholeFile.h>
 #include <cstring>
-#include <sys/stat.h>
 #include <tinyxml.h>
-#include <unistd.h>
 
 namespace tarn::xml {
 namespace {
@@ -84,23 +82,11 @@ int saveDocument(const char* path, const TiXmlDocument& document, FileAccess acc
     document.Accept(&printer);
     const auto size = static_cast<qint64>(printer.Size());
 
-    QSaveFile file(fileName(path));
-    if (!file.open(QIODevice::WriteOnly))
-        return TARN_XML_ERROR_FILE;
-    // QSaveFile gives the temporary file the old file's permissions; a
-    // private document must not be readable by others even for a moment.
-    if (access == FileAccess::OwnerOnly && ::fchmod(file.handle(), S_IRUSR | S_IWUSR) != 0) {
-        file.cancelWriting();
-        return TARN_XML_ERROR_FILE;
-    }
-    // The write lands in QSaveFile's buffer and commit() renames even when
-    // flushing that buffer fails, so a full disk would replace the old file
-    // by a cut one. Flush and sync here, and rename only what is on disk.
-    if (file.write(printer.CStr(), size) != size || !file.flush() || ::fsync(file.handle()) != 0) {
-        file.cancelWriting();
-        return TARN_XML_ERROR_FILE;
-    }
-    return file.commit() ? TARN_XML_OK : TARN_XML_ERROR_FILE;
+    const auto mode
+        = access == FileAccess::OwnerOnly ? wholefile::Access::OwnerOnly : wholefile::Access::Default;
+    return wholefile::writeWholeFile(path, {printer.CStr(), static_cast<std::size_t>(size)}, mode)
+        ? TARN_XML_OK
+        : TARN_XML_ERROR_FILE;
 }
 
 TiXmlElement& appendRoot(TiXmlDocument& document, const char* rootName)

@@ -67,12 +67,12 @@ void sendFile(const std::shared_ptr<quendo::sdk::Session>& session, std::int64_t
 }
 
 void exportFile(const std::shared_ptr<quendo::sdk::Session>& session, std::int64_t login,
-    quendo::sdk::FilePtr out, std::int64_t size, int channel, int waitMs, KOSTRA_ExportCallback onEnd,
+    tarn::wholefile::WholeFile& out, std::int64_t size, int channel, int waitMs, KOSTRA_ExportCallback onEnd,
     void* user, quendo::sdk::Sdk& sdk)
 {
     std::int64_t written = 0;
-    const int result = quendo::sdk::readPieces(*session, out.get(), size, waitMs, written);
-    out.reset();
+    const int result = quendo::sdk::readPieces(*session, out, size, waitMs, written);
+    out.abandon();
     if (onEnd == nullptr)
         return;
     const int outcome = result == KOSTRA_OK ? KOSTRA_EXPORT_DONE : result;
@@ -152,13 +152,14 @@ int KOSTRA_ExportFileFromDevice(int64_t login, const char* path, int size, int c
     const auto bound = bindSession(login);
     if (!bound)
         return configResult(quendo::sdk::lastError());
-    auto out = std::make_shared<quendo::sdk::FilePtr>(std::fopen(path, "wb"));
-    if (!*out)
+    // The old file stays until the new one is whole.
+    auto out = std::make_shared<tarn::wholefile::WholeFile>(path);
+    if (!out->open())
         return configResult(KOSTRA_ERR_FILE);
     auto& sdk = *bound.sdk;
     const bool queued = sdk.fileJobs().queue(
         [session = bound.session, login, out, size, channel, waitMs, onEnd, user, &sdk] {
-            exportFile(session, login, std::move(*out), size, channel, waitMs, onEnd, user, sdk);
+            exportFile(session, login, *out, size, channel, waitMs, onEnd, user, sdk);
         });
     return configResult(queued ? KOSTRA_OK : KOSTRA_ERR_NOT_INITIALIZED);
 }

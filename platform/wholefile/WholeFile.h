@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tarn::wholefile {
+
+enum class Access {
+    Default,   // the replaced file's permissions, or 0666 less the umask for a new one
+    OwnerOnly, // 0600: the file holds a user's data
+};
+
+// A file that takes its final name only once it is whole and on the disk.
+// The bytes go to a part file beside the final name; commit() checks that
+// every write landed, syncs the part file and renames it over the final name.
+// Any failure, and a WholeFile dropped without commit(), removes the part
+// file: the file under the final name is then the old one, byte for byte, or
+// none. Never throws.
+class WholeFile {
+public:
+    explicit WholeFile(std::string path, Access access = Access::Default);
+    ~WholeFile();
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    // Creates the part file; false when it cannot be created.
+    bool open();
+    // Appends all of `size` bytes; false, and the file is failed, otherwise.
+    bool write(const void* data, std::size_t size);
+    bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
+    // Marks the file failed, for a writer that fills it by name and failed.
+    void fail() { m_failed = true; }
+    // Syncs and renames; false (and nothing renamed) after any failure.
+    bool commit();
+    // Removes the part file; the final name is left as it was.
+    void abandon();
+
+    bool isOpen() const { return m_fd >= 0; }
+    // The part file's name, for a writer that opens the file by name itself;
+    // the data it writes there is synced with the file by commit().
+    const std::string& partPath() const { return m_partPath; }
+
+private:
+    bool keepPermissions();
+
+    std::string m_path;
+    std::string m_partPath;
+    Access m_access;
+    int m_fd = -1;
+    bool m_failed = false;
+};
+
+// Writes `bytes` whole under `path`: true only when they are all on the disk
+// under that name; on false the old file is untouched.
+bool writeWholeFile(const std::string& path, std::string_view bytes, Access access = Access::Default);
+
+} // namespace tarn::wholefile

@@ -1,0 +1,113 @@
+#include "SmallDisk.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+namespace tarn::test {
+namespace {
+
+constexpr const char* kFiller = ".filler";
+
+struct MountState {
+    bool entered = false;
+    QString reason = QStringLiteral("the test environment did not run");
+};
+
+MountState& state()
+{
+    static MountState s;
+    return s;
+}
+
+} // namespace
+
+void OwnMounts::SetUp()
+{
+    MountState& s = state();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        s.reason = QStringLiteral("unshare(CLONE_NEWNS): ") + QString::fromUtf8(std::strerror(errno));
+        return;
+    }
+    // Our mounts must not reach the namespace we came from.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        s.reason = QStringLiteral("private mounts: ") + QString::fromUtf8(std::strerror(errno));
+        return;
+    }
+    s.entered = true;
+    s.reason.clear();
+}
+
+bool OwnMounts::entered(QString* reason)
+{
+    if (reason != nullptr)
+        *reason = state().reason;
+    return state().entered;
+}
+
+SmallDisk::SmallDisk(const QString& folder, qint64 bytes)
+    : m_folder(folder)
+{
+    if (!OwnMounts::entered() || !QDir().mkpath(folder))
+        return;
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    m_mounted = ::mount("tarn-small-disk", QFile::encodeName(folder).constData(), "tmpfs",
+                    MS_NOSUID | MS_NODEV, options.constData())
+        == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+}
+
+bool SmallDisk::put(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(path(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+void SmallDisk::fill()
+{
+    const int fd = ::open(QFile::encodeName(path(kFiller)).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ASSERT_GE(fd, 0);
+    const QByteArray block(4096, 'f');
+    while (::write(fd, block.constData(), static_cast<std::size_t>(block.size())) > 0) { }
+    // Tail bytes of a page that the last block left.
+    while (::write(fd, block.constData(), 1) > 0) { }
+    ::close(fd);
+}
+
+void SmallDisk::unfill(qint64 bytes)
+{
+    QFile filler(path(kFiller));
+    if (bytes < 0 || bytes >= filler.size())
+        filler.remove();
+    else
+        filler.resize(filler.size() - bytes);
+}
+
+QStringList SmallDisk::names() const
+{
+    QStringList all
+        = QDir(m_folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    all.removeAll(kFiller);
+    return all;
+}
+
+void expectOnlyOldFile(const SmallDisk& disk, const QString& name, const QByteArray& old)
+{
+    EXPECT_EQ(disk.names(), QStringList{name}) << "nothing but the old file";
+    QFile file(disk.path(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old) << "the old file, byte for byte";
+}
+
+} // namespace tarn::test
