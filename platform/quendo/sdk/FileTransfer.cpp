@@ -1,5 +1,6 @@
 #include "FileTransfer.h"
 
+#include "JsonRead.h"
 #include "Session.h"
 #include "kostra.h"
 
@@ -52,10 +53,10 @@ int finishFile(Session& session)
         return result;
     // Only a final code that says so makes the file taken: one that is
     // missing, not a number, negative or beyond an int is no answer at all.
-    const Json::Value& code = reply.json.isObject() ? reply.json["code"] : Json::Value::nullSingleton();
-    if (!code.isInt() || code.asInt() < 0)
+    const std::optional<std::int32_t> code = tarn::json::intMember(reply.json, "code");
+    if (!code || *code < 0)
         return KOSTRA_ERR_PROTOCOL;
-    return code.asInt();
+    return *code;
 }
 
 int readPieces(
