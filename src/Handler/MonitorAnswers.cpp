@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr uint32_t kReopenAfterEncode = 286;
-
 void host(tagTarn_MsgType type, int code, long p1, int p2, int p3, unsigned long n = 0)
 {
     CGlobalAppData::Instance()->sendAppMessage(type, code, p1, p2, p3, nullptr, nullptr, n);
@@ -60,7 +58,7 @@ int CMonitorHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
         }
         break;
     default:
-        if (msgIdValue(request.nMsgID) == kReopenAfterEncode) {
+        if (request.nMsgID == LogicMsgId::EncodeCheck) {
             Inner_Msg kept;
             if (PopOriginalMsg(static_cast<uint32_t>(request.nExtra), kept) == 0)
                 OpenVideo(static_cast<long>(kept.lDeviceID), kept.nParam1, kept.nParam2,

@@ -23,7 +23,7 @@ unsigned playIdOf(const Inner_Msg& msg) { return static_cast<std::uint32_t>(msg.
 
 Inner_Msg stopRequest(unsigned playId, int mode)
 {
-    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(PlaybackMsgId::StopPlayback), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(LogicMsgId::StopPlayback, LogicMsgKind::Request);
     msg.nParam1 = static_cast<std::int32_t>(playId);
     msg.nParam2 = mode;
     return msg;
@@ -49,12 +49,12 @@ long permilleOf(long stamp, long begin, long end)
 
 int CPlaybackHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
 {
-    const auto id = static_cast<PlaybackMsgId>(request.nMsgID);
-    if (id == PlaybackMsgId::StopPlayback) {
+    const auto id = request.nMsgID;
+    if (id == LogicMsgId::StopPlayback) {
         noteStopAnswered(request.nSeq);
         releaseAnswered(request);
     }
-    if (id == PlaybackMsgId::StartPlayback)
+    if (id == LogicMsgId::StartPlayback)
         OnStartPlaybackResponse(request, ack);
     return 0;
 }

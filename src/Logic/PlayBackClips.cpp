@@ -112,7 +112,7 @@ bool CPlayBackMdl::finishClip(CPlaybackSession& session)
     tarn::record::indexRecording(file);
     file.folder = clip.baseFolder;
     Logic_Msg ended = tarn::record::finishedNotification(file);
-    ended.nMsgID = static_cast<LogicMsgId>(PlaybackMsgId::ClipStopped);
+    ended.nMsgID = LogicMsgId::ClipStopped;
     ended.nSrcModule = LogicModuleId::Playback;
     SendMsg(ended, nullptr);
     return true;

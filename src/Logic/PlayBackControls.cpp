@@ -61,7 +61,7 @@ int CPlayBackMdl::HandlePauseOrSeek(Logic_Msg& msg)
     const SessionPtr session = controlledSession(playId, msg.nParam2, false);
     if (!session)
         return kRefused;
-    if (msg.nMsgID == static_cast<LogicMsgId>(PlaybackMsgId::Pause)) {
+    if (msg.nMsgID == LogicMsgId::PausePlayback) {
         if (!session->PausePlayback(false))
             return 1;
         acknowledge(msg, 0);
@@ -90,14 +90,14 @@ int CPlayBackMdl::HandleStep(Logic_Msg& msg)
     if (!session)
         return kRefused;
     bool stepped = false;
-    switch (static_cast<PlaybackMsgId>(msg.nMsgID)) {
-    case PlaybackMsgId::Faster:
+    switch (msg.nMsgID) {
+    case LogicMsgId::PlaybackFaster:
         stepped = session->SpeedChange(SPEED_FASTER);
         break;
-    case PlaybackMsgId::Slower:
+    case LogicMsgId::PlaybackSlower:
         stepped = session->SpeedChange(SPEED_SLOWER);
         break;
-    case PlaybackMsgId::NextFrame:
+    case LogicMsgId::PlaybackNextFrame:
         stepped = session->NextFrame();
         break;
     default:
@@ -132,8 +132,9 @@ int CPlayBackMdl::HandleLocalFileEnd(Logic_Msg& msg)
 
 void CPlayBackMdl::HandleWindowNotify(Logic_Msg& msg)
 {
-    const auto id = static_cast<PlaybackMsgId>(msg.nMsgID);
-    if (id != PlaybackMsgId::Zoom && id != PlaybackMsgId::SoundOn && id != PlaybackMsgId::SoundOff)
+    const auto id = msg.nMsgID;
+    if (id != LogicMsgId::PlaybackZoom && id != LogicMsgId::PlaybackSoundOn
+        && id != LogicMsgId::PlaybackSoundOff)
         return;
     std::lock_guard lock(m_sessionsMutex);
     const auto it = m_sessions.find(
@@ -141,10 +142,10 @@ void CPlayBackMdl::HandleWindowNotify(Logic_Msg& msg)
     if (it == m_sessions.end())
         return;
     CPlaybackSession& session = *it->second;
-    if (id == PlaybackMsgId::Zoom)
+    if (id == LogicMsgId::PlaybackZoom)
         session.RegionEnlarge(msg.pBuf1, pointAt(msg.szData), pointAt(msg.szData + kSecondItemOffset),
             msg.nParam2, msg.nParam3, msg.nParam4 != 0);
-    else if (id == PlaybackMsgId::SoundOn)
+    else if (id == LogicMsgId::PlaybackSoundOn)
         session.OpenSound();
     else
         session.CloseSound();

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr auto msgId(PlaybackMsgId id) { return static_cast<LogicMsgId>(id); }
-
 constexpr int kStartedAck = 0;
 constexpr int kBusy = 2;
 constexpr int kUnknownDevice = 5;
@@ -129,28 +127,28 @@ bool CPlayBackMdl::GetRecordState(long deviceId, int channel, int mode)
 
 int CPlayBackMdl::DealWithOneRequest(Logic_Msg& msg)
 {
-    switch (static_cast<PlaybackMsgId>(msg.nMsgID)) {
-    case PlaybackMsgId::QueryRecord:
+    switch (msg.nMsgID) {
+    case LogicMsgId::QueryRecord:
         return HandleQueryRecord(msg);
-    case PlaybackMsgId::StartPlayback:
+    case LogicMsgId::StartPlayback:
         return HandleStartPlayback(msg);
-    case PlaybackMsgId::StopPlayback:
+    case LogicMsgId::StopPlayback:
         return HandleStopPlayback(msg);
-    case PlaybackMsgId::LocalFileEnd:
+    case LogicMsgId::LocalFileEnd:
         return HandleLocalFileEnd(msg);
-    case PlaybackMsgId::Pause:
-    case PlaybackMsgId::Seek:
+    case LogicMsgId::PausePlayback:
+    case LogicMsgId::SeekPlayback:
         return HandlePauseOrSeek(msg);
-    case PlaybackMsgId::Faster:
-    case PlaybackMsgId::Slower:
-    case PlaybackMsgId::NextFrame:
-    case PlaybackMsgId::PrevFrame:
+    case LogicMsgId::PlaybackFaster:
+    case LogicMsgId::PlaybackSlower:
+    case LogicMsgId::PlaybackNextFrame:
+    case LogicMsgId::PlaybackPrevFrame:
         return HandleStep(msg);
-    case PlaybackMsgId::StartClip:
+    case LogicMsgId::StartClip:
         return HandleStartClip(msg);
-    case PlaybackMsgId::StopClip:
+    case LogicMsgId::StopClip:
         return HandleStopClip(msg);
-    case PlaybackMsgId::Reserved415:
+    case LogicMsgId::Reserved415:
         acknowledge(msg, 0);
         return 0;
     default:
@@ -305,7 +303,7 @@ int CPlayBackMdl::OnRuntimeNotify(EnumPBNotifyType event, CPlaybackSession* sess
 {
     if (session == nullptr)
         return 0;
-    Logic_Msg msg = makeLogicMsg(msgId(PlaybackMsgId::PlaybackStatus), LogicMsgKind::Notification,
+    Logic_Msg msg = makeLogicMsg(LogicMsgId::PlaybackStatus, LogicMsgKind::Notification,
         LogicModuleId::Playback, LogicModuleId::Application);
     msg.nParam1 = event;
     msg.nParam2 = session->PlayType();

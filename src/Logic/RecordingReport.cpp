@@ -40,7 +40,7 @@ QString takeText(const char* field)
 
 Logic_Msg finishedNotification(const FinishedRecording& file)
 {
-    Logic_Msg msg = makeLogicMsg(logicId(RecordMsgId::RecordFinished), LogicMsgKind::Notification,
+    Logic_Msg msg = makeLogicMsg(LogicMsgId::RecordFinished, LogicMsgKind::Notification,
         LogicModuleId::Monitor, LogicModuleId::Application);
     msg.nParam1 = file.channel;
     msg.nParam2 = static_cast<int>(file.end);
