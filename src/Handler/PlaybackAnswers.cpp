@@ -5,6 +5,7 @@
 
 #include "Global/GlobalAppData.h"
 #include "Global/InnerMsg.h"
+#include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
 #include "Logic/PlaybackMsgIds.h"
 #include "connection/PlaybackListener.h"
@@ -34,11 +35,7 @@ bool playsId(const CPlayWndInfo* window, unsigned playId)
     return window != nullptr && window->GetPlayID() == playId;
 }
 
-// A 256-byte item of a message, terminated within its bounds.
-QByteArray item(const char* data)
-{
-    return QByteArray(data, static_cast<int>(strnlen(data, kSecondItemOffset)));
-}
+QByteArray bytesOf(std::string_view text) { return QByteArray(text.data(), static_cast<int>(text.size())); }
 
 long permilleOf(long stamp, long begin, long end)
 {
@@ -183,8 +180,8 @@ void CPlaybackHandle::OnPlayPoseNotify(Inner_Msg& msg, int mode, unsigned playId
         }
         CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS,
             static_cast<long>(msg.lParam2), msg.nParam3, static_cast<int>(playId),
-            item(msg.szData).constData(), item(msg.szData + kSecondItemOffset).constData(),
-            static_cast<unsigned long>(permille));
+            bytesOf(tarn::msg::downloadFileOf(msg)).constData(),
+            bytesOf(tarn::msg::downloadFolderOf(msg)).constData(), static_cast<unsigned long>(permille));
     } else if (mode == PlaybackByTime) {
         const auto info = store->GetTimePlayInfo(playId);
         if (info && playsId(window(info->nWnd), playId) && permille == kEnd) {
@@ -194,8 +191,8 @@ void CPlaybackHandle::OnPlayPoseNotify(Inner_Msg& msg, int mode, unsigned playId
     } else if (mode == DownloadByTime && store->GetTimePlayInfo(playId)) {
         CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS,
             static_cast<long>(msg.lParam2), msg.nParam3, static_cast<int>(playId),
-            item(msg.szData).constData(), item(msg.szData + kSecondItemOffset).constData(),
-            static_cast<unsigned long>(permille));
+            bytesOf(tarn::msg::downloadFileOf(msg)).constData(),
+            bytesOf(tarn::msg::downloadFolderOf(msg)).constData(), static_cast<unsigned long>(permille));
         if (permille == kEnd) {
             forgetWindow(static_cast<int>(playId));
             Inner_Msg stop = stopRequest(playId, DownloadByTime);

@@ -5,6 +5,7 @@
 
 #include "Global/GlobalAppData.h"
 #include "Global/InnerMsg.h"
+#include "Global/MessageFields.h"
 #include "Global/RecordData.h"
 #include "Handler/PlayedWindow.h"
 #include "Logic/PlaybackMsgIds.h"
@@ -34,8 +35,7 @@ bool CPlaybackHandle::PlaybackStartRecord(int number)
         return played == Played::None;
     Inner_Msg msg = clipRequest(LogicMsgId::StartClip, *record);
     const QByteArray folder = CRecordData::Instance()->recordFolder().toLocal8Bit();
-    // A cut folder would name another place.
-    if (static_cast<std::size_t>(folder.size()) >= kSecondItemOffset)
+    if (!tarn::msg::putClipFolder(msg, folder.constData()))
         return false;
     send(msg);
     return true;

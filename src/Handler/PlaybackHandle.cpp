@@ -5,6 +5,7 @@
 #include "Global/AppThread.h"
 #include "Global/GlobalAppData.h"
 #include "Global/InnerMsg.h"
+#include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
 #include "Logic/PlaybackMsgIds.h"
 #include "decode/DecodeChannel.h"
@@ -29,17 +30,6 @@ Inner_Msg request(LogicMsgId id, std::uint32_t playId, int mode)
     msg.nParam1 = static_cast<std::int32_t>(playId);
     msg.nParam2 = mode;
     return msg;
-}
-
-// A path goes whole into its 256-byte item of the request, or not at all.
-bool putText(char* item, const char* text)
-{
-    const std::size_t length = text ? std::strlen(text) : 0;
-    if (length >= kSecondItemOffset)
-        return false;
-    if (text != nullptr)
-        std::memcpy(item, text, length + 1);
-    return true;
 }
 
 void sendWindowState(const CPlayWndInfo& window, int state, unsigned long kind)
@@ -225,7 +215,7 @@ bool CPlaybackHandle::StartNetTimePlayback(Time_Play_Info& info, bool flag)
 unsigned CPlaybackHandle::StartNetSeriesDownLoad(Series_Play_Info& info, const char* path)
 {
     Inner_Msg msg = request(LogicMsgId::StartPlayback, 0, DownloadByFile);
-    if (!putText(msg.szData, path))
+    if (!tarn::msg::putDownloadTarget(msg, path, nullptr))
         return 0;
     info.nPlayID = NewPlayId();
     msg.nParam1 = static_cast<std::int32_t>(info.nPlayID);
@@ -237,7 +227,7 @@ unsigned CPlaybackHandle::StartNetSeriesDownLoad(Series_Play_Info& info, const c
 unsigned CPlaybackHandle::StartNetTimeDownLoad(Time_Play_Info& info, const char* path, const char* name)
 {
     Inner_Msg msg = request(LogicMsgId::StartPlayback, 0, DownloadByTime);
-    if (!putText(msg.szData, path) || !putText(msg.szData + kSecondItemOffset, name))
+    if (!tarn::msg::putDownloadTarget(msg, path, name))
         return 0;
     info.nPlayID = NewPlayId();
     msg.nParam1 = static_cast<std::int32_t>(info.nPlayID);

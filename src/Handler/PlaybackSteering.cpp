@@ -5,6 +5,7 @@
 
 #include "Global/GlobalAppData.h"
 #include "Global/InnerMsg.h"
+#include "Global/MessageFields.h"
 #include "Handler/PlayedWindow.h"
 #include "Logic/PlaybackMsgIds.h"
 #include "decode/DecodeChannel.h"
@@ -219,9 +220,7 @@ bool CPlaybackHandle::DisplayRegion(int number, QPoint from, QPoint to, int a, i
         msg.nParam3 = b;
         msg.nParam4 = enable ? 1 : 0;
         msg.pBuf1 = record->GetHWND();
-        const std::int32_t points[2][2] = {{from.x(), from.y()}, {to.x(), to.y()}};
-        std::memcpy(msg.szData, points[0], sizeof points[0]);
-        std::memcpy(msg.szData + kSecondItemOffset, points[1], sizeof points[1]);
+        tarn::msg::putCorners(msg, from, to);
         send(msg);
         return true;
     }

@@ -4,6 +4,7 @@
 #include "Logic/PlayBackMdl.h"
 
 #include "Global/GlobalAppData.h"
+#include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
 #include "Global/RecordData.h"
 #include "Logic/RecordMdl.h"
@@ -68,7 +69,8 @@ void sendHost(Tarn_DeviceMsgCode code, const ClipTarget& target, int p3)
 
 int CPlayBackMdl::HandleStartClip(Logic_Msg& msg)
 {
-    const QByteArray folder(msg.szData, static_cast<int>(strnlen(msg.szData, kSecondItemOffset)));
+    const std::string_view folderText = tarn::msg::clipFolderOf(msg);
+    const QByteArray folder(folderText.data(), static_cast<int>(folderText.size()));
     if (folder.isEmpty() || !recordDiskHasRoom())
         return kRefused;
     const auto playId = static_cast<unsigned>(msg.lDeviceID);

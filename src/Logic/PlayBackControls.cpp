@@ -3,6 +3,7 @@
 #include "Logic/PlayBackMdl.h"
 
 #include "Global/GlobalAppData.h"
+#include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
 #include "connection/PlaybackSession.h"
 #include "decode/DecodeChannel.h"
@@ -35,13 +36,6 @@ PlayKey keyOf(unsigned playId, bool fileRecord)
         return {static_cast<long>(info->lDeviceID), info->nChannel, true};
     }
     return {};
-}
-
-QPoint pointAt(const char* bytes)
-{
-    std::int32_t xy[2] = {};
-    std::memcpy(xy, bytes, sizeof xy);
-    return {xy[0], xy[1]};
 }
 
 } // namespace
@@ -142,11 +136,12 @@ void CPlayBackMdl::HandleWindowNotify(Logic_Msg& msg)
     if (it == m_sessions.end())
         return;
     CPlaybackSession& session = *it->second;
-    if (id == LogicMsgId::PlaybackZoom)
-        session.RegionEnlarge(msg.pBuf1, pointAt(msg.szData), pointAt(msg.szData + kSecondItemOffset),
-            msg.nParam2, msg.nParam3, msg.nParam4 != 0);
-    else if (id == LogicMsgId::PlaybackSoundOn)
+    if (id == LogicMsgId::PlaybackZoom) {
+        const auto [from, to] = tarn::msg::cornersOf(msg);
+        session.RegionEnlarge(msg.pBuf1, from, to, msg.nParam2, msg.nParam3, msg.nParam4 != 0);
+    } else if (id == LogicMsgId::PlaybackSoundOn) {
         session.OpenSound();
-    else
+    } else {
         session.CloseSound();
+    }
 }
