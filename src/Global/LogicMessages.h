@@ -67,7 +67,7 @@ enum class PumpAnswer : uint8_t {
     X(OpenVideoResult, 3, Application, Notification, LiveView, None, "nParam1 result, nParam2 stream type, nParam3 window, nParam4 channel, lParam3 device; lDeviceID set only for an alarm window") \
     X(AlarmLinked, 4, Application, Notification, LiveView, None, "to the live-view handler: nParam1 the id of an Alarm_Link_Info, nParam3 the flag") \
     X(AlarmReport, 5, Application, Notification, AlarmToHost, None, "nParam1 channel, nParam2 alarm type, lParam1 time, lParam2 state") \
-    X(PlaybackStatus, 7, Application, Notification, PlaybackStatus, None, "nParam1 event, nParam2 mode, lDeviceID play id, lParam1 value") \
+    X(PlaybackStatus, 7, Application, Notification, PlaybackStatus, None, "nParam1 event, nParam2 mode, lDeviceID play id, lParam1 value; of a download also nParam3 channel, lParam2 device, szData file and path (at 256)") \
     X(DeviceRowChanged, 8, Application, Notification, DeviceRow, None, "the stored row of lDeviceID is to be rewritten from its record") \
     X(DeviceSearchDone, 9, Application, Notification, None, None, "a LAN search ended") \
     X(RecordFinished, 10, Application, Notification, RecordFinished, None, "a recording file ended: nParam1 channel, nParam2 how, nParam3 window, nParam4 index kind, nParam5 recording kind, lDeviceID, lParam1 and lParam2 the times, szData file name and folder (second at 256)") \
@@ -118,7 +118,7 @@ enum class PumpAnswer : uint8_t {
     X(SetColour, 173, Monitor, Notification, None, None, "nParam1 channel, nParam2 brightness, nParam3 contrast, nExtra saturation, nSeq hue") \
     X(SetVolume, 174, Monitor, Notification, None, None, "nParam1 channel, nParam2 level 0 to 10") \
     X(QueryVolume, 175, Monitor, Notification, None, None, "nParam1 channel") \
-    X(DrawRectangle, 176, Monitor, Notification, None, None, "nParam1 channel, pBuf1 host object, two QPoint in szData (at 0 and 256)") \
+    X(DrawRectangle, 176, Monitor, Notification, None, None, "nParam1 channel, pBuf1 host object, two corners in szData (at 0 and 256)") \
     X(RegionEnlarge, 177, Monitor, Notification, None, None, "as 176, and nParam2, nParam3 a size, nParam4 on") \
     X(RenderStatus, 178, Monitor, Notification, None, None, "nParam1 first window, nParam2 end window (exclusive) or -1, nParam3 on") \
     X(FluencyLevel, 179, Monitor, Notification, None, None, "nParam1 level") \
@@ -172,20 +172,20 @@ enum class PumpAnswer : uint8_t {
     X(SynDeviceTime, 356, DevControl, Request, None, None, "lDeviceID; 28 follows") \
     X(ClearDevLog, 358, DevControl, Request, None, None, "lDeviceID; 37 follows") \
     X(QueryRecord, 402, Playback, Both, RecordFoundToHost, Playback, "request: nParam1 channel, nParam2 alternative kind, nParam3 file type, nParam4 query id, nParam5 stream, lParam2 begin, lParam3 end; notification to the application: lParam1 channel, nResult the outcome (1 a file in szData, negative the end or a failure)") \
-    X(StartPlayback, 403, Playback, Request, None, Playback, "nParam1 play id, nParam2 the PlaybackMode") \
-    X(StopPlayback, 404, Playback, Request, None, Playback, "as 403") \
+    X(StartPlayback, 403, Playback, Request, None, Playback, "nParam1 play id, nParam2 the PlaybackMode; a download's path in szData and, by time, its file name at 256") \
+    X(StopPlayback, 404, Playback, Request, None, Playback, "nParam1 play id, nParam2 the PlaybackMode; from a played window also nParam3 a flag, nParam4 channel (-1 by time), lParam1 a value, lParam2 window, lParam3 device by file") \
     X(LocalFileEnd, 405, Playback, Request, None, None, "nParam1 window") \
-    X(PausePlayback, 406, Playback, Request, None, Playback, "as 403") \
-    X(SeekPlayback, 407, Playback, Request, None, Playback, "as 403, lDeviceID restart flag, lParam1 permille") \
-    X(PlaybackFaster, 408, Playback, Request, None, None, "lDeviceID play id, nParam2 0 file / 1 time") \
+    X(PausePlayback, 406, Playback, Request, None, Playback, "nParam1 play id, nParam2 the PlaybackMode, lParam2 window") \
+    X(SeekPlayback, 407, Playback, Request, None, Playback, "nParam1 play id, nParam2 the PlaybackMode, lParam2 window, lDeviceID whether it starts anew at the place, lParam1 permille") \
+    X(PlaybackFaster, 408, Playback, Request, None, None, "lDeviceID play id, nParam2 0 file / 1 time, lParam1 play handle, lParam2 window") \
     X(PlaybackSlower, 409, Playback, Request, None, None, "as 408") \
     X(PlaybackNextFrame, 410, Playback, Request, None, None, "as 408") \
     X(PlaybackPrevFrame, 411, Playback, Request, None, None, "as 408") \
-    X(PlaybackZoom, 412, Playback, Notification, None, None, "nParam1 play id, nParam2 the PlaybackMode") \
-    X(PlaybackSoundOn, 413, Playback, Notification, None, None, "as 412") \
-    X(PlaybackSoundOff, 414, Playback, Notification, None, None, "as 412") \
+    X(PlaybackZoom, 412, Playback, Notification, None, None, "lDeviceID device, nParam1 channel, lParam1 0 file / 1 time, nParam2 and nParam3 a size, nParam4 on, pBuf1 host object, two corners in szData (at 0 and 256)") \
+    X(PlaybackSoundOn, 413, Playback, Notification, None, None, "lDeviceID device, nParam1 channel, lParam1 0 file / 1 time") \
+    X(PlaybackSoundOff, 414, Playback, Notification, None, None, "as 413") \
     X(Reserved415, 415, Playback, Request, None, Playback, "no sender; acknowledged with 0") \
     X(PlaybackSnapshot, 416, Playback, Request, None, None, "refused") \
-    X(StartClip, 417, Playback, Request, None, None, "lDeviceID play id, nParam2 0 file / 1 time, szData folder") \
+    X(StartClip, 417, Playback, Request, None, None, "lDeviceID play id, nParam2 0 file / 1 time, lParam2 window, szData folder (under 256 bytes)") \
     X(StopClip, 418, Playback, Request, None, None, "as 417 without the folder")
 // clang-format on

@@ -123,4 +123,14 @@ inline std::string_view recordFolderOf(const Inner_Msg& msg) { return secondItem
 inline bool putClipFolder(Inner_Msg& msg, const char* folder) { return putItemText(firstItem(msg), folder); }
 inline std::string_view clipFolderOf(const Inner_Msg& msg) { return firstItemText(msg); }
 
+// The play id of the playback steps (408 to 411), the clip requests (417,
+// 418) and PlaybackStatus (7) travels in lDeviceID.
+inline void putPlayId(Inner_Msg& msg, unsigned playId) { msg.lDeviceID = static_cast<int64_t>(playId); }
+inline unsigned playIdOf(const Inner_Msg& msg) { return static_cast<uint32_t>(msg.lDeviceID); }
+
+// SeekPlayback (407): whether the playback starts anew at the place travels
+// in lDeviceID.
+inline void putSeekRestarts(Inner_Msg& msg, bool restart) { msg.lDeviceID = restart ? 1 : 0; }
+inline bool seekRestarts(const Inner_Msg& msg) { return msg.lDeviceID != 0; }
+
 } // namespace tarn::msg

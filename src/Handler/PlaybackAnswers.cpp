@@ -20,8 +20,6 @@ constexpr long kEnd = 1000;
 constexpr auto kPositionEvery = std::chrono::seconds(1);
 constexpr int kRecordType2 = 2;
 
-unsigned playIdOf(const Inner_Msg& msg) { return static_cast<std::uint32_t>(msg.lDeviceID); }
-
 Inner_Msg stopRequest(unsigned playId, int mode)
 {
     Inner_Msg msg = makeInnerMsg(LogicMsgId::StopPlayback, LogicMsgKind::Request);
@@ -139,7 +137,7 @@ void CPlaybackHandle::OnNotifyPlaybackStatus(Inner_Msg& msg)
 {
     const int event = msg.nParam1;
     const int mode = msg.nParam2;
-    const unsigned playId = playIdOf(msg);
+    const unsigned playId = tarn::msg::playIdOf(msg);
     if (event == PB_NOTIFY_POSITION || event == PB_NOTIFY_DOWNLOAD) {
         OnPlayPoseNotify(msg, mode, playId, static_cast<long>(msg.lParam1));
         return;

@@ -21,7 +21,7 @@ Inner_Msg clipRequest(LogicMsgId id, const CPlayWndInfo& record)
 {
     Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
     msg.nParam2 = record.IsTimePlay() ? PlaybackByTime : PlaybackByFile;
-    msg.lDeviceID = static_cast<std::int64_t>(record.GetPlayID());
+    tarn::msg::putPlayId(msg, static_cast<unsigned>(record.GetPlayID()));
     msg.lParam2 = record.GetWndNo();
     return msg;
 }

@@ -35,12 +35,11 @@ Inner_Msg windowRequest(LogicMsgId id, const CPlayWndInfo& record)
     return msg;
 }
 
-// The steps and frames name the play id in lDeviceID.
 Inner_Msg stepRequest(LogicMsgId id, const CPlayWndInfo& record)
 {
     Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
     msg.nParam2 = timePlayMode(record);
-    msg.lDeviceID = static_cast<std::int64_t>(record.GetPlayID());
+    tarn::msg::putPlayId(msg, static_cast<unsigned>(record.GetPlayID()));
     msg.lParam1 = static_cast<std::int64_t>(record.GetPlayHandle());
     msg.lParam2 = record.GetWndNo();
     return msg;
@@ -113,7 +112,7 @@ bool CPlaybackHandle::SeekPlayback(int number, unsigned long permille)
     Inner_Msg msg = windowRequest(LogicMsgId::SeekPlayback, *record);
     msg.lParam1 = static_cast<std::int64_t>(permille);
     // A playback by time can only seek by starting anew at the place.
-    msg.lDeviceID = record->IsTimePlay() ? 1 : 0;
+    tarn::msg::putSeekRestarts(msg, record->IsTimePlay());
     send(msg);
     return true;
 }

@@ -73,7 +73,7 @@ int CPlayBackMdl::HandleStartClip(Logic_Msg& msg)
     const QByteArray folder(folderText.data(), static_cast<int>(folderText.size()));
     if (folder.isEmpty() || !recordDiskHasRoom())
         return kRefused;
-    const auto playId = static_cast<unsigned>(msg.lDeviceID);
+    const unsigned playId = tarn::msg::playIdOf(msg);
     const std::optional<ClipTarget> target = clipTarget(playId, msg.nParam2);
     const SessionPtr session = target ? controlledSession(playId, msg.nParam2, true) : nullptr;
     if (!session)
@@ -86,7 +86,7 @@ int CPlayBackMdl::HandleStartClip(Logic_Msg& msg)
 
 int CPlayBackMdl::HandleStopClip(Logic_Msg& msg)
 {
-    const auto playId = static_cast<unsigned>(msg.lDeviceID);
+    const unsigned playId = tarn::msg::playIdOf(msg);
     const std::optional<ClipTarget> target = clipTarget(playId, msg.nParam2);
     const SessionPtr session = target ? controlledSession(playId, msg.nParam2, true) : nullptr;
     if (!session || !finishClip(*session))

@@ -62,7 +62,7 @@ int CPlayBackMdl::HandlePauseOrSeek(Logic_Msg& msg)
         return 0;
     }
     const auto position = static_cast<unsigned>(static_cast<std::int32_t>(msg.lParam1));
-    const bool restart = msg.lDeviceID != 0;
+    const bool restart = tarn::msg::seekRestarts(msg);
     CPlaybackDataCenter* store = CPlaybackDataCenter::Instance();
     bool done = false;
     if (msg.nParam2 == PlaybackByFile || msg.nParam2 == DownloadByFile) {
@@ -80,7 +80,7 @@ int CPlayBackMdl::HandlePauseOrSeek(Logic_Msg& msg)
 
 int CPlayBackMdl::HandleStep(Logic_Msg& msg)
 {
-    const SessionPtr session = controlledSession(static_cast<unsigned>(msg.lDeviceID), msg.nParam2, true);
+    const SessionPtr session = controlledSession(tarn::msg::playIdOf(msg), msg.nParam2, true);
     if (!session)
         return kRefused;
     bool stepped = false;

@@ -301,7 +301,7 @@ int CPlayBackMdl::OnRuntimeNotify(EnumPBNotifyType event, CPlaybackSession* sess
         LogicModuleId::Playback, LogicModuleId::Application);
     msg.nParam1 = event;
     msg.nParam2 = session->PlayType();
-    msg.lDeviceID = static_cast<std::int64_t>(session->PlayId());
+    tarn::msg::putPlayId(msg, static_cast<unsigned>(session->PlayId()));
     if (event != PB_NOTIFY_STALLED)
         msg.lParam1 = value;
     if (event == PB_NOTIFY_DOWNLOAD) {
