@@ -6,6 +6,7 @@
 #include "Global/InnerMsg.h"
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 struct LogicMsgRow {
@@ -26,12 +27,27 @@ inline constexpr LogicMsgRow kLogicMsgRows[] = {
 #undef TARN_LOGIC_MSG_ROW
 };
 
-// The row of an id, or null for a number that no row names.
+namespace tarn::detail {
+
+// The place of each row in kLogicMsgRows.
+enum class LogicMsgRowIndex : size_t {
+#define TARN_LOGIC_MSG_INDEX(name, ...) name,
+    TARN_LOGIC_MESSAGES(TARN_LOGIC_MSG_INDEX)
+#undef TARN_LOGIC_MSG_INDEX
+};
+
+} // namespace tarn::detail
+
+// The row of an id, or null for a number that no row names. The pump looks
+// up every message, so this is a switch rather than a walk of the rows.
 constexpr const LogicMsgRow* findLogicMsgRow(LogicMsgId id)
 {
-    for (const LogicMsgRow& row : kLogicMsgRows) {
-        if (row.id == id)
-            return &row;
+    switch (id) {
+#define TARN_LOGIC_MSG_CASE(name, ...)                                                                       \
+    case LogicMsgId::name:                                                                                   \
+        return &kLogicMsgRows[static_cast<size_t>(tarn::detail::LogicMsgRowIndex::name)];
+        TARN_LOGIC_MESSAGES(TARN_LOGIC_MSG_CASE)
+#undef TARN_LOGIC_MSG_CASE
     }
     return nullptr;
 }
@@ -64,7 +80,18 @@ constexpr bool pumpActionsFitTheKinds()
     return true;
 }
 
+constexpr bool everyRowIsFound()
+{
+    for (const LogicMsgRow& row : kLogicMsgRows) {
+        if (findLogicMsgRow(row.id) != &row)
+            return false;
+    }
+    return true;
+}
+
 } // namespace tarn::detail
 
 static_assert(tarn::detail::messageNumbersAreUnique(), "two rows of the message table share a number");
+static_assert(tarn::detail::everyRowIsFound(), "the lookup of a row finds another row");
+static_assert(findLogicMsgRow(LogicMsgId{}) == nullptr);
 static_assert(tarn::detail::pumpActionsFitTheKinds(), "a pump action does not fit how its id travels");
