@@ -3,6 +3,7 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/MessageFields.h"
 #include "Global/MessageTable.h"
 #include "Handler/AlarmHandle.h"
 #include "Handler/ConfigureHandle.h"
@@ -114,8 +115,8 @@ constexpr NoticeRow kNoticeRows[] = {
         }},
     {PumpNotice::RecordFoundToHost,
         [](CGlobalAppData& app, Inner_Msg& m) {
-            app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
-                m.nResult, m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
+            app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID,
+                tarn::msg::queryChannelOf(m), m.nResult, m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
         }},
     {PumpNotice::RecordFinished, [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordFinished(m); }},
     {PumpNotice::RecordDiskFull, [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordDiskFull(m); }},

@@ -171,7 +171,7 @@ enum class PumpAnswer : uint8_t {
     X(RebootDevice, 355, DevControl, Request, None, None, "lDeviceID; 27 follows") \
     X(SynDeviceTime, 356, DevControl, Request, None, None, "lDeviceID; 28 follows") \
     X(ClearDevLog, 358, DevControl, Request, None, None, "lDeviceID; 37 follows") \
-    X(QueryRecord, 402, Playback, Both, RecordFoundToHost, Playback, "request: nParam1 channel, nParam2 alternative kind, nParam3 file type, nParam4 query id, nParam5 stream, lParam2 begin, lParam3 end; notification to the application: lParam1 channel, nResult the outcome (1 a file in szData, negative the end or a failure)") \
+    X(QueryRecord, 402, Playback, Both, RecordFoundToHost, Playback, "request: nParam1 channel, nParam2 alternative kind, nParam3 file type, nParam4 query id, nParam5 stream, lParam2 begin, lParam3 end; notification to the application: lParam1 channel, nResult the outcome (1 a file, its tagTarn_RecordInfo in szData; negative the end or a failure)") \
     X(StartPlayback, 403, Playback, Request, None, Playback, "nParam1 play id, nParam2 the PlaybackMode; a download's path in szData and, by time, its file name at 256") \
     X(StopPlayback, 404, Playback, Request, None, Playback, "nParam1 play id, nParam2 the PlaybackMode; from a played window also nParam3 a flag, nParam4 channel (-1 by time), lParam1 a value, lParam2 window, lParam3 device by file") \
     X(LocalFileEnd, 405, Playback, Request, None, None, "nParam1 window") \

@@ -133,4 +133,12 @@ inline unsigned playIdOf(const Inner_Msg& msg) { return static_cast<uint32_t>(ms
 inline void putSeekRestarts(Inner_Msg& msg, bool restart) { msg.lDeviceID = restart ? 1 : 0; }
 inline bool seekRestarts(const Inner_Msg& msg) { return msg.lDeviceID != 0; }
 
+// QueryRecord (402) as a notification to the application: the channel of
+// the found file or of the ended query travels in lParam1.
+inline void putQueryChannel(Inner_Msg& msg, int channel) { msg.lParam1 = channel; }
+inline int queryChannelOf(const Inner_Msg& msg)
+{
+    return static_cast<int>(static_cast<uint32_t>(msg.lParam1));
+}
+
 } // namespace tarn::msg
