@@ -141,4 +141,15 @@ inline int queryChannelOf(const Inner_Msg& msg)
     return static_cast<int>(static_cast<uint32_t>(msg.lParam1));
 }
 
+// LoginDevice (202), and an EncodeCheck (286) whose answer reopens a kept
+// open: the key under which the sender keeps the request that waits
+// travels in nExtra.
+inline void putStashKey(Inner_Msg& msg, uint32_t key) { msg.nExtra = static_cast<int32_t>(key); }
+inline uint32_t stashKeyOf(const Inner_Msg& msg) { return static_cast<uint32_t>(msg.nExtra); }
+
+// StartManualRecord and StopManualRecord (157, 158): the window whose
+// recording it is travels in nExtra.
+inline void putRecordWindow(Inner_Msg& msg, int window) { msg.nExtra = window; }
+inline int recordWindowOf(const Inner_Msg& msg) { return msg.nExtra; }
+
 } // namespace tarn::msg

@@ -6,6 +6,7 @@
 #include "Global/ErrorLogLine.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/MessageFields.h"
 #include "Handler/MonitorHandle.h"
 #include "Logic/MonitorMdl.h"
 
@@ -60,7 +61,7 @@ int CMonitorHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
     default:
         if (request.nMsgID == LogicMsgId::EncodeCheck) {
             Inner_Msg kept;
-            if (PopOriginalMsg(static_cast<uint32_t>(request.nExtra), kept) == 0)
+            if (PopOriginalMsg(tarn::msg::stashKeyOf(request), kept) == 0)
                 OpenVideo(static_cast<long>(kept.lDeviceID), kept.nParam1, kept.nParam2,
                     static_cast<int>(kept.lParam2), kept.nParam3, false, false, true, 0);
         } else if (request.nMsgID == LogicMsgId::StartDevTalk && ack.nResult != 0)

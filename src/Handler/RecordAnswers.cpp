@@ -2,6 +2,7 @@
 
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Global/MessageFields.h"
 #include "Global/RecordFolders.h"
 #include "Logic/RecordingReport.h"
 
@@ -32,7 +33,7 @@ void onManualRecordAnswered(Inner_Msg& request, Inner_Msg&)
     if (request.nMsgID == LogicMsgId::StopManualRecord)
         CDataCenter::Instance()->SetLocalRecord(key, false);
     const bool on = CDataCenter::Instance()->GetLocalRecord(key);
-    if (CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(request.nExtra))
+    if (CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(tarn::msg::recordWindowOf(request)))
         window->SetRecord(on);
 }
 

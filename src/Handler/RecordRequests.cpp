@@ -3,6 +3,7 @@
 #include "Global/AppThread.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Global/MessageFields.h"
 #include "Global/RecordData.h"
 #include "Logic/RecordingReport.h"
 
@@ -48,7 +49,7 @@ void startManualRecord(CPlayWndInfo& window, const char* folder)
 {
     Inner_Msg msg = request(
         LogicMsgId::StartManualRecord, static_cast<long>(window.GetDeviceID()), window.GetChannel());
-    msg.nExtra = window.GetWndNo();
+    tarn::msg::putRecordWindow(msg, window.GetWndNo());
     const QByteArray given = folder ? QByteArray(folder) : QByteArray();
     if (!putFolder(
             msg, given.isEmpty() ? CDataCenter::Instance()->path(DataPath::Record).toLocal8Bit() : given))
@@ -61,7 +62,7 @@ void stopManualRecord(const CPlayWndInfo& window)
 {
     Inner_Msg msg
         = request(LogicMsgId::StopManualRecord, static_cast<long>(window.GetDeviceID()), window.GetChannel());
-    msg.nExtra = window.GetWndNo();
+    tarn::msg::putRecordWindow(msg, window.GetWndNo());
     send(msg);
 }
 

@@ -1,6 +1,7 @@
 #include "Logic/ConfigureMdl.h"
 
 #include "Global/Log.h"
+#include "Global/MessageFields.h"
 #include "Logic/TransferCallbacks.h"
 #include "connection/DeviceConfigSession.h"
 
@@ -148,7 +149,7 @@ int CConfigureMdl::DealWithOneNotify(Logic_Msg& msg)
 int CConfigureMdl::DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request)
 {
     Logic_Msg kept;
-    if (PopOriginalMsg(static_cast<uint32_t>(request.nExtra), kept) != 0)
+    if (PopOriginalMsg(tarn::msg::stashKeyOf(request), kept) != 0)
         return -1;
     if (ack.nMsgID == LogicMsgId::LoginDevice)
         resumeAfterLogin(ack, kept);
@@ -181,7 +182,7 @@ int CConfigureMdl::waitForLogin(const Logic_Msg& request)
     login.nMsgKind = LogicMsgKind::Request;
     login.nSrcModule = LogicModuleId::Configure;
     login.nDstModule = LogicModuleId::Login;
-    login.nExtra = static_cast<int32_t>(PushOriginalMsg(request));
+    tarn::msg::putStashKey(login, PushOriginalMsg(request));
     SendMsg(login, nullptr);
     return 0;
 }
