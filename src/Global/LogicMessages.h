@@ -9,12 +9,13 @@
 // X(name, number, module, kind, notice, answer, fields):
 // - module: the module that handles the id (LogicModuleId); Application for
 //   the notifications that only the application side reads;
-// - kind: how the id travels (LogicMsgUse); a request is answered by an
-//   acknowledgement under its own id and sequence number;
+// - kind: how the id travels (LogicMsgUse); a request's answer, where it has
+//   one, is an acknowledgement under its own id and sequence number;
 // - notice: what the pump does with a notification of this id (PumpNotice);
 // - answer: what the pump does with an acknowledgement of an application
 //   request of this id (PumpAnswer); None only releases the kept request;
-// - fields: what the fields of the record carry.
+// - fields: what the fields of the record carry; where a field carries what
+//   its name does not say, Global/MessageFields.h reads and writes it.
 // One row per line, so that the document can be made from it.
 
 #include <cstdint>
