@@ -143,25 +143,19 @@ constexpr AnswerRow kAnswerRows[] = {
         [](Inner_Msg& request, Inner_Msg& ack) { CPlaybackHandle::Instance()->OnLogicMsgAck(request, ack); }},
 };
 
-// Each table is indexed by its action: row i serves action i, and every action has its row.
-constexpr bool noticeRowsInOrder()
+// Each table is indexed by its action: row i serves action i, and every
+// action has its row.
+template <typename Row, size_t N, typename Action>
+constexpr bool inActionOrder(const Row (&rows)[N], Action Row::*action, Action count)
 {
-    for (size_t i = 0; i < std::size(kNoticeRows); ++i) {
-        if (static_cast<size_t>(kNoticeRows[i].notice) != i)
+    for (size_t i = 0; i < N; ++i) {
+        if (static_cast<size_t>(rows[i].*action) != i)
             return false;
     }
-    return std::size(kNoticeRows) == static_cast<size_t>(PumpNotice::Count);
+    return N == static_cast<size_t>(count);
 }
-constexpr bool answerRowsInOrder()
-{
-    for (size_t i = 0; i < std::size(kAnswerRows); ++i) {
-        if (static_cast<size_t>(kAnswerRows[i].answer) != i)
-            return false;
-    }
-    return std::size(kAnswerRows) == static_cast<size_t>(PumpAnswer::Count);
-}
-static_assert(noticeRowsInOrder());
-static_assert(answerRowsInOrder());
+static_assert(inActionOrder(kNoticeRows, &NoticeRow::notice, PumpNotice::Count));
+static_assert(inActionOrder(kAnswerRows, &AnswerRow::answer, PumpAnswer::Count));
 
 struct LifeStep {
     const char* phrase;
