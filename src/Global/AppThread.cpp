@@ -3,6 +3,8 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/MessageFields.h"
+#include "Global/MessageTable.h"
 #include "Handler/AlarmHandle.h"
 #include "Handler/ConfigureHandle.h"
 #include "Handler/DevCtrlHandle.h"
@@ -11,8 +13,6 @@
 #include "Handler/MonitorTours.h"
 #include "Handler/PlaybackHandle.h"
 #include "Handler/RecordAnswers.h"
-#include "Logic/ConfigureMsgIds.h"
-#include "Logic/DevControlMdl.h"
 #include "Logic/DeviceUpgrades.h"
 #include "Logic/LogicMdl.h"
 #include "Logic/RecordingReport.h"
@@ -33,45 +33,59 @@ constexpr std::chrono::milliseconds kIdlePoll{10};
 
 int low32(int64_t value) { return static_cast<int>(static_cast<uint32_t>(value)); }
 
-struct NotifyRow {
-    LogicMsgId id;
-    void (*handle)(CGlobalAppData& app, Inner_Msg& msg);
+using NoticeAction = void (*)(CGlobalAppData& app, Inner_Msg& msg);
+using AnswerAction = void (*)(Inner_Msg& request, Inner_Msg& ack);
+
+struct NoticeRow {
+    PumpNotice notice;
+    NoticeAction handle;
 };
 
 void deviceControlNotify(CGlobalAppData&, Inner_Msg& m) { CDevCtrlHandle::Instance()->OnLogicMsgNotify(m); }
 void liveViewNotify(CGlobalAppData&, Inner_Msg& m) { CMonitorHandle::Instance()->OnLogicMsgNotify(m); }
 
-// Notifications to the application, one row per id; ids without a row are
-// dropped. Texts handed to the host point into the pump's copy of the
-// message and are valid only during the callback.
-const NotifyRow kNotifyRows[] = {
-    {LogicMsgId::DeviceAlarm,
+// What each pump action of the message table does with a notification, in
+// the order of PumpNotice. Texts handed to the host point into the pump's
+// copy of the message and are valid only during the callback.
+constexpr NoticeRow kNoticeRows[] = {
+    {PumpNotice::None, [](CGlobalAppData&, Inner_Msg&) {}},
+    {PumpNotice::LiveView, &liveViewNotify},
+    {PumpNotice::AlarmHandler,
         [](CGlobalAppData&, Inner_Msg& m) { CAlarmHandle::Instance()->PushInnerMsg(m); }},
-    {LogicMsgId::AlarmReport,
+    {PumpNotice::AlarmToHost,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_ALARM, m.nParam2, m.lDeviceID, m.nParam1, low32(m.lParam1),
                 Tarn_IntToTextArg(m.lParam2), nullptr, 0);
         }},
-    {LogicMsgId::DeviceRowChanged,
+    {PumpNotice::PlaybackStatus,
+        [](CGlobalAppData&, Inner_Msg& m) { CPlaybackHandle::Instance()->OnNotifyPlaybackStatus(m); }},
+    {PumpNotice::DeviceRow,
         [](CGlobalAppData&, Inner_Msg& m) {
             CDataCenter::Instance()->OnUpdateDevDB(static_cast<long>(m.lDeviceID));
         }},
-    {LogicMsgId::PtzCommandDone,
+    {PumpNotice::Configure,
+        [](CGlobalAppData&, Inner_Msg& m) { CConfigureHandle::Instance()->OnLogicMsgNotify(m); }},
+    {PumpNotice::ConfigSessionEnd,
+        [](CGlobalAppData&, Inner_Msg& m) {
+            CConfigureHandle::Instance()->clearDeviceConfigSession(static_cast<long>(m.lDeviceID));
+        }},
+    {PumpNotice::DeviceControl, &deviceControlNotify},
+    {PumpNotice::PtzDoneToHost,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PTZ_DONE, m.lDeviceID, m.nParam1, m.nParam2,
                 Tarn_IntToTextArg(m.lParam2), nullptr, 0);
         }},
-    {LogicMsgId::SoundSwitched,
+    {PumpNotice::SoundToHost,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_SOUND_SWITCHED, m.lDeviceID, m.nParam1, m.nParam2,
                 Tarn_IntToTextArg(m.lParam2), nullptr, 0);
         }},
-    {LogicMsgId::ColourSet,
+    {PumpNotice::ColourToHost,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_COLOUR_SET, m.lDeviceID, m.nParam1, m.nParam2,
                 nullptr, nullptr, 0);
         }},
-    {LogicMsgId::UpgradeProgress,
+    {PumpNotice::UpgradeToHost,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS, m.lDeviceID, m.nParam1,
                 m.nParam2, Tarn_IntToTextArg(m.nParam3), Tarn_IntToTextArg(m.nParam4),
@@ -84,115 +98,64 @@ const NotifyRow kNotifyRows[] = {
                     || m.nParam3 == tarn::configure::kUpgradeFinished))
                 CConfigureHandle::Instance()->nextDeviceUpgrade();
         }},
-    {LogicMsgId::SubConnectionLost,
+    {PumpNotice::SubConnectionToHost,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_PREVIEW, TARN_PREVIEW_SUB_CONNECTION_LOST, m.lDeviceID,
                 low32(m.lParam1), 0, nullptr, nullptr, 0);
         }},
-    {LogicMsgId::DeviceLogItem,
+    {PumpNotice::LogItemToHost,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(
                 TARN_MSG_DEVICE, TARN_DEVICE_LOG_ENTRY, m.lDeviceID, 0, m.nParam1, m.szData, nullptr, 0);
         }},
-    {LogicMsgId::DeviceLogPage,
+    {PumpNotice::LogPageToHost,
         [](CGlobalAppData& app, Inner_Msg& m) {
             app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_LOG_PAGE, m.lDeviceID, m.nParam1, m.nParam2,
                 m.szData, nullptr, 0);
         }},
-    {LogicMsgId::DeviceStateChanged, &liveViewNotify},
-    {LogicMsgId::OpenVideoResult, &liveViewNotify},
-    {LogicMsgId::AlarmLinked, &liveViewNotify},
-    {LogicMsgId::QueryRecord,
+    {PumpNotice::RecordFoundToHost,
         [](CGlobalAppData& app, Inner_Msg& m) {
-            app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID, low32(m.lParam1),
-                m.nResult, m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
+            app.sendAppMessage(TARN_MSG_DEVICE, TARN_DEVICE_RECORD_FOUND, m.lDeviceID,
+                tarn::msg::queryChannelOf(m), m.nResult, m.nResult >= 0 ? m.szData : nullptr, nullptr, 0);
         }},
-    {static_cast<LogicMsgId>(DevControlMsgId::RebootDone), &deviceControlNotify},
-    {static_cast<LogicMsgId>(DevControlMsgId::ClockSet), &deviceControlNotify},
-    {static_cast<LogicMsgId>(DevControlMsgId::UpgradeDone), &deviceControlNotify},
-    {static_cast<LogicMsgId>(DevControlMsgId::LogCleared), &deviceControlNotify},
-    {tarn::record::logicId(tarn::record::RecordMsgId::RecordFinished),
-        [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordFinished(m); }},
-    {tarn::record::logicId(tarn::record::RecordMsgId::RecordDiskFull),
-        [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordDiskFull(m); }},
-#define TARN_TO_CONFIGURE_HANDLE(id)                                                                         \
-    {                                                                                                        \
-        logicId(ConfigureMsgId::id),                                                                         \
-            [](CGlobalAppData&, Inner_Msg& m) { CConfigureHandle::Instance()->OnLogicMsgNotify(m); }         \
-    }
-    TARN_TO_CONFIGURE_HANDLE(ConfigRead),
-    TARN_TO_CONFIGURE_HANDLE(ConfigWritten),
-    TARN_TO_CONFIGURE_HANDLE(JsonWritten),
-    TARN_TO_CONFIGURE_HANDLE(QualifiedRate),
-    TARN_TO_CONFIGURE_HANDLE(ChannelNames),
-    TARN_TO_CONFIGURE_HANDLE(DecoderStatus),
-    TARN_TO_CONFIGURE_HANDLE(FishEyeEnable),
-    TARN_TO_CONFIGURE_HANDLE(OemStatus),
-    TARN_TO_CONFIGURE_HANDLE(FunctionRead),
-    TARN_TO_CONFIGURE_HANDLE(FunctionWritten),
-    TARN_TO_CONFIGURE_HANDLE(BitRateTable),
-#undef TARN_TO_CONFIGURE_HANDLE
-    {LogicMsgId::DeviceLoggedOut,
-        [](CGlobalAppData&, Inner_Msg& m) {
-            CConfigureHandle::Instance()->clearDeviceConfigSession(static_cast<long>(m.lDeviceID));
+    {PumpNotice::RecordFinished, [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordFinished(m); }},
+    {PumpNotice::RecordDiskFull, [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordDiskFull(m); }},
+};
+
+struct AnswerRow {
+    PumpAnswer answer;
+    AnswerAction handle;
+};
+
+// What each pump action of the message table does with the acknowledgement
+// of an application request, in the order of PumpAnswer; the first argument
+// is the kept request as it was sent.
+constexpr AnswerRow kAnswerRows[] = {
+    {PumpAnswer::None, [](Inner_Msg&, Inner_Msg&) {}},
+    {PumpAnswer::LiveView,
+        [](Inner_Msg& request, Inner_Msg& ack) { CMonitorHandle::Instance()->OnLogicMsgAck(request, ack); }},
+    {PumpAnswer::ManualRecord, &tarn::record::onManualRecordAnswered},
+    {PumpAnswer::Configure,
+        [](Inner_Msg& request, Inner_Msg& ack) {
+            CConfigureHandle::Instance()->OnLogicMsgAck(request, ack);
         }},
-    {static_cast<LogicMsgId>(7),
-        [](CGlobalAppData&, Inner_Msg& m) { CPlaybackHandle::Instance()->OnNotifyPlaybackStatus(m); }},
+    {PumpAnswer::Playback,
+        [](Inner_Msg& request, Inner_Msg& ack) { CPlaybackHandle::Instance()->OnLogicMsgAck(request, ack); }},
 };
 
-struct AckRow {
-    LogicMsgId id;
-    void (*handle)(Inner_Msg& request, Inner_Msg& ack);
-};
-
-// Acknowledgements of application requests, one row per id; the first
-// argument is the kept request as it was sent. An acknowledgement whose id
-// has no row only releases its kept request.
-void toPlaybackHandler(Inner_Msg& request, Inner_Msg& ack)
+// Each table is indexed by its action: row i serves action i, and every
+// action has its row.
+template <typename Row, size_t N, typename Action>
+constexpr bool inActionOrder(const Row (&rows)[N], Action Row::*action, Action count)
 {
-    CPlaybackHandle::Instance()->OnLogicMsgAck(request, ack);
-}
-
-void liveViewAck(Inner_Msg& request, Inner_Msg& ack)
-{
-    CMonitorHandle::Instance()->OnLogicMsgAck(request, ack);
-}
-
-void toConfigureHandle(Inner_Msg& request, Inner_Msg& ack)
-{
-    CConfigureHandle::Instance()->OnLogicMsgAck(request, ack);
-}
-const AckRow kAckRows[] = {
-    {tarn::record::logicId(tarn::record::RecordMsgId::StartManual), &tarn::record::onManualRecordAnswered},
-    {tarn::record::logicId(tarn::record::RecordMsgId::StopManual), &tarn::record::onManualRecordAnswered},
-    {LogicMsgId::CloseVideoByWnd, &liveViewAck},
-    {LogicMsgId::CloseVideoByCamera, &liveViewAck},
-    {LogicMsgId::CloseVideoByDevice, &liveViewAck},
-    {LogicMsgId::CapturePicture, &liveViewAck},
-    {LogicMsgId::StartDevTalk, &liveViewAck},
-    {logicId(ConfigureMsgId::CacheChannelNames), toConfigureHandle},
-    {logicId(ConfigureMsgId::GetDigitalTour), toConfigureHandle},
-    {logicId(ConfigureMsgId::SetDigitalTour), toConfigureHandle},
-    {logicId(ConfigureMsgId::LinkWall), toConfigureHandle},
-    {logicId(ConfigureMsgId::GetScreenDivision), toConfigureHandle},
-    {static_cast<LogicMsgId>(402), toPlaybackHandler},
-    {static_cast<LogicMsgId>(403), toPlaybackHandler},
-    {static_cast<LogicMsgId>(404), toPlaybackHandler},
-    {static_cast<LogicMsgId>(406), toPlaybackHandler},
-    {static_cast<LogicMsgId>(407), toPlaybackHandler},
-    {static_cast<LogicMsgId>(415), toPlaybackHandler},
-    // The answer to an encode check lets the live view reopen the video it kept.
-    {logicId(ConfigureMsgId::EncodeCheck), &liveViewAck},
-};
-
-template <typename Row, typename Rows> const Row* findRow(const Rows& rows, LogicMsgId id)
-{
-    for (const Row& row : rows) {
-        if (row.id == id)
-            return &row;
+    for (size_t i = 0; i < N; ++i) {
+        if (static_cast<size_t>(rows[i].*action) != i)
+            return false;
     }
-    return nullptr;
+    return N == static_cast<size_t>(count);
 }
+static_assert(inActionOrder(kNoticeRows, &NoticeRow::notice, PumpNotice::Count));
+static_assert(inActionOrder(kAnswerRows, &AnswerRow::answer, PumpAnswer::Count));
 
 struct LifeStep {
     const char* phrase;
@@ -315,8 +278,8 @@ int CAppThread::DealWithOneMsg(Inner_Msg& msg)
 
 void CAppThread::dealWithNotification(CGlobalAppData& app, Inner_Msg& msg)
 {
-    if (const NotifyRow* row = findRow<NotifyRow>(kNotifyRows, msg.nMsgID))
-        row->handle(app, msg);
+    if (const LogicMsgRow* row = findLogicMsgRow(msg.nMsgID))
+        kNoticeRows[static_cast<size_t>(row->notice)].handle(app, msg);
 }
 
 void CAppThread::dealWithAcknowledgement(CGlobalAppData& app, Inner_Msg& ack)
@@ -328,8 +291,8 @@ void CAppThread::dealWithAcknowledgement(CGlobalAppData& app, Inner_Msg& ack)
 
 void CAppThread::answer(Inner_Msg& request, Inner_Msg& ack)
 {
-    if (const AckRow* row = findRow<AckRow>(kAckRows, request.nMsgID))
-        row->handle(request, ack);
+    if (const LogicMsgRow* row = findLogicMsgRow(request.nMsgID))
+        kAnswerRows[static_cast<size_t>(row->answer)].handle(request, ack);
 }
 
 void CAppThread::endUnanswered(CGlobalAppData& app)

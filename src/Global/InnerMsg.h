@@ -6,6 +6,8 @@
 // to storage of whoever built the message, and nobody keeps a pointer into a
 // queued record.
 
+#include "Global/LogicMessages.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -28,84 +30,13 @@ enum class LogicModuleId : uint32_t {
     Login = 7,       // device login and keep-alive
 };
 
-// Message ids. The id of an application message alone picks the module that
-// handles it (see CLogicMdl::DestinationOf); the ids below are those that the
-// framework and the application pump act on themselves.
+// Message ids, one enumerator per row of Global/LogicMessages.h. The id of
+// an application message alone picks the module that handles it (see
+// CLogicMdl::DestinationOf).
 enum class LogicMsgId : uint32_t {
-    // Notifications from the modules to the application.
-    DeviceStateChanged = 1,  // lDeviceID's connection state changed; lParam1 the lost login or 0
-    DeviceAlarm = 2,         // nParam1 channel, nParam2 alarm type, nParam3 state, lParam1 time
-    AlarmLinked = 4,         // to live view: nParam1 the id of an Alarm_Link_Info, nParam3 the flag
-    AlarmReport = 5,         // nParam1 channel, nParam2 alarm type, lParam1 time, lParam2 state
-    DeviceRowChanged = 8,    // the stored row of lDeviceID is to be rewritten from its record
-    NeedDecodePassword = 14, // nParam1 decode port, lDeviceID the player's code; the pump drops it
-    PtzCommandDone = 30,     // nParam1 channel, nParam2 command, lParam2 outcome
-    SoundSwitched = 31,      // nParam1 channel, nParam2 on or off, lParam2 outcome
-    ColourSet = 32,          // nParam1 channel, nParam2 value
-    UpgradeProgress = 33,    // nParam1 kind (2: an item of a batch), nParam2 value, nParam3 state,
-                             // nParam4 second value, lParam1 number
-    DeviceLoggedOut = 35,    // lDeviceID was logged out: its configuration session goes
-    UnknownLoginLost = 36,   // a lost link of login lParam1 that belongs to no stored device
-    SubConnectionLost = 38,  // lParam1 channel
-    DeviceLogItem = 276,     // nParam1 count, szData one log record
-    DeviceLogPage = 277,     // nParam1 previous page exists, nParam2 next page exists, szData text
-    QueryRecord = 402,       // request to playback; as a notification lParam1 channel, nResult the
-                             // outcome (1 a file in szData, negative the end or a failure)
-
-    // Handled by the framework.
-    DeviceLinkBroken = 101,           // a handler tells the router that a device lost its link
-    MonitorDeviceLinkBroken = 181,    // the router passes 101 on to live view
-    LoginDevice = 202,                // a module asks for a login; nExtra the key of the stashed request
-    DeleteDevice = 203,               // request to login: forget lDeviceID when offline or disconnected
-    ReconnectDevice = 204,            // request to login: lDeviceID counts as disconnected
-    LogoutDevice = 205,               // notification to login: log lDeviceID out (lParam1 its login
-                                      // handle, nResult a result already known when not 0); the answer
-                                      // is CDataCenter::OnDeviceLogoutAnswered
-    LogoutByLoginHandle = 206,        // notification to login: nParam1 device type, nParam2 vendor,
-                                      // lParam1 the login handle to release
-    GetNetworkInfo = 209,             // notification to login: propose a free address into pBuf1 (a
-                                      // Tarn_LanDeviceInfo) for lDeviceID; host message (1, 15)
-    ModifyDeviceIP = 210,             // notification to login: change a found device's address with pBuf1
-                                      // (a tagTarn_AddrConfig), re-point lDeviceID; host message (1, 16)
-    DevControlDeviceLinkBroken = 354, // the router passes 101 on to device control
-
-    // Live view (module 1) and its answers to the application.
-    OpenVideoResult = 3,      // nParam1 result, nParam2 stream type, nParam3 window, nParam4 channel,
-                              // lParam3 device; lDeviceID set only for an alarm window
-    VolumeLevel = 13,         // nParam1 channel, nParam2 level 0 to 10
-    CloseVideoByWnd = 152,    // request: nParam1 channel, nParam2 window, nParam3 stop local recording,
-                              // pBuf1 host object, lParam1 user source, lParam2 play handle, lParam3 keep
-    CloseVideoByCamera = 153, // request: nParam1 channel, lParam2 play handle
-    CloseVideoByDevice = 154, // request: nParam1 log out afterwards
-    ChangeShowType = 166,     // request: nParam1 channel
-    OpenVideo = 168,          // nParam1 channel, nParam2 stream type, nParam3 sub type, nParam4 play timer,
-                              // pBuf1 host object, lParam2 window
-    CapturePicture = 170,     // request: nParam1 channel, nParam2 window (-1 by channel), nParam3 sub type,
-                              // nParam4 the host named the file, lParam1 the host's value, szData path
-    OpenSound = 171,          // nParam1 channel
-    CloseSound = 172,         // nParam1 channel
-    SetColour = 173,          // nParam1 channel, nParam2 brightness, nParam3 contrast, nExtra saturation,
-                              // nSeq hue
-    SetVolume = 174,          // nParam1 channel, nParam2 level 0 to 10
-    QueryVolume = 175,        // nParam1 channel
-    DrawRectangle = 176,      // nParam1 channel, pBuf1 host object, two QPoint in szData (0 and 256)
-    RegionEnlarge = 177,      // as 176, and nParam2, nParam3 a size, nParam4 on
-    RenderStatus = 178,       // nParam1 first window, nParam2 end window (exclusive) or -1, nParam3 on
-    FluencyLevel = 179,       // nParam1 level
-    SupportOpenGL = 180,      // nParam1 0, pBuf1 the host object of window 0
-    // Pan, tilt and zoom, requests to configuration: nParam1 channel, nParam2 the command.
-    PtzSetPreset = 253,       // lParam1 preset
-    PtzDeletePreset = 254,    // lParam1 preset
-    PtzGoToPreset = 255,      // lParam1 preset
-    PtzAddTourPoint = 257,    // nParam3 tour, nParam4 preset, lParam1 stay time
-    PtzDeleteTourPoint = 258, // as 257
-    PtzClearTour = 259,       // nParam3 tour
-    PtzDirection = 260,       // nParam3 step, lParam2 stop (non-zero) or start
-    PtzLens = 261,            // zoom, focus and iris: as 260
-    PtzTour = 262,            // start (command 28) or stop (29): nParam3 tour
-    StartDevTalk = 352,       // request to device control: lDeviceID, nParam1 talk format, nParam2
-                              // channel (CDevCtrlHandle::talkStartRequest builds it)
-    StopDevTalk = 353,        // request to device control: lDeviceID
+#define TARN_LOGIC_MSG_ID(name, number, ...) name = number,
+    TARN_LOGIC_MESSAGES(TARN_LOGIC_MSG_ID)
+#undef TARN_LOGIC_MSG_ID
 };
 
 constexpr uint32_t msgIdValue(LogicMsgId id) { return static_cast<uint32_t>(id); }

@@ -1,14 +1,10 @@
 #include "Global/PlaybackTexts.h"
 
+#include "Global/InnerMsg.h"
+
 #include <array>
 
 namespace {
-
-// The message ids these texts answer.
-enum PlaybackMsgId : unsigned int {
-    PlaybackErrorNotification = 7,
-    StartPlayback = 403,
-};
 
 struct AckText {
     int result;
@@ -29,16 +25,16 @@ constexpr char kUnknownError[] = "Tip.Unknown error!";
 
 QString ConvertMsgResult(unsigned int msgId, int result)
 {
-    if (msgId == PlaybackErrorNotification)
+    if (msgId == msgIdValue(LogicMsgId::PlaybackStatus))
         return ConvertPlaybackNotify();
-    if (msgId == StartPlayback)
+    if (msgId == msgIdValue(LogicMsgId::StartPlayback))
         return ConvertPlaybackAck(msgId, result);
     return {};
 }
 
 QString ConvertPlaybackAck(unsigned int msgId, int result)
 {
-    if (msgId == StartPlayback) {
+    if (msgId == msgIdValue(LogicMsgId::StartPlayback)) {
         for (const AckText& row : kStartFailures) {
             if (row.result == result)
                 return QString::fromLatin1(row.text);

@@ -3,8 +3,8 @@
 #include "Global/AppThread.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Global/InnerMsg.h"
 #include "Logic/ConfigureMdl.h"
-#include "Logic/ConfigureMsgIds.h"
 #include "Praxen.h"
 #include "TarnMessages.h"
 
@@ -28,9 +28,9 @@ constexpr int kRefused = -1;
 constexpr int kFourWindows = 4;
 constexpr int kOneWindow = 1;
 
-Inner_Msg request(ConfigureMsgId id, long device)
+Inner_Msg request(LogicMsgId id, long device)
 {
-    Inner_Msg msg = makeInnerMsg(logicId(id), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
     msg.lDeviceID = device;
     return msg;
 }
@@ -38,7 +38,7 @@ Inner_Msg request(ConfigureMsgId id, long device)
 // A request about one configuration type: nParam1 channel, nParam2 type,
 // nParam3 the size or stream, nParam4 the extra number, the two buffers.
 Inner_Msg typeRequest(
-    ConfigureMsgId id, long device, int channel, int type, int third, int extra, void* first, void* second)
+    LogicMsgId id, long device, int channel, int type, int third, int extra, void* first, void* second)
 {
     Inner_Msg msg = request(id, device);
     msg.nParam1 = channel;
@@ -60,52 +60,52 @@ char* record(const Inner_Msg& m) { return static_cast<char*>(m.pBuf1); }
 unsigned long number(int value) { return static_cast<unsigned long>(static_cast<long>(value)); }
 
 struct NotifyRow {
-    ConfigureMsgId id;
+    LogicMsgId id;
     void (*handle)(Inner_Msg& m);
 };
 
 // Notifications of the configuration module and the host message of each.
 const NotifyRow kNotifyRows[] = {
-    {ConfigureMsgId::ConfigRead,
+    {LogicMsgId::ConfigRead,
         [](Inner_Msg& m) {
             toHost(TARN_CONFIG_READ, m, m.nParam1, m.nParam2, record(m), Tarn_IntToTextArg(m.nParam3),
                 number(m.nParam4));
         }},
-    {ConfigureMsgId::ConfigWritten,
+    {LogicMsgId::ConfigWritten,
         [](Inner_Msg& m) {
             toHost(TARN_CONFIG_WRITTEN, m, m.nParam1, m.nParam2, Tarn_IntToTextArg(m.nParam3), nullptr, 0);
         }},
-    {ConfigureMsgId::JsonWritten,
+    {LogicMsgId::JsonWritten,
         [](Inner_Msg& m) {
             const bool json = m.nParam2 == kJsonRequestType;
             toHost(TARN_CONFIG_WRITTEN, m, m.nParam1, m.nParam2, Tarn_IntToTextArg(m.nParam3),
                 json ? record(m) : nullptr, json ? number(m.nParam4) : 0);
         }},
-    {ConfigureMsgId::QualifiedRate,
+    {LogicMsgId::QualifiedRate,
         [](Inner_Msg& m) {
             toHost(
                 TARN_CONFIG_QUALIFIED_RATE, m, m.nParam1, m.nParam2, record(m), nullptr, number(m.nParam3));
         }},
-    {ConfigureMsgId::BitRateTable,
+    {LogicMsgId::BitRateTable,
         // The table travels in the message itself: the pump's copy is the host's.
         [](Inner_Msg& m) {
             toHost(TARN_CONFIG_BIT_RATE_TABLE, m, m.nParam1, m.nParam2, m.szData, nullptr, number(m.nParam3));
         }},
-    {ConfigureMsgId::ChannelNames,
+    {LogicMsgId::ChannelNames,
         [](Inner_Msg& m) { toHost(TARN_CONFIG_CHANNEL_NAMES, m, 0, m.nParam1, record(m), nullptr, 0); }},
-    {ConfigureMsgId::DecoderStatus,
+    {LogicMsgId::DecoderStatus,
         [](Inner_Msg& m) { toHost(TARN_CONFIG_DECODER_STATUS, m, 0, m.nParam1, record(m), nullptr, 0); }},
-    {ConfigureMsgId::FishEyeEnable,
+    {LogicMsgId::FishEyeEnable,
         [](Inner_Msg& m) {
             toHost(TARN_CONFIG_FISHEYE, m, m.nParam3, m.nParam1, nullptr, nullptr, number(m.nParam2));
         }},
-    {ConfigureMsgId::OemStatus,
+    {LogicMsgId::OemStatus,
         [](Inner_Msg& m) { toHost(TARN_CONFIG_OEM_STATUS, m, -1, m.nParam1, nullptr, nullptr, 0); }},
-    {ConfigureMsgId::FunctionRead,
+    {LogicMsgId::FunctionRead,
         [](Inner_Msg& m) {
             toHost(TARN_CONFIG_FUNCTION_READ, m, m.nParam1, m.nParam2, nullptr, nullptr, number(m.nParam3));
         }},
-    {ConfigureMsgId::FunctionWritten,
+    {LogicMsgId::FunctionWritten,
         [](Inner_Msg& m) {
             toHost(
                 TARN_CONFIG_FUNCTION_WRITTEN, m, m.nParam1, m.nParam2, nullptr, nullptr, number(m.nParam3));
@@ -129,8 +129,7 @@ void CConfigureHandle::send(Inner_Msg& msg)
 
 void CConfigureHandle::getDeviceConfig(long device, int channel, int type, char* buffer, int size, int extra)
 {
-    Inner_Msg msg
-        = typeRequest(ConfigureMsgId::GetConfig, device, channel, type, size, extra, buffer, nullptr);
+    Inner_Msg msg = typeRequest(LogicMsgId::GetConfig, device, channel, type, size, extra, buffer, nullptr);
     send(msg);
 }
 
@@ -141,15 +140,14 @@ void CConfigureHandle::searchWifiDevices(long device, int channel, char* buffer)
 
 void CConfigureHandle::setDeviceConfig(long device, int channel, int type, char* record, int size)
 {
-    Inner_Msg msg = typeRequest(ConfigureMsgId::SetConfig, device, channel, type, size, 0, record, nullptr);
+    Inner_Msg msg = typeRequest(LogicMsgId::SetConfig, device, channel, type, size, 0, record, nullptr);
     send(msg);
 }
 
 void CConfigureHandle::getDeviceConfigEncodeBitRateValue(
     long device, char* buffer, int channel, int extra, int* out)
 {
-    Inner_Msg msg
-        = typeRequest(ConfigureMsgId::GetBitRate, device, channel, kBitRateType, extra, 0, buffer, out);
+    Inner_Msg msg = typeRequest(LogicMsgId::GetBitRate, device, channel, kBitRateType, extra, 0, buffer, out);
     send(msg);
 }
 
@@ -157,33 +155,33 @@ void CConfigureHandle::getDeviceConfigEncodeBitRateValueByFrameChanged(
     long device, char* buffer, int channel, char* second, int extra, int*)
 {
     Inner_Msg msg = typeRequest(
-        ConfigureMsgId::GetBitRateFrameChanged, device, channel, kFrameChangeType, extra, 0, buffer, second);
+        LogicMsgId::GetBitRateFrameChanged, device, channel, kFrameChangeType, extra, 0, buffer, second);
     send(msg);
 }
 
 void CConfigureHandle::getChannelNameByDevice(long device, char* buffer)
 {
-    Inner_Msg msg = request(ConfigureMsgId::GetChannelNames, device);
+    Inner_Msg msg = request(LogicMsgId::GetChannelNames, device);
     msg.pBuf1 = buffer;
     send(msg);
 }
 
 void CConfigureHandle::getDecoderStatusByDevice(long device, char* buffer)
 {
-    Inner_Msg msg = request(ConfigureMsgId::GetDecoderStatus, device);
+    Inner_Msg msg = request(LogicMsgId::GetDecoderStatus, device);
     msg.pBuf1 = buffer;
     send(msg);
 }
 
 int CConfigureHandle::getOemDeviceStatusInfo(long device)
 {
-    Inner_Msg msg = request(ConfigureMsgId::GetOemStatus, device);
+    Inner_Msg msg = request(LogicMsgId::GetOemStatus, device);
     send(msg);
     return 1;
 }
 
-int CConfigureHandle::byFunction(ConfigureMsgId id, long device, int channel, int type, char* buffer,
-    int size, int extra, const char* function)
+int CConfigureHandle::byFunction(LogicMsgId id, long device, int channel, int type, char* buffer, int size,
+    int extra, const char* function)
 {
     Inner_Msg msg = typeRequest(id, device, channel, type, size, extra, buffer, nullptr);
     if (function != nullptr) {
@@ -200,18 +198,18 @@ int CConfigureHandle::byFunction(ConfigureMsgId id, long device, int channel, in
 int CConfigureHandle::getDeviceConfigByFunction(
     long device, int channel, int type, char* buffer, int size, int extra, const char* function)
 {
-    return byFunction(ConfigureMsgId::GetByFunction, device, channel, type, buffer, size, extra, function);
+    return byFunction(LogicMsgId::GetByFunction, device, channel, type, buffer, size, extra, function);
 }
 
 int CConfigureHandle::setDeviceConfigByFunction(
     long device, int channel, int type, char* buffer, int size, int extra, const char* function)
 {
-    return byFunction(ConfigureMsgId::SetByFunction, device, channel, type, buffer, size, extra, function);
+    return byFunction(LogicMsgId::SetByFunction, device, channel, type, buffer, size, extra, function);
 }
 
 int CConfigureHandle::setFishEyeMode(long device, int a, int b)
 {
-    Inner_Msg msg = request(ConfigureMsgId::SetFishEye, device);
+    Inner_Msg msg = request(LogicMsgId::SetFishEye, device);
     msg.nParam1 = a;
     msg.nParam2 = b;
     send(msg);
@@ -220,20 +218,20 @@ int CConfigureHandle::setFishEyeMode(long device, int a, int b)
 
 int CConfigureHandle::clearDeviceConfigSession(long device)
 {
-    Inner_Msg msg = request(ConfigureMsgId::ClearSession, device);
+    Inner_Msg msg = request(LogicMsgId::ClearSession, device);
     send(msg);
     return 1;
 }
 
 void CConfigureHandle::GetChannelName(unsigned long device)
 {
-    Inner_Msg msg = request(ConfigureMsgId::CacheChannelNames, static_cast<long>(device));
+    Inner_Msg msg = request(LogicMsgId::CacheChannelNames, static_cast<long>(device));
     send(msg);
 }
 
 namespace {
 
-Inner_Msg digitalTourRequest(ConfigureMsgId id, unsigned long device, unsigned long channel, void* config)
+Inner_Msg digitalTourRequest(LogicMsgId id, unsigned long device, unsigned long channel, void* config)
 {
     Inner_Msg msg = request(id, static_cast<long>(device));
     msg.lParam1 = static_cast<int64_t>(channel);
@@ -245,19 +243,19 @@ Inner_Msg digitalTourRequest(ConfigureMsgId id, unsigned long device, unsigned l
 
 void CConfigureHandle::getDigiChTour(unsigned long device, unsigned long channel, TQ_DIGI_CH_TOUR_CFG* config)
 {
-    Inner_Msg msg = digitalTourRequest(ConfigureMsgId::GetDigitalTour, device, channel, config);
+    Inner_Msg msg = digitalTourRequest(LogicMsgId::GetDigitalTour, device, channel, config);
     send(msg);
 }
 
 void CConfigureHandle::setDigiChTour(unsigned long device, unsigned long channel, TQ_DIGI_CH_TOUR_CFG* config)
 {
-    Inner_Msg msg = digitalTourRequest(ConfigureMsgId::SetDigitalTour, device, channel, config);
+    Inner_Msg msg = digitalTourRequest(LogicMsgId::SetDigitalTour, device, channel, config);
     send(msg);
 }
 
 void CConfigureHandle::DealLinkWall(unsigned long a, unsigned int b, unsigned long c, unsigned int d)
 {
-    Inner_Msg msg = request(ConfigureMsgId::LinkWall, static_cast<long>(c));
+    Inner_Msg msg = request(LogicMsgId::LinkWall, static_cast<long>(c));
     msg.lParam1 = d;
     msg.lParam2 = static_cast<int64_t>(a);
     msg.lParam3 = b;
@@ -266,7 +264,7 @@ void CConfigureHandle::DealLinkWall(unsigned long a, unsigned int b, unsigned lo
 
 void CConfigureHandle::getDecorderScreenDiv(unsigned long device)
 {
-    Inner_Msg msg = request(ConfigureMsgId::GetScreenDivision, static_cast<long>(device));
+    Inner_Msg msg = request(LogicMsgId::GetScreenDivision, static_cast<long>(device));
     send(msg);
 }
 
@@ -278,7 +276,7 @@ void CConfigureHandle::deviceLogined(long device)
 
 void CConfigureHandle::setDecorderScreenDiv(unsigned long device, int a, int b)
 {
-    Inner_Msg msg = request(ConfigureMsgId::SetScreenDivision, static_cast<long>(device));
+    Inner_Msg msg = request(LogicMsgId::SetScreenDivision, static_cast<long>(device));
     msg.nParam1 = a;
     msg.nParam2 = b;
     send(msg);
@@ -318,19 +316,19 @@ int CConfigureHandle::OnLogicMsgAck(Inner_Msg& sent, Inner_Msg& ack)
 {
     // The module answers success with 1 or more.
     const bool succeeded = ack.nResult > 0;
-    switch (configureId(sent.nMsgID)) {
-    case ConfigureMsgId::CacheChannelNames:
+    switch (sent.nMsgID) {
+    case LogicMsgId::CacheChannelNames:
         if (ack.nResult == 0)
             Q_EMIT sig_RefreshChannelName(static_cast<long>(sent.lDeviceID));
         break;
-    case ConfigureMsgId::GetDigitalTour:
+    case LogicMsgId::GetDigitalTour:
         Q_EMIT updateDigiChTourCfg(succeeded);
         break;
-    case ConfigureMsgId::SetDigitalTour:
+    case LogicMsgId::SetDigitalTour:
         Q_EMIT digiChTourSeted(succeeded);
         break;
-    case ConfigureMsgId::LinkWall:
-    case ConfigureMsgId::GetScreenDivision:
+    case LogicMsgId::LinkWall:
+    case LogicMsgId::GetScreenDivision:
         CDataCenter::Instance()->SetDisplaySplit(
             static_cast<unsigned long>(ack.lDeviceID), ack.nParam2 != 0 ? kFourWindows : kOneWindow);
         Q_EMIT refreshDecodeScreenDiv(static_cast<ulong>(ack.lDeviceID));
@@ -344,7 +342,7 @@ int CConfigureHandle::OnLogicMsgAck(Inner_Msg& sent, Inner_Msg& ack)
 int CConfigureHandle::OnLogicMsgNotify(Inner_Msg& msg)
 {
     for (const NotifyRow& row : kNotifyRows) {
-        if (logicId(row.id) == msg.nMsgID) {
+        if (row.id == msg.nMsgID) {
             row.handle(msg);
             break;
         }

@@ -2,7 +2,6 @@
 
 #include "Global/InnerMsg.h"
 #include "Handler/UpgradeBatch.h"
-#include "Logic/ConfigureMsgIds.h"
 
 #include <QObject>
 
@@ -122,6 +121,6 @@ private:
 
     tarn::handler::UpgradeBatch m_upgradeBatch;
     static void send(Inner_Msg& msg);
-    static int byFunction(ConfigureMsgId id, long device, int channel, int type, char* buffer, int size,
+    static int byFunction(LogicMsgId id, long device, int channel, int type, char* buffer, int size,
         int extra, const char* function);
 };

@@ -15,15 +15,15 @@ constexpr int kRefused = -1;
 constexpr long kBatchEndDevice = -1;
 constexpr std::size_t kMaxFileBytes = sizeof(Inner_Msg::szData);
 
-Inner_Msg request(ConfigureMsgId id, long device)
+Inner_Msg request(LogicMsgId id, long device)
 {
-    Inner_Msg msg = makeInnerMsg(logicId(id), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
     msg.lDeviceID = device;
     return msg;
 }
 
 // A log request: a and b, the times of the items asked for.
-Inner_Msg logRequest(ConfigureMsgId id, long device, int a, int b, long from, long to)
+Inner_Msg logRequest(LogicMsgId id, long device, int a, int b, long from, long to)
 {
     Inner_Msg msg = request(id, device);
     msg.nParam1 = a;
@@ -46,7 +46,7 @@ std::optional<QByteArray> travellingPath(const char* file)
 
 void CConfigureHandle::sendUpgrade(long device, const QByteArray& file, int type, int kind)
 {
-    Inner_Msg msg = request(ConfigureMsgId::Upgrade, device);
+    Inner_Msg msg = request(LogicMsgId::Upgrade, device);
     msg.nParam1 = type;
     msg.nParam2 = kind;
     std::memcpy(msg.szData, file.constData(), static_cast<std::size_t>(file.size()));
@@ -100,7 +100,7 @@ void CConfigureHandle::batchEnded()
 
 void CConfigureHandle::queryDeviceLogInfo(long device, int a, int b, long from, long to, int page)
 {
-    Inner_Msg msg = logRequest(ConfigureMsgId::DeviceLogPage, device, a, b, from, to);
+    Inner_Msg msg = logRequest(LogicMsgId::ReadDeviceLog, device, a, b, from, to);
     msg.nParam3 = page;
     send(msg);
 }
@@ -108,7 +108,7 @@ void CConfigureHandle::queryDeviceLogInfo(long device, int a, int b, long from, 
 void CConfigureHandle::exportDeviceLogInfo(
     long device, int a, int b, long from, long to, void* first, void* second)
 {
-    Inner_Msg msg = logRequest(ConfigureMsgId::ExportDeviceLog, device, a, b, from, to);
+    Inner_Msg msg = logRequest(LogicMsgId::ExportDeviceLog, device, a, b, from, to);
     msg.pBuf1 = first;
     msg.pBuf2 = second;
     send(msg);

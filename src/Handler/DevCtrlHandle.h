@@ -5,13 +5,6 @@
 
 #include <QObject>
 
-// Pan-tilt-zoom requests of the configuration module that device control sends.
-enum class PtzRequestId : uint32_t {
-    GotoPreset = 255, // nParam1 channel, nParam2 19, lParam1 the preset
-    Direction = 260,  // nParam1 channel, nParam2 command, nParam3 speed, lParam2 1 to stop
-    Function = 262,   // nParam1 channel, nParam2 command (28, 29: tour start and stop), nParam3 value
-};
-
 // The request side of device control for calls that name a device: talk,
 // reboot, clock, log clearing and pan-tilt-zoom of a channel. Each call
 // queues one request and returns at once; nothing is checked here, the

@@ -6,14 +6,13 @@
 #include "Global/ErrorLogLine.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/MessageFields.h"
 #include "Handler/MonitorHandle.h"
 #include "Logic/MonitorMdl.h"
 
 #include <QDateTime>
 
 namespace {
-
-constexpr uint32_t kReopenAfterEncode = 286;
 
 void host(tagTarn_MsgType type, int code, long p1, int p2, int p3, unsigned long n = 0)
 {
@@ -60,7 +59,7 @@ int CMonitorHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
         }
         break;
     default:
-        if (msgIdValue(request.nMsgID) == kReopenAfterEncode) {
+        if (request.nMsgID == LogicMsgId::EncodeCheck) {
             OnGetEncodeConfigure(request);
         } else if (request.nMsgID == LogicMsgId::StartDevTalk && ack.nResult != 0)
             CGlobalAppData::Instance()->m_talkDeviceId = 0;
@@ -72,7 +71,7 @@ int CMonitorHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
 void CMonitorHandle::OnGetEncodeConfigure(Inner_Msg& msg)
 {
     Inner_Msg kept;
-    if (PopOriginalMsg(static_cast<uint32_t>(msg.nExtra), kept) == 0)
+    if (PopOriginalMsg(tarn::msg::stashKeyOf(msg), kept) == 0)
         OpenVideo(static_cast<long>(kept.lDeviceID), kept.nParam1, kept.nParam2,
             static_cast<int>(kept.lParam2), kept.nParam3, false, false, true, 0);
 }

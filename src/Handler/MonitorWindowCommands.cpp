@@ -2,6 +2,7 @@
 // volume, zoom, rendering and fluency.
 
 #include "Global/GlobalAppData.h"
+#include "Global/MessageFields.h"
 #include "Handler/MonitorHandle.h"
 #include "Handler/SnapshotPath.h"
 #include "decode/DecodeChannel.h"
@@ -13,12 +14,6 @@
 namespace {
 
 constexpr long kNeutralColour = 64;
-
-void putPoint(char* at, QPoint point)
-{
-    const int32_t xy[2] = {point.x(), point.y()};
-    std::memcpy(at, xy, sizeof xy);
-}
 
 } // namespace
 
@@ -75,12 +70,7 @@ bool CMonitorHandle::SetColor(int window, int brightness, int contrast, int satu
     if (info == nullptr || info->GetStatus() == EnumPlayStatus::Idle)
         return false;
     Inner_Msg msg = aboutWindow(LogicMsgId::SetColour, LogicMsgKind::Notification, *info);
-    msg.nParam2 = brightness;
-    msg.nParam3 = contrast;
-    // A notification gets no sequence number, so saturation and hue arrive
-    // unchanged in the key and sequence fields.
-    msg.nExtra = saturation;
-    msg.nSeq = static_cast<uint32_t>(hue);
+    tarn::msg::putColour(msg, {brightness, contrast, saturation, hue});
     send(msg);
     return true;
 }
@@ -133,8 +123,7 @@ bool CMonitorHandle::DisplayRegion(int window, QPoint from, QPoint to, int width
     msg.nParam2 = width;
     msg.nParam3 = height;
     msg.nParam4 = on ? 1 : 0;
-    putPoint(msg.szData, from);
-    putPoint(msg.szData + kSecondItemOffset, to);
+    tarn::msg::putCorners(msg, from, to);
     send(msg);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "Global/GlobalAppData.h"
 #include "Global/InnerMsg.h"
+#include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
 #include "Logic/PlaybackMsgIds.h"
 #include "connection/PlaybackListener.h"
@@ -19,11 +20,9 @@ constexpr long kEnd = 1000;
 constexpr auto kPositionEvery = std::chrono::seconds(1);
 constexpr int kRecordType2 = 2;
 
-unsigned playIdOf(const Inner_Msg& msg) { return static_cast<std::uint32_t>(msg.lDeviceID); }
-
 Inner_Msg stopRequest(unsigned playId, int mode)
 {
-    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(PlaybackMsgId::StopPlayback), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(LogicMsgId::StopPlayback, LogicMsgKind::Request);
     msg.nParam1 = static_cast<std::int32_t>(playId);
     msg.nParam2 = mode;
     return msg;
@@ -34,11 +33,7 @@ bool playsId(const CPlayWndInfo* window, unsigned playId)
     return window != nullptr && window->GetPlayID() == playId;
 }
 
-// A 256-byte item of a message, terminated within its bounds.
-QByteArray item(const char* data)
-{
-    return QByteArray(data, static_cast<int>(strnlen(data, kSecondItemOffset)));
-}
+QByteArray bytesOf(std::string_view text) { return QByteArray(text.data(), static_cast<int>(text.size())); }
 
 long permilleOf(long stamp, long begin, long end)
 {
@@ -49,12 +44,12 @@ long permilleOf(long stamp, long begin, long end)
 
 int CPlaybackHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
 {
-    const auto id = static_cast<PlaybackMsgId>(request.nMsgID);
-    if (id == PlaybackMsgId::StopPlayback) {
+    const auto id = request.nMsgID;
+    if (id == LogicMsgId::StopPlayback) {
         noteStopAnswered(request.nSeq);
         releaseAnswered(request);
     }
-    if (id == PlaybackMsgId::StartPlayback)
+    if (id == LogicMsgId::StartPlayback)
         OnStartPlaybackResponse(request, ack);
     return 0;
 }
@@ -142,7 +137,7 @@ void CPlaybackHandle::OnNotifyPlaybackStatus(Inner_Msg& msg)
 {
     const int event = msg.nParam1;
     const int mode = msg.nParam2;
-    const unsigned playId = playIdOf(msg);
+    const unsigned playId = tarn::msg::playIdOf(msg);
     if (event == PB_NOTIFY_POSITION || event == PB_NOTIFY_DOWNLOAD) {
         OnPlayPoseNotify(msg, mode, playId, static_cast<long>(msg.lParam1));
         return;
@@ -183,8 +178,8 @@ void CPlaybackHandle::OnPlayPoseNotify(Inner_Msg& msg, int mode, unsigned playId
         }
         CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS,
             static_cast<long>(msg.lParam2), msg.nParam3, static_cast<int>(playId),
-            item(msg.szData).constData(), item(msg.szData + kSecondItemOffset).constData(),
-            static_cast<unsigned long>(permille));
+            bytesOf(tarn::msg::downloadFileOf(msg)).constData(),
+            bytesOf(tarn::msg::downloadFolderOf(msg)).constData(), static_cast<unsigned long>(permille));
     } else if (mode == PlaybackByTime) {
         const auto info = store->GetTimePlayInfo(playId);
         if (info && playsId(window(info->nWnd), playId) && permille == kEnd) {
@@ -194,8 +189,8 @@ void CPlaybackHandle::OnPlayPoseNotify(Inner_Msg& msg, int mode, unsigned playId
     } else if (mode == DownloadByTime && store->GetTimePlayInfo(playId)) {
         CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS,
             static_cast<long>(msg.lParam2), msg.nParam3, static_cast<int>(playId),
-            item(msg.szData).constData(), item(msg.szData + kSecondItemOffset).constData(),
-            static_cast<unsigned long>(permille));
+            bytesOf(tarn::msg::downloadFileOf(msg)).constData(),
+            bytesOf(tarn::msg::downloadFolderOf(msg)).constData(), static_cast<unsigned long>(permille));
         if (permille == kEnd) {
             forgetWindow(static_cast<int>(playId));
             Inner_Msg stop = stopRequest(playId, DownloadByTime);

@@ -5,6 +5,7 @@
 
 #include "Global/GlobalAppData.h"
 #include "Global/InnerMsg.h"
+#include "Global/MessageFields.h"
 #include "Global/RecordData.h"
 #include "Handler/PlayedWindow.h"
 #include "Logic/PlaybackMsgIds.h"
@@ -16,11 +17,11 @@ namespace {
 using tarn::playback::Played;
 using tarn::playback::playedIn;
 
-Inner_Msg clipRequest(PlaybackMsgId id, const CPlayWndInfo& record)
+Inner_Msg clipRequest(LogicMsgId id, const CPlayWndInfo& record)
 {
-    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(id), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
     msg.nParam2 = record.IsTimePlay() ? PlaybackByTime : PlaybackByFile;
-    msg.lDeviceID = static_cast<std::int64_t>(record.GetPlayID());
+    tarn::msg::putPlayId(msg, static_cast<unsigned>(record.GetPlayID()));
     msg.lParam2 = record.GetWndNo();
     return msg;
 }
@@ -32,12 +33,10 @@ bool CPlaybackHandle::PlaybackStartRecord(int number)
     const CPlayWndInfo* record = window(number);
     if (const Played played = playedIn(record); played != Played::Device)
         return played == Played::None;
-    Inner_Msg msg = clipRequest(PlaybackMsgId::StartClip, *record);
+    Inner_Msg msg = clipRequest(LogicMsgId::StartClip, *record);
     const QByteArray folder = CRecordData::Instance()->recordFolder().toLocal8Bit();
-    // A cut folder would name another place.
-    if (static_cast<std::size_t>(folder.size()) >= kSecondItemOffset)
+    if (!tarn::msg::putClipFolder(msg, folder.constData()))
         return false;
-    std::memcpy(msg.szData, folder.constData(), static_cast<std::size_t>(folder.size()));
     send(msg);
     return true;
 }
@@ -47,7 +46,7 @@ bool CPlaybackHandle::PlaybackStopRecord(int number)
     const CPlayWndInfo* record = window(number);
     if (const Played played = playedIn(record); played != Played::Device)
         return played == Played::None;
-    Inner_Msg msg = clipRequest(PlaybackMsgId::StopClip, *record);
+    Inner_Msg msg = clipRequest(LogicMsgId::StopClip, *record);
     send(msg);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "Global/AppThread.h"
 #include "Global/GlobalAppData.h"
 #include "Global/InnerMsg.h"
+#include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
 #include "Logic/PlaybackMsgIds.h"
 #include "decode/DecodeChannel.h"
@@ -23,23 +24,12 @@ constexpr unsigned long kDevicePlayback = 1;
 constexpr unsigned long kLocalPlayback = 0;
 constexpr auto kReportWaitLimit = std::chrono::seconds(2);
 
-Inner_Msg request(PlaybackMsgId id, std::uint32_t playId, int mode)
+Inner_Msg request(LogicMsgId id, std::uint32_t playId, int mode)
 {
-    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(id), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
     msg.nParam1 = static_cast<std::int32_t>(playId);
     msg.nParam2 = mode;
     return msg;
-}
-
-// A path goes whole into its 256-byte item of the request, or not at all.
-bool putText(char* item, const char* text)
-{
-    const std::size_t length = text ? std::strlen(text) : 0;
-    if (length >= kSecondItemOffset)
-        return false;
-    if (text != nullptr)
-        std::memcpy(item, text, length + 1);
-    return true;
 }
 
 void sendWindowState(const CPlayWndInfo& window, int state, unsigned long kind)
@@ -190,7 +180,7 @@ bool CPlaybackHandle::StartNetSeriesPlayback(Series_Play_Info& info)
     record->SetPlaySpeed(tarn::wnd::kNormalPlaySpeed);
     record->SetStatus(EnumPlayStatus::Playing);
     rememberWindow(static_cast<int>(info.nPlayID), info.nWnd);
-    Inner_Msg msg = request(PlaybackMsgId::StartPlayback, info.nPlayID, PlaybackByFile);
+    Inner_Msg msg = request(LogicMsgId::StartPlayback, info.nPlayID, PlaybackByFile);
     send(msg);
     sendWindowState(*record, kStateStarted, kDevicePlayback);
     return true;
@@ -215,7 +205,7 @@ bool CPlaybackHandle::StartNetTimePlayback(Time_Play_Info& info, bool flag)
     record->SetStatus(EnumPlayStatus::Playing);
     CPlaybackDataCenter::Instance()->AddTimePlayInfo(info.nPlayID, info);
     rememberWindow(static_cast<int>(info.nPlayID), info.nWnd);
-    Inner_Msg msg = request(PlaybackMsgId::StartPlayback, info.nPlayID, PlaybackByTime);
+    Inner_Msg msg = request(LogicMsgId::StartPlayback, info.nPlayID, PlaybackByTime);
     msg.nParam3 = flag ? 1 : 0;
     send(msg);
     ++m_timePlaybacks;
@@ -224,8 +214,8 @@ bool CPlaybackHandle::StartNetTimePlayback(Time_Play_Info& info, bool flag)
 
 unsigned CPlaybackHandle::StartNetSeriesDownLoad(Series_Play_Info& info, const char* path)
 {
-    Inner_Msg msg = request(PlaybackMsgId::StartPlayback, 0, DownloadByFile);
-    if (!putText(msg.szData, path))
+    Inner_Msg msg = request(LogicMsgId::StartPlayback, 0, DownloadByFile);
+    if (!tarn::msg::putDownloadTarget(msg, path, nullptr))
         return 0;
     info.nPlayID = NewPlayId();
     msg.nParam1 = static_cast<std::int32_t>(info.nPlayID);
@@ -236,8 +226,8 @@ unsigned CPlaybackHandle::StartNetSeriesDownLoad(Series_Play_Info& info, const c
 
 unsigned CPlaybackHandle::StartNetTimeDownLoad(Time_Play_Info& info, const char* path, const char* name)
 {
-    Inner_Msg msg = request(PlaybackMsgId::StartPlayback, 0, DownloadByTime);
-    if (!putText(msg.szData, path) || !putText(msg.szData + kSecondItemOffset, name))
+    Inner_Msg msg = request(LogicMsgId::StartPlayback, 0, DownloadByTime);
+    if (!tarn::msg::putDownloadTarget(msg, path, name))
         return 0;
     info.nPlayID = NewPlayId();
     msg.nParam1 = static_cast<std::int32_t>(info.nPlayID);
@@ -253,7 +243,7 @@ bool CPlaybackHandle::StopNetPlaybackSeries(
     CPlayWndInfo* record = info ? window(info->nWnd) : nullptr;
     if (!info || record == nullptr || record->GetPlayID() != static_cast<unsigned long>(playId))
         return false;
-    Inner_Msg stop = request(PlaybackMsgId::StopPlayback, static_cast<std::uint32_t>(playId), PlaybackByFile);
+    Inner_Msg stop = request(LogicMsgId::StopPlayback, static_cast<std::uint32_t>(playId), PlaybackByFile);
     stop.nParam3 = flag ? 1 : 0;
     stop.nParam4 = record->GetChannel();
     stop.lDeviceID = stopOnly ? 1 : 0;
@@ -279,8 +269,7 @@ bool CPlaybackHandle::StopNetPlaybackSeries(
         next.nCurIndex = fileIndex;
     }
     CPlaybackDataCenter::Instance()->AddSerielPlayInfo(next.nPlayID, next);
-    Inner_Msg start
-        = request(PlaybackMsgId::StartPlayback, static_cast<std::uint32_t>(playId), PlaybackByFile);
+    Inner_Msg start = request(LogicMsgId::StartPlayback, static_cast<std::uint32_t>(playId), PlaybackByFile);
     send(start);
     return true;
 }
@@ -291,7 +280,7 @@ bool CPlaybackHandle::StopNetTimePlayback(long playId, unsigned long value, bool
     CPlayWndInfo* record = info ? window(info->nWnd) : nullptr;
     if (!info || record == nullptr || record->GetPlayID() != static_cast<unsigned long>(playId))
         return false;
-    Inner_Msg stop = request(PlaybackMsgId::StopPlayback, static_cast<std::uint32_t>(playId), PlaybackByTime);
+    Inner_Msg stop = request(LogicMsgId::StopPlayback, static_cast<std::uint32_t>(playId), PlaybackByTime);
     stop.nParam3 = flag ? 1 : 0;
     stop.nParam4 = -1;
     stop.lParam1 = static_cast<std::int64_t>(value);
@@ -306,14 +295,14 @@ bool CPlaybackHandle::StopNetTimePlayback(long playId, unsigned long value, bool
 
 bool CPlaybackHandle::StopNetSeriesDownLoad(long playId)
 {
-    Inner_Msg stop = request(PlaybackMsgId::StopPlayback, static_cast<std::uint32_t>(playId), DownloadByFile);
+    Inner_Msg stop = request(LogicMsgId::StopPlayback, static_cast<std::uint32_t>(playId), DownloadByFile);
     send(stop);
     return true;
 }
 
 bool CPlaybackHandle::StopNetTimeDownLoad(long playId)
 {
-    Inner_Msg stop = request(PlaybackMsgId::StopPlayback, static_cast<std::uint32_t>(playId), DownloadByTime);
+    Inner_Msg stop = request(LogicMsgId::StopPlayback, static_cast<std::uint32_t>(playId), DownloadByTime);
     send(stop);
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "Global/GlobalAppData.h"
 #include "Global/InnerMsg.h"
+#include "Global/MessageFields.h"
 #include "Handler/PlayedWindow.h"
 #include "Logic/PlaybackMsgIds.h"
 #include "decode/DecodeChannel.h"
@@ -24,9 +25,9 @@ CDecodeChannel* channelOf(int number) { return CDecodeManager::Instance()->GetDe
 
 int timePlayMode(const CPlayWndInfo& record) { return record.IsTimePlay() ? PlaybackByTime : PlaybackByFile; }
 
-Inner_Msg windowRequest(PlaybackMsgId id, const CPlayWndInfo& record)
+Inner_Msg windowRequest(LogicMsgId id, const CPlayWndInfo& record)
 {
-    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(id), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
     msg.nParam1 = static_cast<std::int32_t>(record.GetPlayID());
     msg.nParam2 = timePlayMode(record);
     msg.nParam4 = -1;
@@ -34,20 +35,19 @@ Inner_Msg windowRequest(PlaybackMsgId id, const CPlayWndInfo& record)
     return msg;
 }
 
-// The steps and frames name the play id in lDeviceID.
-Inner_Msg stepRequest(PlaybackMsgId id, const CPlayWndInfo& record)
+Inner_Msg stepRequest(LogicMsgId id, const CPlayWndInfo& record)
 {
-    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(id), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
     msg.nParam2 = timePlayMode(record);
-    msg.lDeviceID = static_cast<std::int64_t>(record.GetPlayID());
+    tarn::msg::putPlayId(msg, static_cast<unsigned>(record.GetPlayID()));
     msg.lParam1 = static_cast<std::int64_t>(record.GetPlayHandle());
     msg.lParam2 = record.GetWndNo();
     return msg;
 }
 
-Inner_Msg windowNotify(PlaybackMsgId id, const CPlayWndInfo& record)
+Inner_Msg windowNotify(LogicMsgId id, const CPlayWndInfo& record)
 {
-    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(id), LogicMsgKind::Notification);
+    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Notification);
     msg.nParam1 = record.GetChannel();
     msg.lDeviceID = static_cast<std::int64_t>(record.GetDeviceID());
     msg.lParam1 = record.IsTimePlay() ? 1 : 0;
@@ -71,7 +71,7 @@ bool CPlaybackHandle::PausePlayback(int number)
     const EnumPlayStatus status = record->GetStatus();
     record->SetPlaySpeed(tarn::wnd::kNormalPlaySpeed);
     if (played == Played::Device) {
-        Inner_Msg msg = windowRequest(PlaybackMsgId::Pause, *record);
+        Inner_Msg msg = windowRequest(LogicMsgId::PausePlayback, *record);
         const bool resume = status == EnumPlayStatus::Paused || status == EnumPlayStatus::SingleFrame;
         msg.lDeviceID = resume ? 0 : 1;
         msg.lParam1 = status == EnumPlayStatus::SingleFrame ? 1 : 0;
@@ -109,10 +109,10 @@ bool CPlaybackHandle::SeekPlayback(int number, unsigned long permille)
         CDecodeChannel* channel = channelOf(number);
         return channel && channel->SetPlayPos(0, static_cast<float>(permille) / 1000.0F);
     }
-    Inner_Msg msg = windowRequest(PlaybackMsgId::Seek, *record);
+    Inner_Msg msg = windowRequest(LogicMsgId::SeekPlayback, *record);
     msg.lParam1 = static_cast<std::int64_t>(permille);
     // A playback by time can only seek by starting anew at the place.
-    msg.lDeviceID = record->IsTimePlay() ? 1 : 0;
+    tarn::msg::putSeekRestarts(msg, record->IsTimePlay());
     send(msg);
     return true;
 }
@@ -132,7 +132,8 @@ bool CPlaybackHandle::changeSpeed(int number, bool faster)
     const int speed = faster ? record->GetPlaySpeed() * 2 : record->GetPlaySpeed() / 2;
     record->SetPlaySpeed(speed);
     if (played == Played::Device) {
-        Inner_Msg msg = stepRequest(faster ? PlaybackMsgId::Faster : PlaybackMsgId::Slower, *record);
+        Inner_Msg msg
+            = stepRequest(faster ? LogicMsgId::PlaybackFaster : LogicMsgId::PlaybackSlower, *record);
         msg.nParam1 = speed;
         send(msg);
     }
@@ -152,7 +153,7 @@ bool CPlaybackHandle::PlaybackNextFrame(int number)
     const Played played = playedIn(record);
     if (played == Played::Device) {
         record->SetStatus(EnumPlayStatus::SingleFrame);
-        Inner_Msg msg = stepRequest(PlaybackMsgId::NextFrame, *record);
+        Inner_Msg msg = stepRequest(LogicMsgId::PlaybackNextFrame, *record);
         send(msg);
     } else if (played == Played::Local) {
         CDecodeChannel* channel = channelOf(number);
@@ -168,7 +169,7 @@ bool CPlaybackHandle::PlaybackPreFrame(int number)
     const Played played = playedIn(record);
     if (played == Played::Device) {
         record->SetStatus(EnumPlayStatus::SingleFrame);
-        Inner_Msg msg = stepRequest(PlaybackMsgId::PrevFrame, *record);
+        Inner_Msg msg = stepRequest(LogicMsgId::PlaybackPrevFrame, *record);
         send(msg);
     } else if (played == Played::Local) {
         CDecodeChannel* channel = channelOf(number);
@@ -184,7 +185,7 @@ int CPlaybackHandle::OpenAudio(int number)
     if (record == nullptr || record->GetStatus() != EnumPlayStatus::Playing)
         return 0;
     if (record->GetPlayType() != EnumPlayType::LocalFile) {
-        Inner_Msg msg = windowNotify(PlaybackMsgId::SoundOn, *record);
+        Inner_Msg msg = windowNotify(LogicMsgId::PlaybackSoundOn, *record);
         msg.nParam2 = static_cast<int>(record->GetPlayType());
         send(msg);
         return 1;
@@ -199,7 +200,7 @@ int CPlaybackHandle::CloseAudio(int number)
     if (record == nullptr || record->GetStatus() != EnumPlayStatus::Playing)
         return 0;
     if (record->GetPlayType() != EnumPlayType::LocalFile) {
-        Inner_Msg msg = windowNotify(PlaybackMsgId::SoundOff, *record);
+        Inner_Msg msg = windowNotify(LogicMsgId::PlaybackSoundOff, *record);
         send(msg);
         return 1;
     }
@@ -213,14 +214,12 @@ bool CPlaybackHandle::DisplayRegion(int number, QPoint from, QPoint to, int a, i
     if (record == nullptr)
         return false;
     if (record->GetPlayType() != EnumPlayType::LocalFile) {
-        Inner_Msg msg = windowNotify(PlaybackMsgId::Zoom, *record);
+        Inner_Msg msg = windowNotify(LogicMsgId::PlaybackZoom, *record);
         msg.nParam2 = a;
         msg.nParam3 = b;
         msg.nParam4 = enable ? 1 : 0;
         msg.pBuf1 = record->GetHWND();
-        const std::int32_t points[2][2] = {{from.x(), from.y()}, {to.x(), to.y()}};
-        std::memcpy(msg.szData, points[0], sizeof points[0]);
-        std::memcpy(msg.szData + kSecondItemOffset, points[1], sizeof points[1]);
+        tarn::msg::putCorners(msg, from, to);
         send(msg);
         return true;
     }

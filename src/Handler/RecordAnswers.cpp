@@ -2,6 +2,7 @@
 
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Global/MessageFields.h"
 #include "Global/RecordFolders.h"
 #include "Logic/RecordingReport.h"
 
@@ -36,10 +37,10 @@ void onManualRecordAnswered(Inner_Msg& request, Inner_Msg&)
     const std::string key = manualRecordKey(static_cast<long>(request.lDeviceID), request.nParam1);
     // An answered stop, carried out or refused, leaves nothing recording: a
     // mark left by a file split whose next file did not start is dropped.
-    if (request.nMsgID == logicId(RecordMsgId::StopManual))
+    if (request.nMsgID == LogicMsgId::StopManualRecord)
         CDataCenter::Instance()->SetLocalRecord(key, false);
     const bool on = CDataCenter::Instance()->GetLocalRecord(key);
-    if (CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(request.nExtra))
+    if (CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(tarn::msg::recordWindowOf(request)))
         window->SetRecord(on);
 }
 

@@ -3,6 +3,7 @@
 #include "Global/AppThread.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Global/MessageFields.h"
 #include "Global/RecordData.h"
 #include "Logic/RecordingReport.h"
 
@@ -18,9 +19,9 @@ void send(Inner_Msg& msg)
         pump->SendLogicMsg(msg);
 }
 
-Inner_Msg request(RecordMsgId id, long deviceId, int channel)
+Inner_Msg request(LogicMsgId id, long deviceId, int channel)
 {
-    Inner_Msg msg = makeInnerMsg(logicId(id), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
     msg.lDeviceID = deviceId;
     msg.nParam1 = channel;
     return msg;
@@ -46,9 +47,9 @@ const CPlayWndInfo* playingLiveWindow(int window)
 
 void startManualRecord(CPlayWndInfo& window, const char* folder)
 {
-    Inner_Msg msg
-        = request(RecordMsgId::StartManual, static_cast<long>(window.GetDeviceID()), window.GetChannel());
-    msg.nExtra = window.GetWndNo();
+    Inner_Msg msg = request(
+        LogicMsgId::StartManualRecord, static_cast<long>(window.GetDeviceID()), window.GetChannel());
+    tarn::msg::putRecordWindow(msg, window.GetWndNo());
     const QByteArray given = folder ? QByteArray(folder) : QByteArray();
     if (!putFolder(
             msg, given.isEmpty() ? CDataCenter::Instance()->path(DataPath::Record).toLocal8Bit() : given))
@@ -60,14 +61,14 @@ void startManualRecord(CPlayWndInfo& window, const char* folder)
 void stopManualRecord(const CPlayWndInfo& window)
 {
     Inner_Msg msg
-        = request(RecordMsgId::StopManual, static_cast<long>(window.GetDeviceID()), window.GetChannel());
-    msg.nExtra = window.GetWndNo();
+        = request(LogicMsgId::StopManualRecord, static_cast<long>(window.GetDeviceID()), window.GetChannel());
+    tarn::msg::putRecordWindow(msg, window.GetWndNo());
     send(msg);
 }
 
 void stopManualRecord(long deviceId, int channel)
 {
-    Inner_Msg msg = request(RecordMsgId::StopManual, deviceId, channel);
+    Inner_Msg msg = request(LogicMsgId::StopManualRecord, deviceId, channel);
     send(msg);
 }
 
@@ -77,7 +78,7 @@ bool startPlanRecord(int window, const char* folder)
     if (!info || !folder || !*folder)
         return false;
     Inner_Msg msg
-        = request(RecordMsgId::StartPlan, static_cast<long>(info->GetDeviceID()), info->GetChannel());
+        = request(LogicMsgId::StartPlanRecord, static_cast<long>(info->GetDeviceID()), info->GetChannel());
     msg.nParam2 = window;
     if (!putFolder(msg, QByteArray(folder)))
         return false;
@@ -91,14 +92,14 @@ bool stopPlanRecord(int window)
     if (!info)
         return false;
     Inner_Msg msg
-        = request(RecordMsgId::StopPlan, static_cast<long>(info->GetDeviceID()), info->GetChannel());
+        = request(LogicMsgId::StopPlanRecord, static_cast<long>(info->GetDeviceID()), info->GetChannel());
     send(msg);
     return true;
 }
 
 void stopAllPlanRecords()
 {
-    Inner_Msg msg = makeInnerMsg(logicId(RecordMsgId::StopAllPlans), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(LogicMsgId::StopAllPlanRecords, LogicMsgKind::Request);
     send(msg);
 }
 
@@ -114,7 +115,7 @@ void installPlanRecorder()
 
 void registerAlarmRecord(long deviceId, int channel, int alarmType, long start, long end)
 {
-    Inner_Msg msg = request(RecordMsgId::RegisterAlarm, deviceId, channel);
+    Inner_Msg msg = request(LogicMsgId::RegisterAlarmRecord, deviceId, channel);
     msg.nParam2 = alarmType;
     msg.lParam1 = start;
     msg.lParam2 = end;
@@ -123,7 +124,7 @@ void registerAlarmRecord(long deviceId, int channel, int alarmType, long start, 
 
 void startDevAlarmRecord(long deviceId, int channel, int alarmType, long start, long end, int window)
 {
-    Inner_Msg msg = request(RecordMsgId::StartAlarm, deviceId, channel);
+    Inner_Msg msg = request(LogicMsgId::StartAlarmRecord, deviceId, channel);
     msg.nParam2 = alarmType;
     msg.nParam3 = window;
     msg.lParam1 = start;
@@ -133,7 +134,7 @@ void startDevAlarmRecord(long deviceId, int channel, int alarmType, long start, 
 
 void stopDevAlarmRecord(long deviceId, int channel, int alarmType, int window)
 {
-    Inner_Msg msg = request(RecordMsgId::StopAlarm, deviceId, channel);
+    Inner_Msg msg = request(LogicMsgId::StopAlarmRecord, deviceId, channel);
     msg.nParam2 = alarmType;
     msg.nParam3 = window;
     send(msg);

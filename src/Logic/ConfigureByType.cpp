@@ -70,7 +70,7 @@ void releaseOwned(const ConfigTypeDescriptor& row, void* record)
 
 void sendTable(const Request& request, int stream, int result, const Table& table)
 {
-    Logic_Msg msg = request.module.notification(ConfigureMsgId::BitRateTable, request.deviceId());
+    Logic_Msg msg = request.module.notification(LogicMsgId::BitRateTable, request.deviceId());
     msg.nParam1 = request.channel();
     msg.nParam2 = stream;
     msg.nParam3 = result;
@@ -84,7 +84,7 @@ void sendTable(const Request& request, int stream, int result, const Table& tabl
 
 void notifyRead(const Request& request, std::size_t size, int result)
 {
-    Logic_Msg msg = request.module.notification(ConfigureMsgId::ConfigRead, request.deviceId());
+    Logic_Msg msg = request.module.notification(LogicMsgId::ConfigRead, request.deviceId());
     msg.nParam1 = request.channel();
     msg.nParam2 = request.type();
     msg.nParam3 = static_cast<int32_t>(size);
@@ -97,7 +97,7 @@ void notifyWrite(const Request& request, int result)
 {
     const bool json = request.type() == kJsonRequestType;
     Logic_Msg msg = request.module.notification(
-        json ? ConfigureMsgId::JsonWritten : ConfigureMsgId::ConfigWritten, request.deviceId());
+        json ? LogicMsgId::JsonWritten : LogicMsgId::ConfigWritten, request.deviceId());
     msg.nParam1 = request.channel();
     msg.nParam2 = request.type();
     msg.nParam3 = result;

@@ -33,7 +33,7 @@ int runDeviceSearch(CConfigureMdl& module)
         for (int i = 0; i < std::clamp(count, 0, kMaxFound); ++i)
             CDataCenter::Instance()->AddSearchDevice(found[static_cast<std::size_t>(i)]);
     }
-    Logic_Msg done = module.notification(ConfigureMsgId::DeviceSearchDone, 0);
+    Logic_Msg done = module.notification(LogicMsgId::DeviceSearchDone, 0);
     done.nResult = searched ? kSearched : kFailed;
     module.notify(done);
     return 0;

@@ -82,7 +82,7 @@ long writeConfig(const Link& link, long command, int channel, void* record, std:
         link.login, 0, command, channel, static_cast<char*>(record), bytes, kTranslated);
 }
 
-void notifyResult(CConfigureMdl& module, ConfigureMsgId id, long deviceId, int result, void* record = nullptr)
+void notifyResult(CConfigureMdl& module, LogicMsgId id, long deviceId, int result, void* record = nullptr)
 {
     Logic_Msg msg = module.notification(id, deviceId);
     msg.nParam1 = result;
@@ -167,8 +167,8 @@ int byFunction(CConfigureMdl& module, Logic_Msg& msg, bool read)
         if (row.function == function && call != nullptr && msg.pBuf1 != nullptr)
             result = call(*session, msg.nParam1, msg.nParam3, msg.pBuf1);
     }
-    Logic_Msg answer = module.notification(
-        read ? ConfigureMsgId::FunctionRead : ConfigureMsgId::FunctionWritten, deviceId);
+    Logic_Msg answer
+        = module.notification(read ? LogicMsgId::FunctionRead : LogicMsgId::FunctionWritten, deviceId);
     answer.nParam1 = read && function == kListControl ? msg.nParam3 : msg.nParam1;
     answer.nParam2 = function;
     answer.nParam3 = result;
@@ -182,7 +182,7 @@ struct Asked {
     CDeviceConfigSession* session;
     const Tarn_DeviceInfo* device;
 };
-std::optional<Asked> askedWithRecord(CConfigureMdl& module, const Logic_Msg& msg, ConfigureMsgId answer)
+std::optional<Asked> askedWithRecord(CConfigureMdl& module, const Logic_Msg& msg, LogicMsgId answer)
 {
     if (msg.pBuf1 == nullptr)
         return std::nullopt;
@@ -200,18 +200,18 @@ std::optional<Asked> askedWithRecord(CConfigureMdl& module, const Logic_Msg& msg
 
 int handleGetChannelNames(CConfigureMdl& module, Logic_Msg& msg)
 {
-    const auto asked = askedWithRecord(module, msg, ConfigureMsgId::ChannelNames);
+    const auto asked = askedWithRecord(module, msg, LogicMsgId::ChannelNames);
     if (!asked || asked->device->Vendor == Tarn_Vendor_Other)
         return 0;
     auto* record = static_cast<tarTarn_ChannelNames*>(msg.pBuf1);
     const int result = asked->session->GetChannelNameByDevice(record);
-    notifyResult(module, ConfigureMsgId::ChannelNames, static_cast<long>(msg.lDeviceID), result, record);
+    notifyResult(module, LogicMsgId::ChannelNames, static_cast<long>(msg.lDeviceID), result, record);
     return result;
 }
 
 int handleGetDecoderStatus(CConfigureMdl& module, Logic_Msg& msg)
 {
-    const auto asked = askedWithRecord(module, msg, ConfigureMsgId::DecoderStatus);
+    const auto asked = askedWithRecord(module, msg, LogicMsgId::DecoderStatus);
     if (!asked)
         return 0;
     const long deviceId = static_cast<long>(msg.lDeviceID);
@@ -220,14 +220,14 @@ int handleGetDecoderStatus(CConfigureMdl& module, Logic_Msg& msg)
         // Another maker's decoder names its channels beside their states.
         tarTarn_ChannelNames* names = module.decoderNames(deviceId);
         const int result = asked->session->GetNetDecorderChnStatusConfig(record, names);
-        notifyResult(module, ConfigureMsgId::DecoderStatus, deviceId, result, record);
-        notifyResult(module, ConfigureMsgId::ChannelNames, deviceId, result, names);
+        notifyResult(module, LogicMsgId::DecoderStatus, deviceId, result, record);
+        notifyResult(module, LogicMsgId::ChannelNames, deviceId, result, names);
     } else if (ownVendor(asked->device->Vendor)) {
         const int result = asked->session->GetNetDecorderChnStatusConfig(record, nullptr);
         qCDebug(lcLogic) << "pSession->GetNetDecorderChnStatusConfig" << result << "  device "
                          << QString::fromLocal8Bit(asked->device->Name,
                                 static_cast<int>(::strnlen(asked->device->Name, sizeof asked->device->Name)));
-        notifyResult(module, ConfigureMsgId::DecoderStatus, deviceId, result, record);
+        notifyResult(module, LogicMsgId::DecoderStatus, deviceId, result, record);
     }
     return 0;
 }
@@ -238,7 +238,7 @@ int handleGetOemStatus(CConfigureMdl& module, Logic_Msg& msg)
     CDeviceConfigSession* session = module.DeclareSession({}, deviceId, -1, -1);
     const Tarn_DeviceInfo* device = CDataCenter::Instance()->GetDevcInfo(deviceId);
     if (device != nullptr && ownVendor(device->Vendor))
-        notifyResult(module, ConfigureMsgId::OemStatus, deviceId, session->GetOemDeviceStatusInfo());
+        notifyResult(module, LogicMsgId::OemStatus, deviceId, session->GetOemDeviceStatusInfo());
     return 0;
 }
 
@@ -307,7 +307,7 @@ int handleDigitalTour(CConfigureMdl&, Logic_Msg& msg)
     if (!link || msg.pBuf1 == nullptr)
         return kRefused;
     const int channel = static_cast<int>(msg.lParam1);
-    const long result = msg.nMsgID == logicId(ConfigureMsgId::GetDigitalTour)
+    const long result = msg.nMsgID == LogicMsgId::GetDigitalTour
         ? readConfig(*link, kDigitalTour, channel, msg.pBuf1, kDigitalTourBytes)
         : writeConfig(*link, kDigitalTour, channel, msg.pBuf1, kDigitalTourBytes);
     return result < 1 ? kRefused : kHandled;

@@ -1,6 +1,7 @@
 #include "Logic/ConfigureMdl.h"
 
 #include "Global/Log.h"
+#include "Global/MessageFields.h"
 #include "Logic/TransferCallbacks.h"
 #include "connection/DeviceConfigSession.h"
 
@@ -37,33 +38,33 @@ int clearSession(CConfigureMdl& module, Logic_Msg& msg)
 }
 
 struct RequestRow {
-    ConfigureMsgId first;
-    ConfigureMsgId last;
+    LogicMsgId first;
+    LogicMsgId last;
     int (*handle)(CConfigureMdl& module, Logic_Msg& msg);
 };
 
 // Requests by id; an id no row lists is refused. Rows must not overlap.
 constexpr RequestRow kRequests[] = {
-    {ConfigureMsgId::PtzSetPreset, ConfigureMsgId::PtzGotoPreset, handlePtz},
-    {ConfigureMsgId::PtzQueryPresets, ConfigureMsgId::PtzQueryPresets, refuse},
-    {ConfigureMsgId::PtzAddTourPoint, ConfigureMsgId::PtzFunction, handlePtz},
-    {ConfigureMsgId::GetConfig, ConfigureMsgId::GetConfig, handleGetDeviceConfig},
-    {ConfigureMsgId::SetConfig, ConfigureMsgId::SetConfig, handleSetDeviceConfig},
-    {ConfigureMsgId::GetBitRate, ConfigureMsgId::GetBitRateFrameChanged, handleGetDeviceConfig},
-    {ConfigureMsgId::GetChannelNames, ConfigureMsgId::GetChannelNames, handleGetChannelNames},
-    {ConfigureMsgId::GetDecoderStatus, ConfigureMsgId::GetDecoderStatus, handleGetDecoderStatus},
-    {ConfigureMsgId::GetOemStatus, ConfigureMsgId::GetOemStatus, handleGetOemStatus},
-    {ConfigureMsgId::GetByFunction, ConfigureMsgId::GetByFunction, handleGetByFunction},
-    {ConfigureMsgId::SetByFunction, ConfigureMsgId::SetByFunction, handleSetByFunction},
-    {ConfigureMsgId::Upgrade, ConfigureMsgId::Upgrade, handleDeviceUpgrade},
-    {ConfigureMsgId::SetFishEye, ConfigureMsgId::SetFishEye, handleSetFishEye},
-    {ConfigureMsgId::ClearSession, ConfigureMsgId::ClearSession, clearSession},
-    {ConfigureMsgId::DeviceLogPage, ConfigureMsgId::DeviceLogPage, handleDeviceLogPage},
-    {ConfigureMsgId::ExportDeviceLog, ConfigureMsgId::ExportDeviceLog, handleExportDeviceLog},
-    {ConfigureMsgId::CacheChannelNames, ConfigureMsgId::CacheChannelNames, handleCacheChannelNames},
-    {ConfigureMsgId::GetDigitalTour, ConfigureMsgId::SetDigitalTour, handleDigitalTour},
-    {ConfigureMsgId::GetScreenDivision, ConfigureMsgId::GetScreenDivision, handleGetScreenDivision},
-    {ConfigureMsgId::EncodeCheck, ConfigureMsgId::EncodeCheck, handleEncodeCheck},
+    {LogicMsgId::PtzSetPreset, LogicMsgId::PtzGoToPreset, handlePtz},
+    {LogicMsgId::PtzQueryPresets, LogicMsgId::PtzQueryPresets, refuse},
+    {LogicMsgId::PtzAddTourPoint, LogicMsgId::PtzTour, handlePtz},
+    {LogicMsgId::GetConfig, LogicMsgId::GetConfig, handleGetDeviceConfig},
+    {LogicMsgId::SetConfig, LogicMsgId::SetConfig, handleSetDeviceConfig},
+    {LogicMsgId::GetBitRate, LogicMsgId::GetBitRateFrameChanged, handleGetDeviceConfig},
+    {LogicMsgId::GetChannelNames, LogicMsgId::GetChannelNames, handleGetChannelNames},
+    {LogicMsgId::GetDecoderStatus, LogicMsgId::GetDecoderStatus, handleGetDecoderStatus},
+    {LogicMsgId::GetOemStatus, LogicMsgId::GetOemStatus, handleGetOemStatus},
+    {LogicMsgId::GetByFunction, LogicMsgId::GetByFunction, handleGetByFunction},
+    {LogicMsgId::SetByFunction, LogicMsgId::SetByFunction, handleSetByFunction},
+    {LogicMsgId::Upgrade, LogicMsgId::Upgrade, handleDeviceUpgrade},
+    {LogicMsgId::SetFishEye, LogicMsgId::SetFishEye, handleSetFishEye},
+    {LogicMsgId::ClearSession, LogicMsgId::ClearSession, clearSession},
+    {LogicMsgId::ReadDeviceLog, LogicMsgId::ReadDeviceLog, handleDeviceLogPage},
+    {LogicMsgId::ExportDeviceLog, LogicMsgId::ExportDeviceLog, handleExportDeviceLog},
+    {LogicMsgId::CacheChannelNames, LogicMsgId::CacheChannelNames, handleCacheChannelNames},
+    {LogicMsgId::GetDigitalTour, LogicMsgId::SetDigitalTour, handleDigitalTour},
+    {LogicMsgId::GetScreenDivision, LogicMsgId::GetScreenDivision, handleGetScreenDivision},
+    {LogicMsgId::EncodeCheck, LogicMsgId::EncodeCheck, handleEncodeCheck},
 };
 
 const RequestRow* findRequest(LogicMsgId id)
@@ -77,10 +78,7 @@ const RequestRow* findRequest(LogicMsgId id)
 }
 
 // Requests that may wait for a login and are carried out again after it.
-bool resumable(LogicMsgId id)
-{
-    return id == logicId(ConfigureMsgId::PtzFunction) || id == logicId(ConfigureMsgId::EncodeCheck);
-}
+bool resumable(LogicMsgId id) { return id == LogicMsgId::PtzTour || id == LogicMsgId::EncodeCheck; }
 
 } // namespace
 
@@ -145,13 +143,13 @@ int CConfigureMdl::DealWithOneRequest(Logic_Msg& msg)
 
 int CConfigureMdl::DealWithOneNotify(Logic_Msg& msg)
 {
-    return msg.nMsgID == logicId(ConfigureMsgId::DeviceSearch) ? runDeviceSearch(*this) : kRefused;
+    return msg.nMsgID == LogicMsgId::DeviceSearch ? runDeviceSearch(*this) : kRefused;
 }
 
 int CConfigureMdl::DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request)
 {
     Logic_Msg kept;
-    if (PopOriginalMsg(static_cast<uint32_t>(request.nExtra), kept) != 0)
+    if (PopOriginalMsg(tarn::msg::stashKeyOf(request), kept) != 0)
         return -1;
     if (ack.nMsgID == LogicMsgId::LoginDevice)
         resumeAfterLogin(ack, kept);
@@ -184,15 +182,15 @@ int CConfigureMdl::waitForLogin(const Logic_Msg& request)
     login.nMsgKind = LogicMsgKind::Request;
     login.nSrcModule = LogicModuleId::Configure;
     login.nDstModule = LogicModuleId::Login;
-    login.nExtra = static_cast<int32_t>(PushOriginalMsg(request));
+    tarn::msg::putStashKey(login, PushOriginalMsg(request));
     SendMsg(login, nullptr);
     return 0;
 }
 
-Logic_Msg CConfigureMdl::notification(ConfigureMsgId id, long deviceId) const
+Logic_Msg CConfigureMdl::notification(LogicMsgId id, long deviceId) const
 {
-    Logic_Msg msg = makeLogicMsg(
-        logicId(id), LogicMsgKind::Notification, LogicModuleId::Configure, LogicModuleId::Application);
+    Logic_Msg msg
+        = makeLogicMsg(id, LogicMsgKind::Notification, LogicModuleId::Configure, LogicModuleId::Application);
     msg.lDeviceID = deviceId;
     return msg;
 }

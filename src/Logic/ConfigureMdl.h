@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Logic/ConfigureMsgIds.h"
+#include "Global/InnerMsg.h"
 #include "Logic/DeviceLogPages.h"
 #include "Logic/DeviceUpgrades.h"
 #include "Logic/DigitalStatusPoller.h"
@@ -61,7 +61,7 @@ public:
 
     // A notification of this module to the application, with its fields set
     // by the caller.
-    Logic_Msg notification(ConfigureMsgId id, long deviceId) const;
+    Logic_Msg notification(LogicMsgId id, long deviceId) const;
     void notify(Logic_Msg& msg) { SendMsg(msg, nullptr); }
     // Acknowledges `request` now with `result`.
     void acknowledge(const Logic_Msg& request, int result);

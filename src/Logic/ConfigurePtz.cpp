@@ -72,28 +72,28 @@ PtzCall movement(const Logic_Msg& msg) { return {{msg.nParam3, msg.nParam3, 0, s
 PtzCall function(const Logic_Msg& msg) { return {{msg.nParam3, kFunctionP2, kPresetP3, 0}, {}, false}; }
 
 struct PtzRow {
-    ConfigureMsgId id;
+    LogicMsgId id;
     BuildCall build;
     Notify notify;
     bool waitsForLogin; // an offline device is logged in first; others need a login already
 };
 
 constexpr PtzRow kPtzRows[] = {
-    {ConfigureMsgId::PtzSetPreset, preset, Notify::Always, false},
-    {ConfigureMsgId::PtzDeletePreset, preset, Notify::Always, false},
-    {ConfigureMsgId::PtzGotoPreset, preset, Notify::Never, false},
-    {ConfigureMsgId::PtzAddTourPoint, tourPoint, Notify::Never, false},
-    {ConfigureMsgId::PtzDeleteTourPoint, tourPoint, Notify::Never, false},
-    {ConfigureMsgId::PtzClearTour, clearTour, Notify::Always, false},
-    {ConfigureMsgId::PtzDirection, movement, Notify::UnlessStopping, false},
-    {ConfigureMsgId::PtzLens, movement, Notify::Never, false},
-    {ConfigureMsgId::PtzFunction, function, Notify::Never, true},
+    {LogicMsgId::PtzSetPreset, preset, Notify::Always, false},
+    {LogicMsgId::PtzDeletePreset, preset, Notify::Always, false},
+    {LogicMsgId::PtzGoToPreset, preset, Notify::Never, false},
+    {LogicMsgId::PtzAddTourPoint, tourPoint, Notify::Never, false},
+    {LogicMsgId::PtzDeleteTourPoint, tourPoint, Notify::Never, false},
+    {LogicMsgId::PtzClearTour, clearTour, Notify::Always, false},
+    {LogicMsgId::PtzDirection, movement, Notify::UnlessStopping, false},
+    {LogicMsgId::PtzLens, movement, Notify::Never, false},
+    {LogicMsgId::PtzTour, function, Notify::Never, true},
 };
 
 const PtzRow* findPtz(LogicMsgId id)
 {
     for (const PtzRow& row : kPtzRows) {
-        if (logicId(row.id) == id)
+        if (row.id == id)
             return &row;
     }
     return nullptr;
@@ -131,7 +131,7 @@ int handlePtz(CConfigureMdl& module, Logic_Msg& msg)
                           reinterpret_cast<char*>(call.buffer.data()), call.buffer.size(), call.flag)
         > 0;
     if (notifies(*row, msg)) {
-        Logic_Msg report = module.notification(ConfigureMsgId::PtzDone, deviceId);
+        Logic_Msg report = module.notification(LogicMsgId::PtzCommandDone, deviceId);
         report.nParam1 = msg.nParam1;
         report.nParam2 = command;
         report.nParam3 = done ? 1 : kFailed;

@@ -12,20 +12,18 @@ namespace {
 constexpr int kTalkStarted = 0;
 
 struct DeviceOperation {
-    DevControlMsgId request;
+    LogicMsgId request;
     bool (CDevControlSession::*operation)();
-    DevControlMsgId done;
+    LogicMsgId done;
 };
 
 // The device operations: one handler, each with its session call and the
 // notification that reports it.
 constexpr DeviceOperation kDeviceOperations[] = {
-    {DevControlMsgId::RebootDevice, &CDevControlSession::RebootDevice, DevControlMsgId::RebootDone},
-    {DevControlMsgId::SynDeviceTime, &CDevControlSession::SynDeviceTime, DevControlMsgId::ClockSet},
-    {DevControlMsgId::ClearDevLog, &CDevControlSession::ClearDevLog, DevControlMsgId::LogCleared},
+    {LogicMsgId::RebootDevice, &CDevControlSession::RebootDevice, LogicMsgId::RebootDone},
+    {LogicMsgId::SynDeviceTime, &CDevControlSession::SynDeviceTime, LogicMsgId::ClockSet},
+    {LogicMsgId::ClearDevLog, &CDevControlSession::ClearDevLog, LogicMsgId::LogCleared},
 };
-
-DevControlMsgId idOf(const Inner_Msg& msg) { return static_cast<DevControlMsgId>(msgIdValue(msg.nMsgID)); }
 
 } // namespace
 
@@ -59,10 +57,10 @@ CDevControlSession* CDevControlMdl::FindSession(long deviceId)
 
 int CDevControlMdl::DealWithOneRequest(Logic_Msg& msg)
 {
-    const DevControlMsgId id = idOf(msg);
-    if (id == DevControlMsgId::StartTalk)
+    const LogicMsgId id = msg.nMsgID;
+    if (id == LogicMsgId::StartDevTalk)
         return handleStartTalk(msg);
-    if (id == DevControlMsgId::StopTalk)
+    if (id == LogicMsgId::StopDevTalk)
         return handleStopTalk(msg);
     for (const DeviceOperation& row : kDeviceOperations) {
         if (row.request == id)
@@ -73,10 +71,10 @@ int CDevControlMdl::DealWithOneRequest(Logic_Msg& msg)
 
 int CDevControlMdl::DealWithOneNotify(Logic_Msg& msg)
 {
-    const DevControlMsgId id = idOf(msg);
-    if (id == DevControlMsgId::StopTalk)
+    const LogicMsgId id = msg.nMsgID;
+    if (id == LogicMsgId::StopDevTalk)
         handleStopTalk(msg);
-    else if (id == DevControlMsgId::CheckSession)
+    else if (id == LogicMsgId::DevControlDeviceLinkBroken)
         DeclareSession(static_cast<long>(msg.lDeviceID))->StopTalk();
     return 0;
 }
@@ -115,7 +113,7 @@ int CDevControlMdl::handleStopTalk(Logic_Msg& msg)
 }
 
 int CDevControlMdl::handleDeviceOperation(
-    Logic_Msg& msg, bool (CDevControlSession::*operation)(), DevControlMsgId done)
+    Logic_Msg& msg, bool (CDevControlSession::*operation)(), LogicMsgId done)
 {
     const long deviceId = static_cast<long>(msg.lDeviceID);
     const bool did = (DeclareSession(deviceId)->*operation)();
@@ -133,10 +131,10 @@ void CDevControlMdl::acknowledge(const Logic_Msg& request, int result)
     SendMsg(ack, nullptr);
 }
 
-int CDevControlMdl::NotifyResult(DevControlMsgId id, long deviceId, int result)
+int CDevControlMdl::NotifyResult(LogicMsgId id, long deviceId, int result)
 {
-    Logic_Msg msg = makeLogicMsg(static_cast<LogicMsgId>(id), LogicMsgKind::Notification,
-        LogicModuleId::Router, LogicModuleId::Application);
+    Logic_Msg msg
+        = makeLogicMsg(id, LogicMsgKind::Notification, LogicModuleId::Router, LogicModuleId::Application);
     msg.nResult = result;
     msg.lDeviceID = deviceId;
     SendMsg(msg, nullptr);

@@ -9,20 +9,6 @@
 
 class CDevControlSession;
 
-// Message ids of device control handled here, and what it tells the application.
-enum class DevControlMsgId : uint32_t {
-    RebootDone = 27,     // to the application: nResult 1 the device rebooted, else 0
-    ClockSet = 28,       // to the application: nResult 1 the clock was set, else 0
-    UpgradeDone = 29,    // to the application: nResult the upgrade's outcome
-    LogCleared = 37,     // to the application: nResult 1 the log was cleared, else 0
-    StartTalk = 352,     // request: nParam1 talk format, nParam2 channel
-    StopTalk = 353,      // request or notification: nParam1 echoed in the host message
-    CheckSession = 354,  // notification: the device's link broke; its talk stops
-    RebootDevice = 355,  // request
-    SynDeviceTime = 356, // request
-    ClearDevLog = 358,   // request
-};
-
 // Module 2: device control. Its thread runs talk start and stop, reboot,
 // clock setting and log clearing, one session per device (kept for the life
 // of the module), and reports talk to the host directly:
@@ -48,12 +34,12 @@ public:
     int DealWithOneNotify(Logic_Msg& msg) override;
 
     // Sends notification 27, 28, 29 or 37 with the result; 1.
-    int NotifyResult(DevControlMsgId id, long deviceId, int result);
+    int NotifyResult(LogicMsgId id, long deviceId, int result);
 
 private:
     int handleStartTalk(Logic_Msg& msg);
     int handleStopTalk(Logic_Msg& msg);
-    int handleDeviceOperation(Logic_Msg& msg, bool (CDevControlSession::*operation)(), DevControlMsgId done);
+    int handleDeviceOperation(Logic_Msg& msg, bool (CDevControlSession::*operation)(), LogicMsgId done);
     void acknowledge(const Logic_Msg& request, int result);
 
     std::mutex m_sessionsMutex;

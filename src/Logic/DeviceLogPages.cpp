@@ -113,7 +113,7 @@ tagTarn_LogInfo replayed(const TQ_LOG_LIST_INFO& entry, std::uint32_t count, lon
 
 void notifyRecord(CProcessBase& module, long deviceId, int count, const tagTarn_LogInfo& record)
 {
-    Logic_Msg msg = toApplication(LogicMsgId::DeviceLogItem, deviceId);
+    Logic_Msg msg = toApplication(LogicMsgId::ReadDeviceLog, deviceId);
     msg.nParam1 = count;
     static_assert(sizeof record <= sizeof msg.szData);
     std::memcpy(msg.szData, &record, sizeof record);

@@ -85,7 +85,7 @@ void DigitalStatusPoller::poll(long deviceId)
         *slot = state;
         kept = slot.get();
     }
-    Logic_Msg msg = m_module.notification(ConfigureMsgId::DigitalStatus, deviceId);
+    Logic_Msg msg = m_module.notification(LogicMsgId::DigitalStatus, deviceId);
     msg.pBuf1 = kept;
     m_module.notify(msg);
 }

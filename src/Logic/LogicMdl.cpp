@@ -1,6 +1,7 @@
 #include "Logic/LogicMdl.h"
 
 #include "Global/Log.h"
+#include "Global/MessageTable.h"
 #include "Logic/ConfigureMdl.h"
 #include "Logic/DevControlMdl.h"
 #include "Logic/LoginDeviceMdl.h"
@@ -25,6 +26,31 @@ constexpr IdRange kIdRanges[] = {
     {352, 399, LogicModuleId::DevControl},
     {402, 499, LogicModuleId::Playback},
 };
+
+constexpr LogicModuleId destinationOf(LogicMsgId id)
+{
+    const uint32_t value = msgIdValue(id);
+    for (const auto& range : kIdRanges) {
+        if (value >= range.first && value <= range.last)
+            return range.module;
+    }
+    return LogicModuleId::Router;
+}
+
+// Every id lies in the range of the module its row names; an id that only
+// the application side reads lies outside every module's range, so that
+// nothing the application sends under it reaches a module.
+constexpr bool rowsMatchTheRanges()
+{
+    for (const LogicMsgRow& row : kLogicMsgRows) {
+        const LogicModuleId expected
+            = row.module == LogicModuleId::Application ? LogicModuleId::Router : row.module;
+        if (destinationOf(row.id) != expected)
+            return false;
+    }
+    return true;
+}
+static_assert(rowsMatchTheRanges(), "a row of the message table names a module its id's range does not pick");
 
 struct ModuleStep {
     LogicModuleId id;
@@ -79,15 +105,7 @@ CLogicMdl::~CLogicMdl()
     m_recordMdl.reset();
 }
 
-LogicModuleId CLogicMdl::DestinationOf(LogicMsgId id)
-{
-    const uint32_t value = msgIdValue(id);
-    for (const auto& range : kIdRanges) {
-        if (value >= range.first && value <= range.last)
-            return range.module;
-    }
-    return LogicModuleId::Router;
-}
+LogicModuleId CLogicMdl::DestinationOf(LogicMsgId id) { return destinationOf(id); }
 
 bool CLogicMdl::isModuleSlot(LogicModuleId id)
 {

@@ -3,6 +3,7 @@
 // (rendering by window number, fluency on every session).
 
 #include "Global/DataCenter.h"
+#include "Global/MessageFields.h"
 #include "Logic/MonitorMdl.h"
 #include "connection/RealPlaySession.h"
 
@@ -14,16 +15,6 @@ namespace {
 
 constexpr int kNoEndWindow = -1;
 constexpr int kNotGiven = -1;
-
-// The two corner points of a rectangle or zoom command.
-std::pair<QPoint, QPoint> cornersOf(const Logic_Msg& msg)
-{
-    int32_t first[2] = {};
-    int32_t second[2] = {};
-    std::memcpy(first, msg.szData, sizeof first);
-    std::memcpy(second, msg.szData + kSecondItemOffset, sizeof second);
-    return {QPoint(first[0], first[1]), QPoint(second[0], second[1])};
-}
 
 Logic_Msg answerTo(const Logic_Msg& msg, LogicMsgId id, LogicModuleId source)
 {
@@ -76,13 +67,13 @@ bool CMonitorMdl::handleCommand(const Logic_Msg& msg)
         return true;
     case LogicMsgId::DrawRectangle:
         withCameraSession(msg, [&](CRealPlaySession& s) {
-            const auto [from, to] = cornersOf(msg);
+            const auto [from, to] = tarn::msg::cornersOf(msg);
             s.DrawRectangle(msg.pBuf1, from, to);
         });
         return true;
     case LogicMsgId::RegionEnlarge:
         withCameraSession(msg, [&](CRealPlaySession& s) {
-            const auto [from, to] = cornersOf(msg);
+            const auto [from, to] = tarn::msg::cornersOf(msg);
             s.RegionEnlarge(msg.pBuf1, from, to, msg.nParam2, msg.nParam3, msg.nParam4 != 0);
         });
         return true;
@@ -111,9 +102,10 @@ void CMonitorMdl::colourSet(const Logic_Msg& msg)
     bool found = false;
     {
         std::lock_guard lock(m_sessionsMutex);
-        // Saturation and hue travel in the key and sequence fields.
-        found = withCameraSession(msg,
-            [&](CRealPlaySession& s) { s.AdjustColor(msg.nParam2, msg.nParam3, msg.nExtra, int(msg.nSeq)); });
+        const tarn::msg::PictureColour colour = tarn::msg::colourOf(msg);
+        found = withCameraSession(msg, [&](CRealPlaySession& s) {
+            s.AdjustColor(colour.brightness, colour.contrast, colour.saturation, colour.hue);
+        });
     }
     if (!found)
         return;

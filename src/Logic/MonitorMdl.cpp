@@ -3,6 +3,7 @@
 #include "Global/DataCenter.h"
 #include "Global/ErrorLogLine.h"
 #include "Global/Log.h"
+#include "Global/MessageFields.h"
 #include "Logic/MonitorRecording.h"
 #include "connection/RealPlaySession.h"
 
@@ -114,7 +115,7 @@ void CMonitorMdl::requestLogin(const Logic_Msg& msg)
     login.nMsgKind = LogicMsgKind::Request;
     login.nSrcModule = LogicModuleId::Monitor;
     login.nDstModule = LogicModuleId::Login;
-    login.nExtra = static_cast<int32_t>(PushOriginalMsg(msg));
+    tarn::msg::putStashKey(login, PushOriginalMsg(msg));
     SendMsg(login, nullptr);
 }
 

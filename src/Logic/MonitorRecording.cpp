@@ -18,7 +18,6 @@
 
 using tarn::record::FinishedRecording;
 using tarn::record::RecordEnd;
-using tarn::record::RecordMsgId;
 
 namespace {
 
@@ -108,28 +107,27 @@ MonitorRecording::~MonitorRecording()
 
 bool MonitorRecording::handles(LogicMsgId id)
 {
-    const auto value = static_cast<RecordMsgId>(id);
-    return value >= RecordMsgId::StartManual && value <= RecordMsgId::StopAlarm;
+    return id >= LogicMsgId::StartManualRecord && id <= LogicMsgId::StopAlarmRecord;
 }
 
 int MonitorRecording::handle(Logic_Msg& msg)
 {
-    switch (static_cast<RecordMsgId>(msg.nMsgID)) {
-    case RecordMsgId::StartManual:
+    switch (msg.nMsgID) {
+    case LogicMsgId::StartManualRecord:
         return startManual(msg);
-    case RecordMsgId::StopManual:
+    case LogicMsgId::StopManualRecord:
         return stopManual(msg);
-    case RecordMsgId::StartPlan:
+    case LogicMsgId::StartPlanRecord:
         return startPlan(msg);
-    case RecordMsgId::StopPlan:
+    case LogicMsgId::StopPlanRecord:
         return stopPlan(msg);
-    case RecordMsgId::StopAllPlans:
+    case LogicMsgId::StopAllPlanRecords:
         return stopAllPlans();
-    case RecordMsgId::RegisterAlarm:
+    case LogicMsgId::RegisterAlarmRecord:
         return registerAlarm(msg);
-    case RecordMsgId::StartAlarm:
+    case LogicMsgId::StartAlarmRecord:
         return startAlarm(msg);
-    case RecordMsgId::StopAlarm:
+    case LogicMsgId::StopAlarmRecord:
         return stopAlarm(msg);
     default:
         return kFailed;

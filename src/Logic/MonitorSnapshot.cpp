@@ -2,6 +2,7 @@
 
 #include "Global/DataCenter.h"
 #include "Global/Log.h"
+#include "Global/MessageFields.h"
 #include "Global/PlayWndInfo.h"
 #include "Logic/MonitorMdl.h"
 #include "api/TarnErrors.h"
@@ -89,8 +90,7 @@ void CMonitorMdl::waitForPicture(CRealPlaySession& session)
 int CMonitorMdl::DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request)
 {
     Logic_Msg kept;
-    if (ack.nMsgID != LogicMsgId::LoginDevice
-        || PopOriginalMsg(static_cast<uint32_t>(request.nExtra), kept) != 0)
+    if (ack.nMsgID != LogicMsgId::LoginDevice || PopOriginalMsg(tarn::msg::stashKeyOf(request), kept) != 0)
         return 0;
     Logic_Msg state = makeLogicMsg(LogicMsgId::DeviceStateChanged, LogicMsgKind::Notification,
         LogicModuleId::Monitor, LogicModuleId::Application);

@@ -4,6 +4,7 @@
 #include "Logic/PlayBackMdl.h"
 
 #include "Global/GlobalAppData.h"
+#include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
 #include "Global/RecordData.h"
 #include "Logic/RecordMdl.h"
@@ -68,10 +69,11 @@ void sendHost(Tarn_DeviceMsgCode code, const ClipTarget& target, int p3)
 
 int CPlayBackMdl::HandleStartClip(Logic_Msg& msg)
 {
-    const QByteArray folder(msg.szData, static_cast<int>(strnlen(msg.szData, kSecondItemOffset)));
+    const std::string_view folderText = tarn::msg::clipFolderOf(msg);
+    const QByteArray folder(folderText.data(), static_cast<int>(folderText.size()));
     if (folder.isEmpty() || !recordDiskHasRoom())
         return kRefused;
-    const auto playId = static_cast<unsigned>(msg.lDeviceID);
+    const unsigned playId = tarn::msg::playIdOf(msg);
     const std::optional<ClipTarget> target = clipTarget(playId, msg.nParam2);
     const SessionPtr session = target ? controlledSession(playId, msg.nParam2, true) : nullptr;
     if (!session)
@@ -84,7 +86,7 @@ int CPlayBackMdl::HandleStartClip(Logic_Msg& msg)
 
 int CPlayBackMdl::HandleStopClip(Logic_Msg& msg)
 {
-    const auto playId = static_cast<unsigned>(msg.lDeviceID);
+    const unsigned playId = tarn::msg::playIdOf(msg);
     const std::optional<ClipTarget> target = clipTarget(playId, msg.nParam2);
     const SessionPtr session = target ? controlledSession(playId, msg.nParam2, true) : nullptr;
     if (!session || !finishClip(*session))
@@ -112,7 +114,7 @@ bool CPlayBackMdl::finishClip(CPlaybackSession& session)
     tarn::record::indexRecording(file);
     file.folder = clip.baseFolder;
     Logic_Msg ended = tarn::record::finishedNotification(file);
-    ended.nMsgID = static_cast<LogicMsgId>(PlaybackMsgId::ClipStopped);
+    ended.nMsgID = LogicMsgId::ClipStopped;
     ended.nSrcModule = LogicModuleId::Playback;
     SendMsg(ended, nullptr);
     return true;

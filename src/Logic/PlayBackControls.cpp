@@ -3,6 +3,7 @@
 #include "Logic/PlayBackMdl.h"
 
 #include "Global/GlobalAppData.h"
+#include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
 #include "connection/PlaybackSession.h"
 #include "decode/DecodeChannel.h"
@@ -37,13 +38,6 @@ PlayKey keyOf(unsigned playId, bool fileRecord)
     return {};
 }
 
-QPoint pointAt(const char* bytes)
-{
-    std::int32_t xy[2] = {};
-    std::memcpy(xy, bytes, sizeof xy);
-    return {xy[0], xy[1]};
-}
-
 } // namespace
 
 CPlayBackMdl::SessionPtr CPlayBackMdl::controlledSession(unsigned playId, int mode, bool stepModes)
@@ -61,14 +55,14 @@ int CPlayBackMdl::HandlePauseOrSeek(Logic_Msg& msg)
     const SessionPtr session = controlledSession(playId, msg.nParam2, false);
     if (!session)
         return kRefused;
-    if (msg.nMsgID == static_cast<LogicMsgId>(PlaybackMsgId::Pause)) {
+    if (msg.nMsgID == LogicMsgId::PausePlayback) {
         if (!session->PausePlayback(false))
             return 1;
         acknowledge(msg, 0);
         return 0;
     }
     const auto position = static_cast<unsigned>(static_cast<std::int32_t>(msg.lParam1));
-    const bool restart = msg.lDeviceID != 0;
+    const bool restart = tarn::msg::seekRestarts(msg);
     CPlaybackDataCenter* store = CPlaybackDataCenter::Instance();
     bool done = false;
     if (msg.nParam2 == PlaybackByFile || msg.nParam2 == DownloadByFile) {
@@ -86,18 +80,18 @@ int CPlayBackMdl::HandlePauseOrSeek(Logic_Msg& msg)
 
 int CPlayBackMdl::HandleStep(Logic_Msg& msg)
 {
-    const SessionPtr session = controlledSession(static_cast<unsigned>(msg.lDeviceID), msg.nParam2, true);
+    const SessionPtr session = controlledSession(tarn::msg::playIdOf(msg), msg.nParam2, true);
     if (!session)
         return kRefused;
     bool stepped = false;
-    switch (static_cast<PlaybackMsgId>(msg.nMsgID)) {
-    case PlaybackMsgId::Faster:
+    switch (msg.nMsgID) {
+    case LogicMsgId::PlaybackFaster:
         stepped = session->SpeedChange(SPEED_FASTER);
         break;
-    case PlaybackMsgId::Slower:
+    case LogicMsgId::PlaybackSlower:
         stepped = session->SpeedChange(SPEED_SLOWER);
         break;
-    case PlaybackMsgId::NextFrame:
+    case LogicMsgId::PlaybackNextFrame:
         stepped = session->NextFrame();
         break;
     default:
@@ -132,8 +126,9 @@ int CPlayBackMdl::HandleLocalFileEnd(Logic_Msg& msg)
 
 void CPlayBackMdl::HandleWindowNotify(Logic_Msg& msg)
 {
-    const auto id = static_cast<PlaybackMsgId>(msg.nMsgID);
-    if (id != PlaybackMsgId::Zoom && id != PlaybackMsgId::SoundOn && id != PlaybackMsgId::SoundOff)
+    const auto id = msg.nMsgID;
+    if (id != LogicMsgId::PlaybackZoom && id != LogicMsgId::PlaybackSoundOn
+        && id != LogicMsgId::PlaybackSoundOff)
         return;
     std::lock_guard lock(m_sessionsMutex);
     const auto it = m_sessions.find(
@@ -141,11 +136,12 @@ void CPlayBackMdl::HandleWindowNotify(Logic_Msg& msg)
     if (it == m_sessions.end())
         return;
     CPlaybackSession& session = *it->second;
-    if (id == PlaybackMsgId::Zoom)
-        session.RegionEnlarge(msg.pBuf1, pointAt(msg.szData), pointAt(msg.szData + kSecondItemOffset),
-            msg.nParam2, msg.nParam3, msg.nParam4 != 0);
-    else if (id == PlaybackMsgId::SoundOn)
+    if (id == LogicMsgId::PlaybackZoom) {
+        const auto [from, to] = tarn::msg::cornersOf(msg);
+        session.RegionEnlarge(msg.pBuf1, from, to, msg.nParam2, msg.nParam3, msg.nParam4 != 0);
+    } else if (id == LogicMsgId::PlaybackSoundOn) {
         session.OpenSound();
-    else
+    } else {
         session.CloseSound();
+    }
 }

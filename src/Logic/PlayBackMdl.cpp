@@ -2,6 +2,7 @@
 
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
+#include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
 #include "connection/PlaybackSession.h"
 
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr auto msgId(PlaybackMsgId id) { return static_cast<LogicMsgId>(id); }
-
 constexpr int kStartedAck = 0;
 constexpr int kBusy = 2;
 constexpr int kUnknownDevice = 5;
@@ -21,14 +20,6 @@ constexpr int kStoppedByHost = -2;
 constexpr int kDownloading = 4;
 constexpr int kDownloaded = 5;
 constexpr int kComplete = 1000;
-
-void copyText(char* field, std::size_t size, const QString& text)
-{
-    const QByteArray bytes = text.toLocal8Bit();
-    // A text that does not fit is left out rather than cut into another name.
-    if (static_cast<std::size_t>(bytes.size()) < size)
-        std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
 
 void sendDownloadEnded(int code, long device, int channel, int outcome, const QString& name)
 {
@@ -129,28 +120,28 @@ bool CPlayBackMdl::GetRecordState(long deviceId, int channel, int mode)
 
 int CPlayBackMdl::DealWithOneRequest(Logic_Msg& msg)
 {
-    switch (static_cast<PlaybackMsgId>(msg.nMsgID)) {
-    case PlaybackMsgId::QueryRecord:
+    switch (msg.nMsgID) {
+    case LogicMsgId::QueryRecord:
         return HandleQueryRecord(msg);
-    case PlaybackMsgId::StartPlayback:
+    case LogicMsgId::StartPlayback:
         return HandleStartPlayback(msg);
-    case PlaybackMsgId::StopPlayback:
+    case LogicMsgId::StopPlayback:
         return HandleStopPlayback(msg);
-    case PlaybackMsgId::LocalFileEnd:
+    case LogicMsgId::LocalFileEnd:
         return HandleLocalFileEnd(msg);
-    case PlaybackMsgId::Pause:
-    case PlaybackMsgId::Seek:
+    case LogicMsgId::PausePlayback:
+    case LogicMsgId::SeekPlayback:
         return HandlePauseOrSeek(msg);
-    case PlaybackMsgId::Faster:
-    case PlaybackMsgId::Slower:
-    case PlaybackMsgId::NextFrame:
-    case PlaybackMsgId::PrevFrame:
+    case LogicMsgId::PlaybackFaster:
+    case LogicMsgId::PlaybackSlower:
+    case LogicMsgId::PlaybackNextFrame:
+    case LogicMsgId::PlaybackPrevFrame:
         return HandleStep(msg);
-    case PlaybackMsgId::StartClip:
+    case LogicMsgId::StartClip:
         return HandleStartClip(msg);
-    case PlaybackMsgId::StopClip:
+    case LogicMsgId::StopClip:
         return HandleStopClip(msg);
-    case PlaybackMsgId::Reserved415:
+    case LogicMsgId::Reserved415:
         acknowledge(msg, 0);
         return 0;
     default:
@@ -213,7 +204,7 @@ int CPlayBackMdl::startByFile(Logic_Msg& msg, PlaybackMode mode)
     if (session->IsRunning())
         return kBusy;
     const long handle = session->StartPlaybackByFile(
-        download, info.get(), msg.lDeviceID != 0, 0, download ? msg.szData : nullptr);
+        download, info.get(), msg.lDeviceID != 0, 0, download ? tarn::msg::downloadPathOf(msg) : nullptr);
     if (handle <= 0)
         return kRefused;
     recordPlayHandle(info->nWnd, handle);
@@ -233,8 +224,8 @@ int CPlayBackMdl::startByTime(Logic_Msg& msg, PlaybackMode mode)
     const long device = static_cast<long>(info->lDeviceID);
     if (CDataCenter::Instance()->GetDevcInfo(device) == nullptr)
         return kUnknownDevice;
-    const QString second = QString::fromLocal8Bit(msg.szData + kSecondItemOffset,
-        static_cast<int>(strnlen(msg.szData + kSecondItemOffset, sizeof msg.szData - kSecondItemOffset)));
+    const std::string_view nameText = tarn::msg::downloadNameOf(msg);
+    const QString second = QString::fromLocal8Bit(nameText.data(), static_cast<int>(nameText.size()));
     const bool download = mode == DownloadByTime;
     const SessionPtr byFile
         = download ? FindPlaybackSession(SessionKey(device, info->nChannel, DownloadByFile)) : nullptr;
@@ -244,7 +235,8 @@ int CPlayBackMdl::startByTime(Logic_Msg& msg, PlaybackMode mode)
         return kBusy;
     }
     const QByteArray name = second.toLocal8Bit();
-    const long handle = session->StartPlaybackByTime(download, info.get(), 0, msg.szData, name.constData());
+    const long handle = session->StartPlaybackByTime(
+        download, info.get(), 0, tarn::msg::downloadPathOf(msg), name.constData());
     if (handle <= 0)
         return kRefused;
     recordPlayHandle(info->nWnd, handle);
@@ -309,19 +301,18 @@ int CPlayBackMdl::OnRuntimeNotify(EnumPBNotifyType event, CPlaybackSession* sess
 {
     if (session == nullptr)
         return 0;
-    Logic_Msg msg = makeLogicMsg(msgId(PlaybackMsgId::PlaybackStatus), LogicMsgKind::Notification,
+    Logic_Msg msg = makeLogicMsg(LogicMsgId::PlaybackStatus, LogicMsgKind::Notification,
         LogicModuleId::Playback, LogicModuleId::Application);
     msg.nParam1 = event;
     msg.nParam2 = session->PlayType();
-    msg.lDeviceID = static_cast<std::int64_t>(session->PlayId());
+    tarn::msg::putPlayId(msg, static_cast<unsigned>(session->PlayId()));
     if (event != PB_NOTIFY_STALLED)
         msg.lParam1 = value;
     if (event == PB_NOTIFY_DOWNLOAD) {
         msg.nParam3 = session->Channel();
         msg.lParam2 = session->DeviceId();
-        copyText(msg.szData, kSecondItemOffset, session->FileName());
-        copyText(
-            msg.szData + kSecondItemOffset, sizeof msg.szData - kSecondItemOffset, session->DownloadPath());
+        tarn::msg::putDownloadFiles(msg, session->FileName().toLocal8Bit().constData(),
+            session->DownloadPath().toLocal8Bit().constData());
         if (value == kComplete)
             session->SetDownloadStatus(kDownloaded);
         else if (value >= 0 && value < kComplete)

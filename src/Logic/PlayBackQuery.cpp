@@ -5,6 +5,7 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
 #include "api/TarnPlayback.h"
 #include "cloud/QueryThread.h"
@@ -161,7 +162,7 @@ void CPlayBackMdl::NotifyFoundFile(long deviceId, const TQ_DEVICE_RECORD_INFO& r
         LogicModuleId::Application);
     msg.nResult = 1;
     msg.lDeviceID = low32(deviceId);
-    msg.lParam1 = record.nChannel;
+    tarn::msg::putQueryChannel(msg, record.nChannel);
     const tagTarn_RecordInfo info = ToRecordInfo(deviceId, record);
     static_assert(sizeof info <= sizeof msg.szData);
     std::memcpy(msg.szData, &info, sizeof info);
@@ -174,6 +175,6 @@ void CPlayBackMdl::NotifyQueryEnd(long deviceId, int channel, int code)
         LogicModuleId::Application);
     msg.nResult = code;
     msg.lDeviceID = low32(deviceId);
-    msg.lParam1 = channel;
+    tarn::msg::putQueryChannel(msg, channel);
     SendMsg(msg, nullptr);
 }

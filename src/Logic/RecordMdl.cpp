@@ -180,8 +180,8 @@ int CRecordMdl::checkDisks()
 
 void CRecordMdl::notifyDiskFull()
 {
-    Logic_Msg full = makeLogicMsg(tarn::record::logicId(tarn::record::RecordMsgId::RecordDiskFull),
-        LogicMsgKind::Notification, LogicModuleId::Monitor, LogicModuleId::Application);
+    Logic_Msg full = makeLogicMsg(LogicMsgId::RecordDiskFull, LogicMsgKind::Notification,
+        LogicModuleId::Monitor, LogicModuleId::Application);
     SendMsg(full, nullptr);
 }
 

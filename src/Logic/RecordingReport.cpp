@@ -2,6 +2,7 @@
 
 #include "Global/DataCenter.h"
 #include "Global/Log.h"
+#include "Global/MessageFields.h"
 #include "Global/RecordFolders.h"
 #include "decode/ChannelRecorder.h"
 #include "storage/RecordIndex.h"
@@ -27,18 +28,9 @@ IndexKind indexKind(LiveRecordingKind kind)
     return kind == LiveRecordingKind::Alarm ? IndexKind::Alarm : IndexKind::Recording;
 }
 
-// A text that does not fit its half is left empty rather than cut: a cut
-// path names another file.
-void putText(char* field, const QString& text)
+QString textOf(std::string_view bytes)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    if (bytes.size() < static_cast<int>(kSecondItemOffset))
-        std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
-}
-
-QString takeText(const char* field)
-{
-    return QString::fromLocal8Bit(field, static_cast<int>(strnlen(field, kSecondItemOffset)));
+    return QString::fromLocal8Bit(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 // The paths of the recordings this process has begun and not ended.
@@ -101,7 +93,7 @@ bool isRunning(const QString& path)
 
 Logic_Msg finishedNotification(const FinishedRecording& file)
 {
-    Logic_Msg msg = makeLogicMsg(logicId(RecordMsgId::RecordFinished), LogicMsgKind::Notification,
+    Logic_Msg msg = makeLogicMsg(LogicMsgId::RecordFinished, LogicMsgKind::Notification,
         LogicModuleId::Monitor, LogicModuleId::Application);
     msg.nParam1 = file.channel;
     msg.nParam2 = static_cast<int>(file.end);
@@ -111,8 +103,10 @@ Logic_Msg finishedNotification(const FinishedRecording& file)
     msg.lDeviceID = file.deviceId;
     msg.lParam1 = file.start;
     msg.lParam2 = file.stop;
-    putText(msg.szData, file.fileName);
-    putText(msg.szData + kSecondItemOffset, file.folder);
+    // A text that does not fit is left empty rather than cut: a cut path
+    // names another file.
+    tarn::msg::putRecordFiles(
+        msg, file.fileName.toLocal8Bit().constData(), file.folder.toLocal8Bit().constData());
     return msg;
 }
 
@@ -126,8 +120,8 @@ FinishedRecording fromNotification(const Inner_Msg& msg)
     file.kind = static_cast<LiveRecordingKind>(msg.nParam5);
     file.start = static_cast<long>(msg.lParam1);
     file.stop = static_cast<long>(msg.lParam2);
-    file.fileName = takeText(msg.szData);
-    file.folder = takeText(msg.szData + kSecondItemOffset);
+    file.fileName = textOf(tarn::msg::recordFileOf(msg));
+    file.folder = textOf(tarn::msg::recordFolderOf(msg));
     return file;
 }
 

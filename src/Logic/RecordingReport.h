@@ -11,22 +11,6 @@
 
 namespace tarn::record {
 
-// Ids of the live view's recording messages.
-enum class RecordMsgId : uint32_t {
-    RecordFinished = 10, // notification to the application, fields below
-    RecordDiskFull = 12, // notification to the application: no record disk has room
-    StartManual = 157,   // request: lDeviceID, nParam1 channel, szData folder; nExtra the window
-    StopManual = 158,    // request: lDeviceID, nParam1 channel
-    StartPlan = 159,     // request: lDeviceID, nParam1 channel, nParam2 window, szData folder
-    StopPlan = 160,      // request: lDeviceID, nParam1 channel
-    StopAllPlans = 161,  // request
-    RegisterAlarm = 162, // request: lDeviceID, nParam1 channel, nParam2 alarm type, lParam1/2 times
-    StartAlarm = 164,    // request: lDeviceID, nParam1 channel, nParam2 alarm type, nParam3 window,
-                         // lParam1/2 start and end time
-    StopAlarm = 165,     // request: lDeviceID, nParam1 channel, nParam3 window
-};
-constexpr LogicMsgId logicId(RecordMsgId id) { return static_cast<LogicMsgId>(id); }
-
 // What a file's end means for its recording.
 enum class RecordEnd : int {
     Stopped = 0, // on request, by a close, a lost device or the shutdown

@@ -28,7 +28,7 @@ template <class Make> void deliver(long loginHandle, void* module, Make&& make)
 
 Logic_Msg written(long deviceId, int type, int value)
 {
-    Logic_Msg msg = toApplication(static_cast<LogicMsgId>(17), deviceId);
+    Logic_Msg msg = toApplication(LogicMsgId::ConfigWritten, deviceId);
     msg.nParam1 = 0;
     msg.nParam2 = type;
     msg.nParam3 = value;
@@ -60,7 +60,7 @@ void cbRecvMutilTransData(long loginHandle, int channel, int, int result, void* 
     const int value = result == KOSTRA_EXPORT_DONE ? 1 : 0;
     qCDebug(lcLogic) << "cbRecvMutilTransData______nRet_______" << value;
     deliver(loginHandle, module, [&](long deviceId) {
-        Logic_Msg msg = toApplication(static_cast<LogicMsgId>(16), deviceId);
+        Logic_Msg msg = toApplication(LogicMsgId::ConfigRead, deviceId);
         msg.nParam1 = channel;
         msg.nParam2 = kExport;
         msg.nParam4 = value;

@@ -46,7 +46,7 @@ int CNetManager::QueryRecord(TQ_RECORD_INFO* condition, int queryId)
     CAppThread* pump = g_mainDlg.load();
     if (condition == nullptr || pump == nullptr)
         return 0;
-    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(PlaybackMsgId::QueryRecord), LogicMsgKind::Request);
+    Inner_Msg msg = makeInnerMsg(LogicMsgId::QueryRecord, LogicMsgKind::Request);
     msg.lDeviceID = condition->DevID;
     msg.lParam1 = condition->FileSize;
     msg.lParam2 = condition->StartTime;

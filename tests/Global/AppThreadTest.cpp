@@ -1,9 +1,9 @@
 #include "Global/AppThread.h"
 #include "Global/GlobalAppData.h"
+#include "Global/InnerMsg.h"
 #include "Handler/ConfigureHandle.h"
 #include "Handler/MonitorHandle.h"
 #include "HostRecorder.h"
-#include "Logic/ConfigureMsgIds.h"
 #include "Logic/LogicMdl.h"
 #include "MonotonicAhead.h"
 #include "StandInModule.h"
@@ -127,7 +127,7 @@ TEST_F(PumpTest, NotificationsBecomeTheHostMessagesOfTheTable)
     add(lost,
         {TARN_MSG_PREVIEW, TARN_PREVIEW_SUB_CONNECTION_LOST, 15, 4, 0, TextArg::none(), TextArg::none(), 0});
 
-    Inner_Msg logEntry = notification(LogicMsgId::DeviceLogItem, 16);
+    Inner_Msg logEntry = notification(LogicMsgId::ReadDeviceLog, 16);
     logEntry.nParam1 = 9;
     logEntry.nParam2 = 8;
     std::strcpy(logEntry.szData, "log entry");
@@ -213,7 +213,7 @@ TEST_F(PumpTest, RequestUnansweredPastTheLimitEndsAsTimedOut)
             ++signalled;
         },
         Qt::DirectConnection);
-    Inner_Msg request = makeInnerMsg(logicId(ConfigureMsgId::GetDigitalTour), LogicMsgKind::Request);
+    Inner_Msg request = makeInnerMsg(LogicMsgId::GetDigitalTour, LogicMsgKind::Request);
     pump->SendLogicMsg(request);
     ASSERT_TRUE(waitFor([&] { return configure->count() == 1; }));
 
@@ -255,7 +255,7 @@ TEST_F(PumpTest, EncodeCheckAnswerReachesTheLiveViewThatKeptTheOpen)
     open.lParam2 = 5;
     const uint32_t key = CMonitorHandle::Instance()->PushOriginalMsg(open);
 
-    Inner_Msg check = makeInnerMsg(logicId(ConfigureMsgId::EncodeCheck), LogicMsgKind::Request);
+    Inner_Msg check = makeInnerMsg(LogicMsgId::EncodeCheck, LogicMsgKind::Request);
     check.lDeviceID = 77;
     check.nExtra = static_cast<int32_t>(key);
     app.PushRequestMsg(check);

@@ -122,8 +122,7 @@ protected:
     // Sends a talk start as any module's sender would, with its own format.
     static void sendTalkStart(long device, int format, int channel)
     {
-        Inner_Msg msg
-            = makeInnerMsg(static_cast<LogicMsgId>(DevControlMsgId::StartTalk), LogicMsgKind::Request);
+        Inner_Msg msg = makeInnerMsg(LogicMsgId::StartDevTalk, LogicMsgKind::Request);
         msg.lDeviceID = device;
         msg.nParam1 = format;
         msg.nParam2 = channel;

@@ -32,7 +32,7 @@ protected:
         for (std::uint32_t seq = from + 1; seq < to; ++seq) {
             Inner_Msg kept;
             if (CGlobalAppData::Instance()->PeekRequestMsg(seq, kept) == 0
-                && kept.nMsgID == static_cast<LogicMsgId>(PlaybackMsgId::QueryRecord))
+                && kept.nMsgID == LogicMsgId::QueryRecord)
                 return true;
         }
         return false;

@@ -40,13 +40,13 @@ protected:
         CConfigureMdl module{&receiver};
 
         // The first notification of `id` that reached the receiver.
-        std::optional<Logic_Msg> notified(ConfigureMsgId id)
+        std::optional<Logic_Msg> notified(LogicMsgId id)
         {
             std::optional<Logic_Msg> found;
             waitFor([&] {
                 receiver.Heartbeat();
                 for (const Logic_Msg& m : receiver.received())
-                    if (m.nMsgID == logicId(id) && m.nMsgKind == LogicMsgKind::Notification)
+                    if (m.nMsgID == id && m.nMsgKind == LogicMsgKind::Notification)
                         found = m;
                 return found.has_value();
             });
@@ -131,7 +131,7 @@ TEST_F(ConfigureRequestsTest, ThePollerSendsEachRecordersChannelStatesUntilStopp
     store(kChannelStatesConfig, states.data(), states.size());
     Probe probe;
     probe.module.digitalStatus().start();
-    const auto sent = probe.notified(ConfigureMsgId::DigitalStatus);
+    const auto sent = probe.notified(LogicMsgId::DigitalStatus);
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->lDeviceID, device);
     ASSERT_NE(sent->pBuf1, nullptr);
@@ -147,10 +147,10 @@ TEST_F(ConfigureRequestsTest, ThePollerSendsEachRecordersChannelStatesUntilStopp
 TEST_F(ConfigureRequestsTest, TheSearchOfNotification275IsAnsweredWithItsOutcome)
 {
     Probe probe;
-    Logic_Msg search = makeLogicMsg(logicId(ConfigureMsgId::DeviceSearch), LogicMsgKind::Notification,
+    Logic_Msg search = makeLogicMsg(LogicMsgId::DeviceSearch, LogicMsgKind::Notification,
         LogicModuleId::Application, LogicModuleId::Configure);
     EXPECT_EQ(probe.module.DealWithOneNotify(search), 0);
-    const auto done = probe.notified(ConfigureMsgId::DeviceSearchDone);
+    const auto done = probe.notified(LogicMsgId::DeviceSearchDone);
     ASSERT_TRUE(done);
     EXPECT_EQ(done->nSrcModule, LogicModuleId::Configure);
     // The test's network has no interface to search through.

@@ -5,7 +5,7 @@
 #include "Global/AppThread.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
-#include "Logic/ConfigureMsgIds.h"
+#include "Global/InnerMsg.h"
 #include "Logic/LogicMdl.h"
 #include "StandInModule.h"
 #include "TarnClient.h"
@@ -33,10 +33,10 @@ std::ostream& operator<<(std::ostream& out, const PtzEvent& e)
 
 class PtzRequestTest : public ConfigApiTest {
 protected:
-    Inner_Msg ptzRequest(ConfigureMsgId id, int channel, int command, int arg3 = 0, int arg4 = 0,
+    Inner_Msg ptzRequest(LogicMsgId id, int channel, int command, int arg3 = 0, int arg4 = 0,
         long long param1 = 0, long long param2 = 0)
     {
-        Inner_Msg msg = makeInnerMsg(logicId(id), LogicMsgKind::Request);
+        Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
         msg.lDeviceID = device;
         msg.nParam1 = channel;
         msg.nParam2 = command;
@@ -78,20 +78,18 @@ TEST_F(PtzRequestTest, MovesPresetsAndToursArriveWithChannelCommandAndSpeed)
         bool reported;
     };
     const Case cases[] = {
-        {"set preset 5", ptzRequest(ConfigureMsgId::PtzSetPreset, 2, 17, 0, 0, 5), {2, 17, 5, 2, 3, 0}, true},
-        {"delete preset 5", ptzRequest(ConfigureMsgId::PtzDeletePreset, 1, 18, 0, 0, 5), {1, 18, 5, 2, 3, 0},
+        {"set preset 5", ptzRequest(LogicMsgId::PtzSetPreset, 2, 17, 0, 0, 5), {2, 17, 5, 2, 3, 0}, true},
+        {"delete preset 5", ptzRequest(LogicMsgId::PtzDeletePreset, 1, 18, 0, 0, 5), {1, 18, 5, 2, 3, 0},
             true},
-        {"go to preset 7", ptzRequest(ConfigureMsgId::PtzGotoPreset, 3, 19, 0, 0, 7), {3, 19, 7, 2, 3, 0},
-            false},
-        {"add preset 4 to tour 1", ptzRequest(ConfigureMsgId::PtzAddTourPoint, 0, 26, 1, 4, 9),
+        {"go to preset 7", ptzRequest(LogicMsgId::PtzGoToPreset, 3, 19, 0, 0, 7), {3, 19, 7, 2, 3, 0}, false},
+        {"add preset 4 to tour 1", ptzRequest(LogicMsgId::PtzAddTourPoint, 0, 26, 1, 4, 9),
             {0, 26, 1, 4, 9, 0}, false},
-        {"clear tour 2", ptzRequest(ConfigureMsgId::PtzClearTour, 1, 30, 2), {1, 30, 2, 2, 3, 0}, true},
-        {"tilt up at speed 6", ptzRequest(ConfigureMsgId::PtzDirection, 2, 0, 6), {2, 0, 6, 0, 0, 0}, true},
-        {"stop tilting", ptzRequest(ConfigureMsgId::PtzDirection, 2, 0, 6, 0, 0, 1), {2, 0, 6, 0, 0, 1},
-            false},
+        {"clear tour 2", ptzRequest(LogicMsgId::PtzClearTour, 1, 30, 2), {1, 30, 2, 2, 3, 0}, true},
+        {"tilt up at speed 6", ptzRequest(LogicMsgId::PtzDirection, 2, 0, 6), {2, 0, 6, 0, 0, 0}, true},
+        {"stop tilting", ptzRequest(LogicMsgId::PtzDirection, 2, 0, 6, 0, 0, 1), {2, 0, 6, 0, 0, 1}, false},
         // Moves carry only their speed; zoom, focus and iris too.
-        {"zoom in at speed 5", ptzRequest(ConfigureMsgId::PtzLens, 0, 8, 5), {0, 8, 5, 0, 0, 0}, false},
-        {"start tour 1", ptzRequest(ConfigureMsgId::PtzFunction, 1, 28, 1), {1, 28, 1, 1, 3, 0}, false},
+        {"zoom in at speed 5", ptzRequest(LogicMsgId::PtzLens, 0, 8, 5), {0, 8, 5, 0, 0, 0}, false},
+        {"start tour 1", ptzRequest(LogicMsgId::PtzTour, 1, 28, 1), {1, 28, 1, 1, 3, 0}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -121,7 +119,7 @@ TEST_F(PtzRequestTest, MovesPresetsAndToursArriveWithChannelCommandAndSpeed)
 // failure where the request reports at all, and nothing moves.
 TEST_F(PtzRequestTest, AFailedCommandIsReportedAsAFailure)
 {
-    send(ptzRequest(ConfigureMsgId::PtzSetPreset, kRecorderChannels + 3, 17, 0, 0, 1));
+    send(ptzRequest(LogicMsgId::PtzSetPreset, kRecorderChannels + 3, 17, 0, 0, 1));
     const auto report = waitForMessage(
         0, [](const HostMessage& m) { return m.type == TARN_MSG_WINDOW && m.code == TARN_WINDOW_PTZ_DONE; });
     ASSERT_TRUE(report);
@@ -135,7 +133,7 @@ TEST_F(PtzRequestTest, ATourForAnOfflineDeviceRunsAfterTheLogin)
 {
     CDataCenter& data = *CDataCenter::Instance();
     data.SetDevStatus(device, DEV_STATUS_OFFLINE);
-    send(ptzRequest(ConfigureMsgId::PtzFunction, 0, 28, 2));
+    send(ptzRequest(LogicMsgId::PtzTour, 0, 28, 2));
     ASSERT_TRUE(waitForEvent("ptz", 1, 20s));
     EXPECT_EQ(lastPtz(), (PtzEvent{0, 28, 2, 1, 3, 0}));
 }
@@ -173,12 +171,12 @@ TEST_F(PtzRequestTest, AKeptRequestGoesOnOnceAfterItsLoginAnswer)
         data.SetDevStatus(device, DEV_STATUS_OFFLINE);
         const std::size_t logins = standIn->count();
         const std::size_t moves = countEvents("ptz");
-        send(ptzRequest(ConfigureMsgId::PtzFunction, 0, 28, 3));
+        send(ptzRequest(LogicMsgId::PtzTour, 0, 28, 3));
         ASSERT_TRUE(waitFor([&] { return standIn->count() > logins; }));
         // A preset request after it shows that the module has finished with the kept one.
         const std::size_t expected = moves + (c.moves ? 2 : 1);
         data.SetDevStatus(device, DEV_STATUS_ONLINE);
-        send(ptzRequest(ConfigureMsgId::PtzGotoPreset, 0, 19, 0, 0, 1));
+        send(ptzRequest(LogicMsgId::PtzGoToPreset, 0, 19, 0, 0, 1));
         ASSERT_TRUE(waitForEvent("ptz", expected));
         EXPECT_EQ(standIn->count(), logins + 1);
         EXPECT_EQ(countEvents("ptz"), expected);
