@@ -8,7 +8,7 @@
 #include "Global/MessageFields.h"
 #include "Global/RecordData.h"
 #include "Handler/PlayedWindow.h"
-#include "Logic/PlaybackMsgIds.h"
+#include "Logic/PlaybackMode.h"
 
 #include <cstring>
 

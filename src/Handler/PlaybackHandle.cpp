@@ -7,7 +7,7 @@
 #include "Global/InnerMsg.h"
 #include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
-#include "Logic/PlaybackMsgIds.h"
+#include "Logic/PlaybackMode.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
 

@@ -7,7 +7,7 @@
 #include "Global/InnerMsg.h"
 #include "Global/MessageFields.h"
 #include "Handler/PlayedWindow.h"
-#include "Logic/PlaybackMsgIds.h"
+#include "Logic/PlaybackMode.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Global/RecordQueryContext.h"
-#include "Logic/PlaybackMsgIds.h"
+#include "Logic/PlaybackMode.h"
 #include "Logic/ProcessBase.h"
 #include "connection/PlaybackListener.h"
 

@@ -3,7 +3,7 @@
 #include "Global/AppThread.h"
 #include "Global/LocalSeconds.h"
 #include "Global/PlaybackDataCenter.h"
-#include "Logic/PlaybackMsgIds.h"
+#include "Logic/PlaybackMode.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include "Global/GlobalAppData.h"
 #include "Global/PlaybackDataCenter.h"
-#include "Logic/PlaybackMsgIds.h"
+#include "Logic/PlaybackMode.h"
 #include "api/NetManager.h"
 
 #include <QFile>
