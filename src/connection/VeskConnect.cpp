@@ -124,6 +124,29 @@ void CVeskConnect::RegisterAllCallback(CALLBACK_TYPE kind, void* function, void*
     }
 }
 
+int CVeskConnect::RegisterCallbackFuncAlarmInfo(AlarmMessageCallback function, void* user)
+{
+    RegisterAllCallback(CALLBACK_ALARM_MESSAGE, reinterpret_cast<void*>(function), user);
+    return 1;
+}
+
+int CVeskConnect::RegisterCallbackFuncDisDevc(DisconnectCallback function, void* user)
+{
+    RegisterAllCallback(CALLBACK_DEVICE_DISCONNECT, reinterpret_cast<void*>(function), user);
+    return 1;
+}
+
+int CVeskConnect::RegistrCallbackFuncSubDisConnect(SubDisconnectCallback function, void* user)
+{
+    RegisterAllCallback(CALLBACK_SUB_DISCONNECT, reinterpret_cast<void*>(function), user);
+    return 1;
+}
+
+int CVeskConnect::InitALARMcallback()
+{
+    return KOSTRA_SetDVRMessCallBack(&CVeskConnect::messageTrampoline, this);
+}
+
 // The trampolines call the registered function under the callback lock, so
 // that once a new registration (a null one at shutdown) has returned, the
 // old function no longer runs and its user may be freed.

@@ -73,6 +73,17 @@ public:
 
     void setCurLanguage(const char* name) override;
     void RegisterAllCallback(CALLBACK_TYPE kind, void* function, void* user) override;
+    // The three registrations of RegisterAllCallback one by one, typed:
+    // alarm messages (kind 0), a lost device (kind 1) and a lost
+    // sub-connection (kind 2). A null function unregisters. Each returns 1,
+    // and returns once a callback it replaces has finished.
+    int RegisterCallbackFuncAlarmInfo(AlarmMessageCallback function, void* user);
+    int RegisterCallbackFuncDisDevc(DisconnectCallback function, void* user);
+    int RegistrCallbackFuncSubDisConnect(SubDisconnectCallback function, void* user);
+    // Gives the SDK this object's message callback again (start-up gives it
+    // once): the SDK's result, 1 when taken. The registered alarm callback
+    // stays as it is.
+    int InitALARMcallback();
 
     int SearchDevice(Tarn_LanDeviceInfo* results, int capacity, int* count, unsigned long waitMs) override;
     int SearchDevice_V2(

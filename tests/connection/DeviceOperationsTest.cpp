@@ -3,6 +3,7 @@
 #include "DeviceLinkFixture.h"
 #include "api/TarnErrors.h"
 #include "connection/SocketInterFace.h"
+#include "connection/VeskConnect.h"
 #include "kostra.h"
 
 #include <array>
@@ -76,6 +77,37 @@ TEST_F(LoggedInDeviceTest, SubscribedAlarmsReachTheRegisteredCallback)
     EXPECT_EQ(received.codes[1], 0); // video loss
     EXPECT_EQ(received.vendors[1], 0);
     connection().RegisterAllCallback(CALLBACK_ALARM_MESSAGE, nullptr, nullptr);
+}
+
+TEST_F(LoggedInDeviceTest, TheTypedRegistrationsReachTheKindsTheyName)
+{
+    CVeskConnect* vesk = CVeskConnect::Instance();
+    Received received;
+    EXPECT_EQ(vesk->RegisterCallbackFuncAlarmInfo(&onAlarm, &received), 1);
+    ASSERT_EQ(connection().SetAlarmEnable(m_login, true), 1);
+    command("alarm 3 4 1");
+    ASSERT_TRUE(received.waitFor([&] { return received.alarms.size() == 1; }));
+
+    // Handing the SDK the message callback again keeps the registered one.
+    EXPECT_EQ(vesk->InitALARMcallback(), 1);
+    command("alarm 0 5 0");
+    ASSERT_TRUE(received.waitFor([&] { return received.alarms.size() == 2; }));
+    EXPECT_EQ(received.codes[1], 0); // video loss
+    EXPECT_EQ(vesk->RegisterCallbackFuncAlarmInfo(nullptr, nullptr), 1);
+
+    // A lost device reaches the disconnect registration, not the alarm one.
+    auto onLost = [](int, long login, void* user) {
+        auto* r = static_cast<Received*>(user);
+        std::lock_guard lock(r->mutex);
+        r->codes.push_back(login);
+        r->changed.notify_all();
+    };
+    EXPECT_EQ(vesk->RegisterCallbackFuncDisDevc(+onLost, &received), 1);
+    EXPECT_EQ(connection().RebootDevice(m_login), 1);
+    ASSERT_TRUE(received.waitFor([&] { return received.codes.size() == 3; }));
+    EXPECT_EQ(received.codes[2], m_login);
+    EXPECT_EQ(received.alarms.size(), 2u);
+    EXPECT_EQ(vesk->RegisterCallbackFuncDisDevc(nullptr, nullptr), 1);
 }
 
 TEST_F(LoggedInDeviceTest, TheClockIsSetInTheDevicesOwnZone)
