@@ -45,6 +45,12 @@ public:
     void OnQueryRefused(long deviceId, int channel) override;
     void OnQueryReleased(std::int64_t key) override;
 
+    // Sends one notification 402 to the application: the device id (its low
+    // 32 bits), the channel, `record` (when given) in szData and `result`;
+    // without a record a result of 0 is sent as -1, which the host reads as
+    // the end of the query. Returns 1; any thread.
+    int NotifyQueryRcordInfo(long deviceId, long channel, const tagTarn_RecordInfo* record, int result);
+
     // A device file as the host receives it.
     static tagTarn_RecordInfo ToRecordInfo(long deviceId, const TQ_DEVICE_RECORD_INFO& record);
 

@@ -158,23 +158,29 @@ void CPlayBackMdl::OnQueryReleased(std::int64_t key)
 
 void CPlayBackMdl::NotifyFoundFile(long deviceId, const TQ_DEVICE_RECORD_INFO& record)
 {
-    Logic_Msg msg = makeLogicMsg(LogicMsgId::QueryRecord, LogicMsgKind::Notification, LogicModuleId::Router,
-        LogicModuleId::Application);
-    msg.nResult = 1;
-    msg.lDeviceID = low32(deviceId);
-    tarn::msg::putQueryChannel(msg, record.nChannel);
     const tagTarn_RecordInfo info = ToRecordInfo(deviceId, record);
-    static_assert(sizeof info <= sizeof msg.szData);
-    std::memcpy(msg.szData, &info, sizeof info);
-    SendMsg(msg, nullptr);
+    NotifyQueryRcordInfo(deviceId, static_cast<int>(record.nChannel), &info, 1);
 }
 
 void CPlayBackMdl::NotifyQueryEnd(long deviceId, int channel, int code)
 {
+    NotifyQueryRcordInfo(deviceId, channel, nullptr, code);
+}
+
+int CPlayBackMdl::NotifyQueryRcordInfo(
+    long deviceId, long channel, const tagTarn_RecordInfo* record, int result)
+{
     Logic_Msg msg = makeLogicMsg(LogicMsgId::QueryRecord, LogicMsgKind::Notification, LogicModuleId::Router,
         LogicModuleId::Application);
-    msg.nResult = code;
     msg.lDeviceID = low32(deviceId);
-    tarn::msg::putQueryChannel(msg, channel);
+    tarn::msg::putQueryChannel(msg, static_cast<int>(channel));
+    if (record != nullptr) {
+        static_assert(sizeof *record <= sizeof msg.szData);
+        std::memcpy(msg.szData, record, sizeof *record);
+        msg.nResult = result;
+    } else {
+        msg.nResult = result == 0 ? RecordQueryFailed : result;
+    }
     SendMsg(msg, nullptr);
+    return 1;
 }
