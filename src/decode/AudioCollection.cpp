@@ -116,6 +116,16 @@ void CAudioCollection::CloseAudioRecord(bool*)
         QThread::currentThread() == &m_thread ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
 }
 
+void CAudioCollection::slot_OpenAudioRecord(Callback callback, long bitsPerSample, long samplesPerSecond,
+    long length, long reserved, void* user, bool* started)
+{
+    const bool opened = OpenAudioRecord(callback, bitsPerSample, samplesPerSecond, length, reserved, user);
+    if (started != nullptr)
+        *started = opened;
+}
+
+void CAudioCollection::slot_CloseAudioRecord(bool* unused) { CloseAudioRecord(unused); }
+
 bool CAudioCollection::open(Callback callback, void* user)
 {
     if (m_running)

@@ -43,6 +43,13 @@ public:
     // Whether a capture runs.
     bool IsCollection() const { return m_running.load(); }
 
+public Q_SLOTS:
+    // The same operations in slot form: the open slot writes its outcome
+    // to `started` (when not null); the close slot writes nothing.
+    void slot_OpenAudioRecord(Callback callback, long bitsPerSample, long samplesPerSecond, long length,
+        long reserved, void* user, bool* started);
+    void slot_CloseAudioRecord(bool* unused);
+
 private:
     template <typename T> friend class tarn::SingletonSlot;
 

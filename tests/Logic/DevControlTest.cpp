@@ -377,6 +377,25 @@ TEST_F(DevControlTest, AHostsTalkPortPlaysTheAudioItIsGiven)
     EXPECT_EQ(Tarn_Client_OpenTalk(kPort, false), 1);
 }
 
+TEST_F(DevControlTest, TheCaptureSlotsTellTheirOutcome)
+{
+    ToneMicrophone microphone;
+    std::atomic<std::size_t> bytes{0};
+    auto onData = [](unsigned char*, unsigned long length, void* user) {
+        *static_cast<std::atomic<std::size_t>*>(user) += length;
+    };
+    CAudioCollection* capture = CAudioCollection::Instance();
+    bool started = false;
+    capture->slot_OpenAudioRecord(+onData, 16, 8000, 640, 0, &bytes, &started);
+    EXPECT_TRUE(started);
+    capture->slot_OpenAudioRecord(+onData, 16, 8000, 640, 0, &bytes, &started);
+    EXPECT_FALSE(started) << "a capture runs already";
+    ASSERT_TRUE(waitFor([&] { return bytes > 1000; }));
+    capture->slot_CloseAudioRecord(nullptr);
+    EXPECT_EQ(microphone.running(), 0);
+    EXPECT_FALSE(capture->IsCollection());
+}
+
 TEST_F(DevControlTest, TheHostsOwnCaptureIsStoppedOnlyByItsOwnClose)
 {
     ToneMicrophone microphone;
