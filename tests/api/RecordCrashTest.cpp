@@ -71,7 +71,8 @@ protected:
         EXPECT_TRUE(host.waitForStarted());
         const bool told = waitFor([&] { return host.canReadLine() || host.waitForReadyRead(100); }, 60s);
         const QList<QByteArray> line = host.readLine().trimmed().split(' ');
-        ::kill(static_cast<pid_t>(host.processId()), SIGKILL);
+        // SIGKILL, and nothing when it has ended: a pid of 0 would kill the group.
+        host.kill();
         host.waitForFinished();
         EXPECT_TRUE(told && line.size() == 2 && line[0] == "recording") << "the host did not record";
         return line.size() == 2 ? line[1].toInt() : 0;

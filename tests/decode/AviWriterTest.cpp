@@ -406,7 +406,8 @@ TEST_F(AviWriterTest, AfterKillTheRunningFilePlaysUpToItsLastSecond)
     ASSERT_TRUE(waitFor(
         [&] { return child.canReadLine() || child.waitForReadyRead(100); }, std::chrono::seconds(60)));
     EXPECT_EQ(child.readLine().trimmed(), "held");
-    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    // SIGKILL, and nothing when it has ended: a pid of 0 would kill the group.
+    child.kill();
     ASSERT_TRUE(child.waitForFinished());
 
     const RiffReport r = walkRiff(readFile(file), false);
