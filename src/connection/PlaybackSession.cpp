@@ -2,6 +2,7 @@
 
 #include "connection/PlaybackSession.h"
 
+#include "Global/Clock.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
@@ -14,14 +15,12 @@
 #include <QDateTime>
 #include <QDir>
 
-#include <ctime>
 #include <utility>
 
 namespace {
 
 constexpr unsigned long kPermille = 1000;
 constexpr int kLoginByCloud = 2;
-std::atomic<CPlaybackSession::SecondsClock> g_clock{nullptr};
 
 ISocketInterFace* connectionFor(const Tarn_DeviceInfo& device)
 {
@@ -76,13 +75,7 @@ QString recordPath(const TQ_RECORD_INFO& record)
 
 } // namespace
 
-void CPlaybackSession::SetClock(SecondsClock clock) { g_clock = clock; }
-
-long CPlaybackSession::Now()
-{
-    const SecondsClock clock = g_clock.load();
-    return clock ? clock() : static_cast<long>(std::time(nullptr));
-}
+long CPlaybackSession::Now() { return static_cast<long>(tarn::wallNowSeconds()); }
 
 CPlaybackSession::CPlaybackSession(IPlaybackListener* listener)
     : m_listener(listener)

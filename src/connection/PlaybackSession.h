@@ -32,9 +32,7 @@ struct Tarn_DeviceInfo;
 
 class CPlaybackSession {
 public:
-    // Seconds since 1970; tests replace it to let time pass at once.
-    using SecondsClock = long (*)();
-    static void SetClock(SecondsClock clock);
+    // Seconds since 1970 of the library's wall clock (Global/Clock.h).
     static long Now();
 
     // Stores the listener and starts the heartbeat.
