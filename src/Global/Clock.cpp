@@ -6,8 +6,6 @@
 namespace tarn {
 namespace {
 
-constexpr std::int64_t kMillisecondsPerSecond = 1000;
-
 std::atomic<MonotonicSource> g_monotonic{nullptr};
 std::atomic<WallSource> g_wall{nullptr};
 
@@ -43,9 +41,9 @@ std::int64_t wallNowMs()
 
 std::int64_t wallNowSeconds()
 {
-    // Rounded down, also before 1970, as time() is.
-    const std::int64_t ms = wallNowMs();
-    return ms >= 0 ? ms / kMillisecondsPerSecond : -((-ms + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond);
+    // Rounded down, as time() counts whole seconds.
+    using namespace std::chrono;
+    return floor<seconds>(milliseconds(wallNowMs())).count();
 }
 
 } // namespace tarn
