@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Global/CopyableAtomic.h"
+
 #include <QString>
 
 #include <atomic>
@@ -82,72 +84,79 @@ public:
     void* GetHWND() const { return m_handle; }
     void SetWndNo(int number) { m_wndNo = number; }
     int GetWndNo() const { return m_wndNo; }
-    void SetStatus(EnumPlayStatus status) { m_status = status; }
-    EnumPlayStatus GetStatus() const { return m_status; }
-    void SetPlayType(EnumPlayType type) { m_playType = type; }
-    EnumPlayType GetPlayType() const { return m_playType; }
-    void SetSubType(EnumRealSubType type) { m_subType = type; }
-    EnumRealSubType GetSubType() const { return m_subType; }
+    void SetStatus(EnumPlayStatus status) { m_play.status = status; }
+    EnumPlayStatus GetStatus() const { return m_play.status; }
+    void SetPlayType(EnumPlayType type) { m_play.playType = type; }
+    EnumPlayType GetPlayType() const { return m_play.playType; }
+    void SetSubType(EnumRealSubType type) { m_play.subType = type; }
+    EnumRealSubType GetSubType() const { return m_play.subType; }
     void SetRealType(TQ_RealPlayType type) { m_realType = type; }
     TQ_RealPlayType GetRealType() const { return m_realType; }
-    void SetReconnect(bool on) { m_reconnect = on; }
-    bool IsReconnect() const { return m_reconnect; }
+    void SetReconnect(bool on) { m_play.reconnect = on; }
+    bool IsReconnect() const { return m_play.reconnect; }
     // Nothing sets the alarm type; it reads 0.
     int getAlarmType() const { return 0; }
-    void SetDeviceID(unsigned long id) { m_deviceId = id; }
-    unsigned long GetDeviceID() const { return m_deviceId; }
-    void SetChannel(int channel) { m_channel = channel; }
-    int GetChannel() const { return m_channel; }
+    void SetDeviceID(unsigned long id) { m_play.deviceId = id; }
+    unsigned long GetDeviceID() const { return m_play.deviceId; }
+    void SetChannel(int channel) { m_play.channel = channel; }
+    int GetChannel() const { return m_play.channel; }
     // 1024 is normal speed; fast play doubles it up to 8192, slow play halves it down to 128.
-    void SetPlaySpeed(int speed) { m_playSpeed = speed; }
-    int GetPlaySpeed() const { return m_playSpeed; }
-    void SetSource(int source) { m_source = source; }
-    int GetSource() const { return m_source; }
-    void SetFileLength(unsigned long length) { m_fileLength = length; }
-    unsigned long GetFileLength() const { return m_fileLength; }
-    void SetPlayHandle(unsigned long handle) { m_playHandle = handle; }
-    unsigned long GetPlayHandle() const { return m_playHandle; }
-    void SetPlayID(unsigned long id) { m_playId = id; }
-    unsigned long GetPlayID() const { return m_playId; }
-    void SetStartTime(unsigned long seconds) { m_startTime = seconds; }
-    unsigned long GetStartTime() const { return m_startTime; }
-    void SetEndTime(unsigned long seconds) { m_endTime = seconds; }
-    unsigned long GetEndTime() const { return m_endTime; }
-    void SetTimePos(unsigned long seconds) { m_timePos = seconds; }
-    unsigned long GetTimePos() const { return m_timePos; }
-    void SetTimePlay(bool on) { m_timePlay = on; }
-    bool IsTimePlay() const { return m_timePlay; }
-    void SetRecAck(bool on) { m_recAck = on; }
-    bool GetRecAck() const { return m_recAck; }
+    void SetPlaySpeed(int speed) { m_play.playSpeed = speed; }
+    int GetPlaySpeed() const { return m_play.playSpeed; }
+    void SetSource(int source) { m_play.source = source; }
+    int GetSource() const { return m_play.source; }
+    void SetFileLength(unsigned long length) { m_play.fileLength = length; }
+    unsigned long GetFileLength() const { return m_play.fileLength; }
+    void SetPlayHandle(unsigned long handle) { m_play.playHandle = handle; }
+    unsigned long GetPlayHandle() const { return m_play.playHandle; }
+    void SetPlayID(unsigned long id) { m_play.playId = id; }
+    unsigned long GetPlayID() const { return m_play.playId; }
+    void SetStartTime(unsigned long seconds) { m_play.startTime = seconds; }
+    unsigned long GetStartTime() const { return m_play.startTime; }
+    void SetEndTime(unsigned long seconds) { m_play.endTime = seconds; }
+    unsigned long GetEndTime() const { return m_play.endTime; }
+    void SetTimePos(unsigned long seconds) { m_play.timePos = seconds; }
+    unsigned long GetTimePos() const { return m_play.timePos; }
+    void SetTimePlay(bool on) { m_play.timePlay = on; }
+    bool IsTimePlay() const { return m_play.timePlay; }
+    void SetRecAck(bool on) { m_play.recAck = on; }
+    bool GetRecAck() const { return m_play.recAck; }
     void SetRecord(bool on) { m_record = on; }
     bool IsRecord() const { return m_record; }
     void SetAudioSwitch(bool on) { m_audioOn = on; }
     bool IsAudioSwitch() const { return m_audioOn; }
-    void SetTimeOpen(unsigned long seconds) { m_timeOpen = seconds; }
-    unsigned long GetTimeOpen() const { return m_timeOpen; }
+    void SetTimeOpen(unsigned long seconds) { m_play.timeOpen = seconds; }
+    unsigned long GetTimeOpen() const { return m_play.timeOpen; }
 
 private:
+    // What a reset returns to its initial value and a copy takes from
+    // another window; the members outside it belong to the window itself.
+    struct PlayState {
+        tarn::CopyableAtomic<EnumPlayStatus> status{EnumPlayStatus::Idle};
+        tarn::CopyableAtomic<EnumPlayType> playType{EnumPlayType::Idle};
+        tarn::CopyableAtomic<EnumRealSubType> subType;
+        tarn::CopyableAtomic<bool> reconnect;
+        tarn::CopyableAtomic<unsigned long> deviceId;
+        tarn::CopyableAtomic<int> channel;
+        tarn::CopyableAtomic<int> playSpeed{tarn::wnd::kNormalPlaySpeed};
+        tarn::CopyableAtomic<int> source;
+        tarn::CopyableAtomic<unsigned long> fileLength;
+        tarn::CopyableAtomic<unsigned long> playHandle;
+        tarn::CopyableAtomic<unsigned long>
+            playId; // key of the playback's records in the playback data store
+        tarn::CopyableAtomic<unsigned long> startTime;
+        tarn::CopyableAtomic<unsigned long> endTime;
+        tarn::CopyableAtomic<unsigned long> timePos;
+        tarn::CopyableAtomic<bool> timePlay; // started by time range rather than by record file
+        tarn::CopyableAtomic<bool> recAck;   // a playback start was acknowledged
+        tarn::CopyableAtomic<unsigned long> timeOpen;
+    };
+
     std::atomic<void*> m_handle{nullptr}; // the host object that receives the pictures
     std::atomic<int> m_wndNo;
-    std::atomic<EnumPlayStatus> m_status{EnumPlayStatus::Idle};
-    std::atomic<EnumPlayType> m_playType{EnumPlayType::Idle};
-    std::atomic<EnumRealSubType> m_subType{0};
-    std::atomic<TQ_RealPlayType> m_realType{0};
-    std::atomic<bool> m_reconnect{false};
-    std::atomic<unsigned long> m_deviceId{0};
-    std::atomic<int> m_channel{0};
-    std::atomic<int> m_playSpeed{tarn::wnd::kNormalPlaySpeed};
-    std::atomic<int> m_source{0};
-    std::atomic<unsigned long> m_fileLength{0};
-    std::atomic<unsigned long> m_playHandle{0};
-    std::atomic<unsigned long> m_playId{0}; // key of the playback's records in the playback data store
-    std::atomic<unsigned long> m_startTime{0};
-    std::atomic<unsigned long> m_endTime{0};
-    std::atomic<unsigned long> m_timePos{0};
-    std::atomic<bool> m_timePlay{false}; // started by time range rather than by record file
-    std::atomic<bool> m_recAck{false};   // a playback start was acknowledged
-    std::atomic<bool> m_record{false};   // local recording runs in this window
+    std::atomic<TQ_RealPlayType> m_realType{0}; // kept by a reset, taken by a copy
+    PlayState m_play;
+    std::atomic<bool> m_record{false}; // local recording runs in this window
     std::atomic<bool> m_audioOn{false};
     std::atomic<int64_t> m_activeTime{0};
-    std::atomic<unsigned long> m_timeOpen{0};
 };

@@ -1,14 +1,12 @@
 #include "Global/RecordFolders.h"
 
+#include "Global/Clock.h"
+
 #include <algorithm>
-#include <mutex>
 
 namespace tarn::record {
 
 namespace {
-
-std::mutex g_clockMutex;
-RecordClock g_clock;
 
 QString safeComponent(QString text)
 {
@@ -57,17 +55,7 @@ std::string manualRecordKey(long deviceId, int channel)
 
 QString recordTimeText(const QDateTime& time) { return time.toString(QStringLiteral("yyyyMMddhhmmsszzz")); }
 
-void setRecordClock(RecordClock clock)
-{
-    std::lock_guard lock(g_clockMutex);
-    g_clock = std::move(clock);
-}
-
-QDateTime recordNow()
-{
-    std::lock_guard lock(g_clockMutex);
-    return g_clock ? g_clock() : QDateTime::currentDateTime();
-}
+QDateTime recordNow() { return QDateTime::fromMSecsSinceEpoch(wallNowMs()); }
 
 unsigned long recordNowSeconds() { return static_cast<unsigned long>(recordNow().toSecsSinceEpoch()); }
 

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
 #include <string>
 
 namespace tarn::record {
@@ -35,10 +34,8 @@ std::string manualRecordKey(long deviceId, int channel);
 // "yyyyMMddhhmmsszzz", the time part of recording names.
 QString recordTimeText(const QDateTime& time);
 
-// The clock of recording: names, start and stop times, and the cuts of the
-// record check. Tests may replace it; null restores the system clock.
-using RecordClock = std::function<QDateTime()>;
-void setRecordClock(RecordClock clock);
+// The clock of recording, in local time: names, start and stop times, and
+// the cuts of the record check. It is the library's wall clock (Global/Clock.h).
 QDateTime recordNow();
 // recordNow() in seconds since 1970.
 unsigned long recordNowSeconds();

@@ -7,6 +7,8 @@
 #include "Logic/ConfigureMdl.h"
 #include "Praxen.h"
 #include "TarnMessages.h"
+#include "api/TarnConfigRecords.h"
+#include "connection/ConfigTypeTable.h"
 
 #include "Global/Singleton.h"
 
@@ -17,12 +19,7 @@ namespace {
 
 tarn::SingletonSlot<CConfigureHandle> g_configureHandle;
 
-constexpr int kWifiListType = 22;
-constexpr int kWifiListBytes = 4484;
-constexpr int kBitRateType = 54;
-constexpr int kFrameChangeType = 55;
-constexpr int kDigitalChannelType = 65;
-constexpr int kJsonRequestType = 368;
+namespace types = tarn::config::type;
 constexpr int kRefused = -1;
 
 constexpr int kFourWindows = 4;
@@ -77,7 +74,7 @@ const NotifyRow kNotifyRows[] = {
         }},
     {LogicMsgId::JsonWritten,
         [](Inner_Msg& m) {
-            const bool json = m.nParam2 == kJsonRequestType;
+            const bool json = m.nParam2 == types::kJsonRequest;
             toHost(TARN_CONFIG_WRITTEN, m, m.nParam1, m.nParam2, Tarn_IntToTextArg(m.nParam3),
                 json ? record(m) : nullptr, json ? number(m.nParam4) : 0);
         }},
@@ -135,7 +132,8 @@ void CConfigureHandle::getDeviceConfig(long device, int channel, int type, char*
 
 void CConfigureHandle::searchWifiDevices(long device, int channel, char* buffer)
 {
-    getDeviceConfig(device, channel, kWifiListType, buffer, kWifiListBytes, 0);
+    getDeviceConfig(
+        device, channel, types::kWifiDevices, buffer, static_cast<int>(sizeof(tagTarn_NetWifiDeviceAll)), 0);
 }
 
 void CConfigureHandle::setDeviceConfig(long device, int channel, int type, char* record, int size)
@@ -147,15 +145,16 @@ void CConfigureHandle::setDeviceConfig(long device, int channel, int type, char*
 void CConfigureHandle::getDeviceConfigEncodeBitRateValue(
     long device, char* buffer, int channel, int extra, int* out)
 {
-    Inner_Msg msg = typeRequest(LogicMsgId::GetBitRate, device, channel, kBitRateType, extra, 0, buffer, out);
+    Inner_Msg msg
+        = typeRequest(LogicMsgId::GetBitRate, device, channel, types::kEncodeBitRate, extra, 0, buffer, out);
     send(msg);
 }
 
 void CConfigureHandle::getDeviceConfigEncodeBitRateValueByFrameChanged(
     long device, char* buffer, int channel, char* second, int extra, int*)
 {
-    Inner_Msg msg = typeRequest(
-        LogicMsgId::GetBitRateFrameChanged, device, channel, kFrameChangeType, extra, 0, buffer, second);
+    Inner_Msg msg = typeRequest(LogicMsgId::GetBitRateFrameChanged, device, channel,
+        types::kEncodeFrameChange, extra, 0, buffer, second);
     send(msg);
 }
 
@@ -296,7 +295,7 @@ bool declareSession(long device)
 
 int CConfigureHandle::getDeviceConfig_V2(long device, int, int type, char* buffer, int, int)
 {
-    if (type != kDigitalChannelType || buffer == nullptr || !declareSession(device))
+    if (type != types::kDigitalChannel || buffer == nullptr || !declareSession(device))
         return kRefused;
     auto general = std::make_unique<GENERAL_CONFIG_INFO>();
     Praxen_GetGeneralConfigInfo(general.get(), static_cast<unsigned long>(device));
@@ -306,7 +305,7 @@ int CConfigureHandle::getDeviceConfig_V2(long device, int, int type, char* buffe
 
 int CConfigureHandle::setDeviceConfig_V2(long device, int, int type, char* record, int)
 {
-    if (type != kDigitalChannelType || record == nullptr || !declareSession(device))
+    if (type != types::kDigitalChannel || record == nullptr || !declareSession(device))
         return kRefused;
     return Praxen_SaveDigChannelInfo(
         reinterpret_cast<DIGIT_CHANNEL_CONFIG_INFO*>(record), static_cast<unsigned long>(device));

@@ -17,11 +17,6 @@ namespace {
 
 using config::ConfigOp;
 
-struct InvokerRow {
-    ConfigOp op;
-    ConfigInvoke invoke;
-};
-
 template <class Record> Record* as(const ConfigCall& call) { return static_cast<Record*>(call.record); }
 
 // ----- Operations the module carries out itself -----
@@ -184,11 +179,14 @@ const InvokerRow kInvokers[] = {TARN_DEVICE_GET(GetNetDDNSConfig, tagTarn_DDNSSe
 
 ConfigInvoke findInvoker(ConfigOp op)
 {
-    for (const InvokerRow& row : kInvokers) {
-        if (row.op == op)
-            return row.invoke;
+    for (const std::span<const InvokerRow> rows :
+        {std::span<const InvokerRow>(kInvokers), transferInvokers()}) {
+        for (const InvokerRow& row : rows) {
+            if (row.op == op)
+                return row.invoke;
+        }
     }
-    return findTransferInvoker(op);
+    return nullptr;
 }
 
 } // namespace tarn::configure

@@ -8,6 +8,7 @@
 #include "connection/ConfigTypeTable.h"
 
 #include <cstddef>
+#include <span>
 
 class CConfigureMdl;
 class CDeviceConfigSession;
@@ -26,6 +27,11 @@ struct ConfigCall {
 };
 
 using ConfigInvoke = int (*)(ConfigCall& call);
+
+struct InvokerRow {
+    config::ConfigOp op;
+    ConfigInvoke invoke;
+};
 
 // The operation's function, or nullptr when it has none.
 ConfigInvoke findInvoker(config::ConfigOp op);

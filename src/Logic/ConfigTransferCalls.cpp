@@ -55,11 +55,6 @@ int importFile(ConfigCall& call)
         static_cast<int>(record->fileSize), &cbSendMutilTransData, notificationReceiver());
 }
 
-struct InvokerRow {
-    ConfigOp op;
-    ConfigInvoke invoke;
-};
-
 #define TARN_DEVICE_CALL(member, Record)                                                                     \
     {                                                                                                        \
         ConfigOp::member, [](ConfigCall& c) { return c.session.member(as<Record>(c)); }                      \
@@ -103,13 +98,6 @@ const InvokerRow kInvokers[] = {
 
 } // namespace
 
-ConfigInvoke findTransferInvoker(ConfigOp op)
-{
-    for (const InvokerRow& row : kInvokers) {
-        if (row.op == op)
-            return row.invoke;
-    }
-    return nullptr;
-}
+std::span<const InvokerRow> transferInvokers() { return kInvokers; }
 
 } // namespace tarn::configure

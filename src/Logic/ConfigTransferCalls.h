@@ -9,7 +9,7 @@
 
 namespace tarn::configure {
 
-// The operation's function among these, or nullptr.
-ConfigInvoke findTransferInvoker(config::ConfigOp op);
+// Their rows, which findInvoker searches after the others.
+std::span<const InvokerRow> transferInvokers();
 
 } // namespace tarn::configure

@@ -26,8 +26,7 @@ using config::Special;
 constexpr int kAnsweredLater = 0;
 constexpr int kNotOffered = 0;
 constexpr int kWriteNotOffered = TARN_CLIENT_ERROR_NOT_SUPPORT;
-constexpr int kSkippedInput = -1; // the alarm input that reads nothing
-constexpr int kJsonRequestType = 368;
+constexpr int kSkippedInput = -1;         // the alarm input that reads nothing
 constexpr std::size_t kMarkedElement = 7; // set in a table that asks for the extra stream's rates
 constexpr std::size_t kFilledElement = 6; // set once the device has filled a table
 
@@ -95,7 +94,7 @@ void notifyRead(const Request& request, std::size_t size, int result)
 
 void notifyWrite(const Request& request, int result)
 {
-    const bool json = request.type() == kJsonRequestType;
+    const bool json = request.type() == config::type::kJsonRequest;
     Logic_Msg msg = request.module.notification(
         json ? LogicMsgId::JsonWritten : LogicMsgId::ConfigWritten, request.deviceId());
     msg.nParam1 = request.channel();

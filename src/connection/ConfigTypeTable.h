@@ -57,6 +57,16 @@ struct ConfigAccess {
     constexpr bool offered() const { return op != ConfigOp::None; }
 };
 
+// Type numbers that code outside the table names; the table's rows use the
+// same names, so a number lives here once.
+namespace type {
+inline constexpr int kWifiDevices = 22;
+inline constexpr int kEncodeBitRate = 54;
+inline constexpr int kEncodeFrameChange = 55;
+inline constexpr int kDigitalChannel = 65;
+inline constexpr int kJsonRequest = 368;
+} // namespace type
+
 // One row of the configuration types: a type number (or a run of numbers
 // that behave alike), its record, and what a read and a write of it do.
 struct ConfigTypeDescriptor {

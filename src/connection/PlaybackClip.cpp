@@ -44,12 +44,12 @@ QString deviceName(const Tarn_DeviceInfo& device)
 bool CPlaybackSession::StartRecord(int, const char* folder)
 {
     const QDateTime startTime = tarn::record::recordNow();
-    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId);
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_state.deviceId);
     const QString base = QString::fromLocal8Bit(folder ? folder : "");
     // Without a folder the clip would go to the root of the file system.
     if (!device || base.isEmpty())
         return false;
-    const QString where = tarn::record::cameraFolder(base, m_channel, deviceName(*device));
+    const QString where = tarn::record::cameraFolder(base, m_state.channel, deviceName(*device));
     QDir().mkpath(where);
     qCDebug(lcDevice) << "CPlaybackSession::StartRecord  Path" << where;
     const QString name = tarn::record::recordTimeText(startTime) + clipSuffix(device->Vendor);
@@ -65,10 +65,10 @@ bool CPlaybackSession::StartRecord(int, const char* folder)
             m_clip = {true, static_cast<unsigned long>(startTime.toSecsSinceEpoch()), 0, name, base, where};
         }
     }
-    if (result != m_clipRecording) {
-        CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_CLIP_STATE, m_deviceId,
-            m_channel, m_windowNumber, Tarn_IntToTextArg(result ? 1 : 0), nullptr, 0);
-        m_clipRecording = result;
+    if (result != m_state.clipRecording) {
+        CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_CLIP_STATE, m_state.deviceId,
+            m_state.channel, m_state.windowNumber, Tarn_IntToTextArg(result ? 1 : 0), nullptr, 0);
+        m_state.clipRecording = result;
     }
     qCDebug(lcDevice) << "CPlaybackSession::StartRecord " << path << (result ? "true" : "false");
     return result;
@@ -79,7 +79,7 @@ bool CPlaybackSession::StopRecord()
     CDecodeChannel* channel = decodeChannel();
     if (channel == nullptr)
         return false;
-    m_clipRecording = false;
+    m_state.clipRecording = false;
     const unsigned long stop = tarn::record::recordNowSeconds();
     int needH265Name = 0;
     const bool result = channel->StopRecord1(0, &needH265Name);
@@ -92,8 +92,8 @@ bool CPlaybackSession::StopRecord()
             m_clip.fileName = QFileInfo(QString::fromLocal8Bit(channel->GetRecordFileName())).fileName();
     }
     if (result)
-        CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_CLIP_STOPPED, m_deviceId,
-            m_channel, m_windowNumber, Tarn_IntToTextArg(1), nullptr, 0);
+        CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_CLIP_STOPPED,
+            m_state.deviceId, m_state.channel, m_state.windowNumber, Tarn_IntToTextArg(1), nullptr, 0);
     return result;
 }
 
@@ -102,8 +102,8 @@ bool CPlaybackSession::GetRecordState()
     CDecodeChannel* channel = decodeChannel();
     if (channel == nullptr)
         return false;
-    m_clipRecording = channel->GetRecordState();
-    return m_clipRecording;
+    m_state.clipRecording = channel->GetRecordState();
+    return m_state.clipRecording;
 }
 
 LiveRecordingFile CPlaybackSession::Clip() const

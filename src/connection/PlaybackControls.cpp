@@ -26,20 +26,20 @@ ISocketInterFace* connectionOf(long deviceId)
 
 bool CPlaybackSession::SetFileSeekPose(unsigned int position, Series_Play_Info* info, bool restart)
 {
-    if (m_playHandle == 0 || info == nullptr)
+    if (m_state.playHandle == 0 || info == nullptr)
         return false;
     if (restart) {
-        const bool bySpan = m_bySpan;
+        const bool bySpan = m_state.bySpan;
         StopPlayback();
         return StartPlaybackByFile(false, info, bySpan, position, nullptr) > 0;
     }
-    m_playType = 0;
+    m_state.playType = 0;
     ISocketInterFace* connection = connectionOf(static_cast<long>(info->lDeviceID));
     if (connection == nullptr || info->nCurIndex < 0 || info->nCurIndex >= info->fileList.size())
         return false;
-    m_deviceId = static_cast<long>(info->lDeviceID);
-    m_channel = info->nChannel;
-    m_playId = info->nPlayID;
+    m_state.deviceId = static_cast<long>(info->lDeviceID);
+    m_state.channel = info->nChannel;
+    m_state.playId = info->nPlayID;
     if (CDecodeChannel* channel = CDecodeManager::Instance()->GetDecodeChannel(info->nWnd)) {
         channel->ResetBuffer(0);
         channel->ResetSourceBuffer(0);
@@ -49,12 +49,12 @@ bool CPlaybackSession::SetFileSeekPose(unsigned int position, Series_Play_Info* 
     const auto seconds
         = static_cast<long>(static_cast<float>(file.EndTime - file.StartTime) * position / kPermille);
     const auto bytes = static_cast<long>(position / kPermille * static_cast<float>(file.FileSize));
-    return connection->SeekPlayBack(m_playHandle, seconds, bytes, 0, 0) != 0;
+    return connection->SeekPlayBack(m_state.playHandle, seconds, bytes, 0, 0) != 0;
 }
 
 bool CPlaybackSession::SetTimeSeekPose(unsigned int position, Time_Play_Info* info, bool restart)
 {
-    if (!restart || m_playHandle == 0 || info == nullptr)
+    if (!restart || m_state.playHandle == 0 || info == nullptr)
         return false;
     // A span started at its end shows nothing and never ends by itself: the
     // playback has reached its end, and is reported so.
@@ -69,14 +69,14 @@ bool CPlaybackSession::SetTimeSeekPose(unsigned int position, Time_Play_Info* in
 
 bool CPlaybackSession::PausePlayback(bool)
 {
-    ISocketInterFace* connection = connectionOf(m_deviceId);
-    if (connection == nullptr || m_playHandle == 0)
+    ISocketInterFace* connection = connectionOf(m_state.deviceId);
+    if (connection == nullptr || m_state.playHandle == 0)
         return false;
-    const bool pause = !m_paused;
-    bool result = connection->PausePlayback(m_playHandle, 0, 0, pause) != 0;
+    const bool pause = !m_state.paused;
+    bool result = connection->PausePlayback(m_state.playHandle, 0, 0, pause) != 0;
     if (result)
-        m_paused = pause;
-    if (result && !m_download) {
+        m_state.paused = pause;
+    if (result && !m_state.download) {
         if (CDecodeChannel* channel = decodeChannel()) {
             result = channel->Pause(0, pause);
             if (result) {
@@ -90,11 +90,11 @@ bool CPlaybackSession::PausePlayback(bool)
 
 bool CPlaybackSession::SpeedChange(Speed_Mode mode)
 {
-    ISocketInterFace* connection = connectionOf(m_deviceId);
-    if (connection == nullptr || m_playHandle == 0)
+    ISocketInterFace* connection = connectionOf(m_state.deviceId);
+    if (connection == nullptr || m_state.playHandle == 0)
         return false;
-    const long handle = m_playHandle;
-    const int channel = m_channel;
+    const long handle = m_state.playHandle;
+    const int channel = m_state.channel;
     switch (mode) {
     case SPEED_NORMAL:
         m_speedDirection = SPEED_NORMAL;
@@ -148,9 +148,9 @@ bool CPlaybackSession::stepFrame(bool forward)
     // must go on sending them; they wait in the player, which goes on from
     // the picture shown when the playback resumes.
     if (forward)
-        if (ISocketInterFace* connection = connectionOf(m_deviceId))
-            connection->PausePlayback(m_playHandle, 0, 0, false);
-    m_paused = true;
+        if (ISocketInterFace* connection = connectionOf(m_state.deviceId))
+            connection->PausePlayback(m_state.playHandle, 0, 0, false);
+    m_state.paused = true;
     m_speedDirection = SPEED_NORMAL;
     m_speedLevel = 0;
     return forward ? channel->PlayOneByOne(0) : channel->PlayOneByOneBack(0);
@@ -159,17 +159,17 @@ bool CPlaybackSession::stepFrame(bool forward)
 bool CPlaybackSession::RegionEnlarge(void* window, QPoint from, QPoint to, int width, int height, bool on)
 {
     CDecodeChannel* channel = decodeChannel();
-    return channel && channel->RegionEnlarge(window, from, to, width, height, on, m_playHandle);
+    return channel && channel->RegionEnlarge(window, from, to, width, height, on, m_state.playHandle);
 }
 
 bool CPlaybackSession::OpenSound()
 {
     CDecodeChannel* channel = decodeChannel();
-    return channel && channel->PlaySound(static_cast<int>(m_playHandle));
+    return channel && channel->PlaySound(static_cast<int>(m_state.playHandle));
 }
 
 bool CPlaybackSession::CloseSound()
 {
     CDecodeChannel* channel = decodeChannel();
-    return channel && channel->StopSound(static_cast<int>(m_playHandle));
+    return channel && channel->StopSound(static_cast<int>(m_state.playHandle));
 }

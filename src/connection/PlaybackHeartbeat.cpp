@@ -64,48 +64,48 @@ void CPlaybackSession::HeartBeat()
 
 void CPlaybackSession::heartbeatPass()
 {
-    if (m_playHandle == 0 || m_listener == nullptr)
+    if (m_state.playHandle == 0 || m_listener == nullptr)
         return;
     const long now = Now();
-    if (now == m_lastReportTime)
+    if (now == m_state.lastReportTime)
         return;
-    if (m_download) {
-        const long progress = m_progressTime;
+    if (m_state.download) {
+        const long progress = m_state.progressTime;
         if (progress != 0 && now - progress >= kStallSeconds) {
-            m_progressTime = now;
+            m_state.progressTime = now;
             m_listener->OnRuntimeNotify(PB_NOTIFY_STALLED, this, 0);
         }
         return;
     }
-    if (m_paused) {
-        m_lastChange = now;
+    if (m_state.paused) {
+        m_state.lastChange = now;
         return;
     }
     unsigned long position = 0;
     if (!GetPlayPose(position))
         return;
-    if (position == m_lastPosition && position >= kNearEnd && !m_endReported) {
-        if (now - m_lastChange >= kEndAfterStillSeconds) {
-            m_lastPosition = 0;
-            m_lastChange = 0;
-            m_endReported = true;
+    if (position == m_state.lastPosition && position >= kNearEnd && !m_state.endReported) {
+        if (now - m_state.lastChange >= kEndAfterStillSeconds) {
+            m_state.lastPosition = 0;
+            m_state.lastChange = 0;
+            m_state.endReported = true;
             m_listener->OnRuntimeNotify(PB_NOTIFY_POSITION, this, static_cast<int>(kEnd));
         } else {
             m_listener->OnRuntimeNotify(PB_NOTIFY_POSITION, this, static_cast<int>(position));
         }
     } else {
-        m_lastPosition = position;
-        m_lastChange = now;
+        m_state.lastPosition = position;
+        m_state.lastChange = now;
         m_listener->OnRuntimeNotify(PB_NOTIFY_POSITION, this, static_cast<int>(position));
     }
-    m_lastReportTime = now;
+    m_state.lastReportTime = now;
 }
 
 bool CPlaybackSession::IsPlayOver(unsigned long& position, unsigned long now)
 {
-    if (position == m_lastPosition && position >= kNearEnd && !m_endReported
-        && static_cast<long>(now) - m_lastChange >= kEndAfterStillSeconds) {
-        m_endReported = true;
+    if (position == m_state.lastPosition && position >= kNearEnd && !m_state.endReported
+        && static_cast<long>(now) - m_state.lastChange >= kEndAfterStillSeconds) {
+        m_state.endReported = true;
         position = kEnd;
         return true;
     }
@@ -114,8 +114,8 @@ bool CPlaybackSession::IsPlayOver(unsigned long& position, unsigned long now)
 
 bool CPlaybackSession::GetPlayPose(unsigned long& position)
 {
-    const unsigned long start = m_spanStart;
-    const unsigned long end = m_spanEnd;
+    const unsigned long start = m_state.spanStart;
+    const unsigned long end = m_state.spanEnd;
     unsigned long frame = 0;
     if (decodeChannel() == nullptr || end <= start || !GetCurFrameTime(frame))
         return false;
@@ -152,23 +152,23 @@ void CPlaybackSession::DealWithDownPosCallback(unsigned long total, unsigned lon
     }
     if (m_listener == nullptr)
         return;
-    m_progressTime = Now();
-    m_totalSize = total;
-    m_doneSize = done;
+    m_state.progressTime = Now();
+    m_state.totalSize = total;
+    m_state.doneSize = done;
     qCDebug(lcDevice) << "update dwDownLoadSize " << done << "  _dwTotalSize_" << total;
     unsigned long permille = 0;
     if (done == kAllOnes) {
         permille = kEnd;
-        m_doneSize = total;
-        m_progressTime = 0;
+        m_state.doneSize = total;
+        m_state.progressTime = 0;
     } else {
         permille = static_cast<unsigned long>(static_cast<unsigned long long>(done) * kEnd / total);
     }
-    if (m_download) {
-        if (!m_downloadComplete)
+    if (m_state.download) {
+        if (!m_state.downloadComplete)
             m_listener->OnRuntimeNotify(PB_NOTIFY_DOWNLOAD, this, static_cast<int>(permille));
         if (permille >= kEnd) {
-            m_downloadComplete = true;
+            m_state.downloadComplete = true;
             qCDebug(lcDevice) << "DealWithDownPosCallback pos = " << permille;
         }
         return;
@@ -184,7 +184,7 @@ void CPlaybackSession::DataCallback(
     long, unsigned long type, unsigned char* data, unsigned long length, void* user)
 {
     auto* self = static_cast<CPlaybackSession*>(user);
-    if (self == nullptr || self->m_download)
+    if (self == nullptr || self->m_state.download)
         return;
     if (CDecodeChannel* channel = self->decodeChannel())
         channel->InputData(0, data, length, static_cast<int>(type), 0, 0, 0);

@@ -2,6 +2,7 @@
 
 #include "connection/PlaybackSession.h"
 
+#include "Global/Clock.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
@@ -14,14 +15,12 @@
 #include <QDateTime>
 #include <QDir>
 
-#include <ctime>
 #include <utility>
 
 namespace {
 
 constexpr unsigned long kPermille = 1000;
 constexpr int kLoginByCloud = 2;
-std::atomic<CPlaybackSession::SecondsClock> g_clock{nullptr};
 
 ISocketInterFace* connectionFor(const Tarn_DeviceInfo& device)
 {
@@ -76,13 +75,7 @@ QString recordPath(const TQ_RECORD_INFO& record)
 
 } // namespace
 
-void CPlaybackSession::SetClock(SecondsClock clock) { g_clock = clock; }
-
-long CPlaybackSession::Now()
-{
-    const SecondsClock clock = g_clock.load();
-    return clock ? clock() : static_cast<long>(std::time(nullptr));
-}
+long CPlaybackSession::Now() { return static_cast<long>(tarn::wallNowSeconds()); }
 
 CPlaybackSession::CPlaybackSession(IPlaybackListener* listener)
     : m_listener(listener)
@@ -93,7 +86,7 @@ CPlaybackSession::CPlaybackSession(IPlaybackListener* listener)
 CPlaybackSession::~CPlaybackSession()
 {
     StopGetTimerThread();
-    if (m_playHandle != 0)
+    if (m_state.playHandle != 0)
         StopPlayback();
 }
 
@@ -136,14 +129,14 @@ void CPlaybackSession::setPaths(const QString& file, const QString& download)
 
 CDecodeChannel* CPlaybackSession::decodeChannel() const
 {
-    const int number = m_decodeChannel;
+    const int number = m_state.decodeChannel;
     return number < 0 ? nullptr : CDecodeManager::Instance()->GetDecodeChannel(number);
 }
 
 void CPlaybackSession::sendHost(int code)
 {
     CGlobalAppData::Instance()->sendAppMessage(
-        TARN_MSG_WINDOW, code, m_deviceId, m_channel, m_windowNumber, nullptr, nullptr, 0);
+        TARN_MSG_WINDOW, code, m_state.deviceId, m_state.channel, m_state.windowNumber, nullptr, nullptr, 0);
 }
 
 bool CPlaybackSession::openChannel(CDecodeChannel& channel, void* hwnd, int vendor)
@@ -162,19 +155,19 @@ void CPlaybackSession::failStart(CDecodeChannel& channel)
 long CPlaybackSession::StartPlaybackByFile(
     bool download, Series_Play_Info* info, bool bySpan, unsigned long position, const char* folder)
 {
-    m_download = download;
-    m_downloadComplete = false;
-    m_playType = 0;
+    m_state.download = download;
+    m_state.downloadComplete = false;
+    m_state.playType = 0;
     // A copy: the stored record changes under the store's lock while the
     // device calls below block.
     const std::optional<Tarn_DeviceInfo> device
         = info ? CDataCenter::Instance()->DevcInfoCopy(static_cast<long>(info->lDeviceID)) : std::nullopt;
     if (!device)
         return -1;
-    m_bySpan = bySpan;
-    m_deviceId = static_cast<long>(info->lDeviceID);
-    m_channel = info->nChannel;
-    m_playId = info->nPlayID;
+    m_state.bySpan = bySpan;
+    m_state.deviceId = static_cast<long>(info->lDeviceID);
+    m_state.channel = info->nChannel;
+    m_state.playId = info->nPlayID;
     if (info->nCurIndex < 0 || info->nCurIndex >= info->fileList.size())
         return 0;
     const TQ_RECORD_INFO record = info->fileList.at(info->nCurIndex);
@@ -185,7 +178,7 @@ long CPlaybackSession::StartPlaybackByFile(
         return 0;
     if (download)
         return startFileDownload(*device, *connection, record, target);
-    m_windowNumber = info->nWnd;
+    m_state.windowNumber = info->nWnd;
     CDecodeChannel* channel = CDecodeManager::Instance()->GetDecodeChannel(info->nWnd);
     if (channel == nullptr || !openChannel(*channel, info->hWnd, device->Vendor))
         return 0;
@@ -194,9 +187,9 @@ long CPlaybackSession::StartPlaybackByFile(
     const long start
         = pointInSpan(static_cast<long>(record.StartTime), static_cast<long>(record.EndTime), position);
     // The number is set before the stream starts, so that its first key frame reaches the channel.
-    m_decodeChannel = info->nWnd;
-    m_spanStart = static_cast<unsigned long>(record.StartTime);
-    m_spanEnd = static_cast<unsigned long>(record.EndTime);
+    m_state.decodeChannel = info->nWnd;
+    m_state.spanStart = static_cast<unsigned long>(record.StartTime);
+    m_state.spanEnd = static_cast<unsigned long>(record.EndTime);
     const long handle = connection->PlaybackByTime(device->LoginID, info->nChannel, start,
         static_cast<long>(record.EndTime), &DownPoseCallback, &DataCallback, this, record.nPlayValue,
         info->hWnd);
@@ -204,7 +197,7 @@ long CPlaybackSession::StartPlaybackByFile(
         failStart(*channel);
         return 0;
     }
-    m_playHandle = handle;
+    m_state.playHandle = handle;
     StartGetTimerThread();
     return handle;
 }
@@ -212,11 +205,11 @@ long CPlaybackSession::StartPlaybackByFile(
 long CPlaybackSession::playFile(const Tarn_DeviceInfo& device, ISocketInterFace& connection,
     CDecodeChannel& channel, const Series_Play_Info& info, const TQ_RECORD_INFO& record)
 {
-    if (m_playHandle != 0)
-        connection.StopPlayback(m_playHandle, 0, 0);
-    m_decodeChannel = info.nWnd;
-    m_spanStart = static_cast<unsigned long>(record.StartTime);
-    m_spanEnd = static_cast<unsigned long>(record.EndTime);
+    if (m_state.playHandle != 0)
+        connection.StopPlayback(m_state.playHandle, 0, 0);
+    m_state.decodeChannel = info.nWnd;
+    m_state.spanStart = static_cast<unsigned long>(record.StartTime);
+    m_state.spanEnd = static_cast<unsigned long>(record.EndTime);
     TQ_RECORD_INFO file = record;
     const long handle = connection.PlaybackByRecordFile(
         device.LoginID, info.nChannel, &file, &DownPoseCallback, &DataCallback, this, info.hWnd);
@@ -231,7 +224,7 @@ long CPlaybackSession::playFile(const Tarn_DeviceInfo& device, ISocketInterFace&
     const long begin = static_cast<long>(record.StartTime);
     const bool inside = info.nCurIndex == 0 && info.lStartTime > begin && info.lStartTime < record.EndTime;
     channel.SetPlayEndCallBack(info.nWnd, &PlayEndCallBack, this);
-    m_playHandle = handle;
+    m_state.playHandle = handle;
     if (inside && connection.SeekPlayBack(handle, static_cast<long>(info.lStartTime) - begin, 0, 0, 0) == 0) {
         StopPlayback();
         return 0;
@@ -245,8 +238,8 @@ long CPlaybackSession::startFileDownload(const Tarn_DeviceInfo& device, ISocketI
     const TQ_RECORD_INFO& record, const QString& folder)
 {
     QDir().mkdir(folder);
-    if (m_playHandle == 0) {
-        m_playType = 2;
+    if (m_state.playHandle == 0) {
+        m_state.playType = 2;
         const bool picture = record.bExtendType != 0;
         QString path;
         // The one picture a host looks at in passing is written over each time.
@@ -269,43 +262,43 @@ long CPlaybackSession::startFileDownload(const Tarn_DeviceInfo& device, ISocketI
         const long handle = connection.DownLoadByRecordFile(
             device.LoginID, record.Channel, &file, local.constData(), &DownPoseCallback, this);
         if (handle != 0) {
-            m_playHandle = handle;
+            m_state.playHandle = handle;
             StartGetTimerThread();
         } else {
             takeDownloadName(QString());
         }
     }
-    m_progressTime = Now();
-    return m_playHandle;
+    m_state.progressTime = Now();
+    return m_state.playHandle;
 }
 
 long CPlaybackSession::StartPlaybackByTime(
     bool download, Time_Play_Info* info, unsigned long position, const char* folder, const char* name)
 {
-    m_download = download;
+    m_state.download = download;
     // A copy: the stored record changes under the store's lock while the
     // device calls below block.
     const std::optional<Tarn_DeviceInfo> device
         = info ? CDataCenter::Instance()->DevcInfoCopy(static_cast<long>(info->lDeviceID)) : std::nullopt;
     if (!device)
         return -1;
-    m_playType = 1;
-    m_deviceId = static_cast<long>(info->lDeviceID);
-    m_channel = info->nChannel;
-    m_playId = info->nPlayID;
+    m_state.playType = 1;
+    m_state.deviceId = static_cast<long>(info->lDeviceID);
+    m_state.channel = info->nChannel;
+    m_state.playId = info->nPlayID;
     setPaths(name ? QString::fromLocal8Bit(name) : QString(), QString());
     ISocketInterFace* connection = connectionFor(*device);
     if (connection == nullptr)
         return 0;
     if (download) {
-        m_playType = 3;
+        m_state.playType = 3;
         QString target = folder ? QString::fromLocal8Bit(folder) : QString();
         target += QLatin1Char('/');
         char written[40] = {};
         const QByteArray local = target.toLocal8Bit();
         // The stall clock runs from the start, so a download that never
         // hears from the device is reported too.
-        m_progressTime = Now();
+        m_state.progressTime = Now();
         const long handle = connection->DownloadByTime(device->LoginID, info->nChannel,
             static_cast<long>(info->lStartTime), static_cast<long>(info->lEndTime), written,
             local.constData(), &DownPoseCallback, nullptr, this);
@@ -315,11 +308,11 @@ long CPlaybackSession::StartPlaybackByTime(
         qCDebug(lcDevice) << "pInterFace->DownloadByTime path " << path << target << " Result " << handle;
         if (handle == 0)
             return 0;
-        m_playHandle = handle;
+        m_state.playHandle = handle;
         StartGetTimerThread();
         return handle;
     }
-    m_windowNumber = info->nWnd;
+    m_state.windowNumber = info->nWnd;
     CDecodeChannel* channel = CDecodeManager::Instance()->GetDecodeChannel(info->nWnd);
     if (channel == nullptr || !openChannel(*channel, info->hWnd, device->Vendor))
         return 0;
@@ -329,9 +322,9 @@ long CPlaybackSession::StartPlaybackByTime(
                       << QDateTime::fromSecsSinceEpoch(start).toString("yyyyMMdd-hhmmss") << " end "
                       << QDateTime::fromSecsSinceEpoch(info->lEndTime).toString("yyyyMMdd-hhmmss");
     // The number is set before the stream starts, so that its first key frame reaches the channel.
-    m_decodeChannel = info->nWnd;
-    m_spanStart = static_cast<unsigned long>(info->lStartTime);
-    m_spanEnd = static_cast<unsigned long>(info->lEndTime);
+    m_state.decodeChannel = info->nWnd;
+    m_state.spanStart = static_cast<unsigned long>(info->lStartTime);
+    m_state.spanEnd = static_cast<unsigned long>(info->lEndTime);
     const long handle = connection->PlaybackByTime(device->LoginID, info->nChannel, start,
         static_cast<long>(info->lEndTime), &DownPoseCallback, &DataCallback, this, info->nStreamValue,
         info->hWnd);
@@ -342,7 +335,7 @@ long CPlaybackSession::StartPlaybackByTime(
     channel->SetP2PConnectType(0);
     channel->SetOrgRate(device->SupportGunBallTwoSensorCamera != 0);
     channel->SetPlayEndCallBack(info->nWnd, &PlayEndCallBack, this);
-    m_playHandle = handle;
+    m_state.playHandle = handle;
     sendHost(TARN_WINDOW_PLAYBACK_STARTED);
     StartGetTimerThread();
     return handle;
@@ -351,10 +344,10 @@ long CPlaybackSession::StartPlaybackByTime(
 bool CPlaybackSession::StopPlayback()
 {
     bool result = true;
-    const long handle = m_playHandle;
-    ISocketInterFace* connection = stopConnection(m_deviceId);
+    const long handle = m_state.playHandle;
+    ISocketInterFace* connection = stopConnection(m_state.deviceId);
     if (handle != 0 && connection != nullptr) {
-        if (m_download) {
+        if (m_state.download) {
             result = connection->StopDownLoad(handle, 0, 0) != 0;
             m_downloadFile.close();
         } else {
@@ -382,41 +375,21 @@ void CPlaybackSession::closeChannel(long handle)
 void CPlaybackSession::clearState()
 {
     takeDownloadName(QString());
-    m_download = false;
-    m_downloadComplete = false;
-    m_paused = false;
-    m_playHandle = 0;
-    m_deviceId = 0;
-    m_channel = 0;
-    m_totalSize = 0;
-    m_doneSize = 0;
-    m_playId = 0;
-    m_lastReportTime = 0;
-    m_playType = 0;
-    m_bySpan = false;
-    m_endReported = false;
-    m_spanStart = 0;
-    m_spanEnd = 0;
-    m_progressTime = 0;
-    m_lastPosition = 0;
-    m_lastChange = 0;
-    m_decodeChannel = -1;
-    m_windowNumber = -1;
-    m_clipRecording = false;
+    m_state = {};
 }
 
 void CPlaybackSession::Reset() { clearState(); }
 
 bool CPlaybackSession::StopDownload()
 {
-    const long handle = m_playHandle;
+    const long handle = m_state.playHandle;
     if (handle == 0)
         return true;
-    ISocketInterFace* connection = stopConnection(m_deviceId);
+    ISocketInterFace* connection = stopConnection(m_state.deviceId);
     const bool stopped
-        = connection == nullptr || connection->StopDownLoad(handle, m_deviceId, m_channel) != 0;
+        = connection == nullptr || connection->StopDownLoad(handle, m_state.deviceId, m_state.channel) != 0;
     if (stopped) {
-        m_playHandle = 0;
+        m_state.playHandle = 0;
         m_downloadFile.close();
         takeDownloadName(QString());
     }

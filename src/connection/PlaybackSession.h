@@ -13,6 +13,7 @@
 // SDK's callbacks read the state, which is kept in atomics, and call the
 // listener.
 
+#include "Global/CopyableAtomic.h"
 #include "Global/PlaybackRecords.h"
 #include "connection/LiveRecording.h"
 #include "connection/PlaybackListener.h"
@@ -32,9 +33,7 @@ struct Tarn_DeviceInfo;
 
 class CPlaybackSession {
 public:
-    // Seconds since 1970; tests replace it to let time pass at once.
-    using SecondsClock = long (*)();
-    static void SetClock(SecondsClock clock);
+    // Seconds since 1970 of the library's wall clock (Global/Clock.h).
     static long Now();
 
     // Stores the listener and starts the heartbeat.
@@ -113,14 +112,14 @@ public:
     void Reset();
 
     // Read by the playback module.
-    int PlayType() const { return m_playType; }
-    unsigned long PlayId() const { return m_playId; }
-    long PlayHandle() const { return m_playHandle; }
-    bool IsRunning() const { return m_playHandle != 0; }
-    long DeviceId() const { return m_deviceId; }
-    int Channel() const { return m_channel; }
-    int DecodeChannelNumber() const { return m_decodeChannel; }
-    bool IsDownload() const { return m_download; }
+    int PlayType() const { return m_state.playType; }
+    unsigned long PlayId() const { return m_state.playId; }
+    long PlayHandle() const { return m_state.playHandle; }
+    bool IsRunning() const { return m_state.playHandle != 0; }
+    long DeviceId() const { return m_state.deviceId; }
+    int Channel() const { return m_state.channel; }
+    int DecodeChannelNumber() const { return m_state.decodeChannel; }
+    bool IsDownload() const { return m_state.download; }
     int DownloadStatus() const { return m_downloadStatus; }
     void SetDownloadStatus(int status) { m_downloadStatus = status; }
     QString FileName() const;
@@ -152,18 +151,32 @@ private:
     void takeDownloadName(const QString& path);
 
     IPlaybackListener* const m_listener;
-    std::atomic<int> m_playType{0};
-    std::atomic<unsigned long> m_playId{0};
-    std::atomic<long> m_playHandle{0};
-    std::atomic<bool> m_download{false};
-    std::atomic<long> m_deviceId{0};
-    std::atomic<int> m_channel{0};
-    std::atomic<int> m_decodeChannel{-1};
-    std::atomic<int> m_windowNumber{-1};
-    std::atomic<bool> m_paused{false};
-    std::atomic<unsigned long> m_totalSize{0};
-    std::atomic<unsigned long> m_doneSize{0};
-    std::atomic<bool> m_bySpan{false};
+    // The play state: what a stop clears with one assignment of a fresh
+    // record, in this order. The heartbeat, paths and clip stay.
+    struct PlayState {
+        tarn::CopyableAtomic<bool> download;
+        tarn::CopyableAtomic<bool> downloadComplete;
+        tarn::CopyableAtomic<bool> paused;
+        tarn::CopyableAtomic<long> playHandle;
+        tarn::CopyableAtomic<long> deviceId;
+        tarn::CopyableAtomic<int> channel;
+        tarn::CopyableAtomic<unsigned long> totalSize;
+        tarn::CopyableAtomic<unsigned long> doneSize;
+        tarn::CopyableAtomic<unsigned long> playId;
+        tarn::CopyableAtomic<long> lastReportTime;
+        tarn::CopyableAtomic<int> playType;
+        tarn::CopyableAtomic<bool> bySpan;
+        tarn::CopyableAtomic<bool> endReported;
+        tarn::CopyableAtomic<unsigned long> spanStart;
+        tarn::CopyableAtomic<unsigned long> spanEnd;
+        tarn::CopyableAtomic<long> progressTime;
+        tarn::CopyableAtomic<unsigned long> lastPosition;
+        tarn::CopyableAtomic<long> lastChange;
+        tarn::CopyableAtomic<int> decodeChannel{-1};
+        tarn::CopyableAtomic<int> windowNumber{-1};
+        tarn::CopyableAtomic<bool> clipRecording; // the state last reported to the host
+    };
+    PlayState m_state;
     mutable std::mutex m_textMutex; // the paths and clip names
     QString m_fileName;
     QString m_downloadPath;
@@ -172,17 +185,8 @@ private:
     std::atomic<int> m_downloadStatus{0};
     int m_speedDirection = 0; // module thread only
     int m_speedLevel = 0;
-    std::atomic<long> m_lastReportTime{0};
-    std::atomic<unsigned long> m_spanStart{0};
-    std::atomic<unsigned long> m_spanEnd{0};
-    std::atomic<long> m_progressTime{0};
-    std::atomic<unsigned long> m_lastPosition{0};
-    std::atomic<long> m_lastChange{0};
-    std::atomic<bool> m_endReported{false};
-    std::atomic<bool> m_downloadComplete{false};
 
-    std::atomic<bool> m_clipRecording{false}; // the state last reported to the host
-    LiveRecordingFile m_clip;                 // under m_textMutex
+    LiveRecordingFile m_clip; // under m_textMutex
 
     std::mutex m_beatMutex;
     std::condition_variable m_beatWake;

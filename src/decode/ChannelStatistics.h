@@ -1,6 +1,7 @@
 #pragma once
 
-#include <atomic>
+#include "Global/CopyableAtomic.h"
+
 #include <cstdint>
 
 namespace tarn::decode {
@@ -12,7 +13,7 @@ namespace tarn::decode {
 class ChannelStatistics {
 public:
     void addBytes(unsigned long length);
-    void addFrame() { m_frames.fetch_add(1, std::memory_order_relaxed); }
+    void addFrame() { m_counts.frames.fetch_add(1, std::memory_order_relaxed); }
     void reset();
 
     struct Rates {
@@ -24,13 +25,16 @@ public:
     Rates read(std::int64_t nowMs);
 
 private:
-    std::atomic<std::int64_t> m_windowStartMs{0};
-    std::atomic<std::uint32_t> m_bytes{0};
-    std::atomic<std::uint32_t> m_reads{0};
-    std::atomic<std::uint32_t> m_kbps{0};
-    std::atomic<std::uint32_t> m_lastLength{0};
-    std::atomic<std::uint32_t> m_frames{0};
-    std::atomic<std::uint32_t> m_fps{0};
+    struct Counters {
+        CopyableAtomic<std::int64_t> windowStartMs;
+        CopyableAtomic<std::uint32_t> bytes;
+        CopyableAtomic<std::uint32_t> reads;
+        CopyableAtomic<std::uint32_t> kbps;
+        CopyableAtomic<std::uint32_t> lastLength;
+        CopyableAtomic<std::uint32_t> frames;
+        CopyableAtomic<std::uint32_t> fps;
+    };
+    Counters m_counts;
 };
 
 } // namespace tarn::decode

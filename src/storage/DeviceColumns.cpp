@@ -8,24 +8,7 @@
 namespace tarn::storage {
 namespace {
 
-enum DeviceColumn {
-    ColId,
-    ColGroupId,
-    ColName,
-    ColAddress,
-    ColPort,
-    ColCloudId,
-    ColMac,
-    ColUserName,
-    ColPassword,
-    ColAnalogChan,
-    ColDigitalChan,
-    ColAlarmChan,
-    ColDeviceType,
-    ColLoginType,
-    ColVendor,
-    ColAlarmInputChan,
-};
+consteval int deviceColumn(std::string_view name) { return columnIndex(kDeviceColumns, name); }
 
 template <std::size_t N> void readText(const QSqlQuery& row, int column, char (&field)[N])
 {
@@ -57,22 +40,22 @@ QVariantList deviceRowValues(const Tarn_DeviceInfo& device)
 
 void readDeviceRow(const QSqlQuery& row, Tarn_DeviceInfo& device)
 {
-    device.ID = row.value(ColId).toInt();
-    device.GroupID = row.value(ColGroupId).toInt();
-    readText(row, ColName, device.Name);
-    readText(row, ColAddress, device.Address);
-    device.Port = row.value(ColPort).toInt();
-    readText(row, ColCloudId, device.CloudID);
-    readText(row, ColMac, device.MAC);
-    readText(row, ColUserName, device.UserName);
-    readDevicePassword(row.value(ColPassword).toString(), device.Password);
-    device.AnalogChan = row.value(ColAnalogChan).toInt();
-    device.DigitalChan = row.value(ColDigitalChan).toInt();
-    device.AlarmChan = row.value(ColAlarmChan).toInt();
-    device.DeviceType = row.value(ColDeviceType).toInt();
-    device.LoginType = row.value(ColLoginType).toInt();
-    device.Vendor = row.value(ColVendor).toInt();
-    device.AlarmInputChan = row.value(ColAlarmInputChan).toInt();
+    device.ID = row.value(deviceColumn("ID")).toInt();
+    device.GroupID = row.value(deviceColumn("GroupID")).toInt();
+    readText(row, deviceColumn("Name"), device.Name);
+    readText(row, deviceColumn("Address"), device.Address);
+    device.Port = row.value(deviceColumn("Port")).toInt();
+    readText(row, deviceColumn("CloudID"), device.CloudID);
+    readText(row, deviceColumn("MAC"), device.MAC);
+    readText(row, deviceColumn("UserName"), device.UserName);
+    readDevicePassword(row.value(deviceColumn("Password")).toString(), device.Password);
+    device.AnalogChan = row.value(deviceColumn("AnalogChan")).toInt();
+    device.DigitalChan = row.value(deviceColumn("DigitalChan")).toInt();
+    device.AlarmChan = row.value(deviceColumn("AlarmChan")).toInt();
+    device.DeviceType = row.value(deviceColumn("DeviceType")).toInt();
+    device.LoginType = row.value(deviceColumn("LoginType")).toInt();
+    device.Vendor = row.value(deviceColumn("Vendor")).toInt();
+    device.AlarmInputChan = row.value(deviceColumn("AlarmInputChan")).toInt();
 }
 
 void copyStoredDeviceFields(const Tarn_DeviceInfo& from, Tarn_DeviceInfo& to)

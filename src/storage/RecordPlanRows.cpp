@@ -37,27 +37,9 @@ constexpr std::array<SqlColumn, 17> kDeviceColumns{{
     {"AlarmRecordLen", "INTEGER"},
 }};
 
-enum DeviceColumn {
-    ColId,
-    ColDeviceId,
-    ColName,
-    ColAddress,
-    ColPort,
-    ColCloudId,
-    ColMac,
-    ColUserName,
-    ColPassword,
-    ColRecordChannel,
-    ColChannelName,
-    ColStreamType,
-    ColDeviceType,
-    ColLoginType,
-    ColVendorType,
-    ColRecordLen,
-    ColAlarmRecordLen,
-};
+consteval int deviceColumn(std::string_view name) { return columnIndex(kDeviceColumns, name); }
 
-constexpr auto kDeviceValueColumns = std::span(kDeviceColumns).subspan(ColDeviceId);
+constexpr auto kDeviceValueColumns = std::span(kDeviceColumns).subspan(deviceColumn("DeviceID"));
 
 // ID, DeviceID, Channel, WeekDay, PeriodNum, then three columns per period.
 constexpr std::array<SqlColumn, 23> kTimeColumns{{
@@ -112,23 +94,23 @@ QVariantList slotValues(const tagTarn_RecordPlanDevice& record, const QString& s
 tagTarn_RecordPlanDevice readSlot(const QSqlQuery& row)
 {
     tagTarn_RecordPlanDevice record{};
-    record.ID = row.value(ColId).toLongLong();
-    record.DeviceID = row.value(ColDeviceId).toLongLong();
-    setField(record.Name, row.value(ColName).toString());
-    setField(record.Address, row.value(ColAddress).toString());
-    record.Port = row.value(ColPort).toInt();
-    setField(record.CloudID, row.value(ColCloudId).toString());
-    setField(record.MAC, row.value(ColMac).toString());
-    setField(record.UserName, row.value(ColUserName).toString());
-    setField(record.Password, row.value(ColPassword).toString());
-    record.RecordChannel = row.value(ColRecordChannel).toInt();
-    setField(record.ChannelName, row.value(ColChannelName).toString());
-    record.StreamType = row.value(ColStreamType).toInt();
-    record.DeviceType = row.value(ColDeviceType).toInt();
-    record.LoginType = row.value(ColLoginType).toInt();
-    record.VendorType = row.value(ColVendorType).toInt();
-    record.RecordLen = row.value(ColRecordLen).toInt();
-    record.AlarmRecordLen = row.value(ColAlarmRecordLen).toInt();
+    record.ID = row.value(deviceColumn("ID")).toLongLong();
+    record.DeviceID = row.value(deviceColumn("DeviceID")).toLongLong();
+    setField(record.Name, row.value(deviceColumn("Name")).toString());
+    setField(record.Address, row.value(deviceColumn("Address")).toString());
+    record.Port = row.value(deviceColumn("Port")).toInt();
+    setField(record.CloudID, row.value(deviceColumn("CloudID")).toString());
+    setField(record.MAC, row.value(deviceColumn("MAC")).toString());
+    setField(record.UserName, row.value(deviceColumn("UserName")).toString());
+    setField(record.Password, row.value(deviceColumn("Password")).toString());
+    record.RecordChannel = row.value(deviceColumn("RecordChannel")).toInt();
+    setField(record.ChannelName, row.value(deviceColumn("ChannelName")).toString());
+    record.StreamType = row.value(deviceColumn("StreamType")).toInt();
+    record.DeviceType = row.value(deviceColumn("DeviceType")).toInt();
+    record.LoginType = row.value(deviceColumn("LoginType")).toInt();
+    record.VendorType = row.value(deviceColumn("VendorType")).toInt();
+    record.RecordLen = row.value(deviceColumn("RecordLen")).toInt();
+    record.AlarmRecordLen = row.value(deviceColumn("AlarmRecordLen")).toInt();
     return record;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 #include <span>
+#include <string_view>
 
 namespace tarn::storage {
 
@@ -18,6 +19,20 @@ struct SqlColumn {
     const char* name;
     const char* type;
 };
+
+void columnMissingFromTable(); // never defined: reaching it stops the compile
+
+// The position of a named column in its table, found at compile time, so
+// a reader names the column and the table alone holds the order.
+consteval int columnIndex(std::span<const SqlColumn> columns, std::string_view name)
+{
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (std::string_view(columns[i].name) == name)
+            return static_cast<int>(i);
+    }
+    columnMissingFromTable();
+    return -1;
+}
 
 // Statement texts built from a column table. Values are always bound, never
 // pasted: these texts hold only names from the tables and "?" placeholders.

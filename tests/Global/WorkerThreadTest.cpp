@@ -1,3 +1,4 @@
+#include "Global/Clock.h"
 #include "Global/MyIODevice.h"
 #include "Global/MyThread.h"
 #include "Global/TickCount.h"
@@ -105,12 +106,12 @@ TEST(TickCountTest, CountsMillisecondsOfTheMonotonicClockRoundedDown)
         {{5, 999'999'999}, 5'999},
         {{4'000'000'000, 1'000'000}, 4'000'000'000'001},
     };
-    const tarn::MonotonicSource previous = tarn::setMonotonicSource(&fixedClock);
+    const tarn::ClockSources previous = tarn::setClock({.monotonic = &fixedClock});
     for (const Case& c : cases) {
         g_fixedNow = c.now;
         EXPECT_EQ(GetTickCount(), c.expected) << c.now.tv_sec << " s " << c.now.tv_nsec << " ns";
     }
-    tarn::setMonotonicSource(previous);
+    tarn::setClock(previous);
 
     std::int64_t last = GetTickCount();
     for (int i = 0; i < 1000; ++i) {

@@ -3,6 +3,7 @@
 #include "PlaybackHostFixture.h"
 
 #include "../decode/PictureReceiver.h"
+#include "Global/Clock.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/PlaybackDataCenter.h"
@@ -62,7 +63,7 @@ struct Positions {
 };
 
 std::atomic<long> g_clockOffset{0};
-long testClock() { return static_cast<long>(std::time(nullptr)) + g_clockOffset.load(); }
+std::int64_t testClock() { return (std::int64_t{std::time(nullptr)} + g_clockOffset.load()) * 1000; }
 
 // The span from the start of `first` to the end of `last`, under a name for a download.
 Tarn_TimePlayParam spanOf(
@@ -95,7 +96,7 @@ protected:
     void TearDown() override
     {
         PlaybackHostTest::TearDown();
-        CPlaybackSession::SetClock(nullptr);
+        tarn::setClock({});
     }
 
     int status()
@@ -311,7 +312,7 @@ TEST_F(DevicePlaybackTest, ADownloadFolderOf254BytesIsTakenWholeAndALongerOneIsR
 
 TEST_F(DevicePlaybackTest, ADownloadThatLosesItsLinkIsReportedStopped)
 {
-    CPlaybackSession::SetClock(&testClock);
+    tarn::setClock({.wall = &testClock});
     struct Case {
         bool byTime;
         int progress;
@@ -433,12 +434,13 @@ TEST_F(DevicePlaybackTest, ShuttingDownDuringAPictureDeliveryTouchesNothingFreed
     EXPECT_EQ(Tarn_Client_UnInit(), 0);
 }
 
-long fixedClock() { return 1'798'000'000; }
+constexpr long kFixedSeconds = 1'798'000'000;
+std::int64_t fixedClock() { return std::int64_t{kFixedSeconds} * 1000; }
 
 TEST_F(DevicePlaybackTest, DownloadsStartedInOneSecondEachKeepTheirOwnFile)
 {
     // Every start falls into one second, as quick downloads of small files do.
-    CPlaybackSession::SetClock(&fixedClock);
+    tarn::setClock({.wall = &fixedClock});
     startDevice(3, kSeconds);
     const auto files = deviceFiles();
     ASSERT_EQ(files.size(), 3u);
@@ -448,7 +450,7 @@ TEST_F(DevicePlaybackTest, DownloadsStartedInOneSecondEachKeepTheirOwnFile)
             [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_ENDED).size() == i + 1; },
             15s));
     }
-    const QString stem = "Hall_1_" + QDateTime::fromSecsSinceEpoch(fixedClock()).toString("yyyyMMddhhmmss");
+    const QString stem = "Hall_1_" + QDateTime::fromSecsSinceEpoch(kFixedSeconds).toString("yyyyMMddhhmmss");
     const QStringList expected{stem + ".h264", stem + "-2.h264", stem + "-3.h264"};
     QStringList names = downloaded();
     QStringList sorted = expected;

@@ -1,5 +1,6 @@
 #include "RecordingFixture.h"
 
+#include "Global/Clock.h"
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Ping.h"
@@ -51,8 +52,8 @@ void RecordingTest::SetUp()
 {
     AppDirTest::SetUp();
     setPingRunner([](const QString&, const QStringList&, int) { return 0; });
-    record::setRecordClock(
-        [offset = m_clockOffset] { return QDateTime::currentDateTime().addSecs(*offset); });
+    s_clockOffset = 0;
+    tarn::setClock({.wall = &aheadClock});
     devsim::Options options;
     options.port = 0;
     options.password = kPassword;
@@ -75,7 +76,7 @@ void RecordingTest::TearDown()
     Tarn_Client_UnInit();
     m_simulator.reset();
     record::setDiskProbe(nullptr);
-    record::setRecordClock(nullptr);
+    tarn::setClock({});
     setPingRunner(nullptr);
     AppDirTest::TearDown();
 }
@@ -159,7 +160,12 @@ void RecordingTest::loseDevice()
     CGlobalAppData::Instance()->GetLogicMdl()->PushAppMsg(lost);
 }
 
-void RecordingTest::advanceClock(int seconds) { *m_clockOffset += seconds; }
+std::int64_t RecordingTest::aheadClock()
+{
+    return QDateTime::currentMSecsSinceEpoch() + std::int64_t{s_clockOffset} * 1000;
+}
+
+void RecordingTest::advanceClock(int seconds) { s_clockOffset += seconds; }
 
 QString videoCodecName(Codec codec) { return codec == Codec::H264 ? "h264" : "hevc"; }
 

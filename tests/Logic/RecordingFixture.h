@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 class CPlayWndInfo;
@@ -48,7 +49,7 @@ protected:
     bool waitForIndexed(int entries) const;
     // Waits until the file has more than `bytes` bytes.
     static bool waitForFileSize(const QString& path, qint64 bytes);
-    // The record clock runs `seconds` ahead of the system's from now on.
+    // The wall clock runs `seconds` ahead of the system's from now on.
     void advanceClock(int seconds);
     // The window is closed as the handler closes it (request 152).
     void closeWindow(int window = kWindow);
@@ -58,9 +59,11 @@ protected:
     HostRecorder host;
     std::unique_ptr<devsim::Simulator> m_simulator;
     long m_device = 0;
-    std::shared_ptr<std::atomic<int>> m_clockOffset = std::make_shared<std::atomic<int>>(0);
 
 private:
+    // The wall clock the fixture puts in place: the system's plus the offset.
+    static std::int64_t aheadClock();
+    static inline std::atomic<int> s_clockOffset{0};
     static QString* s_h265Source;
 };
 

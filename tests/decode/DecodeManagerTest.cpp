@@ -1,6 +1,6 @@
 #include "decode/DecodeManager.h"
+#include "Global/Clock.h"
 #include "Global/GlobalAppData.h"
-#include "Global/TickCount.h"
 #include "StreamBuilder.h"
 #include "decode/ChannelStatistics.h"
 #include "decode/DecodeChannel.h"
@@ -65,7 +65,7 @@ timespec fakeClock()
 TEST_F(DecodeManagerTest, PasswordPromptIsQueuedOncePerCodeWithinTenSeconds)
 {
     g_nowMs = 100000;
-    const tarn::MonotonicSource previous = tarn::setMonotonicSource(&fakeClock);
+    const tarn::ClockSources previous = tarn::setClock({.monotonic = &fakeClock});
     struct Step {
         std::int64_t afterSeconds;
         long port;
@@ -92,7 +92,7 @@ TEST_F(DecodeManagerTest, PasswordPromptIsQueuedOncePerCodeWithinTenSeconds)
             EXPECT_EQ(msg.lDeviceID, step.code);
         }
     }
-    tarn::setMonotonicSource(previous);
+    tarn::setClock(previous);
     CGlobalAppData::UnInstance();
 }
 

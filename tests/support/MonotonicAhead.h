@@ -4,7 +4,7 @@
 // the system's by what the test has advanced it: time-outs pass without
 // waiting for them.
 
-#include "Global/TickCount.h"
+#include "Global/Clock.h"
 
 #include <atomic>
 #include <chrono>
@@ -16,12 +16,12 @@ namespace tarn::test {
 class MonotonicAhead {
 public:
     MonotonicAhead()
-        : m_previous(tarn::setMonotonicSource(&now))
+        : m_previous(tarn::setClock({&now, tarn::currentClock().wall}))
     {
     }
     ~MonotonicAhead()
     {
-        tarn::setMonotonicSource(m_previous);
+        tarn::setClock(m_previous);
         s_aheadMs = 0;
     }
     MonotonicAhead(const MonotonicAhead&) = delete;
@@ -45,7 +45,7 @@ private:
     }
 
     static inline std::atomic<std::int64_t> s_aheadMs{0};
-    tarn::MonotonicSource m_previous;
+    tarn::ClockSources m_previous;
 };
 
 } // namespace tarn::test
