@@ -4,6 +4,7 @@
 #include "Global/ErrorLogLine.h"
 #include "Global/Log.h"
 #include "Global/MessageFields.h"
+#include "Global/WindowNumbers.h"
 #include "Logic/MonitorRecording.h"
 #include "connection/RealPlaySession.h"
 
@@ -12,9 +13,6 @@
 
 namespace {
 
-constexpr int kWindowClassMask = ~0x3f;
-constexpr int kFirstSubClassBase = 320;
-constexpr int kSecondSubClassBase = 384;
 constexpr int kOpenFailed = -1;
 
 int windowOf(const Logic_Msg& msg) { return static_cast<int>(msg.lParam2); }
@@ -39,17 +37,7 @@ CMonitorMdl::~CMonitorMdl()
     m_sessions.clear();
 }
 
-int CMonitorMdl::GetWndType(int window)
-{
-    switch (window & kWindowClassMask) {
-    case kSecondSubClassBase:
-        return 2;
-    case kFirstSubClassBase:
-        return 1;
-    default:
-        return 0;
-    }
-}
+int CMonitorMdl::GetWndType(int window) { return tarn::wnd::windowClass(window); }
 
 std::string CMonitorMdl::SessionKey(long deviceId, int channel, int third)
 {

@@ -21,10 +21,9 @@
 
 namespace {
 
-constexpr int kFirstPlaybackWindow = 256;
 constexpr std::size_t kFolderBufferBytes = 256;
 
-bool isPlaybackWindow(int window) { return window >= kFirstPlaybackWindow; }
+bool isPlaybackWindow(int window) { return window >= tarn::wnd::kPlaybackFirst; }
 
 CPlayWndInfo* liveWindow(int window)
 {

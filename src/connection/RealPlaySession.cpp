@@ -3,6 +3,7 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/WindowNumbers.h"
 #include "Global/WriteLogThread.h"
 #include "connection/ErrorParser.h"
 #include "connection/SocketInterFace.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kLiveWindowLimit = 448;
 constexpr int kSdkErrorLinkLost = -11206;
 constexpr int kSdkErrorChannelBusy = -12002;
 constexpr int kStopRefused = -100;
@@ -40,13 +40,6 @@ constexpr auto kCloseWait = std::chrono::seconds(2);
 
 std::atomic<CRealPlaySession::LiveWindowCloser> g_liveWindowCloser{nullptr};
 
-// Window classes that stream on a login of their own.
-bool usesFirstSubLogin(int window)
-{
-    return (window >= 394 && window <= 447) || (window >= 320 && window <= 383);
-}
-bool usesSecondSubLogin(int window) { return window >= 384 && window <= 393; }
-
 ISocketInterFace* connectionFor(const Tarn_DeviceInfo& device)
 {
     return ISocketInterFace::CreateObject(
@@ -60,7 +53,7 @@ void sendHost(tagTarn_MsgType type, int code, long p1, int p2, int p3)
 
 void stampWindow(int window)
 {
-    if (window < 0 || window >= kLiveWindowLimit)
+    if (!tarn::wnd::isDecodeChannel(window))
         return;
     if (CPlayWndInfo* info = CGlobalAppData::Instance()->GetPlayWndInfo(window))
         info->SetActiveTime();
@@ -92,11 +85,8 @@ CDecodeChannel* CRealPlaySession::decodeChannel() const
 
 long CRealPlaySession::loginHandleFor(const Tarn_DeviceInfo& device, int windowNumber)
 {
-    int slot = -1;
-    if (usesFirstSubLogin(windowNumber))
-        slot = 0;
-    else if (usesSecondSubLogin(windowNumber))
-        slot = 1;
+    // Window classes 1 and 2 stream on an auxiliary login of their own.
+    const int slot = tarn::wnd::subLogin(windowNumber) - 1;
     if (slot < 0)
         return static_cast<long>(device.LoginID);
     if (device.SubLoginID[slot] > 0)
