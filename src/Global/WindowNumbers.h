@@ -37,7 +37,8 @@ constexpr int subLogin(int number)
 }
 
 static_assert(windowClass(319) == 0 && windowClass(320) == 1 && windowClass(383) == 1);
-static_assert(windowClass(384) == 2 && windowClass(447) == 2 && windowClass(448) == 0 && windowClass(-1) == 0);
+static_assert(
+    windowClass(384) == 2 && windowClass(447) == 2 && windowClass(448) == 0 && windowClass(-1) == 0);
 static_assert(subLogin(319) == 0 && subLogin(320) == 1 && subLogin(383) == 1 && subLogin(384) == 2);
 static_assert(subLogin(393) == 2 && subLogin(394) == 1 && subLogin(447) == 1 && subLogin(448) == 0);
 } // namespace tarn::wnd

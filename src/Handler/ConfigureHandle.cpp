@@ -7,6 +7,7 @@
 #include "Logic/ConfigureMdl.h"
 #include "Praxen.h"
 #include "TarnMessages.h"
+#include "api/TarnErrors.h"
 
 #include "Global/Singleton.h"
 
@@ -23,7 +24,6 @@ constexpr int kBitRateType = 54;
 constexpr int kFrameChangeType = 55;
 constexpr int kDigitalChannelType = 65;
 constexpr int kJsonRequestType = 368;
-constexpr int kRefused = -1;
 
 constexpr int kFourWindows = 4;
 constexpr int kOneWindow = 1;
@@ -188,7 +188,7 @@ int CConfigureHandle::byFunction(LogicMsgId id, long device, int channel, int ty
         // A cut name would name another function.
         const std::size_t length = ::strnlen(function, sizeof msg.szData);
         if (length == sizeof msg.szData)
-            return kRefused;
+            return TARN_CLIENT_ERROR_PARAM;
         std::memcpy(msg.szData, function, length);
     }
     send(msg);
@@ -297,7 +297,7 @@ bool declareSession(long device)
 int CConfigureHandle::getDeviceConfig_V2(long device, int, int type, char* buffer, int, int)
 {
     if (type != kDigitalChannelType || buffer == nullptr || !declareSession(device))
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     auto general = std::make_unique<GENERAL_CONFIG_INFO>();
     Praxen_GetGeneralConfigInfo(general.get(), static_cast<unsigned long>(device));
     return Praxen_GetDigChannelInfo(
@@ -307,7 +307,7 @@ int CConfigureHandle::getDeviceConfig_V2(long device, int, int type, char* buffe
 int CConfigureHandle::setDeviceConfig_V2(long device, int, int type, char* record, int)
 {
     if (type != kDigitalChannelType || record == nullptr || !declareSession(device))
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     return Praxen_SaveDigChannelInfo(
         reinterpret_cast<DIGIT_CHANNEL_CONFIG_INFO*>(record), static_cast<unsigned long>(device));
 }

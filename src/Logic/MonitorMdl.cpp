@@ -6,14 +6,13 @@
 #include "Global/MessageFields.h"
 #include "Global/WindowNumbers.h"
 #include "Logic/MonitorRecording.h"
+#include "api/TarnErrors.h"
 #include "connection/RealPlaySession.h"
 
 #include <QDateTime>
 #include <QString>
 
 namespace {
-
-constexpr int kOpenFailed = -1;
 
 int windowOf(const Logic_Msg& msg) { return static_cast<int>(msg.lParam2); }
 
@@ -155,7 +154,7 @@ void CMonitorMdl::openOnline(const Logic_Msg& msg)
         m_playCheck.add(window, deviceId, channel, streamType);
         setChannelStatus(key, 1, streamType);
     }
-    sendOpenResult(msg, opened ? 0 : kOpenFailed);
+    sendOpenResult(msg, opened ? 0 : TARN_CLIENT_ERROR_PARAM);
     qCDebug(lcLogic) << "CMonitorMdl::HandleOpenVideo() after";
 }
 
