@@ -1,33 +1,12 @@
 #pragma once
 
 #include "Global/CopyableAtomic.h"
+#include "Global/WindowNumbers.h"
 
 #include <QString>
 
 #include <atomic>
 #include <cstdint>
-
-// Window numbers, which are also the numbers of the decode channels that
-// render them.
-namespace tarn::wnd {
-constexpr int kLiveCount = 256;           // 0 to 255: live windows of class 0, there from the start
-constexpr int kPlaybackFirst = 256;       // 256 to 319: playback windows, bound by the host
-constexpr int kPlaybackInitialCount = 64; // playback records numbered 0 to 63 exist from the start
-constexpr int kLiveClass1First = 320;     // 320 to 383: live windows of class 1
-constexpr int kLiveClass2First = 384;     // 384 to 447: live windows of class 2
-constexpr int kDecodeChannelCount = 448;  // one decode channel per window number
-constexpr int kTalkChannel = 490;
-constexpr int kAlarmWindowCount = 9; // alarm windows 0 to 8, a table of their own
-constexpr int kNormalPlaySpeed = 1024;
-
-// The live-view window class of a window number: 1 for 320 to 383, 2 for
-// 384 to 447, 0 otherwise.
-constexpr int windowClass(int number)
-{
-    const int block = number & ~0x3f;
-    return block == kLiveClass1First ? 1 : block == kLiveClass2First ? 2 : 0;
-}
-} // namespace tarn::wnd
 
 enum class EnumPlayStatus : int {
     Idle = 0,

@@ -9,6 +9,7 @@
 #include "TarnMessages.h"
 #include "api/TarnConfigRecords.h"
 #include "connection/ConfigTypeTable.h"
+#include "api/TarnErrors.h"
 
 #include "Global/Singleton.h"
 
@@ -20,7 +21,6 @@ namespace {
 tarn::SingletonSlot<CConfigureHandle> g_configureHandle;
 
 namespace types = tarn::config::type;
-constexpr int kRefused = -1;
 
 constexpr int kFourWindows = 4;
 constexpr int kOneWindow = 1;
@@ -187,7 +187,7 @@ int CConfigureHandle::byFunction(LogicMsgId id, long device, int channel, int ty
         // A cut name would name another function.
         const std::size_t length = ::strnlen(function, sizeof msg.szData);
         if (length == sizeof msg.szData)
-            return kRefused;
+            return TARN_CLIENT_ERROR_PARAM;
         std::memcpy(msg.szData, function, length);
     }
     send(msg);
@@ -296,7 +296,7 @@ bool declareSession(long device)
 int CConfigureHandle::getDeviceConfig_V2(long device, int, int type, char* buffer, int, int)
 {
     if (type != types::kDigitalChannel || buffer == nullptr || !declareSession(device))
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     auto general = std::make_unique<GENERAL_CONFIG_INFO>();
     Praxen_GetGeneralConfigInfo(general.get(), static_cast<unsigned long>(device));
     return Praxen_GetDigChannelInfo(
@@ -306,7 +306,7 @@ int CConfigureHandle::getDeviceConfig_V2(long device, int, int type, char* buffe
 int CConfigureHandle::setDeviceConfig_V2(long device, int, int type, char* record, int)
 {
     if (type != types::kDigitalChannel || record == nullptr || !declareSession(device))
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     return Praxen_SaveDigChannelInfo(
         reinterpret_cast<DIGIT_CHANNEL_CONFIG_INFO*>(record), static_cast<unsigned long>(device));
 }

@@ -5,13 +5,13 @@
 #include "Handler/ConfigureHandle.h"
 #include "Logic/DeviceUpgrades.h"
 #include "TarnMessages.h"
+#include "api/TarnErrors.h"
 
 #include <cstring>
 
 namespace {
 
 constexpr int kRequestSent = 1;
-constexpr int kRefused = -1;
 constexpr long kBatchEndDevice = -1;
 constexpr std::size_t kMaxFileBytes = sizeof(Inner_Msg::szData);
 
@@ -57,7 +57,7 @@ int CConfigureHandle::startDeviceUpgrade(long device, const char* file, int type
 {
     const auto path = travellingPath(file);
     if (!path)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     sendUpgrade(device, *path, type, kind);
     return kRequestSent;
 }
@@ -66,7 +66,7 @@ int CConfigureHandle::startDeviceBatchUpgrade(const char* file, int type, long* 
 {
     const auto path = travellingPath(file);
     if (!path || (count > 0 && devices == nullptr))
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     QList<long> list;
     for (int i = 0; i < count; ++i)
         list.append(devices[i]);

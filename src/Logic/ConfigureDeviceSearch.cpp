@@ -4,6 +4,7 @@
 
 #include "Global/DataCenter.h"
 #include "Logic/ConfigureMdl.h"
+#include "api/TarnErrors.h"
 #include "connection/SocketInterFace.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ constexpr int kMaxFound = 100;
 constexpr unsigned long kSearchWaitMs = 3000;
 constexpr std::uint16_t kDevicePort = 34567;
 constexpr int kSearched = 0;
-constexpr int kFailed = -1;
 
 } // namespace
 
@@ -34,7 +34,7 @@ int runDeviceSearch(CConfigureMdl& module)
             CDataCenter::Instance()->AddSearchDevice(found[static_cast<std::size_t>(i)]);
     }
     Logic_Msg done = module.notification(LogicMsgId::DeviceSearchDone, 0);
-    done.nResult = searched ? kSearched : kFailed;
+    done.nResult = searched ? kSearched : TARN_CLIENT_ERROR_PARAM;
     module.notify(done);
     return 0;
 }

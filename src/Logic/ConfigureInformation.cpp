@@ -6,12 +6,15 @@
 #include "Global/DataCenter.h"
 #include "Global/Log.h"
 #include "Logic/ConfigureMdl.h"
+#include "api/TarnErrors.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/SocketInterFace.h"
 
 #include <QString>
 
 #include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -19,8 +22,6 @@
 namespace tarn::configure {
 namespace {
 
-constexpr int kRefused = -1;
-constexpr int kHandled = 1;
 constexpr int kDeviceWide = -1;
 constexpr int kTranslated = 0;
 
@@ -34,8 +35,14 @@ enum DeviceConfig : long {
 };
 constexpr std::size_t kChannelNamesBytes = sizeof(TQ_CHANNELNAME_CFG);
 constexpr std::size_t kDigitalTourBytes = 265480;
-constexpr std::size_t kScreenDivisionBytes = 2632;
-constexpr std::size_t kScreenDivisionOffset = 8;
+// The device's screen division (configuration 98): only the division is read.
+struct ScreenDivisionRecord {
+    char before[8];
+    std::int32_t division;
+    char after[2620];
+};
+static_assert(sizeof(ScreenDivisionRecord) == 2632);
+static_assert(offsetof(ScreenDivisionRecord, division) == 8);
 constexpr std::size_t kEncodeCheckBytes = 52;
 
 // The fisheye record: its mode word and the lens word a mode sets.
@@ -173,7 +180,7 @@ int byFunction(CConfigureMdl& module, Logic_Msg& msg, bool read)
     answer.nParam2 = function;
     answer.nParam3 = result;
     module.notify(answer);
-    return kHandled;
+    return TARN_CLIENT_OK;
 }
 
 // A request that fills the caller's record: its session and device, or
@@ -252,10 +259,10 @@ int handleSetFishEye(CConfigureMdl& module, Logic_Msg& msg)
         FishEyeRecord record{};
         // A record that could not be read is not written back.
         if (readConfig(*link, kFishEye, kDeviceWide, &record, sizeof record) < 1)
-            return kRefused;
+            return TARN_CLIENT_ERROR_PARAM;
         record.lens = lensOf(msg.nParam2, record);
         if (writeConfig(*link, kFishEye, kDeviceWide, &record, sizeof record) < 1)
-            return kRefused;
+            return TARN_CLIENT_ERROR_PARAM;
     }
     module.acknowledge(msg, 0);
     return 0;
@@ -291,11 +298,11 @@ int handleCacheChannelNames(CConfigureMdl& module, Logic_Msg& msg)
 {
     const auto link = linkOf(static_cast<long>(msg.lDeviceID), LONG_MIN);
     if (!link)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     TQ_CHANNELNAME_CFG names{};
     static_assert(sizeof names == kChannelNamesBytes);
     if (readConfig(*link, kChannelNames, kDeviceWide, &names, sizeof names) < 1)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     CDataCenter::Instance()->SetDevChannelName(static_cast<unsigned long>(msg.lDeviceID), names);
     module.acknowledge(msg, 0);
     return 0;
@@ -305,24 +312,24 @@ int handleDigitalTour(CConfigureMdl&, Logic_Msg& msg)
 {
     const auto link = linkOf(static_cast<long>(msg.lDeviceID));
     if (!link || msg.pBuf1 == nullptr)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     const int channel = static_cast<int>(msg.lParam1);
     const long result = msg.nMsgID == LogicMsgId::GetDigitalTour
         ? readConfig(*link, kDigitalTour, channel, msg.pBuf1, kDigitalTourBytes)
         : writeConfig(*link, kDigitalTour, channel, msg.pBuf1, kDigitalTourBytes);
-    return result < 1 ? kRefused : kHandled;
+    return result < 1 ? TARN_CLIENT_ERROR_PARAM : TARN_CLIENT_OK;
 }
 
 int handleGetScreenDivision(CConfigureMdl& module, Logic_Msg& msg)
 {
     const auto link = linkOf(static_cast<long>(msg.lDeviceID));
     if (!link)
-        return kRefused;
-    auto record = std::make_unique<unsigned char[]>(kScreenDivisionBytes);
-    if (readConfig(*link, kScreenDivision, kDeviceWide, record.get(), kScreenDivisionBytes) < 1)
-        return kRefused;
-    std::memcpy(&msg.nParam2, record.get() + kScreenDivisionOffset, sizeof msg.nParam2);
-    module.acknowledge(msg, kHandled);
+        return TARN_CLIENT_ERROR_PARAM;
+    auto record = std::make_unique<ScreenDivisionRecord>();
+    if (readConfig(*link, kScreenDivision, kDeviceWide, record.get(), sizeof *record) < 1)
+        return TARN_CLIENT_ERROR_PARAM;
+    msg.nParam2 = record->division;
+    module.acknowledge(msg, TARN_CLIENT_OK);
     return 0;
 }
 
@@ -330,7 +337,7 @@ int handleEncodeCheck(CConfigureMdl& module, Logic_Msg& msg)
 {
     const long deviceId = static_cast<long>(msg.lDeviceID);
     if (CDataCenter::Instance()->GetDevcInfo(deviceId) == nullptr)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     if (CDataCenter::Instance()->GetDevStatus(deviceId) == DEV_STATUS_OFFLINE)
         return module.waitForLogin(msg);
     // The check's answer is not used: the live view opens on the acknowledgement.
@@ -338,7 +345,7 @@ int handleEncodeCheck(CConfigureMdl& module, Logic_Msg& msg)
         unsigned char record[kEncodeCheckBytes] = {};
         readConfig(*link, kEncodeCheck, msg.nParam1, record, sizeof record);
     }
-    return kRefused;
+    return TARN_CLIENT_ERROR_PARAM;
 }
 
 } // namespace tarn::configure

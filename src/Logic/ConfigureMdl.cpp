@@ -3,6 +3,7 @@
 #include "Global/Log.h"
 #include "Global/MessageFields.h"
 #include "Logic/TransferCallbacks.h"
+#include "api/TarnErrors.h"
 #include "connection/DeviceConfigSession.h"
 
 #include <QString>
@@ -22,14 +23,13 @@ using tarn::configure::handleSetDeviceConfig;
 
 std::atomic<CConfigureMdl*> g_running{nullptr};
 
-constexpr int kRefused = -1;
 constexpr int kCleared = 1;
 
 // Login answers after which a kept request goes on.
 constexpr int kLoggedIn = 1;
 constexpr int kLoggedInAlready = 100;
 
-int refuse(CConfigureMdl&, Logic_Msg&) { return kRefused; }
+int refuse(CConfigureMdl&, Logic_Msg&) { return TARN_CLIENT_ERROR_PARAM; }
 
 int clearSession(CConfigureMdl& module, Logic_Msg& msg)
 {
@@ -138,12 +138,12 @@ void CConfigureMdl::pause(std::chrono::milliseconds length)
 int CConfigureMdl::DealWithOneRequest(Logic_Msg& msg)
 {
     const RequestRow* row = findRequest(msg.nMsgID);
-    return row != nullptr ? row->handle(*this, msg) : kRefused;
+    return row != nullptr ? row->handle(*this, msg) : TARN_CLIENT_ERROR_PARAM;
 }
 
 int CConfigureMdl::DealWithOneNotify(Logic_Msg& msg)
 {
-    return msg.nMsgID == LogicMsgId::DeviceSearch ? runDeviceSearch(*this) : kRefused;
+    return msg.nMsgID == LogicMsgId::DeviceSearch ? runDeviceSearch(*this) : TARN_CLIENT_ERROR_PARAM;
 }
 
 int CConfigureMdl::DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request)
@@ -159,7 +159,7 @@ int CConfigureMdl::DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request)
 void CConfigureMdl::resumeAfterLogin(const Logic_Msg& answer, Logic_Msg& kept)
 {
     if (answer.nResult != kLoggedIn && answer.nResult != kLoggedInAlready) {
-        acknowledge(kept, kRefused);
+        acknowledge(kept, TARN_CLIENT_ERROR_PARAM);
         return;
     }
     if (!resumable(kept.nMsgID))
@@ -176,7 +176,7 @@ void CConfigureMdl::resumeAfterLogin(const Logic_Msg& answer, Logic_Msg& kept)
 int CConfigureMdl::waitForLogin(const Logic_Msg& request)
 {
     if (m_resuming)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     Logic_Msg login = request;
     login.nMsgID = LogicMsgId::LoginDevice;
     login.nMsgKind = LogicMsgKind::Request;

@@ -4,6 +4,7 @@
 
 #include "Global/DataCenter.h"
 #include "Logic/ConfigureMdl.h"
+#include "api/TarnErrors.h"
 #include "connection/SocketInterFace.h"
 
 #include <array>
@@ -14,8 +15,7 @@
 namespace tarn::configure {
 namespace {
 
-constexpr int kFailed = -1;
-constexpr int kHandled = 0;
+constexpr int kCommandDone = 0; // the acknowledgement of a command the device carried out
 
 // Fixed second and third parameters of the preset and tour commands.
 constexpr std::int64_t kPresetP2 = 2;
@@ -113,17 +113,17 @@ int handlePtz(CConfigureMdl& module, Logic_Msg& msg)
     CDataCenter& data = *CDataCenter::Instance();
     const std::optional<Tarn_DeviceInfo> record = data.DevcInfoCopy(deviceId);
     if (row == nullptr || !record)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     if (row->waitsForLogin && data.GetDevStatus(deviceId) == DEV_STATUS_OFFLINE)
         return module.waitForLogin(msg);
     const long login = static_cast<long>(record->LoginID);
     if (!row->waitsForLogin && login < 1)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     ISocketInterFace* connection
         = ISocketInterFace::CreateObject(static_cast<tagTarn_DeviceType>(record->DeviceType),
             static_cast<tagTarn_DeviceVendor>(record->Vendor));
     if (connection == nullptr)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
 
     PtzCall call = row->build(msg);
     const int command = msg.nParam2;
@@ -134,14 +134,14 @@ int handlePtz(CConfigureMdl& module, Logic_Msg& msg)
         Logic_Msg report = module.notification(LogicMsgId::PtzCommandDone, deviceId);
         report.nParam1 = msg.nParam1;
         report.nParam2 = command;
-        report.nParam3 = done ? 1 : kFailed;
+        report.nParam3 = done ? 1 : TARN_CLIENT_ERROR_PARAM;
         report.lParam2 = report.nParam3;
         module.notify(report);
     }
     if (!done)
-        return kFailed;
-    module.acknowledge(msg, kHandled);
-    return kHandled;
+        return TARN_CLIENT_ERROR_PARAM;
+    module.acknowledge(msg, kCommandDone);
+    return CProcessBase::kAnsweredHere;
 }
 
 } // namespace tarn::configure

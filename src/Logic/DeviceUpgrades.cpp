@@ -3,6 +3,7 @@
 #include "Global/DataCenter.h"
 #include "Global/Log.h"
 #include "Logic/ConfigureAnswers.h"
+#include "api/TarnErrors.h"
 #include "connection/HostAddress.h"
 #include "kostra.h"
 
@@ -16,7 +17,6 @@ namespace tarn::configure {
 namespace {
 
 constexpr int kUnknownDeviceKind = 100;
-constexpr int kFailed = -1;
 constexpr int kFullValue = 100;
 constexpr long kNoUpgradeHandle = -1;
 constexpr int kUnresolvedAddress = 100;
@@ -93,13 +93,13 @@ int DeviceUpgrades::start(const Logic_Msg& msg)
         // its own kind as failed. Another kind keeps its marker.
         Logic_Msg unknown = toApplication(LogicMsgId::UpgradeProgress, deviceId);
         unknown.nParam1 = kind == kUpgradeBatchItem ? kind : kUnknownDeviceKind;
-        unknown.nParam4 = kind == kUpgradeBatchItem ? kFailed : 0;
+        unknown.nParam4 = kind == kUpgradeBatchItem ? TARN_CLIENT_ERROR_PARAM : 0;
         unknown.lParam1 = kNoUpgradeHandle;
         send(m_module, unknown);
         return 0;
     }
     if (device->LoginID < 1) {
-        notify(deviceId, kNoUpgradeHandle, 0, kUpgradeEnded, kFailed);
+        notify(deviceId, kNoUpgradeHandle, 0, kUpgradeEnded, TARN_CLIENT_ERROR_PARAM);
         return 0;
     }
     const UpgradeLogin login = loginFor(*device);
@@ -108,11 +108,11 @@ int DeviceUpgrades::start(const Logic_Msg& msg)
     if (!login.resolved) {
         data.ChangeDevcInfo(deviceId, [](Tarn_DeviceInfo& d) { d.LastError = kUnresolvedAddress; });
         // Reported, so that a batch goes on past it.
-        notify(deviceId, kNoUpgradeHandle, 0, kUpgradeEnded, kFailed);
+        notify(deviceId, kNoUpgradeHandle, 0, kUpgradeEnded, TARN_CLIENT_ERROR_PARAM);
         return 0;
     }
     if (login.handle <= 0) {
-        notify(deviceId, kNoUpgradeHandle, 0, kUpgradeEnded, kFailed);
+        notify(deviceId, kNoUpgradeHandle, 0, kUpgradeEnded, TARN_CLIENT_ERROR_PARAM);
         return 0;
     }
     data.ChangeDevcInfo(deviceId, [&](Tarn_DeviceInfo& d) { d.UpgradeLoginID = login.handle; });
@@ -131,7 +131,7 @@ int DeviceUpgrades::start(const Logic_Msg& msg)
             m_logins[upgrade] = login.handle;
     }
     if (upgrade > 0) {
-        notify(deviceId, upgrade, 0, kUpgradeStarted, kFailed);
+        notify(deviceId, upgrade, 0, kUpgradeStarted, TARN_CLIENT_ERROR_PARAM);
         return 0;
     }
     const int error = KOSTRA_GetLastError();

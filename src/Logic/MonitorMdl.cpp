@@ -4,18 +4,15 @@
 #include "Global/ErrorLogLine.h"
 #include "Global/Log.h"
 #include "Global/MessageFields.h"
+#include "Global/WindowNumbers.h"
 #include "Logic/MonitorRecording.h"
+#include "api/TarnErrors.h"
 #include "connection/RealPlaySession.h"
 
 #include <QDateTime>
 #include <QString>
 
 namespace {
-
-constexpr int kWindowClassMask = ~0x3f;
-constexpr int kFirstSubClassBase = 320;
-constexpr int kSecondSubClassBase = 384;
-constexpr int kOpenFailed = -1;
 
 int windowOf(const Logic_Msg& msg) { return static_cast<int>(msg.lParam2); }
 
@@ -39,17 +36,7 @@ CMonitorMdl::~CMonitorMdl()
     m_sessions.clear();
 }
 
-int CMonitorMdl::GetWndType(int window)
-{
-    switch (window & kWindowClassMask) {
-    case kSecondSubClassBase:
-        return 2;
-    case kFirstSubClassBase:
-        return 1;
-    default:
-        return 0;
-    }
-}
+int CMonitorMdl::GetWndType(int window) { return tarn::wnd::windowClass(window); }
 
 std::string CMonitorMdl::SessionKey(long deviceId, int channel, int third)
 {
@@ -167,7 +154,7 @@ void CMonitorMdl::openOnline(const Logic_Msg& msg)
         m_playCheck.add(window, deviceId, channel, streamType);
         setChannelStatus(key, 1, streamType);
     }
-    sendOpenResult(msg, opened ? 0 : kOpenFailed);
+    sendOpenResult(msg, opened ? 0 : TARN_CLIENT_ERROR_PARAM);
     qCDebug(lcLogic) << "CMonitorMdl::HandleOpenVideo() after";
 }
 

@@ -7,6 +7,7 @@
 #include "Global/RecordFolders.h"
 #include "Logic/DiskSpace.h"
 #include "Logic/MonitorMdl.h"
+#include "api/TarnErrors.h"
 #include "connection/RealPlaySession.h"
 #include "storage/RecordIndex.h"
 
@@ -26,9 +27,6 @@ constexpr int kSecondsPerMinute = 60;
 constexpr int kEmptyDiskListPauseSeconds = 1;
 constexpr int kAlarmOpenPauseSeconds = 2;
 constexpr long kAlarmOpenShiftSeconds = 1;
-constexpr int kFailed = -1;
-constexpr int kAnsweredHere = 0;
-constexpr int kAnsweredOne = 1;
 
 // The names alarm recordings get by alarm type; translatable.
 constexpr std::array<const char*, 9> kAlarmTypeNames{QT_TRANSLATE_NOOP("QThread", "Video Loss"),
@@ -130,7 +128,7 @@ int MonitorRecording::handle(Logic_Msg& msg)
     case LogicMsgId::StopAlarmRecord:
         return stopAlarm(msg);
     default:
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     }
 }
 
@@ -152,27 +150,27 @@ int MonitorRecording::startManual(const Logic_Msg& msg)
     const auto device = static_cast<long>(msg.lDeviceID);
     CRealPlaySession* session = sessionOf(device, msg.nParam1, 0);
     if (!session || session->recordings().manual.on)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     const bool started = session->StartLocalRecord(0, folderOf(msg).constData());
     CDataCenter::Instance()->SetLocalRecord(tarn::record::manualRecordKey(device, msg.nParam1), started);
     if (!started)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     noteBegun(*session, LiveRecordingKind::Manual);
     startCheck();
     acknowledge(msg);
-    return kAnsweredHere;
+    return CProcessBase::kAnsweredHere;
 }
 
 int MonitorRecording::stopManual(const Logic_Msg& msg)
 {
     CRealPlaySession* session = sessionOf(static_cast<long>(msg.lDeviceID), msg.nParam1, 0);
     if (!session || !session->recordings().manual.on)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     // Finished first: the answer's handler reads whether the camera still
     // records, and the finished notification goes ahead of the answer.
     finish(*session, LiveRecordingKind::Manual, RecordEnd::Stopped);
     acknowledge(msg);
-    return kAnsweredHere;
+    return CProcessBase::kAnsweredHere;
 }
 
 bool MonitorRecording::hasRecordDiskWithRoom()
@@ -192,15 +190,15 @@ bool MonitorRecording::hasRecordDiskWithRoom()
 int MonitorRecording::startPlan(const Logic_Msg& msg)
 {
     if (!hasRecordDiskWithRoom())
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     const auto device = static_cast<long>(msg.lDeviceID);
     const int window = msg.nParam2;
     CRealPlaySession* session = sessionOf(device, msg.nParam1, CMonitorMdl::GetWndType(window));
     if (!session)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     if (session->recordings().plan.on) {
         if (session->m_windowNumber == window)
-            return kFailed;
+            return TARN_CLIENT_ERROR_PARAM;
         qCDebug(lcLogic) << "pSession->StopRecord() 0";
         finish(*session, LiveRecordingKind::Plan, RecordEnd::Stopped);
         session->m_windowNumber = window;
@@ -208,11 +206,11 @@ int MonitorRecording::startPlan(const Logic_Msg& msg)
     qCDebug(lcLogic) << "pSession->StartRecord" << session->m_windowNumber << window;
     sendHost(TARN_DEVICE_PLAN_RECORD_STARTING, device, msg.nParam1, window);
     if (!session->StartRecord(0, folderOf(msg).constData()))
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     noteBegun(*session, LiveRecordingKind::Plan);
     startCheck();
     acknowledge(msg);
-    return kAnsweredHere;
+    return CProcessBase::kAnsweredHere;
 }
 
 int MonitorRecording::stopPlan(const Logic_Msg& msg)
@@ -220,12 +218,12 @@ int MonitorRecording::stopPlan(const Logic_Msg& msg)
     const auto device = static_cast<long>(msg.lDeviceID);
     CRealPlaySession* session = sessionOf(device, msg.nParam1, 0);
     if (!session || !session->recordings().plan.on)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     qCDebug(lcLogic) << "pSession->StopRecord() 9";
     finish(*session, LiveRecordingKind::Plan, RecordEnd::Stopped);
     sendHost(TARN_DEVICE_PLAN_RECORD_STOPPED, device, msg.nParam1, -1);
     acknowledge(msg);
-    return kAnsweredHere;
+    return CProcessBase::kAnsweredHere;
 }
 
 int MonitorRecording::stopAllPlans()
@@ -236,7 +234,7 @@ int MonitorRecording::stopAllPlans()
             finish(*session, LiveRecordingKind::Plan, RecordEnd::Stopped);
         }
     }
-    return kAnsweredOne;
+    return TARN_CLIENT_OK;
 }
 
 int MonitorRecording::registerAlarm(const Logic_Msg& msg)
@@ -245,7 +243,7 @@ int MonitorRecording::registerAlarm(const Logic_Msg& msg)
     CRealPlaySession* session = sessionOf(deviceId, msg.nParam1, 0);
     const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(deviceId);
     if (!session || !device || !session->GetRecordState())
-        return kAnsweredHere;
+        return CProcessBase::kAnsweredHere;
     TQ_RECORD_INFO record{};
     record.DevID = deviceId;
     record.Type = registeredAlarmType(msg.nParam2);
@@ -258,7 +256,7 @@ int MonitorRecording::registerAlarm(const Logic_Msg& msg)
         std::memcpy(record.FilePath, path.c_str(), path.size());
     record.Provider = device->Vendor;
     CStorageManager::Instance()->WriteRecordFile(record, QString::fromLocal8Bit(path.c_str()));
-    return kAnsweredHere;
+    return CProcessBase::kAnsweredHere;
 }
 
 int MonitorRecording::startAlarm(const Logic_Msg& msg)
@@ -278,7 +276,7 @@ int MonitorRecording::startAlarm(const Logic_Msg& msg)
         end += kAlarmOpenShiftSeconds;
     }
     if (session.recordings().alarm.on)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     const QString name = QStringLiteral("%1_%2.avi")
                              .arg(alarmTypeName(msg.nParam2),
                                  tarn::record::recordTimeText(QDateTime::fromSecsSinceEpoch(start)));
@@ -287,7 +285,7 @@ int MonitorRecording::startAlarm(const Logic_Msg& msg)
         = session.StartDevAlarmRecord(0, folder.constData(), name.toUtf8().constData(), start, end);
     if (started)
         noteBegun(session, LiveRecordingKind::Alarm);
-    return started ? kAnsweredOne : kFailed;
+    return started ? TARN_CLIENT_OK : TARN_CLIENT_ERROR_PARAM;
 }
 
 int MonitorRecording::stopAlarm(const Logic_Msg& msg)
@@ -296,12 +294,12 @@ int MonitorRecording::stopAlarm(const Logic_Msg& msg)
         = CMonitorMdl::SessionKey(static_cast<long>(msg.lDeviceID), msg.nParam1, msg.nParam3);
     auto found = m_module.m_sessions.find(key);
     if (found == m_module.m_sessions.end() || !found->second->recordings().alarm.on)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     finish(*found->second, LiveRecordingKind::Alarm, RecordEnd::Cut);
     finishAll(*found->second, RecordEnd::Stopped);
     found->second->CloseVideo(nullptr, nullptr, 0);
     m_module.m_sessions.erase(found);
-    return kAnsweredHere;
+    return CProcessBase::kAnsweredHere;
 }
 
 void MonitorRecording::finishAll(CRealPlaySession& session, RecordEnd end)

@@ -19,7 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto kPictureLook = 20ms;
-constexpr int kSnapshotFailed = -1;
 // A login answers 100 when it logged the device in and 1 when it was online.
 constexpr int kLoginDone = 100;
 constexpr int kAlreadyOnline = 1;
@@ -42,7 +41,7 @@ int CMonitorMdl::handleSnapshot(Logic_Msg& msg, bool mayLogin)
     }
     // Every snapshot is answered, so that the application side keeps no
     // request for ever; only a taken one reaches the host.
-    acknowledge(msg, takeSnapshot(msg) ? 0 : kSnapshotFailed);
+    acknowledge(msg, takeSnapshot(msg) ? 0 : TARN_CLIENT_ERROR_PARAM);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "Global/RecordData.h"
 #include "Logic/RecordMdl.h"
 #include "Logic/RecordingReport.h"
+#include "api/TarnErrors.h"
 #include "connection/PlaybackSession.h"
 
 #include <cstring>
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kRefused = -1;
 constexpr auto kDiskListWait = std::chrono::seconds(1);
 constexpr int kStoppedOnRequest = -1; // p3 of the host's stop message
 
@@ -72,16 +72,16 @@ int CPlayBackMdl::HandleStartClip(Logic_Msg& msg)
     const std::string_view folderText = tarn::msg::clipFolderOf(msg);
     const QByteArray folder(folderText.data(), static_cast<int>(folderText.size()));
     if (folder.isEmpty() || !recordDiskHasRoom())
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     const unsigned playId = tarn::msg::playIdOf(msg);
     const std::optional<ClipTarget> target = clipTarget(playId, msg.nParam2);
     const SessionPtr session = target ? controlledSession(playId, msg.nParam2, true) : nullptr;
     if (!session)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     // A clip that runs ends as any other: finished, indexed and reported.
     finishClip(*session);
     sendHost(TARN_DEVICE_PLAN_RECORD_STARTING, *target, target->window);
-    return session->StartRecord(0, folder.constData()) ? 0 : kRefused;
+    return session->StartRecord(0, folder.constData()) ? 0 : TARN_CLIENT_ERROR_PARAM;
 }
 
 int CPlayBackMdl::HandleStopClip(Logic_Msg& msg)
@@ -90,7 +90,7 @@ int CPlayBackMdl::HandleStopClip(Logic_Msg& msg)
     const std::optional<ClipTarget> target = clipTarget(playId, msg.nParam2);
     const SessionPtr session = target ? controlledSession(playId, msg.nParam2, true) : nullptr;
     if (!session || !finishClip(*session))
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     sendHost(TARN_DEVICE_PLAN_RECORD_STOPPED, *target, kStoppedOnRequest);
     acknowledge(msg, 0);
     return 0;

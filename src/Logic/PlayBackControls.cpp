@@ -5,6 +5,7 @@
 #include "Global/GlobalAppData.h"
 #include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
+#include "api/TarnErrors.h"
 #include "connection/PlaybackSession.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kRefused = -1;
 constexpr int kStepped = -1; // a successful step is acknowledged so; the application reads no result
 constexpr int kStepRefused = 1;
 
@@ -54,7 +54,7 @@ int CPlayBackMdl::HandlePauseOrSeek(Logic_Msg& msg)
     const unsigned playId = static_cast<unsigned>(msg.nParam1);
     const SessionPtr session = controlledSession(playId, msg.nParam2, false);
     if (!session)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     if (msg.nMsgID == LogicMsgId::PausePlayback) {
         if (!session->PausePlayback(false))
             return 1;
@@ -72,7 +72,7 @@ int CPlayBackMdl::HandlePauseOrSeek(Logic_Msg& msg)
         done = session->SetTimeSeekPose(position, info.get(), restart);
     }
     if (!done)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     recordPlayHandle(session->DecodeChannelNumber(), session->PlayHandle());
     acknowledge(msg, 0);
     return 0;
@@ -82,7 +82,7 @@ int CPlayBackMdl::HandleStep(Logic_Msg& msg)
 {
     const SessionPtr session = controlledSession(tarn::msg::playIdOf(msg), msg.nParam2, true);
     if (!session)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     bool stepped = false;
     switch (msg.nMsgID) {
     case LogicMsgId::PlaybackFaster:

@@ -4,6 +4,7 @@
 #include "Global/GlobalAppData.h"
 #include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
+#include "api/TarnErrors.h"
 #include "connection/PlaybackSession.h"
 
 #include <QString>
@@ -15,7 +16,6 @@ namespace {
 constexpr int kStartedAck = 0;
 constexpr int kBusy = 2;
 constexpr int kUnknownDevice = 5;
-constexpr int kRefused = -1;
 constexpr int kStoppedByHost = -2;
 constexpr int kDownloading = 4;
 constexpr int kDownloaded = 5;
@@ -177,14 +177,14 @@ int CPlayBackMdl::HandleStartPlayback(Logic_Msg& msg)
         return startByFile(msg, mode);
     if (mode == PlaybackByTime || mode == DownloadByTime)
         return startByTime(msg, mode);
-    return kRefused;
+    return TARN_CLIENT_ERROR_PARAM;
 }
 
 int CPlayBackMdl::startByFile(Logic_Msg& msg, PlaybackMode mode)
 {
     const auto info = CPlaybackDataCenter::Instance()->GetSerielPlayInfo(static_cast<unsigned>(msg.nParam1));
     if (!info)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     const long device = static_cast<long>(info->lDeviceID);
     if (CDataCenter::Instance()->GetDevcInfo(device) == nullptr)
         return kUnknownDevice;
@@ -195,8 +195,8 @@ int CPlayBackMdl::startByFile(Logic_Msg& msg, PlaybackMode mode)
         // One download of a camera at a time: a second one would restart the
         // running session without stopping it.
         if ((byTime && byTime->IsRunning()) || (same && same->IsRunning())) {
-            sendDownloadEnded(
-                TARN_WINDOW_DOWNLOAD_FILE_ENDED, device, info->nChannel, kRefused, currentPath(*info));
+            sendDownloadEnded(TARN_WINDOW_DOWNLOAD_FILE_ENDED, device, info->nChannel,
+                TARN_CLIENT_ERROR_PARAM, currentPath(*info));
             return kBusy;
         }
     }
@@ -206,7 +206,7 @@ int CPlayBackMdl::startByFile(Logic_Msg& msg, PlaybackMode mode)
     const long handle = session->StartPlaybackByFile(
         download, info.get(), msg.lDeviceID != 0, 0, download ? tarn::msg::downloadPathOf(msg) : nullptr);
     if (handle <= 0)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     recordPlayHandle(info->nWnd, handle);
     // The next file of a series plays at the speed the host chose for the window.
     if (!download)
@@ -220,7 +220,7 @@ int CPlayBackMdl::startByTime(Logic_Msg& msg, PlaybackMode mode)
 {
     const auto info = CPlaybackDataCenter::Instance()->GetTimePlayInfo(static_cast<unsigned>(msg.nParam1));
     if (!info)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     const long device = static_cast<long>(info->lDeviceID);
     if (CDataCenter::Instance()->GetDevcInfo(device) == nullptr)
         return kUnknownDevice;
@@ -231,14 +231,15 @@ int CPlayBackMdl::startByTime(Logic_Msg& msg, PlaybackMode mode)
         = download ? FindPlaybackSession(SessionKey(device, info->nChannel, DownloadByFile)) : nullptr;
     const SessionPtr session = sessionFor(SessionKey(device, info->nChannel, mode));
     if ((byFile && byFile->IsRunning()) || session->IsRunning()) {
-        sendDownloadEnded(TARN_WINDOW_DOWNLOAD_TIME_ENDED, device, info->nChannel, kRefused, second);
+        sendDownloadEnded(
+            TARN_WINDOW_DOWNLOAD_TIME_ENDED, device, info->nChannel, TARN_CLIENT_ERROR_PARAM, second);
         return kBusy;
     }
     const QByteArray name = second.toLocal8Bit();
     const long handle = session->StartPlaybackByTime(
         download, info.get(), 0, tarn::msg::downloadPathOf(msg), name.constData());
     if (handle <= 0)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     recordPlayHandle(info->nWnd, handle);
     acknowledge(msg, kStartedAck);
     return 0;
@@ -254,7 +255,7 @@ int CPlayBackMdl::stopByFile(Logic_Msg& msg, PlaybackMode mode)
 {
     const auto info = CPlaybackDataCenter::Instance()->GetSerielPlayInfo(static_cast<unsigned>(msg.nParam1));
     if (!info)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     const bool download = mode == DownloadByFile;
     const long device = download ? static_cast<long>(info->lDeviceID) : static_cast<long>(msg.lParam3);
     const int channel = download ? info->nChannel : msg.nParam4;
@@ -262,7 +263,7 @@ int CPlayBackMdl::stopByFile(Logic_Msg& msg, PlaybackMode mode)
     const std::string key = SessionKey(device, channel, mode);
     const SessionPtr session = FindPlaybackSession(key);
     if (!session)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     finishClip(*session);
     if (session->StopPlayback() && download)
         sendDownloadEnded(
@@ -276,13 +277,13 @@ int CPlayBackMdl::stopByTime(Logic_Msg& msg)
 {
     const auto info = CPlaybackDataCenter::Instance()->GetTimePlayInfo(static_cast<unsigned>(msg.nParam1));
     if (!info)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     const long device = static_cast<long>(info->lDeviceID);
     const bool playback = info->nWnd > 0;
     const std::string key = SessionKey(device, info->nChannel, playback ? PlaybackByTime : DownloadByTime);
     const SessionPtr session = FindPlaybackSession(key);
     if (!session)
-        return kRefused;
+        return TARN_CLIENT_ERROR_PARAM;
     if (playback) {
         finishClip(*session);
         session->StopPlayback();

@@ -43,7 +43,7 @@ void CProcessBase::requestStop()
 }
 
 int CProcessBase::DispatchMsg(Logic_Msg&) { return 0; }
-int CProcessBase::DealWithOneRequest(Logic_Msg&) { return 0; }
+int CProcessBase::DealWithOneRequest(Logic_Msg&) { return kAnsweredHere; }
 int CProcessBase::DealWithOneNotify(Logic_Msg&) { return 0; }
 int CProcessBase::DealWithOneResponse(Logic_Msg&, Logic_Msg&) { return 0; }
 
@@ -117,7 +117,7 @@ void CProcessBase::HandleByKind(Logic_Msg& msg)
     }
     case LogicMsgKind::Request: {
         const int result = DealWithOneRequest(msg);
-        if (result != 0 && m_parent) {
+        if (result != kAnsweredHere && m_parent) {
             Logic_Msg ack;
             CreateMsgAck(msg, ack, result);
             m_parent->PushMsg(ack);

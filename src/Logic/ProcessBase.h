@@ -31,6 +31,9 @@ class CProcessBase : public QThread {
 public:
     // How long StopThread(-1) waits for the thread.
     static constexpr int kDefaultStopLimitMs = 5000;
+    // What a request handler returns when it has answered the request itself,
+    // or will answer it later: no automatic acknowledgement follows.
+    static constexpr int kAnsweredHere = 0;
 
     // `parent` receives automatic acknowledgements and everything sent without
     // a target; the router is its own parent. With `dispatchAll` every message

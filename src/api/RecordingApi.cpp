@@ -21,10 +21,9 @@
 
 namespace {
 
-constexpr int kFirstPlaybackWindow = 256;
 constexpr std::size_t kFolderBufferBytes = 256;
 
-bool isPlaybackWindow(int window) { return window >= kFirstPlaybackWindow; }
+bool isPlaybackWindow(int window) { return window >= tarn::wnd::kPlaybackFirst; }
 
 CPlayWndInfo* liveWindow(int window)
 {
@@ -272,10 +271,9 @@ int Tarn_Client_GetAlarmSettings(int window, AlarmSettings* out)
 {
     if (!tarn::api::started())
         return tarn::api::kNotStarted;
-    constexpr int kNoRecordOrWindow = -2;
     const CPlayWndInfo* info = liveWindow(window);
     if (info == nullptr || out == nullptr)
-        return kNoRecordOrWindow;
+        return TARN_CLIENT_ERROR_DEVICE_NOTEXIST; // no record, or no such live window
     out->DevID = static_cast<std::int32_t>(info->GetDeviceID());
     out->Channel = info->GetChannel();
     const std::optional<AlarmSettings> stored = CAlarmData::Instance()->find(out->DevID, out->Channel);

@@ -4,6 +4,7 @@
 #include "Global/Log.h"
 #include "Praxen.h"
 #include "api/TarnConfigRecords.h"
+#include "api/TarnErrors.h"
 #include "connection/CarShapeDocument.h"
 #include "connection/DeviceAbility.h"
 #include "connection/DeviceConfigSession.h"
@@ -49,10 +50,6 @@ constexpr unsigned long kExtendedStorage = 184; // a 4-byte int: 1 or 2 record t
 constexpr int kExtendedStorageWaitMs = 2000;
 constexpr std::size_t kAbilityNameBytes = 120;
 
-constexpr int kNoSession = -1;
-constexpr int kNoDevice = -2;
-constexpr int kNotOnline = -3;
-
 // What the callbacks need of the device record, copied so that no pointer
 // into the data store's cache outlives the lookup.
 struct OnlineDevice {
@@ -66,15 +63,15 @@ struct OnlineDevice {
 std::variant<OnlineDevice, int> reachDevice(void* user, bool mustBeOnline = true)
 {
     if (user == nullptr)
-        return kNoSession;
+        return TARN_CLIENT_ERROR_PARAM;
     const long id = static_cast<const CDeviceConfigSession*>(user)->devId;
     CDataCenter& data = *CDataCenter::Instance();
     const std::optional<Tarn_DeviceInfo> record = data.DevcInfoCopy(id);
     if (!record)
-        return kNoDevice;
+        return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
     const OnlineDevice device{id, record->LoginID, record->Vendor};
     if (device.login <= 0 || (mustBeOnline && data.GetDevStatus(id) != DEV_STATUS_ONLINE))
-        return kNotOnline;
+        return TARN_CLIENT_ERROR_NOT_LOGIN;
     return device;
 }
 
@@ -210,7 +207,7 @@ int GetParmCallFunc(
     }
     ISocketInterFace* connection = connectionOf(device);
     if (connection == nullptr)
-        return kNotOnline;
+        return TARN_CLIENT_ERROR_NOT_LOGIN;
     const long result = readWholeConfig(*connection, static_cast<long>(device.login), device.id,
         static_cast<long>(config), channel, buffer, size, 1);
     if (returned != nullptr)
@@ -226,7 +223,7 @@ int SaveParmCallFunc(unsigned long config, int channel, char* buffer, void* size
     const OnlineDevice& device = std::get<OnlineDevice>(reached);
     ISocketInterFace* connection = connectionOf(device);
     if (connection == nullptr)
-        return kNotOnline;
+        return TARN_CLIENT_ERROR_NOT_LOGIN;
     const auto bytes = static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(size));
     if (config == kCarShapeStore)
         return bytes < sizeof(tagTarn_CarShapeDetect) ? -1 : storeCarShape(device, channel, buffer);

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstring>
 
 using tarn::config::sessionDevice;
@@ -24,10 +25,16 @@ constexpr int kPingReadWaitMs = 1000;
 constexpr int kPassThroughWaitMs = 20000;
 constexpr int kUploadKind = 8;
 
-// The device's network settings: its gateway's four bytes at kGatewayOffset.
+// The device's network settings (configuration 20): the gateway is all
+// this session reads of them.
 constexpr unsigned long kNetworkConfig = 20;
-constexpr std::size_t kNetworkConfigBytes = 144;
-constexpr std::size_t kGatewayOffset = 72;
+struct NetworkConfigRecord {
+    unsigned char before[72];
+    unsigned char gateway[4]; // the address's bytes, first octet first
+    unsigned char after[68];
+};
+static_assert(sizeof(NetworkConfigRecord) == 144);
+static_assert(offsetof(NetworkConfigRecord, gateway) == 72);
 constexpr std::size_t kPingAddressBytes = sizeof(tagTarn_PingAddress);
 
 constexpr const char* kSensorQuery = "OPSensorGet";
@@ -52,13 +59,13 @@ bool hasSecondLens(std::int64_t login, int channel)
 // The gateway the device uses, as a dotted text; nothing when it cannot be read.
 std::optional<std::string> gatewayOf(std::int64_t login)
 {
-    unsigned char network[kNetworkConfigBytes] = {};
+    NetworkConfigRecord network{};
     unsigned long length = 0;
-    if (KOSTRA_GetDevConfig(login, kNetworkConfig, -1, reinterpret_cast<char*>(network), sizeof network,
+    if (KOSTRA_GetDevConfig(login, kNetworkConfig, -1, reinterpret_cast<char*>(&network), sizeof network,
             &length, kPingReadWaitMs)
         < 1)
         return std::nullopt;
-    const unsigned char* gateway = network + kGatewayOffset;
+    const unsigned char* gateway = network.gateway;
     return QString("%1.%2.%3.%4")
         .arg(gateway[0])
         .arg(gateway[1])

@@ -2,6 +2,7 @@
 // enable switch ("LostConetLogEnable"), the log itself ("GetIpcLog") and a
 // reset by camera ("ResetIpcLostLog").
 
+#include "api/TarnErrors.h"
 #include "connection/ConfigSessionDevice.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/JsonReply.h"
@@ -19,7 +20,6 @@ constexpr int kResetCommand = 4022;
 constexpr int kReadWaitMs = 8000;
 constexpr int kStoreWaitMs = 4000;
 constexpr int kReplyBytes = 655360;
-constexpr int kFailed = -1;
 
 // A reply document that parsed and says success; nothing otherwise.
 std::optional<Json::Value> answered(const char* reply, int result)
@@ -48,27 +48,27 @@ int CDeviceConfigSession::GetLostConetLogInfo(tagTarn_LostConetLogInfoAll* recor
 {
     const auto device = sessionDevice(devId);
     if (!device || record == nullptr)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     const auto enabled = fetch(device->login, "LostConetLogEnable", tarn::config::kDocumentFetch);
     if (!enabled)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     const auto on = tarn::config::readLostLogSwitch(*enabled);
     if (!on)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     record->enabled = *on ? 1 : 0;
     if (record->enabled == 0)
         return 1;
     const auto log = fetch(device->login, "GetIpcLog", kLogCommand);
     if (!log)
-        return kFailed;
-    return tarn::config::readLostLog(*log, *record) ? 1 : kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
+    return tarn::config::readLostLog(*log, *record) ? 1 : TARN_CLIENT_ERROR_PARAM;
 }
 
 int CDeviceConfigSession::SetLostConetLogInfo(tagTarn_LostConetLogInfoAll* record)
 {
     const auto device = sessionDevice(devId);
     if (!device || record == nullptr)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     Json::Value document(Json::objectValue);
     document["IpcLogEnable"] = record->enabled;
     return tarn::config::storeDocument(
@@ -79,7 +79,7 @@ int CDeviceConfigSession::ResetLostConetLogInfo(tagTarn_LostConetDevInfo* record
 {
     const auto device = sessionDevice(devId);
     if (!device || record == nullptr)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     Json::Value document(Json::objectValue);
     document["MacAddr"] = std::string(tarn::config::fieldText(record->macAddr, sizeof record->macAddr));
     return tarn::config::storeDocument(

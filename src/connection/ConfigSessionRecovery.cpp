@@ -19,7 +19,6 @@ namespace {
 constexpr int kQuestionReplyBytes = 1 << 20;
 constexpr int kCheckReplyBytes = 1024;
 constexpr std::size_t kMaxParameterBytes = 64 * 1024;
-constexpr int kJsonError = -1;
 
 // The checks whose result is the device's verdict.
 constexpr std::string_view kChecks[]
@@ -69,7 +68,7 @@ int CDeviceConfigSession::GetRestorePwdInfo(tagTarn_RestorePwdInfo* record)
         return result;
     const auto answer = answerOf(reply.get(), kQuestionReplyBytes);
     if (!answer)
-        return kJsonError;
+        return tarn::config::kRecoveryAnswerUnreadable;
     if (!tarn::config::isRecoveryQuestion(target.operation))
         return result;
     if (record->data == nullptr)
@@ -93,7 +92,7 @@ int CDeviceConfigSession::SetRestorePwdInfo(tagTarn_RestorePwdInfo* record)
         if (check != target.operation)
             continue;
         const auto answer = answerOf(reply, sizeof reply);
-        return answer ? tarn::config::recoveryVerdict(*answer) : kJsonError;
+        return answer ? tarn::config::recoveryVerdict(*answer) : tarn::config::kRecoveryAnswerUnreadable;
     }
     return result;
 }

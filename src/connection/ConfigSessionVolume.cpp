@@ -2,6 +2,7 @@
 // documents "fVideo.VolumeIn" (input) and "fVideo.Volume" (output); the
 // device's capability flags say which of them it has.
 
+#include "api/TarnErrors.h"
 #include "connection/ConfigSessionDevice.h"
 #include "connection/DeviceConfigSession.h"
 #include "connection/JsonReply.h"
@@ -21,7 +22,6 @@ constexpr int kFetchWaitMs = 8000;
 constexpr int kStoreWaitMs = 5000;
 constexpr int kReplyBytes = 1024;
 constexpr int kVolumeBase = 100;
-constexpr int kFailed = -1;
 
 struct Direction {
     std::size_t flag;
@@ -52,11 +52,11 @@ int fetchEntry(std::int64_t login, const char* document, tagTarn_VolumeEntry& en
     if (KOSTRA_GetDevConfig_JsonV2(
             login, document, tarn::config::kDocumentFetch, -1, reply, sizeof reply, &length, kFetchWaitMs)
         < 1)
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     const auto text = tarn::config::replyText(reply, sizeof reply);
     const auto answer = text ? tarn::config::parseJson(*text) : std::nullopt;
     if (!answer || !answer->isObject())
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     const int result = tarn::config::replyResult(*answer);
     if (result != 1)
         return result;
@@ -69,7 +69,7 @@ int fetchEntry(std::int64_t login, const char* document, tagTarn_VolumeEntry& en
     reader.text("AudioMode", entry.AudioMode, sizeof entry.AudioMode);
     reader.integer("LeftVolume", entry.LeftVolume);
     reader.integer("RightVolume", entry.RightVolume);
-    return reader.ok() ? 1 : kFailed;
+    return reader.ok() ? 1 : TARN_CLIENT_ERROR_PARAM;
 }
 
 int storeEntry(std::int64_t login, const char* document, const tagTarn_VolumeEntry& entry)
@@ -89,7 +89,7 @@ int CDeviceConfigSession::GetDevVolume(int channel, tagTarn_ALL_Volume* record)
 {
     const auto device = sessionDevice(devId);
     if (!device || record == nullptr || !oneChannelCamera(*device))
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     tagTarn_SystemFunction function{};
     if (const int result = Praxen_GetSystemFunction(&function, deviceKey(), channel); result < 0)
         return result;
@@ -103,18 +103,18 @@ int CDeviceConfigSession::GetDevVolume(int channel, tagTarn_ALL_Volume* record)
             return result;
         record->*direction.valid = 1;
     }
-    return any ? kVolumeBase + record->output[0].LeftVolume : kFailed;
+    return any ? kVolumeBase + record->output[0].LeftVolume : TARN_CLIENT_ERROR_PARAM;
 }
 
 int CDeviceConfigSession::SetDeviceVolume(tagTarn_ALL_Volume* record)
 {
     const auto device = sessionDevice(devId);
     if (!device || record == nullptr || !oneChannelCamera(*device))
-        return kFailed;
+        return TARN_CLIENT_ERROR_PARAM;
     tagTarn_SystemFunction function{};
     if (const int result = Praxen_GetSystemFunction(&function, deviceKey(), -1); result < 0)
         return result;
-    int result = kFailed;
+    int result = TARN_CLIENT_ERROR_PARAM;
     for (const Direction& direction : kDirections) {
         if (function.flag[direction.flag] == 0)
             continue;

@@ -7,18 +7,15 @@
 #include "Global/DataCenter.h"
 #include "connection/DeviceAbilities.h"
 #include "connection/SocketInterFace.h"
+#include "connection/SystemInfoRecord.h"
 
 #include "kostra.h"
 
-#include <array>
 #include <optional>
 #include <vector>
 
 namespace {
 
-constexpr long kConfigSystemInfo = 9;
-constexpr std::size_t kSystemInfoBytes = 229;
-constexpr std::size_t kAcrossTalkMarkAt = 204;
 constexpr int kAllChannels = -1;
 constexpr int kAbilityBytes = 65536;
 constexpr int kAbilityWaitMs = 3000;
@@ -37,12 +34,8 @@ bool CDevControlSession::IsSupportTalkIpc(int channel)
     if (connection == nullptr || CDataCenter::Instance()->GetDevStatus(devId) != DEV_STATUS_ONLINE)
         return false;
     const auto login = static_cast<long>(device.LoginID);
-    std::array<char, kSystemInfoBytes> info{};
-    unsigned long returned = 0;
-    if (connection->GetDevConfig(
-            login, 0, kConfigSystemInfo, kAllChannels, info.data(), info.size(), returned, 0)
-            < 1
-        || info[kAcrossTalkMarkAt] == 0 || channel < 0)
+    SystemInfoRecord info{};
+    if (readSystemInfo(*connection, login, info) < 1 || info.acrossTalkMark == 0 || channel < 0)
         return false;
     std::vector<char> text(kAbilityBytes, '\0');
     int length = 0;

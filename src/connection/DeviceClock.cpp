@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -18,19 +20,27 @@ constexpr int kSameZoneToleranceMinutes = 3;
 constexpr int kSecondsPerMinute = 60;
 constexpr int kDaylightShiftSeconds = 3600;
 
-// Where the location record keeps what the clock needs.
-constexpr std::size_t kClockOffset = 0;
-constexpr std::size_t kDstSwitchOffset = 136;
-constexpr std::size_t kDstStartOffset = 144;
-constexpr std::size_t kDstEndOffset = 168;
-static_assert(kDstEndOffset + sizeof(tagTarn_DSTPoint) == kLocationRecordBytes);
+// What the location record keeps for the clock.
+struct LocationFields {
+    SDK_SYSTEM_TIME clock;
+    char between[104];
+    std::int32_t dstSwitch; // not 0 when the device keeps daylight saving
+    char gap[4];
+    tagTarn_DSTPoint dstStart;
+    tagTarn_DSTPoint dstEnd;
+};
+static_assert(sizeof(LocationFields) == kLocationRecordBytes);
+static_assert(offsetof(LocationFields, clock) == 0);
+static_assert(offsetof(LocationFields, dstSwitch) == 136);
+static_assert(offsetof(LocationFields, dstStart) == 144);
+static_assert(offsetof(LocationFields, dstEnd) == 168);
 static_assert(sizeof(DeviceTimeFields) == sizeof(SDK_SYSTEM_TIME));
 
-template <typename T> T readAt(const LocationRecord& record, std::size_t offset)
+LocationFields fieldsOf(const LocationRecord& record)
 {
-    T value{};
-    std::memcpy(&value, record.data() + offset, sizeof value);
-    return value;
+    LocationFields fields{};
+    std::memcpy(&fields, record.data(), sizeof fields);
+    return fields;
 }
 
 const char* const kStampFormat = "yyyyMMdd hhmmss dddd";
@@ -60,15 +70,16 @@ bool inFixedDatePeriod(const tagTarn_DSTPoint& start, const tagTarn_DSTPoint& en
 
 bool inDaylightSaving(const LocationRecord& location)
 {
-    if (readAt<std::int32_t>(location, kDstSwitchOffset) == 0)
+    const LocationFields fields = fieldsOf(location);
+    if (fields.dstSwitch == 0)
         return false;
-    const auto clock = readAt<SDK_SYSTEM_TIME>(location, kClockOffset);
+    const SDK_SYSTEM_TIME& clock = fields.clock;
     const QDateTime deviceNow(
         QDate(clock.year, clock.month, clock.day), QTime(clock.hour, clock.minute, clock.second), Qt::UTC);
     if (!deviceNow.isValid())
         return false;
-    const auto start = readAt<tagTarn_DSTPoint>(location, kDstStartOffset);
-    const auto end = readAt<tagTarn_DSTPoint>(location, kDstEndOffset);
+    const tagTarn_DSTPoint& start = fields.dstStart;
+    const tagTarn_DSTPoint& end = fields.dstEnd;
     if (start.nWeek == DstFixedDate)
         return inFixedDatePeriod(start, end, deviceNow);
     return isInWeekDay(start, end, deviceNow);
@@ -98,7 +109,9 @@ DeviceClockPlan planDeviceClock(
     DeviceClockPlan plan;
     if (std::abs(localOffset - deviceOffsetMinutes) <= kSameZoneToleranceMinutes) {
         plan.localTime = true;
-        plan.time = readAt<DeviceTimeFields>(location, kClockOffset);
+        // The device's clock, field for field as the device keeps it.
+        const LocationFields fields = fieldsOf(location);
+        std::memcpy(&plan.time, &fields.clock, sizeof plan.time);
         const std::tm local = localBrokenDown(now);
         const std::int32_t weekday = plan.time[3];
         copyCivilFields(

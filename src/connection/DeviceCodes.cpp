@@ -3,6 +3,8 @@
 #include <QtEndian>
 
 #include <array>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -27,8 +29,13 @@ constexpr std::array kAlarmEvents{
     EventRow{42, AlarmEvent42},
 };
 
-constexpr unsigned long kEventOffset = 4;
-constexpr unsigned long kEventEnd = kEventOffset + sizeof(qint32);
+// The start of a device's alarm message: the event is all that is read.
+struct AlarmMessageHead {
+    qint32 before;
+    qint32 event; // little-endian
+};
+static_assert(sizeof(AlarmMessageHead) == 8);
+static_assert(offsetof(AlarmMessageHead, event) == 4);
 
 struct LanguageRow {
     const char* name;
@@ -69,9 +76,11 @@ std::optional<long> alarmCodeOfMessage(int type, const char* buffer, unsigned lo
 {
     if (type == DeviceMessageSecond)
         return AlarmSecondKind;
-    if (type != DeviceMessageAlarm || buffer == nullptr || length < kEventEnd)
+    if (type != DeviceMessageAlarm || buffer == nullptr || length < sizeof(AlarmMessageHead))
         return std::nullopt;
-    const qint32 event = qFromLittleEndian<qint32>(buffer + kEventOffset);
+    AlarmMessageHead head{};
+    std::memcpy(&head, buffer, sizeof head);
+    const qint32 event = qFromLittleEndian(head.event);
     for (const EventRow& row : kAlarmEvents) {
         if (row.event == event)
             return row.code;

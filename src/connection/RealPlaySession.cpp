@@ -3,22 +3,23 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/WindowNumbers.h"
 #include "Global/WriteLogThread.h"
 #include "connection/ErrorParser.h"
 #include "connection/SocketInterFace.h"
+#include "connection/SystemInfoRecord.h"
 #include "decode/DecodeChannel.h"
 #include "decode/DecodeManager.h"
 
 #include <QDateTime>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <cstddef>
+#include <cstdint>
 #include <thread>
 
 namespace {
 
-constexpr int kLiveWindowLimit = 448;
 constexpr int kSdkErrorLinkLost = -11206;
 constexpr int kSdkErrorChannelBusy = -12002;
 constexpr int kStopRefused = -100;
@@ -26,26 +27,23 @@ constexpr int kStopRefused = -100;
 // Cameras of these vendors may have two sensors: their system information
 // says so, and the sensor rates give the original rate of the picture.
 constexpr int kTwoSensorVendors[] = {0, 8, 9, 10};
-constexpr long kConfigSystemInfo = 9;
-constexpr std::size_t kSystemInfoBytes = 229;
-constexpr std::size_t kTwoSensorMarkAt = 174;
 constexpr long kConfigSensorRates = 145;
-constexpr std::size_t kSensorRateBytes = 264;
-constexpr std::size_t kOriginalRateAt = 32;
-constexpr int kAllChannels = -1;
 constexpr long kConfigOk = 1;
+
+// The parts of the sensor rates (configuration 145) this session reads.
+struct SensorRateRecord {
+    char before[32];
+    std::int32_t originalRate; // the picture's rate before the two sensors are joined
+    char after[228];
+};
+static_assert(sizeof(SensorRateRecord) == 264);
+static_assert(offsetof(SensorRateRecord, originalRate) == 32);
+
 constexpr int kWindowLooks = 5;
 constexpr auto kWindowLookPause = std::chrono::milliseconds(5);
 constexpr auto kCloseWait = std::chrono::seconds(2);
 
 std::atomic<CRealPlaySession::LiveWindowCloser> g_liveWindowCloser{nullptr};
-
-// Window classes that stream on a login of their own.
-bool usesFirstSubLogin(int window)
-{
-    return (window >= 394 && window <= 447) || (window >= 320 && window <= 383);
-}
-bool usesSecondSubLogin(int window) { return window >= 384 && window <= 393; }
 
 ISocketInterFace* connectionFor(const Tarn_DeviceInfo& device)
 {
@@ -60,7 +58,7 @@ void sendHost(tagTarn_MsgType type, int code, long p1, int p2, int p3)
 
 void stampWindow(int window)
 {
-    if (window < 0 || window >= kLiveWindowLimit)
+    if (!tarn::wnd::isDecodeChannel(window))
         return;
     if (CPlayWndInfo* info = CGlobalAppData::Instance()->GetPlayWndInfo(window))
         info->SetActiveTime();
@@ -92,11 +90,8 @@ CDecodeChannel* CRealPlaySession::decodeChannel() const
 
 long CRealPlaySession::loginHandleFor(const Tarn_DeviceInfo& device, int windowNumber)
 {
-    int slot = -1;
-    if (usesFirstSubLogin(windowNumber))
-        slot = 0;
-    else if (usesSecondSubLogin(windowNumber))
-        slot = 1;
+    // Window classes 1 and 2 stream on an auxiliary login of their own.
+    const int slot = tarn::wnd::subLogin(windowNumber) - 1;
     if (slot < 0)
         return static_cast<long>(device.LoginID);
     if (device.SubLoginID[slot] > 0)
@@ -207,20 +202,12 @@ bool CRealPlaySession::twoSensorFlag(
     if (device.DeviceType == Tarn_DeviceCamera
         && std::find(std::begin(kTwoSensorVendors), std::end(kTwoSensorVendors), device.Vendor)
             != std::end(kTwoSensorVendors)) {
-        std::array<char, kSystemInfoBytes> info{};
-        unsigned long returned = 0;
-        if (socket.GetDevConfig(
-                m_loginHandle, 0, kConfigSystemInfo, kAllChannels, info.data(), info.size(), returned, 0)
-                == kConfigOk
-            && info[kTwoSensorMarkAt] != 0) {
-            std::array<char, kSensorRateBytes> rates{};
-            if (socket.GetDevConfig(
-                    m_loginHandle, 0, kConfigSensorRates, 0, rates.data(), rates.size(), returned, 0)
-                == kConfigOk) {
-                int32_t originalRate = 0;
-                std::memcpy(&originalRate, rates.data() + kOriginalRateAt, sizeof originalRate);
-                channel.SetOrgRate(originalRate);
-                twoSensors = originalRate != 0;
+        SystemInfoRecord info{};
+        if (readSystemInfo(socket, m_loginHandle, info) == kConfigOk && info.twoSensorMark != 0) {
+            SensorRateRecord rates{};
+            if (readDeviceConfig(socket, m_loginHandle, kConfigSensorRates, 0, rates) == kConfigOk) {
+                channel.SetOrgRate(rates.originalRate);
+                twoSensors = rates.originalRate != 0;
             }
         }
     }

@@ -11,7 +11,6 @@ namespace {
 constexpr std::size_t kQuestionSlotBytes = 256;
 constexpr std::size_t kQuestionSlots = 2;
 constexpr std::size_t kCodeOffset = sizeof(std::int32_t);
-constexpr int kJsonError = -1;
 
 // What the caller's data buffer receives of an answer; false when the
 // answer has the wrong shape (a JSON error).
@@ -138,7 +137,10 @@ bool isRecoveryQuestion(std::string_view operation)
     return false;
 }
 
-int recoveryVerdict(const Json::Value& answer) { return json::intMember(answer, "Ret").value_or(kJsonError); }
+int recoveryVerdict(const Json::Value& answer)
+{
+    return json::intMember(answer, "Ret").value_or(kRecoveryAnswerUnreadable);
+}
 
 int readRecoveryAnswer(std::string_view operation, const Json::Value& answer, char* data)
 {
@@ -148,12 +150,12 @@ int readRecoveryAnswer(std::string_view operation, const Json::Value& answer, ch
             continue;
         const Json::Value* payload = json::member(answer, operation);
         if (!answer.isObject() || !objectOrAbsent(payload))
-            return kJsonError;
+            return kRecoveryAnswerUnreadable;
         if (!question.read(payload != nullptr && payload->isObject() ? *payload : kAbsent, data))
-            return kJsonError;
+            return kRecoveryAnswerUnreadable;
         return recoveryVerdict(answer);
     }
-    return kJsonError;
+    return kRecoveryAnswerUnreadable;
 }
 
 } // namespace tarn::config

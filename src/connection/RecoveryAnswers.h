@@ -18,6 +18,10 @@ inline constexpr std::size_t kMaxCodeChars = 2048;
 // The most an answer writes into the data buffer: a code's size and its text.
 inline constexpr std::size_t kRecoveryDataBytes = sizeof(std::int32_t) + kMaxCodeChars + 1;
 
+// What the readers below give for an answer of the wrong shape or without an
+// integer "Ret".
+inline constexpr int kRecoveryAnswerUnreadable = -1;
+
 // Whether `operation` is a question whose answer is read back.
 bool isRecoveryQuestion(std::string_view operation);
 

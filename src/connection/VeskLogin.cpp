@@ -15,6 +15,7 @@
 
 #include <QStringList>
 
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -36,7 +37,14 @@ constexpr int kCloudNotBound = -11609; // a cloud login that the device's accoun
 constexpr int kMinChannels = 1;
 constexpr int kMaxChannels = 128;
 constexpr std::size_t kTextBytes = 64;
-constexpr std::size_t kStatusTextOffset = 168;
+// The part of the device record's status block a login writes: the
+// firmware version the device reported, terminated within its field.
+struct StatusBlockLayout {
+    unsigned char before[168];
+    char firmware[kTextBytes];
+};
+static_assert(sizeof(StatusBlockLayout) == kTarnDeviceStatusBlockSize);
+static_assert(offsetof(StatusBlockLayout, firmware) == 168);
 constexpr long kRefusedUserError = -11314;
 
 constexpr int kAbilityCommand = 1360;
@@ -182,9 +190,10 @@ void writeReplyTexts(
     if (reply.sProductModel[0] != '\0')
         copyText(out.LoginReply, reply.sProductModel);
     if (out.StatusBlock && reply.sSoftwareVersion[0] != '\0') {
-        const std::size_t length = strnlen(reply.sSoftwareVersion, kTextBytes - 1);
-        std::memset(out.StatusBlock + kStatusTextOffset, 0, kTextBytes);
-        std::memcpy(out.StatusBlock + kStatusTextOffset, reply.sSoftwareVersion, length);
+        unsigned char* firmware = out.StatusBlock + offsetof(StatusBlockLayout, firmware);
+        const std::size_t length = strnlen(reply.sSoftwareVersion, sizeof(StatusBlockLayout::firmware) - 1);
+        std::memset(firmware, 0, sizeof(StatusBlockLayout::firmware));
+        std::memcpy(firmware, reply.sSoftwareVersion, length);
     }
 }
 

@@ -123,7 +123,7 @@ void CDecodeManager::NeedPasswordCallback(long port, long code, void* user)
 
 void CDecodeManager::OnNeedPasswordCallback(long port, long code)
 {
-    if (port < 0 || port >= kMaxChannels)
+    if (!validWindow(static_cast<int>(port)))
         return;
     const std::int64_t nowSecond = GetTickCount() / kMsPerSecond;
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Global/Singleton.h"
+#include "Global/WindowNumbers.h"
 #include "decode/DecodeVendor.h"
 
 #include <array>
@@ -17,8 +18,8 @@ class CDecodeChannel;
 // handed out stays valid while the library runs.
 class CDecodeManager {
 public:
-    static constexpr int kMaxChannels = 448;
-    static constexpr int kTalkPort = 490;
+    static constexpr int kMaxChannels = tarn::wnd::kDecodeChannelCount;
+    static constexpr int kTalkPort = tarn::wnd::kTalkChannel;
     static constexpr int kFreePortFlags = 64;
 
     // The process-wide manager, made on first use.
@@ -87,7 +88,7 @@ private:
         std::int64_t lastSecond = 0;
     };
 
-    static bool validWindow(int port) { return port >= 0 && port < kMaxChannels; }
+    static bool validWindow(int port) { return tarn::wnd::isDecodeChannel(port); }
 
     std::mutex m_tableMutex;
     std::array<std::unique_ptr<CDecodeChannel>, kMaxChannels> m_channels;

@@ -2,6 +2,7 @@
 
 #include "Global/Log.h"
 #include "Global/TickCount.h"
+#include "Global/WindowNumbers.h"
 
 #include "OrbelParser.h"
 #include "Talvo.h"
@@ -14,8 +15,8 @@ constexpr unsigned long kLiveSourceBytes = 2048000;
 constexpr unsigned long kDisplayPictures = 8;
 constexpr int kDefaultDrawWidth = 1920;
 constexpr int kDefaultDrawHeight = 1080;
-constexpr long kLastLivePort = 255;
-constexpr long kLastPlaybackPort = 319;
+constexpr long kLastLivePort = tarn::wnd::kLiveCount - 1;
+constexpr long kLastPlaybackPort = tarn::wnd::kLiveClass1First - 1;
 
 } // namespace
 
