@@ -8,8 +8,8 @@
 #include "Praxen.h"
 #include "TarnMessages.h"
 #include "api/TarnConfigRecords.h"
-#include "connection/ConfigTypeTable.h"
 #include "api/TarnErrors.h"
+#include "connection/ConfigTypeTable.h"
 
 #include "Global/Singleton.h"
 
