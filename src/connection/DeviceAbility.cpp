@@ -54,7 +54,6 @@ public:
         copyText(m_data + offset, width, text);
         return true;
     }
-    std::size_t size() const { return m_size; }
 
 private:
     char* m_data;
