@@ -76,7 +76,6 @@ public:
 private:
     explicit AviRecorder(std::unique_ptr<AviFile> file);
     Result written(bool ok, bool video);
-    void refreshHeader(bool video);
 
     std::unique_ptr<AviFile> m_file;
     StreamCounts m_counts;

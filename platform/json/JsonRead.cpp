@@ -55,13 +55,6 @@ std::optional<std::int32_t> toInt(const Json::Value& value)
     return std::nullopt;
 }
 
-std::optional<std::uint32_t> toUInt(const Json::Value& value)
-{
-    if (value.isUInt())
-        return value.asUInt();
-    return std::nullopt;
-}
-
 std::optional<double> toNumber(const Json::Value& value)
 {
     if (value.isNumeric() && !value.isBool())

@@ -39,7 +39,6 @@ std::optional<Json::Value> parseObject(std::string_view text, const ParseOptions
 // a boolean is true or false only.
 std::optional<std::int32_t> toInt(const Json::Value& value);
 std::optional<std::int64_t> toInt64(const Json::Value& value);
-std::optional<std::uint32_t> toUInt(const Json::Value& value);
 std::optional<double> toNumber(const Json::Value& value);
 std::optional<bool> toBool(const Json::Value& value);
 // true/false, or an integer read as a flag (non-zero is true)

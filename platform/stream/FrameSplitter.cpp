@@ -102,11 +102,7 @@ FrameSplitter::Check FrameSplitter::checkFrameAt(std::size_t pos, TsfHeader& hea
     return Check::Valid;
 }
 
-void FrameSplitter::skip(std::size_t count)
-{
-    m_begin += count;
-    m_skipped += count;
-}
+void FrameSplitter::skip(std::size_t count) { m_begin += count; }
 
 std::optional<Frame> FrameSplitter::next()
 {

@@ -51,7 +51,6 @@ public:
     void reset();
 
     std::size_t pendingBytes() const { return m_end - m_begin; }
-    std::uint64_t skippedBytes() const { return m_skipped; }
 
 private:
     enum class Check { Valid, NeedMore, Invalid };
@@ -62,7 +61,6 @@ private:
     std::size_t m_begin = 0; // first byte not yet returned or skipped
     std::size_t m_end = 0;   // one past the last byte taken
     std::size_t m_maxPending;
-    std::uint64_t m_skipped = 0;
     // How far the payload of the video frame waiting at m_scannedFrame has
     // been searched for frame starts, so a long frame is searched once.
     std::size_t m_scannedFrame = SIZE_MAX;

@@ -25,7 +25,6 @@ public:
     bool faster();
     bool slower();
     void normalSpeed() { m_speedSteps = 0; }
-    int speedSteps() const { return m_speedSteps; }
     // The next picture is due at once, and the rhythm starts from it.
     void restart() { m_last.reset(); }
 

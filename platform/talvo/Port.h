@@ -99,7 +99,6 @@ public:
 
     // Sound: the flag and the volume; samples go to the sound output.
     void setSound(bool on);
-    bool soundOn() const { return m_soundOn; }
     void setVolume(unsigned short volume) { m_volume = volume; }
     unsigned short volume() const { return m_volume; }
 

@@ -137,24 +137,6 @@ std::shared_ptr<MediaSource> Device::source(int channel, int stream, std::string
     return source;
 }
 
-void Device::stopStreams(Peer& peer)
-{
-    for (auto& [id, choice] : peer.streams) {
-        if (!choice.started)
-            continue;
-        std::shared_ptr<MediaSource> source;
-        {
-            std::lock_guard lock(m_sourcesMutex);
-            const auto it = m_sources.find({choice.channel, choice.stream});
-            if (it != m_sources.end())
-                source = it->second;
-        }
-        if (source)
-            source->unsubscribe(peer.link.get(), id);
-        choice.started = false;
-    }
-}
-
 int Device::openListener(const std::string& address, int port, std::string& error)
 {
     sockaddr_in local{};

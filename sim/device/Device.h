@@ -140,8 +140,6 @@ public:
     // The shared source of a channel's stream, made on first use; null with
     // the reason when its feed cannot be made.
     std::shared_ptr<MediaSource> source(int channel, int stream, std::string& error);
-    // Takes the peer's started streams off their sources.
-    void stopStreams(Peer& peer);
     void dropAll();
     void setSilent(bool silent);
     // Closes every link a little later, as a rebooting device does.

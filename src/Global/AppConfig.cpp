@@ -46,8 +46,6 @@ const SettingRow& row(AppSetting setting)
 
 const char* appSettingKey(AppSetting setting) { return row(setting).key; }
 
-const char* appSettingDefault(AppSetting setting) { return row(setting).defaultValue; }
-
 QString appSetting(AppSetting setting)
 {
     const SettingRow& entry = row(setting);

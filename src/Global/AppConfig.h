@@ -28,8 +28,7 @@ enum class AppSetting {
 // present and not empty, else its default. Read afresh at each call.
 QString appSetting(AppSetting setting);
 
-// The INI key ("Section/Name") and the default of a setting.
+// The INI key ("Section/Name") of a setting.
 const char* appSettingKey(AppSetting setting);
-const char* appSettingDefault(AppSetting setting);
 
 } // namespace tarn

@@ -145,7 +145,6 @@ public:
 
     // The host's video-data-end callback; kept, never called.
     void SetVideoDataEndCallback(void* callback) { m_videoDataEndCallback.store(callback); }
-    void* GetVideoDataEndCallback() const { return m_videoDataEndCallback.load(); }
 
     // ----- Users (DataCenterUsers.cpp) -----
 
@@ -400,7 +399,6 @@ public:
     // The host's automatic-address setting (Tarn_Client_SetAutoModifyIP),
     // kept for the host; the library does not act on it.
     void setAutoModifyIP(std::uint8_t flag) { m_autoModifyIP = flag; }
-    std::uint8_t autoModifyIP() const { return m_autoModifyIP; }
 
     // ----- Alarm settings (DataCenterAlarms.cpp) -----
 

@@ -27,6 +27,13 @@ int copyEntry(std::mutex& mutex, const Map& map, unsigned long id, Value& out)
     return 0;
 }
 
+template <typename Map, typename Key, typename Value>
+void storeEntry(std::mutex& mutex, Map& map, const Key& key, const Value& value)
+{
+    std::lock_guard lock(mutex);
+    map[key] = value;
+}
+
 } // namespace
 
 DEV_STATUS CDataCenter::GetDevStatus(long id) const
@@ -38,8 +45,7 @@ DEV_STATUS CDataCenter::GetDevStatus(long id) const
 
 void CDataCenter::SetDevStatus(long id, DEV_STATUS status)
 {
-    std::lock_guard lock(m_statusMutex);
-    m_devStatus[id] = status;
+    storeEntry(m_statusMutex, m_devStatus, id, status);
 }
 
 void CDataCenter::DelDevStatus(long id)
@@ -60,8 +66,7 @@ bool CDataCenter::GetChnStatus(const std::string& key, __CHANEL_STATUS& out) con
 
 void CDataCenter::SetChnStatus(const std::string& key, __CHANEL_STATUS status)
 {
-    std::lock_guard lock(m_chnStatusMutex);
-    m_chnStatus[key] = status;
+    storeEntry(m_chnStatusMutex, m_chnStatus, key, status);
 }
 
 void CDataCenter::SetDevChanStatus(long id, __CHANEL_STATUS status)
@@ -80,8 +85,7 @@ int CDataCenter::GetDevAccTalkFormat(unsigned long id, TQ_TALKFORMAT_LIST& out) 
 
 int CDataCenter::SetDevAccTalkFormat(unsigned long id, const TQ_TALKFORMAT_LIST& formats)
 {
-    std::lock_guard lock(m_talkFormatMutex);
-    m_talkFormats[id] = formats;
+    storeEntry(m_talkFormatMutex, m_talkFormats, id, formats);
     return 0;
 }
 
@@ -102,8 +106,7 @@ int CDataCenter::GetDevChannelName(unsigned long id, TQ_CHANNELNAME_CFG& out) co
 
 int CDataCenter::SetDevChannelName(unsigned long id, const TQ_CHANNELNAME_CFG& names)
 {
-    std::lock_guard lock(m_channelNameMutex);
-    m_channelNames[id] = names;
+    storeEntry(m_channelNameMutex, m_channelNames, id, names);
     return 0;
 }
 
@@ -117,8 +120,7 @@ int CDataCenter::GetDisplaySplit(unsigned long id) const
 
 void CDataCenter::SetDisplaySplit(unsigned long id, int split)
 {
-    std::lock_guard lock(m_displaySplitMutex);
-    m_displaySplit[id] = split;
+    storeEntry(m_displaySplitMutex, m_displaySplit, id, split);
 }
 
 int CDataCenter::SetLocalRecord(const std::string& key, bool on)

@@ -96,6 +96,14 @@ inline Inner_Msg makeInnerMsg(LogicMsgId id, LogicMsgKind kind)
     return msg;
 }
 
+// A zeroed request about one device, as the handlers send them.
+inline Inner_Msg makeDeviceRequest(LogicMsgId id, long device)
+{
+    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
+    msg.lDeviceID = device;
+    return msg;
+}
+
 // A zeroed Logic_Msg with id, kind and both module numbers set.
 inline Logic_Msg makeLogicMsg(LogicMsgId id, LogicMsgKind kind, LogicModuleId src, LogicModuleId dst)
 {

@@ -25,19 +25,12 @@ namespace types = tarn::config::type;
 constexpr int kFourWindows = 4;
 constexpr int kOneWindow = 1;
 
-Inner_Msg request(LogicMsgId id, long device)
-{
-    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
-    msg.lDeviceID = device;
-    return msg;
-}
-
 // A request about one configuration type: nParam1 channel, nParam2 type,
 // nParam3 the size or stream, nParam4 the extra number, the two buffers.
 Inner_Msg typeRequest(
     LogicMsgId id, long device, int channel, int type, int third, int extra, void* first, void* second)
 {
-    Inner_Msg msg = request(id, device);
+    Inner_Msg msg = makeDeviceRequest(id, device);
     msg.nParam1 = channel;
     msg.nParam2 = type;
     msg.nParam3 = third;
@@ -160,21 +153,21 @@ void CConfigureHandle::getDeviceConfigEncodeBitRateValueByFrameChanged(
 
 void CConfigureHandle::getChannelNameByDevice(long device, char* buffer)
 {
-    Inner_Msg msg = request(LogicMsgId::GetChannelNames, device);
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::GetChannelNames, device);
     msg.pBuf1 = buffer;
     send(msg);
 }
 
 void CConfigureHandle::getDecoderStatusByDevice(long device, char* buffer)
 {
-    Inner_Msg msg = request(LogicMsgId::GetDecoderStatus, device);
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::GetDecoderStatus, device);
     msg.pBuf1 = buffer;
     send(msg);
 }
 
 int CConfigureHandle::getOemDeviceStatusInfo(long device)
 {
-    Inner_Msg msg = request(LogicMsgId::GetOemStatus, device);
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::GetOemStatus, device);
     send(msg);
     return 1;
 }
@@ -208,7 +201,7 @@ int CConfigureHandle::setDeviceConfigByFunction(
 
 int CConfigureHandle::setFishEyeMode(long device, int a, int b)
 {
-    Inner_Msg msg = request(LogicMsgId::SetFishEye, device);
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::SetFishEye, device);
     msg.nParam1 = a;
     msg.nParam2 = b;
     send(msg);
@@ -217,14 +210,14 @@ int CConfigureHandle::setFishEyeMode(long device, int a, int b)
 
 int CConfigureHandle::clearDeviceConfigSession(long device)
 {
-    Inner_Msg msg = request(LogicMsgId::ClearSession, device);
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::ClearSession, device);
     send(msg);
     return 1;
 }
 
 void CConfigureHandle::GetChannelName(unsigned long device)
 {
-    Inner_Msg msg = request(LogicMsgId::CacheChannelNames, static_cast<long>(device));
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::CacheChannelNames, static_cast<long>(device));
     send(msg);
 }
 
@@ -232,7 +225,7 @@ namespace {
 
 Inner_Msg digitalTourRequest(LogicMsgId id, unsigned long device, unsigned long channel, void* config)
 {
-    Inner_Msg msg = request(id, static_cast<long>(device));
+    Inner_Msg msg = makeDeviceRequest(id, static_cast<long>(device));
     msg.lParam1 = static_cast<int64_t>(channel);
     msg.pBuf1 = config;
     return msg;
@@ -254,7 +247,7 @@ void CConfigureHandle::setDigiChTour(unsigned long device, unsigned long channel
 
 void CConfigureHandle::DealLinkWall(unsigned long a, unsigned int b, unsigned long c, unsigned int d)
 {
-    Inner_Msg msg = request(LogicMsgId::LinkWall, static_cast<long>(c));
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::LinkWall, static_cast<long>(c));
     msg.lParam1 = d;
     msg.lParam2 = static_cast<int64_t>(a);
     msg.lParam3 = b;
@@ -263,7 +256,7 @@ void CConfigureHandle::DealLinkWall(unsigned long a, unsigned int b, unsigned lo
 
 void CConfigureHandle::getDecorderScreenDiv(unsigned long device)
 {
-    Inner_Msg msg = request(LogicMsgId::GetScreenDivision, static_cast<long>(device));
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::GetScreenDivision, static_cast<long>(device));
     send(msg);
 }
 
@@ -275,7 +268,7 @@ void CConfigureHandle::deviceLogined(long device)
 
 void CConfigureHandle::setDecorderScreenDiv(unsigned long device, int a, int b)
 {
-    Inner_Msg msg = request(LogicMsgId::SetScreenDivision, static_cast<long>(device));
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::SetScreenDivision, static_cast<long>(device));
     msg.nParam1 = a;
     msg.nParam2 = b;
     send(msg);

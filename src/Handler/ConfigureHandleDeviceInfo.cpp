@@ -15,17 +15,10 @@ constexpr int kRequestSent = 1;
 constexpr long kBatchEndDevice = -1;
 constexpr std::size_t kMaxFileBytes = sizeof(Inner_Msg::szData);
 
-Inner_Msg request(LogicMsgId id, long device)
-{
-    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
-    msg.lDeviceID = device;
-    return msg;
-}
-
 // A log request: a and b, the times of the items asked for.
 Inner_Msg logRequest(LogicMsgId id, long device, int a, int b, long from, long to)
 {
-    Inner_Msg msg = request(id, device);
+    Inner_Msg msg = makeDeviceRequest(id, device);
     msg.nParam1 = a;
     msg.nParam2 = b;
     msg.lParam1 = from;
@@ -46,7 +39,7 @@ std::optional<QByteArray> travellingPath(const char* file)
 
 void CConfigureHandle::sendUpgrade(long device, const QByteArray& file, int type, int kind)
 {
-    Inner_Msg msg = request(LogicMsgId::Upgrade, device);
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::Upgrade, device);
     msg.nParam1 = type;
     msg.nParam2 = kind;
     std::memcpy(msg.szData, file.constData(), static_cast<std::size_t>(file.size()));

@@ -14,13 +14,6 @@ constexpr int kPtzGotoPreset = 19;
 constexpr int kPtzTourStart = 28;
 constexpr int kPtzTourStop = 29;
 
-Inner_Msg request(LogicMsgId id, long device)
-{
-    Inner_Msg msg = makeInnerMsg(id, LogicMsgKind::Request);
-    msg.lDeviceID = device;
-    return msg;
-}
-
 void send(Inner_Msg msg)
 {
     if (CAppThread* pump = g_mainDlg.load())
@@ -50,7 +43,7 @@ void CDevCtrlHandle::Uninstance() { g_handle.reset(); }
 
 Inner_Msg CDevCtrlHandle::talkStartRequest(long device, int channel)
 {
-    Inner_Msg msg = request(LogicMsgId::StartDevTalk, device);
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::StartDevTalk, device);
     msg.nParam1 = kTalkFormatAlaw;
     msg.nParam2 = channel;
     return msg;
@@ -60,28 +53,28 @@ void CDevCtrlHandle::StartTalk(long device, int channel) { send(talkStartRequest
 
 void CDevCtrlHandle::StopTalk(long device, int channel)
 {
-    Inner_Msg msg = request(LogicMsgId::StopDevTalk, device);
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::StopDevTalk, device);
     msg.nParam1 = channel;
     send(msg);
 }
 
-void CDevCtrlHandle::Reboot(long device) { send(request(LogicMsgId::RebootDevice, device)); }
+void CDevCtrlHandle::Reboot(long device) { send(makeDeviceRequest(LogicMsgId::RebootDevice, device)); }
 
-void CDevCtrlHandle::SynTime(long device) { send(request(LogicMsgId::SynDeviceTime, device)); }
+void CDevCtrlHandle::SynTime(long device) { send(makeDeviceRequest(LogicMsgId::SynDeviceTime, device)); }
 
-void CDevCtrlHandle::ClearLog(long device) { send(request(LogicMsgId::ClearDevLog, device)); }
+void CDevCtrlHandle::ClearLog(long device) { send(makeDeviceRequest(LogicMsgId::ClearDevLog, device)); }
 
 void CDevCtrlHandle::SendPTZCtrl(long device, int channel, int command, int value, int stop)
 {
     Inner_Msg msg;
     if (command == kPtzTourStart || command == kPtzTourStop) {
-        msg = request(LogicMsgId::PtzTour, device);
+        msg = makeDeviceRequest(LogicMsgId::PtzTour, device);
         msg.nParam3 = value;
     } else if (command == kPtzGotoPreset) {
-        msg = request(LogicMsgId::PtzGoToPreset, device);
+        msg = makeDeviceRequest(LogicMsgId::PtzGoToPreset, device);
         msg.lParam1 = value;
     } else {
-        msg = request(LogicMsgId::PtzDirection, device);
+        msg = makeDeviceRequest(LogicMsgId::PtzDirection, device);
         msg.nParam3 = value;
         msg.lParam2 = stop;
     }

@@ -115,8 +115,7 @@ void CMonitorHandle::LogoutDevice(long device)
 
 void CMonitorHandle::StartDevTalk(long device, int talk)
 {
-    Inner_Msg msg = makeInnerMsg(LogicMsgId::StartDevTalk, LogicMsgKind::Request);
-    msg.lDeviceID = device;
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::StartDevTalk, device);
     msg.nParam1 = talk;
     msg.nParam2 = kTalkWithDevice;
     send(msg);
@@ -256,8 +255,7 @@ void CMonitorHandle::CloseDevVideo(long device, bool logout)
         if (info.GetDeviceID() == static_cast<unsigned long>(device))
             info.Reset();
     });
-    Inner_Msg msg = makeInnerMsg(LogicMsgId::CloseVideoByDevice, LogicMsgKind::Request);
-    msg.lDeviceID = device;
+    Inner_Msg msg = makeDeviceRequest(LogicMsgId::CloseVideoByDevice, device);
     msg.nParam1 = logout ? 1 : 0;
     send(msg);
 }

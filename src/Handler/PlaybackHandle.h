@@ -109,8 +109,6 @@ public:
     void OnFileEnd(unsigned long window);
     // Seconds since 1970 of the "yyyyMMddhhmmss" that starts a file name; 4294967295 for none.
     static unsigned GetStartTimeFromFileName(const char* path);
-    // Whether the window plays a local series.
-    bool isLocalPlaying(int window);
 
     // Conversions, one at a time on the conversion thread, 2 s apart; each
     // success is told as (3, 26). False, queueing nothing, for a path of

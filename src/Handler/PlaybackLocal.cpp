@@ -182,12 +182,6 @@ void CPlaybackHandle::seriesLoop()
     }
 }
 
-bool CPlaybackHandle::isLocalPlaying(int number)
-{
-    std::lock_guard lock(m_localMutex);
-    return std::find(m_localPlayList.begin(), m_localPlayList.end(), number) != m_localPlayList.end();
-}
-
 void CPlaybackHandle::forgetLocal(int number)
 {
     std::lock_guard lock(m_localMutex);

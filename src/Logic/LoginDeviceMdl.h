@@ -76,12 +76,6 @@ public:
         long loginId, long alarmType, int kind, unsigned char* data, unsigned long length, void* user);
     static void QueryDevP2PStateCallback(const char* serial, int state, void* user);
 
-    // For tests: whether an id waits in a login round.
-    bool isQueued(long deviceId, LoginRounds::Round round) const
-    {
-        return m_rounds.contains(deviceId, round);
-    }
-
 private:
     // ----- messages and callbacks (LoginDeviceMdl.cpp) -----
     void HandelLoginDevice(Logic_Msg& msg, int& result);

@@ -177,13 +177,6 @@ void CMonitorMdl::sendOpenResult(const Logic_Msg& msg, int result)
     notifyApplication(answer);
 }
 
-int CMonitorMdl::sessionWindow(const std::string& key)
-{
-    std::lock_guard lock(m_sessionsMutex);
-    auto found = m_sessions.find(key);
-    return found == m_sessions.end() ? -1 : found->second->m_windowNumber;
-}
-
 void CMonitorMdl::closeSession(CRealPlaySession& session, void* hwnd, void* owner)
 {
     m_recording->finishAll(session, tarn::record::RecordEnd::Stopped);

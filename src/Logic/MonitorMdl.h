@@ -42,15 +42,9 @@ public:
     int DealWithOneNotify(Logic_Msg& msg) override;
     int DealWithOneResponse(Logic_Msg& ack, Logic_Msg& request) override;
 
-    // For tests: the window a session now serves, or -1 when there is none.
-    int sessionWindow(const std::string& key);
-
     // Whether the camera's plan recording runs; on the caller's thread,
     // under the session-map lock.
     bool GetRecordState(long deviceId, int channel);
-    // For tests: how long a snapshot of a camera that no window shows waits
-    // for its first picture (two seconds).
-    void setSnapshotWait(std::chrono::milliseconds wait) { m_snapshotWaitMs = wait.count(); }
 
 private:
     using SessionMap = std::map<std::string, std::unique_ptr<CRealPlaySession>>;

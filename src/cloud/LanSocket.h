@@ -38,7 +38,6 @@ public:
     // The next waiting datagram; false when none is waiting or it could not be read.
     bool takeDatagram(QByteArray& data, QHostAddress& sender);
     QString errorText() const { return m_socket.errorString(); }
-    const QHostAddress& localAddress() const { return m_local.address; }
 
 private:
     LanLocalAddress m_local;

@@ -121,7 +121,7 @@ int storeCarShape(const OnlineDevice& device, int channel, const char* buffer)
 {
     tagTarn_CarShapeDetect block{};
     std::memcpy(&block, buffer, sizeof block);
-    return storeText(device.login, "Detect.CarShapeDetection", channel, renderJson(carShapeDocument(block)));
+    return storeText(device.login, kCarShapeDocumentName, channel, renderJson(carShapeDocument(block)));
 }
 
 int storeDocument(const OnlineDevice& device, unsigned long config, const char* buffer)

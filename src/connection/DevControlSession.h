@@ -27,7 +27,6 @@ public:
 
     // The talk encoding (tarn::connection::TalkEncoding) of the next start.
     void setTalkFormat(int encoding) { m_talkFormat = encoding; }
-    int talkFormat() const { return m_talkFormat.load(); }
 
     // Starts talk: the microphone, the talk port and the device's talk, with
     // the device itself (channel -1, or any channel of a camera), the camera

@@ -54,7 +54,6 @@ public:
         copyText(m_data + offset, width, text);
         return true;
     }
-    std::size_t size() const { return m_size; }
 
 private:
     char* m_data;
@@ -437,7 +436,7 @@ const AbilityRow kAbilities[] = {
     {{20, "Camera.WhiteLight", Json, 1042, kChannel, 8000, false}, readWhiteLight, false},
     {{21, "Camera.WhiteLight", Store, 1040, kChannel, 5000, false}, nullptr, false},
     {{22, "SystemFunction", Json, 1360, kChannel, 20000, false}, readSystemFunctionPayload, true},
-    {{23, "Detect.CarShapeDetection", Json, 1042, kChannel, 20000, false}, readCarShape, false},
+    {{23, kCarShapeDocumentName, Json, 1042, kChannel, 20000, false}, readCarShape, false},
     {{24, "Ability.LocalVoiceTipType", Json, 1042, kChannel, 20000, false}, readLocalVoiceTips, true},
     {{25, "fVideo.Volume", Store, 1040, kChannel, 5000, false}, nullptr, false},
     {{26, "ChannelSystemFunction@CarShapeDetection", ChannelAbility, 0, kChannel, 5000, false}, readFlagList,

@@ -12,10 +12,6 @@
 
 namespace tarn::config {
 
-// Limits on a device's JSON text: a reply longer than its buffer, or nested
-// deeper than any configuration is, is refused before it is parsed.
-inline constexpr std::size_t kJsonNestingLimit = tarn::json::kNestingLimit;
-
 // The JSON text of a reply buffer: up to the first NUL within `capacity`
 // bytes. Nothing when the buffer holds no NUL (the text did not fit).
 std::optional<std::string_view> replyText(const char* buffer, std::size_t capacity);

@@ -5,8 +5,6 @@
 #include "connection/ErrorParser.h"
 #include "connection/LanRecords.h"
 
-#include <QByteArray>
-
 #include <kostra.h>
 
 #include <algorithm>
@@ -24,12 +22,6 @@ constexpr int kChangeRefusedSdk = -11404;
 constexpr int kPasswordSdk = -11315;
 // The SDK's buffer search keeps at most this many answers.
 constexpr int kSdkBufferRecords = 500;
-
-// A host text that may fill its field without a terminator.
-template <std::size_t N> QByteArray fieldText(const char (&field)[N])
-{
-    return QByteArray(field, static_cast<int>(strnlen(field, N)));
-}
 
 // The SDK's search record has the layout of the LAN protocol's, so that both
 // searches convert alike.

@@ -119,7 +119,6 @@ public:
     long DeviceId() const { return m_state.deviceId; }
     int Channel() const { return m_state.channel; }
     int DecodeChannelNumber() const { return m_state.decodeChannel; }
-    bool IsDownload() const { return m_state.download; }
     int DownloadStatus() const { return m_downloadStatus; }
     void SetDownloadStatus(int status) { m_downloadStatus = status; }
     QString FileName() const;
@@ -140,7 +139,6 @@ private:
     void closeChannel(long handle);
     void failStart(CDecodeChannel& channel);
     void clearState();
-    void reportStarted(bool started);
     void sendHost(int code);
     long startFileDownload(const Tarn_DeviceInfo& device, ISocketInterFace& connection,
         const TQ_RECORD_INFO& record, const QString& folder);

@@ -259,12 +259,6 @@ QString SqlStore::openError() const
     return m_openError;
 }
 
-QString SqlStore::databasePath() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_path;
-}
-
 SqlSession SqlStore::session() const
 {
     std::unique_lock lock(m_mutex);

@@ -119,7 +119,6 @@ public:
     void CreateTable(int ignored);
 
     bool isOpen() const { return m_open.load(); }
-    QString databasePath() const;
     // The error text of the last open that failed; empty after one that succeeded.
     QString openError() const;
 

@@ -143,12 +143,6 @@ tagTarn_ProjectInfo* CTourInfoManager::GetNextProjectInfo() { return m_projects.
 
 int CTourInfoManager::projectCount() const { return static_cast<int>(m_projects.cache().size()); }
 
-std::vector<tagTarn_ProjectInfo> CTourInfoManager::projectsOfGroup(int groupId) const
-{
-    return m_projects.cache().copies(
-        [groupId](const tagTarn_ProjectInfo& p) { return p.GroupID == groupId; });
-}
-
 std::optional<tagTarn_ProjectInfo> CTourInfoManager::projectAfter(int tourIndex, int groupId) const
 {
     auto lock = m_projects.cache().lock(); // an update must not change the record while it is copied

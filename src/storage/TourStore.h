@@ -40,8 +40,6 @@ public:
     tagTarn_ProjectInfo* GetFirstProjectInfo();
     tagTarn_ProjectInfo* GetNextProjectInfo();
     int projectCount() const;
-    // Copies of the cached projects of a group in key order, for walks inside the library.
-    std::vector<tagTarn_ProjectInfo> projectsOfGroup(int groupId) const;
     // A copy of the first project after `tourIndex` in key order that belongs
     // to `groupId` (any group for -1): the tour's own walk, which leaves the
     // shared cursor alone. Empty when there is none.

@@ -133,7 +133,6 @@ void EventLoop::runTasks()
 
 void EventLoop::run()
 {
-    m_threadId = std::this_thread::get_id();
     auto nextTick = std::chrono::steady_clock::now() + m_tickPeriod;
     std::array<epoll_event, kEventsPerWait> events{};
     while (!m_stopping) {
@@ -161,7 +160,6 @@ void EventLoop::run()
             nextTick = std::chrono::steady_clock::now() + m_tickPeriod;
         }
     }
-    m_threadId = std::thread::id{};
 }
 
 } // namespace quendo::wire

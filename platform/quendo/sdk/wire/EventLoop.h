@@ -39,7 +39,6 @@ public:
     void stop();
 
     void post(std::function<void()> task);
-    bool inLoopThread() const { return std::this_thread::get_id() == m_threadId.load(); }
 
     // Any thread. The loop keeps the watcher alive while it is watched.
     WatchId watch(int fd, std::uint32_t events, std::shared_ptr<Watcher> watcher);
@@ -55,7 +54,6 @@ private:
     int m_epoll = -1;
     int m_wake = -1;
     std::thread m_thread;
-    std::atomic<std::thread::id> m_threadId{};
     std::atomic<bool> m_stopping{false};
 
     std::mutex m_mutex;

@@ -1,14 +1,11 @@
 #include "Link.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 
 namespace quendo::wire {
@@ -54,15 +51,6 @@ Link::Link(EventLoop& loop, int fd, std::weak_ptr<LinkListener> listener, FrameR
     , m_lastReceived(nowTicks())
     , m_lastSent(nowTicks())
 {
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0
-        && address.sin_family == AF_INET) {
-        std::array<char, INET_ADDRSTRLEN> text{};
-        ::inet_ntop(AF_INET, &address.sin_addr, text.data(), text.size());
-        m_peerAddress = text.data();
-        m_peerPort = ntohs(address.sin_port);
-    }
 }
 
 Link::~Link()

@@ -62,8 +62,6 @@ public:
         return Clock::time_point(Clock::duration(m_lastReceived.load()));
     }
     Clock::time_point lastSent() const { return Clock::time_point(Clock::duration(m_lastSent.load())); }
-    const std::string& peerAddress() const { return m_peerAddress; }
-    int peerPort() const { return m_peerPort; }
 
     void onReady(std::uint32_t events) override;
 
@@ -81,8 +79,6 @@ private:
     FrameReader m_reader; // loop thread only
     Message m_incoming;   // loop thread only: reused, so its body keeps its memory
     EventLoop::WatchId m_watchId = 0;
-    std::string m_peerAddress;
-    int m_peerPort = 0;
 
     mutable std::mutex m_mutex;
     int m_fd;
