@@ -11,6 +11,7 @@
 #include "connection/JsonConfigTranslation.h"
 #include "connection/JsonReply.h"
 #include "connection/SocketInterFace.h"
+#include "connection/SystemFunctionTable.h"
 #include "connection/WholeConfigRead.h"
 #include "kostra.h"
 
@@ -46,7 +47,6 @@ constexpr int kIntellWaitMs = 5000;
 constexpr int kDiskControlWaitMs = 300000;
 constexpr int kCurrentDocumentWaitMs = 10000;
 
-constexpr unsigned long kExtendedStorage = 184; // a 4-byte int: 1 or 2 record to an extended store
 constexpr int kExtendedStorageWaitMs = 2000;
 constexpr std::size_t kAbilityNameBytes = 120;
 
@@ -149,17 +149,14 @@ int storeAbility(const OnlineDevice& device, unsigned long type, int channel, co
 // keeps the flag as it was.
 void readExtendedRecordFlag(const OnlineDevice& device, char* record, unsigned long size)
 {
-    constexpr std::size_t kFlag
-        = static_cast<std::size_t>(PRAXEN_ABILITY_HEADER_SIZE) + std::size_t{Tarn_SysFunc_SupportExtRecord};
-    if (size <= kFlag)
+    constexpr std::size_t kFlags = PRAXEN_ABILITY_HEADER_SIZE;
+    if (size <= kFlags + std::size_t{Tarn_SysFunc_SupportExtRecord})
         return;
     std::int32_t storage = 0;
     unsigned long returned = 0;
-    if (KOSTRA_GetDevConfig(device.login, kExtendedStorage, -1, reinterpret_cast<char*>(&storage),
-            sizeof storage, &returned, kExtendedStorageWaitMs)
-        < 1)
-        return;
-    record[kFlag] = storage == 1 || storage == 2 ? 1 : 0;
+    const int read = KOSTRA_GetDevConfig(device.login, kExtRecordConfig, -1,
+        reinterpret_cast<char*>(&storage), sizeof storage, &returned, kExtendedStorageWaitMs);
+    applyExtRecord(read, storage, reinterpret_cast<std::uint8_t*>(record + kFlags));
 }
 
 int fetchAbility(
