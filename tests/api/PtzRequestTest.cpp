@@ -173,9 +173,11 @@ TEST_F(PtzRequestTest, AKeptRequestGoesOnOnceAfterItsLoginAnswer)
         const std::size_t moves = countEvents("ptz");
         send(ptzRequest(LogicMsgId::PtzTour, 0, 28, 3));
         ASSERT_TRUE(waitFor([&] { return standIn->count() > logins; }));
-        // A preset request after it shows that the module has finished with the kept one.
+        // A preset request after it shows that the module has finished with
+        // the kept one. A preset needs no online state, only a login, so the
+        // status stays as the answer left it: setting it here could come
+        // before the module reads the answer and let the kept request move.
         const std::size_t expected = moves + (c.moves ? 2 : 1);
-        data.SetDevStatus(device, DEV_STATUS_ONLINE);
         send(ptzRequest(LogicMsgId::PtzGoToPreset, 0, 19, 0, 0, 1));
         ASSERT_TRUE(waitForEvent("ptz", expected));
         EXPECT_EQ(standIn->count(), logins + 1);
