@@ -10,9 +10,9 @@
 namespace tarn::test {
 namespace {
 
-Inner_Msg message(uint32_t id, LogicMsgKind kind, long device, int result)
+Inner_Msg message(LogicMsgId id, LogicMsgKind kind, long device, int result)
 {
-    Inner_Msg msg = makeInnerMsg(static_cast<LogicMsgId>(id), kind);
+    Inner_Msg msg = makeInnerMsg(id, kind);
     msg.lDeviceID = device;
     msg.nResult = result;
     return msg;
@@ -27,7 +27,7 @@ protected:
         AppDirTest::TearDown();
     }
 
-    void answer(uint32_t id, int result, int second = 0)
+    void answer(LogicMsgId id, int result, int second = 0)
     {
         Inner_Msg request = message(id, LogicMsgKind::Request, kDevice, 0);
         Inner_Msg ack = message(id, LogicMsgKind::Acknowledgement, kDevice, result);
@@ -46,15 +46,16 @@ TEST_F(ConfigureHandleTest, DigitalChannelTourSignalsTellSuccessByAPositiveResul
     QObject::connect(&handle(), &CConfigureHandle::updateDigiChTourCfg, [&](bool ok) { read = ok; });
     QObject::connect(&handle(), &CConfigureHandle::digiChTourSeted, [&](bool ok) { written = ok; });
     struct Case {
-        uint32_t id;
+        LogicMsgId id;
         int result;
         std::optional<bool>* seen;
         bool expected;
     };
-    const Case cases[] = {{281, 1, &read, true}, {281, -1, &read, false}, {281, 0, &read, false},
-        {282, 1, &written, true}, {282, -1, &written, false}};
+    const Case cases[] = {{LogicMsgId::GetDigitalTour, 1, &read, true},
+        {LogicMsgId::GetDigitalTour, -1, &read, false}, {LogicMsgId::GetDigitalTour, 0, &read, false},
+        {LogicMsgId::SetDigitalTour, 1, &written, true}, {LogicMsgId::SetDigitalTour, -1, &written, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.id << " answered " << c.result);
+        SCOPED_TRACE(testing::Message() << msgIdValue(c.id) << " answered " << c.result);
         c.seen->reset();
         answer(c.id, c.result);
         ASSERT_TRUE(c.seen->has_value());
@@ -69,9 +70,9 @@ TEST_F(ConfigureHandleTest, ChannelNamesRefreshOnlyAfterASuccessfulCache)
         EXPECT_EQ(device, kDevice);
         ++refreshed;
     });
-    answer(279, -1);
+    answer(LogicMsgId::CacheChannelNames, -1);
     EXPECT_EQ(refreshed, 0);
-    answer(279, 0);
+    answer(LogicMsgId::CacheChannelNames, 0);
     EXPECT_EQ(refreshed, 1);
 }
 
@@ -84,9 +85,9 @@ TEST_F(ConfigureHandleTest, ScreenDivisionIsStoredThenSignalled)
     int stored = -1;
     QObject::connect(&handle(), &CConfigureHandle::refreshDecodeScreenDiv,
         [&](ulong device) { stored = CDataCenter::Instance()->GetDisplaySplit(device); });
-    answer(284, 1, 1);
+    answer(LogicMsgId::GetScreenDivision, 1, 1);
     EXPECT_EQ(stored, 4);
-    answer(283, -1, 0);
+    answer(LogicMsgId::LinkWall, -1, 0);
     EXPECT_EQ(stored, 1);
 }
 
