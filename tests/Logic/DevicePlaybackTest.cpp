@@ -492,7 +492,10 @@ TEST_F(DevicePlaybackTest, ASeekOfATimePlaybackToItsEndOrBeyondEndsItAsItsEndDoe
 
 TEST_F(DevicePlaybackTest, TheNextFileOfADeviceSeriesPlaysAtTheWindowsSpeed)
 {
-    startDevice(3, kSeconds);
+    // Files long enough that the series still plays, four times as fast, when
+    // the window's speed is read: its end resets the window to normal speed.
+    constexpr int kSecondsAtQuadrupleSpeed = 20;
+    startDevice(3, kSecondsAtQuadrupleSpeed);
     const auto files = deviceFiles();
     ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, files.data(), 3, 0, nullptr, nullptr), 1);
     ASSERT_TRUE(
