@@ -313,7 +313,10 @@ TEST_F(LanNetworkTest, HostMacSkipsTheAllZeroLoopbackAddress)
 
     ASSERT_TRUE(veth.isValid());
     EXPECT_EQ(hostMac().mac, veth.hardwareAddress());
-    EXPECT_EQ(hostIpv4Address(), "10.1.0.1");
+    // The segment's address shows once its link is up, a moment after it is made.
+    QString address;
+    EXPECT_TRUE(tarn::test::waitFor([&] { return (address = hostIpv4Address()) == "10.1.0.1"; }))
+        << address.toStdString();
 }
 
 TEST(LanWithoutAddress, NothingToSearchOrChangeWithoutAnIpv4Address)
