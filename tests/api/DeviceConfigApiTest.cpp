@@ -205,6 +205,10 @@ TEST_F(DeviceConfigApiTest, AShortOrEmptyAnswerFailsTheReadAndLeavesTheRecord)
     EXPECT_EQ(countEvents("lied"), before + 1);
     EXPECT_TRUE(untouched(got));
 
+    constexpr int kEncodeWithBitRates = 42;
+    const auto isBitRateTable = [](const HostMessage& m) {
+        return m.type == TARN_MSG_CONFIG && m.code == TARN_CONFIG_BIT_RATE_TABLE;
+    };
     // Each type is read with its first binary setting cut, or, for a type
     // the device keeps as documents alone, its first document.
     std::size_t covered = 0;
@@ -219,7 +223,18 @@ TEST_F(DeviceConfigApiTest, AShortOrEmptyAnswerFailsTheReadAndLeavesTheRecord)
                 deviceCommand(std::string("cut ") + operation + " " + cut);
                 const std::size_t lies = countEvents("lied");
                 std::vector<char> record(t.size, '\x5a');
+                const std::size_t from = messageCount();
                 const long result = read(t.type, channel, record);
+                // Type 42 reads both bit-rate tables after its answer: they
+                // are in before the next cut is set, or they would take it.
+                if (t.type == kEncodeWithBitRates) {
+                    ASSERT_TRUE(waitFor([&] {
+                        const std::vector<HostMessage> all = host.messages();
+                        return std::count_if(
+                                   all.begin() + static_cast<std::ptrdiff_t>(from), all.end(), isBitRateTable)
+                            >= 2;
+                    }));
+                }
                 if (countEvents("lied") == lies)
                     break; // the type reads nothing of this kind
                 lied = true;
