@@ -30,6 +30,9 @@ void CProcessBase::JoinThread()
 {
     requestStop();
     wait();
+    // Pairs with the end of run(): Qt's join is invisible to ThreadSanitizer,
+    // and this object may be deleted as soon as the join returns.
+    std::lock_guard lock(m_inboxMutex);
 }
 
 void CProcessBase::requestStop()
@@ -54,6 +57,9 @@ void CProcessBase::run()
             waitForWork();
         endUnanswered();
     }
+    // The thread's last touch of this object, released under the lock that
+    // JoinThread takes after the join.
+    std::lock_guard lock(m_inboxMutex);
 }
 
 void CProcessBase::endUnanswered()
