@@ -267,7 +267,9 @@ public:
     // Adds a device: the new id (also written into `device`); -12 the name
     // exists, -13 the address and port or the cloud serial of that login type
     // exist (the record's id becomes -1 for these); -6 no such group; 0 the
-    // store refused. With Local/autoConnectDevice (or mode 2) the device is
+    // store refused. The checks and the insert run under the name lock, so
+    // checked adds of one name at once store it once and the others get -12.
+    // With Local/autoConnectDevice (or mode 2) the device is
     // queued for login (ping first, 100 ms) or for a P2P state query, and
     // bound to the first idle live window.
     long AddDevInfo(Tarn_DeviceInfo* device, int mode);
@@ -279,15 +281,17 @@ public:
     int EditDevInfo(long id, Tarn_DeviceInfo* device);
     // Removes the record from the device store only; its result as 1 or 0.
     int DelDevInfo(long id);
-    // Removes a device. A logged-in one is logged out first, and this waits
-    // for that device's own answer within the logout limit (5000 ms): -2 no
-    // such device; 0 removed; the logout's negative result, or -1 when no
-    // answer came in time, with the device kept; -3 the store could not
-    // delete its row, with everything of the device kept. Must not run on
-    // the login module's thread.
+    // Removes a device. The store deletes its row first: -3 when it refuses,
+    // and then the device, its login and its windows are as they were. A
+    // logged-in device is then logged out, and this waits for that device's
+    // own answer within the logout limit (5000 ms): -2 no such device; 0
+    // removed; the logout's negative result, or -1 when no answer came in
+    // time, with the row put back and the device kept. Must not run on the
+    // login module's thread.
     int RemoveDevice(long id);
     // The same by the key "<cloud serial>_<MAC>": 1 removed; 0 not found, a
-    // malformed key, no logout answer in time, or a delete the store refused.
+    // malformed key, a delete the store refused (nothing changed) or no
+    // logout answer in time (the row put back, the device kept).
     int RemoveDeviceByID(const char* key);
     // RemoveDevice for every device in id order. True.
     bool RemoveAllDevice();
@@ -344,7 +348,8 @@ public:
     Tarn_DeviceGroupInfo* GetNextGroupInfo();
     std::vector<Tarn_DeviceGroupInfo> groups();
     // The new id (also in the record); -1 with the record's id -1 when the
-    // name exists; -1 when the store refused.
+    // name exists; -1 when the store refused. Adds of one name at once take
+    // it once: the look-up and the insert run under the name lock.
     long AddGroupInfo(Tarn_DeviceGroupInfo* group);
     bool EditGroupInfo(long id, Tarn_DeviceGroupInfo* group);
     bool DelGroupInfo(long id);
@@ -446,6 +451,10 @@ private:
         // a load or a change; only those are saved.
         std::array<bool, kDataPathCount> pathKnown{};
         bool captureTypeKnown = false;
+        // Which of them the host set since the user came (or before the
+        // first user): a load keeps them rather than the file's values.
+        std::array<bool, kDataPathCount> pathSetByHost{};
+        bool captureTypeSetByHost = false;
         int fluencyLevel = kDefaultFluencyLevel;
         QString language = QStringLiteral("SimpChinese");
         bool tokenLogin = false;
@@ -469,12 +478,20 @@ private:
     // Queues a device for a P2P state query (login type 2) or, after a ping,
     // for the first or the secondary login round. Whether the ping answered.
     bool queueForLogin(const Tarn_DeviceInfo& device);
+    // AddDevInfo's checks and insert, under the name lock: the new id, or
+    // the refusal (-12, -13, -6, 0).
+    long checkAndInsert(Tarn_DeviceInfo& device, bool checked);
     void bindToIdleWindow(long deviceId);
     // EditDevInfo; a change of a connection field asks for a reconnection
     // only when `reconnectOnChange`.
     int saveDevice(long id, const Tarn_DeviceInfo& device, bool reconnectOnChange);
     // Drops the talk formats, channel names and channel states of a device.
     void forgetDeviceCaches(long id);
+    // Everything of a device whose row the store has deleted.
+    void forgetRemovedDevice(long id);
+    // Logs a device out for its removal, once its row is gone; when the
+    // logout fails the row is put back. The logout's result, or none.
+    std::optional<int> logoutForRemoval(const Tarn_DeviceInfo& device);
 
     // A copy of one settings member, taken under the settings mutex.
     template <typename T> T readSetting(T Settings::*member) const;
@@ -525,6 +542,9 @@ private:
     std::optional<std::string> m_windowOptionCursor;
 
     std::mutex m_bindMutex; // one new device binds a window at a time
+    // The name lock: a group or device add looks its name up and inserts it
+    // under it, so two adds of one name never both find it free.
+    std::mutex m_nameMutex;
 
     std::mutex m_lanMutex;
     std::map<std::string, Tarn_LanDeviceInfo> m_lanFound;   // every device ever found

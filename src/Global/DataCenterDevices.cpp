@@ -54,31 +54,11 @@ long CDataCenter::AddDevInfo(Tarn_DeviceInfo* device, int mode)
 {
     if (!device)
         return TARN_CLIENT_ERROR_PARAM;
-    const bool checked = mode != AddUnchecked;
-    const QString address = fieldText(device->Address);
-    const QString cloudId = fieldText(device->CloudID);
-    if (checked && store()->getDeviceInfoByName(fieldText(device->Name))) {
-        logAddFailure("TARN_CLIENT_ERROR_DEVICE_NAMEHASEXIST");
-        device->ID = -1;
-        return TARN_CLIENT_ERROR_DEVICE_NAMEHASEXIST;
+    {
+        std::lock_guard names(m_nameMutex);
+        if (const long refused = checkAndInsert(*device, mode != AddUnchecked); refused <= 0)
+            return refused;
     }
-    // Every stored device of the address counts, not only the first.
-    if (checked && !address.isEmpty() && store()->getDeviceInfoByIPAndPort(address, device->Port)) {
-        logAddFailure("TARN_CLIENT_ERROR_DEVICE_IPHASEXIST");
-        device->ID = -1;
-        return TARN_CLIENT_ERROR_DEVICE_IPHASEXIST;
-    }
-    if (!cloudId.isEmpty() && store()->getDeviceInfoByCloudID(cloudId, device->LoginType)) {
-        logAddFailure("TARN_CLIENT_ERROR_DEVICE_CLOUND_EXIST");
-        device->ID = -1;
-        return TARN_CLIENT_ERROR_DEVICE_CLOUND_EXIST;
-    }
-    if (!store()->getGroupInfo(static_cast<long>(device->GroupID))) {
-        logAddFailure("TARN_CLIENT_ERROR_GROUP_NOTEXIST");
-        return TARN_CLIENT_ERROR_GROUP_NOTEXIST;
-    }
-    if (!store()->insertDevice(device, checked))
-        return 0;
     const long id = static_cast<long>(device->ID);
     if (getAutoConnectDevice() || mode == AddCheckedLogin) {
         const bool reachable = queueForLogin(*device);
@@ -87,6 +67,35 @@ long CDataCenter::AddDevInfo(Tarn_DeviceInfo* device, int mode)
         bindToIdleWindow(id);
     }
     return id;
+}
+
+long CDataCenter::checkAndInsert(Tarn_DeviceInfo& device, bool checked)
+{
+    const QString address = fieldText(device.Address);
+    const QString cloudId = fieldText(device.CloudID);
+    if (checked && store()->getDeviceInfoByName(fieldText(device.Name))) {
+        logAddFailure("TARN_CLIENT_ERROR_DEVICE_NAMEHASEXIST");
+        device.ID = -1;
+        return TARN_CLIENT_ERROR_DEVICE_NAMEHASEXIST;
+    }
+    // Every stored device of the address counts, not only the first.
+    if (checked && !address.isEmpty() && store()->getDeviceInfoByIPAndPort(address, device.Port)) {
+        logAddFailure("TARN_CLIENT_ERROR_DEVICE_IPHASEXIST");
+        device.ID = -1;
+        return TARN_CLIENT_ERROR_DEVICE_IPHASEXIST;
+    }
+    if (!cloudId.isEmpty() && store()->getDeviceInfoByCloudID(cloudId, device.LoginType)) {
+        logAddFailure("TARN_CLIENT_ERROR_DEVICE_CLOUND_EXIST");
+        device.ID = -1;
+        return TARN_CLIENT_ERROR_DEVICE_CLOUND_EXIST;
+    }
+    if (!store()->getGroupInfo(static_cast<long>(device.GroupID))) {
+        logAddFailure("TARN_CLIENT_ERROR_GROUP_NOTEXIST");
+        return TARN_CLIENT_ERROR_GROUP_NOTEXIST;
+    }
+    if (!store()->insertDevice(&device, checked))
+        return 0;
+    return static_cast<long>(device.ID);
 }
 
 bool CDataCenter::queueForLogin(const Tarn_DeviceInfo& device)
@@ -192,19 +201,34 @@ std::map<long, std::optional<int>> CDataCenter::logoutDevices(const std::vector<
     return results;
 }
 
+std::optional<int> CDataCenter::logoutForRemoval(const Tarn_DeviceInfo& device)
+{
+    const long id = static_cast<long>(device.ID);
+    const std::optional<int> result = logoutDevices({device})[id];
+    if ((!result || *result < 0) && !store()->restoreDeviceRow(device))
+        tarn::addErrorLogLine(
+            QStringLiteral("Remove device: the row of device %1 could not be put back").arg(id));
+    return result;
+}
+
 int CDataCenter::RemoveDevice(long id)
 {
     const std::optional<Tarn_DeviceInfo> device = DevcInfoCopy(id);
     if (!device)
         return TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
+    // The row goes before the login and the windows do, so that a removal
+    // the store refuses has changed nothing.
+    if (!store()->deleteDeviceRow(id))
+        return kStoreRefused;
     if (device->LoginID > 0) {
-        const std::optional<int> result = logoutDevices({*device})[id];
+        const std::optional<int> result = logoutForRemoval(*device);
         if (!result)
             return TARN_CLIENT_ERROR_PARAM;
         if (*result < 0)
             return *result;
     }
-    return DelDataInfoOnDev(id) ? 0 : kStoreRefused;
+    forgetRemovedDevice(id);
+    return 0;
 }
 
 int CDataCenter::RemoveDeviceByID(const char* key)
@@ -216,9 +240,12 @@ int CDataCenter::RemoveDeviceByID(const char* key)
         if (fieldBytes(device.CloudID) != parts->serial || fieldBytes(device.MAC) != parts->mac)
             continue;
         const long id = static_cast<long>(device.ID);
-        if (device.LoginID > 0 && !logoutDevices({device})[id])
+        if (!store()->deleteDeviceRow(id))
             return 0;
-        return DelDataInfoOnDev(id) ? 1 : 0;
+        if (device.LoginID > 0 && !logoutForRemoval(device))
+            return 0;
+        forgetRemovedDevice(id);
+        return 1;
     }
     return 0;
 }
@@ -234,12 +261,18 @@ bool CDataCenter::DelDataInfoOnDev(long id)
 {
     // A row the store could not delete comes back at the next load, so
     // nothing of the device may go before it.
-    if (!store()->removeDevice(id))
+    if (!store()->deleteDeviceRow(id))
         return false;
+    forgetRemovedDevice(id);
+    return true;
+}
+
+void CDataCenter::forgetRemovedDevice(long id)
+{
+    store()->forgetDevice(id);
     DelDevStatus(id);
     removeDeviceAlarmSettingConfigByID(id);
     forgetDeviceCaches(id);
-    return true;
 }
 
 void CDataCenter::OnUpdateDevDB(long id)

@@ -22,6 +22,7 @@ long CDataCenter::AddGroupInfo(Tarn_DeviceGroupInfo* group)
 {
     if (!group)
         return TARN_CLIENT_ERROR_PARAM;
+    std::lock_guard names(m_nameMutex);
     if (store()->getGroupInfoByName(group->Name)) {
         group->ID = -1;
         return TARN_CLIENT_ERROR_PARAM;

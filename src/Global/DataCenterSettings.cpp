@@ -131,9 +131,14 @@ bool CDataCenter::initSettings()
     std::lock_guard lock(m_settingsMutex);
     if (m_settings.userDataDir != userDir)
         return true; // the user changed while reading: these values are not theirs
-    m_settings.paths = paths;
+    // What the host set stands until it is saved; the file holds an older value.
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (!m_settings.pathSetByHost[i])
+            m_settings.paths[i] = paths[i];
+    }
     m_settings.pathKnown.fill(true);
-    m_settings.captureType = captureType;
+    if (!m_settings.captureTypeSetByHost)
+        m_settings.captureType = captureType;
     m_settings.captureTypeKnown = true;
     m_settings.fluencyLevel = fluency;
     m_settings.language = language;
@@ -171,9 +176,16 @@ void CDataCenter::setUserDataDir(const QString& folder)
     std::lock_guard lock(m_settingsMutex);
     if (m_settings.userDataDir == folder)
         return;
+    // What the host set before the first user is the first user's; what
+    // belonged to a user who leaves has been saved into that user's file.
+    const bool firstUser = m_settings.userDataDir.isEmpty();
+    if (!firstUser) {
+        m_settings.pathSetByHost.fill(false);
+        m_settings.captureTypeSetByHost = false;
+    }
+    m_settings.pathKnown = m_settings.pathSetByHost;
+    m_settings.captureTypeKnown = m_settings.captureTypeSetByHost;
     m_settings.userDataDir = folder;
-    m_settings.pathKnown.fill(false);
-    m_settings.captureTypeKnown = false;
 }
 
 QString CDataCenter::baseFolder() const { return baseOf(userDataDir()); }
@@ -191,6 +203,7 @@ void CDataCenter::setPath(DataPath which, const QString& folder)
     std::lock_guard lock(m_settingsMutex);
     m_settings.paths[index(which)] = folder;
     m_settings.pathKnown[index(which)] = true;
+    m_settings.pathSetByHost[index(which)] = true;
 }
 
 int CDataCenter::captureType() const { return readSetting(&Settings::captureType); }
@@ -200,6 +213,7 @@ void CDataCenter::setCaptureType(int type)
     std::lock_guard lock(m_settingsMutex);
     m_settings.captureType = type;
     m_settings.captureTypeKnown = true;
+    m_settings.captureTypeSetByHost = true;
 }
 
 int CDataCenter::fluencyLevel() const { return readSetting(&Settings::fluencyLevel); }

@@ -85,7 +85,10 @@ void CDataCenter::changeUser(const Tarn_UserInfo& user, const std::vector<Tarn_D
     logoutDevices(online);
     // The folders the host set for the user who leaves are theirs: they go
     // to that user's file before the marks are cleared for the next one.
-    saveSettings();
+    // Before the first user there is no such file; what the host set then
+    // goes with the user who comes.
+    if (!userDataDir().isEmpty())
+        saveSettings();
     setCurrentUser(user);
     tarn::storage::createUserFolder(userDataDir());
     reopenUserStores();

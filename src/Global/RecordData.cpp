@@ -74,7 +74,9 @@ bool CRecordData::setPlan(const RecordPlanUnit& plan)
     std::lock_guard write(m_planWriteMutex);
     if (CRecordUnit* unit = planOf(plan.Wnd))
         return unit->updateRecord(plan);
-    if (!CStorageManager::Instance()->updatePlan(plan))
+    // A window's first plan is stored once it is enabled; until then it
+    // records nothing and lives in memory only.
+    if (plan.Enable && !CStorageManager::Instance()->updatePlan(plan))
         return false;
     std::lock_guard guard(m_planMutex);
     m_ownedUnits.push_back(std::make_unique<CRecordUnit>(plan));

@@ -83,10 +83,12 @@ public:
     void loadPlans(const QList<RecordPlanUnit>& plans);
     // Empties the table (a change of user).
     void clearPlans();
-    // Sets a window's plan: an existing unit takes it over and saves it; a
-    // new window gets a unit and a row, enabled or not, so that the plan is
-    // there after a restart. False, with the table as it was, when the row
-    // could not be written.
+    // Sets a window's plan: an existing unit takes it over and saves it (a
+    // change of the day flags alone is neither taken nor saved). A new
+    // window gets a unit, and a row only when the plan is enabled: a
+    // disabled first plan lives in memory until the next load, and is
+    // stored once a later change enables it. False, with the table as it
+    // was, when the row could not be written.
     bool setPlan(const RecordPlanUnit& plan);
 
     // Who starts and stops plan recordings (the live-view handler).

@@ -20,16 +20,24 @@ void send(Inner_Msg msg)
         pump->SendLogicMsg(msg);
 }
 
+// The device-control module's outcome of `msg` as the host message `code`:
+// the device, 0 and the result.
+void notifyHost(Tarn_DeviceMsgCode code, const Inner_Msg& msg)
+{
+    CGlobalAppData::Instance()->sendAppMessage(
+        TARN_MSG_DEVICE, code, static_cast<long>(msg.lDeviceID), 0, msg.nResult, nullptr, nullptr, 0);
+}
+
 struct NotifyRow {
     LogicMsgId id;
-    Tarn_DeviceMsgCode code;
+    void (CDevCtrlHandle::*handle)(Inner_Msg&);
 };
 
 constexpr NotifyRow kNotifyRows[] = {
-    {LogicMsgId::RebootDone, TARN_DEVICE_REBOOTED},
-    {LogicMsgId::ClockSet, TARN_DEVICE_CLOCK_SET},
-    {LogicMsgId::UpgradeDone, TARN_DEVICE_UPGRADED},
-    {LogicMsgId::LogCleared, TARN_DEVICE_LOG_CLEARED},
+    {LogicMsgId::RebootDone, &CDevCtrlHandle::onNotifyReboot},
+    {LogicMsgId::ClockSet, &CDevCtrlHandle::onNotifySynTime},
+    {LogicMsgId::UpgradeDone, &CDevCtrlHandle::onNotifyUpgrade},
+    {LogicMsgId::LogCleared, &CDevCtrlHandle::onNotifyClearDevLog},
 };
 
 } // namespace
@@ -87,8 +95,15 @@ int CDevCtrlHandle::OnLogicMsgNotify(Inner_Msg& msg)
 {
     for (const NotifyRow& row : kNotifyRows) {
         if (row.id == msg.nMsgID)
-            CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_DEVICE, row.code,
-                static_cast<long>(msg.lDeviceID), 0, msg.nResult, nullptr, nullptr, 0);
+            (this->*row.handle)(msg);
     }
     return 0;
 }
+
+void CDevCtrlHandle::onNotifyReboot(Inner_Msg& msg) { notifyHost(TARN_DEVICE_REBOOTED, msg); }
+
+void CDevCtrlHandle::onNotifySynTime(Inner_Msg& msg) { notifyHost(TARN_DEVICE_CLOCK_SET, msg); }
+
+void CDevCtrlHandle::onNotifyUpgrade(Inner_Msg& msg) { notifyHost(TARN_DEVICE_UPGRADED, msg); }
+
+void CDevCtrlHandle::onNotifyClearDevLog(Inner_Msg& msg) { notifyHost(TARN_DEVICE_LOG_CLEARED, msg); }

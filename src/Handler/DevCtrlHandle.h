@@ -34,10 +34,20 @@ public:
     // the movement when `stop` is not 0.
     void SendPTZCtrl(long device, int channel, int command, int value, int stop);
 
-    // Notifications 27, 28, 29 and 37 become (TARN_MSG_DEVICE,
-    // TARN_DEVICE_REBOOTED, _CLOCK_SET, _UPGRADED, _LOG_CLEARED) with p3 the
-    // result; any other id is ignored. 0.
+    // Notifications 27, 28, 29 and 37 go to the member of their own below;
+    // any other id is ignored. 0.
     int OnLogicMsgNotify(Inner_Msg& msg);
+    // Each sends its host message (TARN_MSG_DEVICE, code) with p1 the
+    // device, p2 0 and p3 the result: the reboot (27, TARN_DEVICE_REBOOTED),
+    // the clock (28, _CLOCK_SET), the upgrade (29, _UPGRADED) and the log
+    // clearing (37, _LOG_CLEARED). Talk answers do not come here: the talk
+    // start's acknowledgement goes to the live view, the device-control
+    // module reports both talk outcomes itself, and the pump drops the
+    // acknowledgements of the other requests sent from here.
+    void onNotifyReboot(Inner_Msg& msg);
+    void onNotifySynTime(Inner_Msg& msg);
+    void onNotifyUpgrade(Inner_Msg& msg);
+    void onNotifyClearDevLog(Inner_Msg& msg);
 
 private:
     CDevCtrlHandle() = default;

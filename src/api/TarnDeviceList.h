@@ -64,12 +64,15 @@ TARN_API int Tarn_Client_IsFinishReadLocalDevInfo(void);
 #ifdef __cplusplus
 // Writes the device list file "devices.backup" into `folder` (mode 0600;
 // docs/device-list-file.md). Returns 0 written; -1 not written, an existing
-// file left as it was.
+// file left as it was: the folder cannot take the file, or the device list
+// cannot be read (no local user logged in, a database that does not open).
 TARN_API int Tarn_Client_ExportDevicesDB(const QString& folder);
 
 // Adds the rows of `folder`'s "devices.backup" to the stored device list in
 // one transaction; bad rows are skipped, nothing is run as SQL. The list in
 // memory changes only at the next login. Returns 0 read; -1 the file is
-// missing or unreadable.
+// missing or unreadable, or there is no device list to add to (no local
+// user logged in, a database that does not open), or the rows could not be
+// committed (none is then added).
 TARN_API int Tarn_Client_ImportDevicesDB(const QString& folder);
 #endif

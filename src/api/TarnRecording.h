@@ -114,8 +114,11 @@ TARN_API int Tarn_Client_StopAllRecord(void);
 TARN_API int Tarn_Client_SetRecordSettings(const RecordSettings* settings);
 // 1; 0 for a null record.
 TARN_API int Tarn_Client_GetRecordSettings(RecordSettings* settings);
-// Sets a window's weekly plan and saves it. 1; -1 for a null plan or one
-// that could not be saved.
+// Sets a window's weekly plan. A window that has a plan takes a change of
+// its enable flag, begin or end and saves it. A window's first plan is saved
+// only when it is enabled: set disabled, it is kept in memory only, until a
+// later call changes it (then saved) or the next login. 1; -1 for a null
+// plan or one that could not be saved.
 TARN_API int Tarn_Client_SetRecordPlan(const RecordPlanUnit* plan);
 // 1 with the window's plan; -1 when the window has none or `plan` is null.
 TARN_API int Tarn_Client_GetRecordPlan(int window, RecordPlanUnit* plan);

@@ -124,7 +124,10 @@ CAlarmManager::CAlarmManager()
 
 CAlarmManager::~CAlarmManager() = default;
 
-void CAlarmManager::createTables(SqlSession& session) { session.run(createTableSql("Alarm", kAlarmColumns)); }
+bool CAlarmManager::createTables(SqlSession& session)
+{
+    return ensureTable(session, "Alarm", kAlarmColumns) != TableState::Unusable;
+}
 
 bool CAlarmManager::insertAlarm(const AlarmSettings* settings)
 {

@@ -36,7 +36,7 @@ public:
     bool readAllAlarm(QList<AlarmSettings>& settings);
 
 protected:
-    void createTables(tarn::storage::SqlSession& session) override;
+    bool createTables(tarn::storage::SqlSession& session) override;
 };
 
 // A channel's settings in their default state: entry k has Type k, Sound 1,

@@ -4,10 +4,13 @@
 #include <WholeFile.h>
 
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cstring>
 #include <map>
+#include <optional>
 
 using namespace tarn::storage;
 
@@ -27,26 +30,47 @@ struct TableColumn {
     ColumnKind kind;
 };
 
-// The tables whose rows the file carries, with their columns in table order.
-std::map<QString, std::vector<TableColumn>> listedTables(SqlSession& db)
+// The tables whose rows the file carries, with their columns in table order;
+// none when the database cannot be read or holds no such table, so that an
+// unreadable store never passes for an empty one.
+std::optional<std::map<QString, std::vector<TableColumn>>> listedTables(SqlSession& db)
 {
+    if (!db.isOpen())
+        return std::nullopt;
+    QSqlQuery names = db.exec(
+        QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type='table' AND substr(name,1,?)=? ORDER BY name"),
+        {static_cast<int>(std::strlen(kTablePrefix)), QLatin1String(kTablePrefix)});
+    if (!succeeded(names))
+        return std::nullopt;
     std::map<QString, std::vector<TableColumn>> tables;
-    for (const QString& table : db.database().tables()) {
-        if (!table.startsWith(QLatin1String(kTablePrefix)))
-            continue;
+    while (names.next())
+        tables[names.value(0).toString()];
+    for (auto& [table, columns] : tables) {
         QSqlQuery info = db.exec(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
-        std::vector<TableColumn>& columns = tables[table];
+        if (!succeeded(info))
+            return std::nullopt;
         while (info.next())
             columns.push_back({info.value(0).toString(), columnKind(info.value(1).toString())});
+        if (columns.empty())
+            return std::nullopt;
     }
+    if (tables.empty())
+        return std::nullopt;
     return tables;
 }
 
-QList<QByteArray> exportLines(SqlSession& db)
+// The file's lines; none when a table cannot be read whole.
+std::optional<QList<QByteArray>> exportLines(SqlSession& db)
 {
+    const auto tables = listedTables(db);
+    if (!tables)
+        return std::nullopt;
     QList<QByteArray> lines;
-    for (const auto& [table, columns] : listedTables(db)) {
+    for (const auto& [table, columns] : *tables) {
         QSqlQuery rows = db.exec(QStringLiteral("SELECT * FROM \"%1\"").arg(table));
+        if (!succeeded(rows))
+            return std::nullopt;
         while (rows.next()) {
             QStringList names;
             QList<QByteArray> values;
@@ -56,6 +80,9 @@ QList<QByteArray> exportLines(SqlSession& db)
             }
             lines << formatInsertLine(table, names, values);
         }
+        // A step that fails part way ends the walk like the last row does.
+        if (rows.lastError().isValid())
+            return std::nullopt;
     }
     return lines;
 }
@@ -103,14 +130,15 @@ int nextLineStart(const QByteArray& text, int pos)
 
 int CDeviceInfoManager::ExportDeviceDB(QString folder)
 {
-    QList<QByteArray> lines;
+    std::optional<QList<QByteArray>> lines;
     {
         SqlSession db = session();
-        if (db.isOpen())
-            lines = exportLines(db);
+        lines = exportLines(db);
     }
+    if (!lines)
+        return -1; // the last good file stays
     QByteArray text;
-    for (const QByteArray& line : lines)
+    for (const QByteArray& line : *lines)
         text += line + '\n';
     const QByteArray path = QFile::encodeName(folder + QLatin1String(kFileName));
     return tarn::wholefile::writeWholeFile(path.toStdString(),
@@ -130,7 +158,11 @@ int CDeviceInfoManager::ImportDeviceDB(QString folder)
 
     SqlSession db = session();
     const auto tables = listedTables(db);
+    if (!tables)
+        return -1; // no user's device table to add the rows to
     SqlTransaction transaction(db);
+    if (!transaction.active())
+        return -1;
     for (int pos = 0; pos < text.size();) {
         const int start = pos;
         const std::optional<ParsedInsert> row = parseInsertLine(text, pos);
@@ -138,10 +170,9 @@ int CDeviceInfoManager::ImportDeviceDB(QString folder)
             pos = nextLineStart(text, start);
             continue;
         }
-        const auto table = tables.find(row->table);
-        if (table != tables.end() && namesKnownColumns(*row, table->second) && hasAllowedId(*row))
+        const auto table = tables->find(row->table);
+        if (table != tables->end() && namesKnownColumns(*row, table->second) && hasAllowedId(*row))
             insertRow(db, *row);
     }
-    transaction.commit();
-    return 0;
+    return transaction.commit() ? 0 : -1;
 }

@@ -60,14 +60,14 @@ bool CDeviceInfoManager::reopen(const QString& folder)
     return false;
 }
 
-void CDeviceInfoManager::createTables(SqlSession& session)
+bool CDeviceInfoManager::createTables(SqlSession& session)
 {
     if (isCloud()) {
         writeStoreLog(QStringLiteral("Create devices table failed, account type is not Account_Local"));
-        return;
+        return true;
     }
-    session.run(createTableSql(kDevicesTable, kDeviceColumns));
-    session.run(createTableSql(kGroupsTable, kGroupColumns));
+    return ensureTable(session, kDevicesTable, kDeviceColumns) != TableState::Unusable
+        && ensureTable(session, kGroupsTable, kGroupColumns) != TableState::Unusable;
 }
 
 void CDeviceInfoManager::resetGroupsToDefault()
@@ -172,19 +172,39 @@ std::optional<Tarn_DeviceInfo> CDeviceInfoManager::copyOf(const Tarn_DeviceInfo*
 
 bool CDeviceInfoManager::removeDevice(long id)
 {
-    if (!isCloud()) {
-        SqlSession db = session();
-        if (!db.run(QStringLiteral("DELETE FROM Devices WHERE ID=?"), {QVariant::fromValue<qlonglong>(id)}))
-            return false;
-    }
+    if (!deleteDeviceRow(id))
+        return false;
+    forgetDevice(id);
+    return true;
+}
+
+bool CDeviceInfoManager::deleteDeviceRow(long id)
+{
+    if (isCloud())
+        return true;
+    SqlSession db = session();
+    return db.run(QStringLiteral("DELETE FROM Devices WHERE ID=?"), {QVariant::fromValue<qlonglong>(id)});
+}
+
+bool CDeviceInfoManager::restoreDeviceRow(const Tarn_DeviceInfo& device)
+{
+    if (isCloud())
+        return true;
+    QVariantList values{QVariant::fromValue<qlonglong>(device.ID)};
+    values += deviceRowValues(device);
+    SqlSession db = session();
+    return db.run(insertSql(kDevicesTable, kDeviceColumns), values);
+}
+
+void CDeviceInfoManager::forgetDevice(long id)
+{
     auto lock = m_devices.lock();
     Tarn_DeviceInfo* device = m_devices.take(id);
     if (!device)
-        return true;
+        return;
     device->Removed = 1;
     if (device->UseCount-- <= 1)
         freeStatusBlock(*device);
-    return true;
 }
 
 int CDeviceInfoManager::selectDevice(long id, Tarn_DeviceInfo* device)

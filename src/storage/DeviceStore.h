@@ -63,6 +63,13 @@ public:
     // status block freed when the counter was 1 or less. True also for an
     // id that is not cached; false when the row could not be deleted.
     bool removeDevice(long id);
+    // removeDevice in two steps, for a removal that has more to do between
+    // them: the row alone (false when the database refused, nothing
+    // changed), then the cached record. restoreDeviceRow writes the row of a
+    // device back under its own id when the removal cannot go on.
+    bool deleteDeviceRow(long id);
+    bool restoreDeviceRow(const Tarn_DeviceInfo& device);
+    void forgetDevice(long id);
     // -1 null record, 0 cloud account, 1 otherwise (filled when a row exists).
     int selectDevice(long id, Tarn_DeviceInfo* device);
 
@@ -109,15 +116,17 @@ public:
     bool readAllGroupsFromDB();
 
     // The device list file "<folder>/devices.backup" (docs/device-list-file.md).
-    // Export: 0 written, -1 not written (an existing file is left as it was).
-    // Import: 0 processed, -1 the file is missing or unreadable. The import
+    // Export: 0 written, -1 not written (an existing file is left as it was),
+    // also when the device table cannot be read. Import: 0 processed, -1 the
+    // file is missing or unreadable, the device table cannot be read (no
+    // database open) or the transaction did not commit. The import
     // adds rows to the table in one transaction; it neither empties the table
     // nor reloads the cache.
     int ExportDeviceDB(QString folder);
     int ImportDeviceDB(QString folder);
 
 protected:
-    void createTables(tarn::storage::SqlSession& session) override;
+    bool createTables(tarn::storage::SqlSession& session) override;
 
 private:
     bool isCloud() const { return m_deviceSource.load() != 0; }

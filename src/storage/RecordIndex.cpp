@@ -143,11 +143,11 @@ void CStorageManager::CreateTable(int kind)
     }
 }
 
-void CStorageManager::createTables(SqlSession& session)
+bool CStorageManager::createTables(SqlSession& session)
 {
-    session.run(createTableSql("ManualRecord", kRecordColumns));
-    session.run(createTableSql("OpenRecord", kRecordColumns));
-    session.run(createTableSql("Plan", tarn::storage::kPlanColumns));
+    return ensureTable(session, "ManualRecord", kRecordColumns) != TableState::Unusable
+        && ensureTable(session, "OpenRecord", kRecordColumns) != TableState::Unusable
+        && ensureTable(session, "Plan", tarn::storage::kPlanColumns) != TableState::Unusable;
 }
 
 bool CStorageManager::WriteRecordFile(const TQ_RECORD_INFO& record)

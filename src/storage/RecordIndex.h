@@ -79,7 +79,7 @@ public:
     bool rewritePathPrefix(const QString& oldFolder, const QString& newFolder);
 
 protected:
-    void createTables(tarn::storage::SqlSession& session) override;
+    bool createTables(tarn::storage::SqlSession& session) override;
 
 private:
     struct IndexedFile {

@@ -175,22 +175,21 @@ RecordPlanDatabase::RecordPlanDatabase()
 {
 }
 
-void RecordPlanDatabase::createTable(SqlSession& session, RecordPlanTable table)
+bool RecordPlanDatabase::createTable(SqlSession& session, RecordPlanTable table)
 {
     if (!isLocalAccount()) {
         writeStoreLog(QStringLiteral("Create recordplan table failed, account type is not Account_Local"));
-        return;
+        return true;
     }
-    if (table == RecordPlanTable::Devices)
-        session.run(createTableSql(kDevicesTable, kDeviceColumns));
-    else
-        session.run(createTableSql(kTimeTable, kTimeColumns));
+    const TableState state = table == RecordPlanTable::Devices
+        ? ensureTable(session, kDevicesTable, kDeviceColumns)
+        : ensureTable(session, kTimeTable, kTimeColumns);
+    return state != TableState::Unusable;
 }
 
-void RecordPlanDatabase::createTables(SqlSession& session)
+bool RecordPlanDatabase::createTables(SqlSession& session)
 {
-    createTable(session, RecordPlanTable::Devices);
-    createTable(session, RecordPlanTable::Time);
+    return createTable(session, RecordPlanTable::Devices) && createTable(session, RecordPlanTable::Time);
 }
 
 SlotRow findSlotRow(SqlSession& db, std::int64_t id)

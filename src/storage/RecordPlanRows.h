@@ -21,11 +21,11 @@ public:
     RecordPlanDatabase();
 
     // Creates the table unless the account is not local (which is logged);
-    // an existing table keeps its rows.
-    static void createTable(SqlSession& session, RecordPlanTable table);
+    // an existing table keeps its rows. False when there is no table to use.
+    static bool createTable(SqlSession& session, RecordPlanTable table);
 
 protected:
-    void createTables(SqlSession& session) override;
+    bool createTables(SqlSession& session) override;
 };
 
 // Error-log lines of the store.

@@ -164,12 +164,26 @@ QSqlQuery SqlSession::exec(const QString& sql, const QVariantList& values)
         }
         query.exec();
     }
-    if (!query.isActive() && m_db.isOpen())
-        qCDebug(lcStore).noquote() << "statement failed:" << sql << query.lastError().text();
+    if (!query.isActive() && m_db.isOpen()) {
+        m_lastError = query.lastError().text();
+        qCDebug(lcStore).noquote() << "statement failed:" << sql << m_lastError;
+    }
     return query;
 }
 
 bool SqlSession::run(const QString& sql, const QVariantList& values) { return succeeded(exec(sql, values)); }
+
+TableState ensureTable(SqlSession& session, const char* table, std::span<const SqlColumn> columns)
+{
+    if (session.run(createTableSql(table, columns)))
+        return TableState::Created;
+    const QString creationError = session.lastError();
+    // Reading a row reads the table's root page, so a damaged table fails here.
+    if (session.run(QStringLiteral("SELECT * FROM \"%1\" LIMIT 1").arg(QLatin1String(table))))
+        return TableState::Existing;
+    qCDebug(lcStore).noquote() << "table" << table << "cannot be made:" << creationError;
+    return TableState::Unusable;
+}
 
 SqlTransaction::SqlTransaction(SqlSession& session)
     : m_session(session)
@@ -221,9 +235,16 @@ bool SqlStore::open(const QString& folder)
             prepareFile(m_path);
             QSqlDatabase db = threadConnection();
             if (db.isOpen()) {
-                m_open = true;
                 SqlSession session(std::move(lock), db);
-                createTables(session);
+                // SQLite reads the file only at the first statement: the schema
+                // read is what finds a file that is not a database.
+                if (session.run(QStringLiteral("SELECT count(*) FROM sqlite_master"))
+                    && createTables(session))
+                    m_open = true;
+                else
+                    failure = session.lastError().isEmpty()
+                        ? QStringLiteral("%1: tables cannot be made").arg(QLatin1String(m_fileName))
+                        : session.lastError();
             } else {
                 failure = db.lastError().text();
             }
@@ -232,6 +253,8 @@ bool SqlStore::open(const QString& folder)
     {
         std::lock_guard lock(m_mutex);
         m_openError = failure;
+        if (!failure.isEmpty())
+            t_connections.drop(m_storeSerial);
     }
     if (!failure.isEmpty())
         reportStoreError(failure);
@@ -247,10 +270,10 @@ void SqlStore::close()
     t_connections.drop(m_storeSerial);
 }
 
-void SqlStore::CreateTable(int)
+bool SqlStore::CreateTable(int)
 {
     SqlSession db = session();
-    createTables(db);
+    return createTables(db);
 }
 
 QString SqlStore::openError() const

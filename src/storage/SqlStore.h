@@ -62,16 +62,30 @@ public:
 
     QSqlDatabase& database() { return m_db; }
 
+    // The database's error text of the last statement that failed in this
+    // session; empty while none has.
+    const QString& lastError() const { return m_lastError; }
+
 private:
     friend class SqlStore;
     SqlSession(std::unique_lock<std::mutex> lock, QSqlDatabase db);
 
     std::unique_lock<std::mutex> m_lock;
     QSqlDatabase m_db;
+    QString m_lastError;
 };
 
 // Whether a statement run by SqlSession::exec succeeded.
 inline bool succeeded(const QSqlQuery& query) { return query.isActive(); }
+
+// What a table creation at open left: a new table, one that was there
+// already, or no table that can be used (the store then does not open).
+enum class TableState { Created, Existing, Unusable };
+
+// Creates the table. When the creation fails, the table counts as existing
+// only if a table of that name can be read; anything else (a file that is no
+// database, a damaged page, a folder that cannot be written) is Unusable.
+TableState ensureTable(SqlSession& session, const char* table, std::span<const SqlColumn> columns);
 
 // BEGIN IMMEDIATE ... COMMIT, rolled back on every path that does not commit.
 // A crash before the commit leaves the database as it was before the begin.
@@ -106,9 +120,11 @@ public:
     SqlStore& operator=(const SqlStore&) = delete;
 
     // Closes the store and opens "<folder>/<file name>", creating the file
-    // (mode 0600) and the tables. Returns whether it opened. When it cannot be
-    // opened the store reports the database's error text (reportStoreError)
-    // and stays closed: every statement then fails and the rest goes on.
+    // (mode 0600) and the tables. Returns whether it opened. A file that is
+    // not a database, or whose tables can neither be made nor read, does not
+    // open either. The store then reports the database's error text
+    // (reportStoreError) and stays closed: every statement fails, the rest
+    // goes on, and the file is left as it is for the user to recover.
     bool open(const QString& folder);
 
     // Closes the store. Connections of other threads are dropped at their
@@ -116,7 +132,8 @@ public:
     void close();
 
     // Creates the tables again; a table that exists is left as it is.
-    void CreateTable(int ignored);
+    // Whether every table is there to use.
+    bool CreateTable(int ignored);
 
     bool isOpen() const { return m_open.load(); }
     // The error text of the last open that failed; empty after one that succeeded.
@@ -125,8 +142,9 @@ public:
     SqlSession session() const;
 
 protected:
-    // Creates the tables at every open; a table that exists is left as it is.
-    virtual void createTables(SqlSession& session) = 0;
+    // Creates the tables at every open; a table that exists is left as it
+    // is. False when a table the store needs is Unusable (ensureTable).
+    virtual bool createTables(SqlSession& session) = 0;
 
     const char* connectionName() const { return m_connectionName; }
 

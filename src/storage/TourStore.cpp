@@ -99,12 +99,14 @@ bool CTourInfoManager::reopen(const QString& folder)
     return open(folder);
 }
 
-void CTourInfoManager::createTables(SqlSession& session)
+bool CTourInfoManager::createTables(SqlSession& session)
 {
-    session.run(createTableSql("Projects", kProjectColumns));
+    if (ensureTable(session, "Projects", kProjectColumns) == TableState::Unusable)
+        return false;
+    // A table of an older file lacks the column; a newer one refuses it harmlessly.
     session.run(QStringLiteral("ALTER TABLE Projects ADD COLUMN Path VARCHAR(260)"));
-    session.run(createTableSql("ProjectVideo", kVideoColumns));
-    session.run(createTableSql("Groups", kGroupColumns));
+    return ensureTable(session, "ProjectVideo", kVideoColumns) != TableState::Unusable
+        && ensureTable(session, "Groups", kGroupColumns) != TableState::Unusable;
 }
 
 bool CTourInfoManager::appendProject(tagTarn_ProjectInfo* project) { return m_projects.append(project); }

@@ -59,7 +59,7 @@ public:
     bool readAllGroupsFromDB();
 
 protected:
-    void createTables(tarn::storage::SqlSession& session) override;
+    bool createTables(tarn::storage::SqlSession& session) override;
 
 private:
     tarn::storage::LayoutProjects<tagTarn_ProjectInfo, &tagTarn_ProjectInfo::TourIndex> m_projects;

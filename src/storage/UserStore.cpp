@@ -77,20 +77,22 @@ bool CUserInfoManager::openInApplicationFolder()
     return open(usersFolder());
 }
 
-void CUserInfoManager::createTables(SqlSession& session)
+bool CUserInfoManager::createTables(SqlSession& session)
 {
     // Only a new table gets the administrator: a deleted administrator is
     // not recreated.
-    if (!session.run(createTableSql("Users", kUserColumns)))
-        return;
+    const TableState users = ensureTable(session, "Users", kUserColumns);
+    if (users != TableState::Created)
+        return users == TableState::Existing;
     QSqlQuery administrators = session.exec(QStringLiteral("SELECT ID FROM Users WHERE Type=0"));
     if (!succeeded(administrators) || administrators.next())
-        return;
+        return true;
     Tarn_UserInfo admin{};
     setField(admin.Password, tarn::appSetting(tarn::AppSetting::InitialAdminPassword));
     session.run(QStringLiteral("INSERT INTO Users(Name,Password,Type,Right) VALUES(?,?,?,?)"),
         {QLatin1String(kAdministratorName), storedUserPassword(admin.Password), kTarnUserTypeAdministrator,
             kTarnAllRights});
+    return true;
 }
 
 bool CUserInfoManager::readAllUsers()

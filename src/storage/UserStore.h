@@ -60,7 +60,7 @@ public:
     static QString usersFolder();
 
 protected:
-    void createTables(tarn::storage::SqlSession& session) override;
+    bool createTables(tarn::storage::SqlSession& session) override;
 
 private:
     bool removeCached(Tarn_UserInfo* user);

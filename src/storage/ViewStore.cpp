@@ -80,11 +80,13 @@ bool CViewProjectInfoManager::reopen(const QString& folder)
     return open(folder);
 }
 
-void CViewProjectInfoManager::createTables(SqlSession& session)
+bool CViewProjectInfoManager::createTables(SqlSession& session)
 {
-    session.run(createTableSql("Projects", kProjectColumns));
+    if (ensureTable(session, "Projects", kProjectColumns) == TableState::Unusable)
+        return false;
+    // A table of an older file lacks the column; a newer one refuses it harmlessly.
     session.run(QStringLiteral("ALTER TABLE Projects ADD COLUMN Path VARCHAR(260)"));
-    session.run(createTableSql("ProjectVideo", kVideoColumns));
+    return ensureTable(session, "ProjectVideo", kVideoColumns) != TableState::Unusable;
 }
 
 bool CViewProjectInfoManager::appendProject(tagTarn_ViewProjectInfo* project)

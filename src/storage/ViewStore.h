@@ -35,7 +35,7 @@ public:
     bool readAllProjects();
 
 protected:
-    void createTables(tarn::storage::SqlSession& session) override;
+    bool createTables(tarn::storage::SqlSession& session) override;
 
 private:
     tarn::storage::LayoutProjects<tagTarn_ViewProjectInfo, &tagTarn_ViewProjectInfo::ProjectID> m_projects;

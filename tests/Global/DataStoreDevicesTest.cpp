@@ -264,7 +264,8 @@ TEST_F(DataStoreTest, LoaderReportsOnceAfterPlansAndAlarmsAreIn)
     loginAs("admin");
     RecordPlanUnit plan{};
     plan.Wnd = 3;
-    ASSERT_TRUE(CRecordData::Instance()->setPlan(plan)) << "a disabled plan gets its row too";
+    plan.Enable = true;
+    ASSERT_TRUE(CRecordData::Instance()->setPlan(plan));
     AlarmSettings alarm{};
     ASSERT_EQ(store().setDeviceAlarmSettingConfig(1, 100, &alarm), 1);
     CRecordData::Instance()->clearPlans();

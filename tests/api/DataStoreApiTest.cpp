@@ -2,6 +2,7 @@
 // change of user keeps, what a failed removal keeps, the default group, the
 // device walk after a load and the defaults of a channel never set.
 #include "../storage/StoreTestSupport.h"
+#include "FolderSettings.h"
 #include "HostRecorder.h"
 #include "TarnClient.h"
 #include "TestEnvironment.h"
@@ -11,11 +12,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <barrier>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 
+using tarn::test::folder;
 using tarn::test::HostMessage;
 using tarn::test::HostRecorder;
+using tarn::test::setFolder;
 
 namespace {
 
@@ -58,17 +66,25 @@ protected:
         return Tarn_Client_AddDeviceByIP(address, 34567, nullptr, "pw", 0, name, 0, 0, 2, 1);
     }
 
-    static std::string folder(int (*setting)(char*, bool))
+    // Runs `add` on four host threads at once, in `rounds` rounds, and
+    // returns each round's results.
+    static std::vector<std::array<long, 4>> addAtOnce(int rounds, const std::function<long(int, int)>& add)
     {
-        char buffer[256] = {};
-        return setting(buffer, false) == 1 ? std::string(buffer) : std::string("(refused)");
-    }
-
-    static void setFolder(int (*setting)(char*, bool), const std::string& path)
-    {
-        char buffer[256] = {};
-        std::strncpy(buffer, path.c_str(), sizeof buffer - 1);
-        ASSERT_EQ(setting(buffer, true), 1) << path;
+        std::vector<std::array<long, 4>> results(static_cast<std::size_t>(rounds));
+        std::barrier start(4);
+        std::vector<std::thread> threads;
+        for (int thread = 0; thread < 4; ++thread) {
+            threads.emplace_back([&, thread] {
+                for (int round = 0; round < rounds; ++round) {
+                    start.arrive_and_wait();
+                    results[static_cast<std::size_t>(round)][static_cast<std::size_t>(thread)]
+                        = add(round, thread);
+                }
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        return results;
     }
 
     QString userDatabase(const char* user, const char* file) const
@@ -182,4 +198,75 @@ TEST_F(DataStoreApi, AChannelNeverSetGetsTheDefaultsAndKeepsTheCallersSpare)
         EXPECT_EQ(entry.ShowTime, 20);
         EXPECT_EQ(entry._nEndTime, 86399);
     }
+}
+
+TEST_F(DataStoreApi, RecordFoldersSetWhileTheLoadRunsAreKeptAndSavedForThatUser)
+{
+    const std::string base = appDir().toStdString();
+    ASSERT_EQ(Tarn_Client_AddUser("bob", "b1", kAllRights), 1);
+    const std::size_t before = loads();
+    ASSERT_EQ(Tarn_Client_UserLogin("bob", "b1", Tarn_Login_Local, nullptr), 1);
+    setFolder(Tarn_Client_RecordPath, base + "/bob-records");
+    setFolder(Tarn_Client_AlarmRecordPath, base + "/bob-alarms");
+    ASSERT_TRUE(tarn::test::waitFor([&] { return loads() > before; }));
+    EXPECT_EQ(folder(Tarn_Client_RecordPath), base + "/bob-records") << "the load keeps what the host set";
+    EXPECT_EQ(folder(Tarn_Client_AlarmRecordPath), base + "/bob-alarms");
+
+    login("admin", "qorvu");
+    login("bob", "b1");
+    EXPECT_EQ(folder(Tarn_Client_RecordPath), base + "/bob-records") << "saved into bob's file";
+    EXPECT_EQ(folder(Tarn_Client_AlarmRecordPath), base + "/bob-alarms");
+}
+
+TEST_F(DataStoreApi, OneNameAddedFromFourThreadsAtOnceIsTakenOnce)
+{
+    constexpr int kRounds = 10;
+    const auto groups = addAtOnce(kRounds,
+        [](int round, int) { return Tarn_Client_AddGroup(("group " + std::to_string(round)).c_str()); });
+    const auto devices = addAtOnce(kRounds, [](int round, int thread) {
+        const std::string address = "10.2." + std::to_string(round) + "." + std::to_string(thread + 1);
+        return Tarn_Client_AddDeviceByIP(address.c_str(), 34567, nullptr, "pw", 0,
+            ("camera " + std::to_string(round)).c_str(), 0, 0, 2, Tarn_AddDevice_Checked);
+    });
+    for (int round = 0; round < kRounds; ++round) {
+        const auto& g = groups[static_cast<std::size_t>(round)];
+        EXPECT_EQ(std::count_if(g.begin(), g.end(), [](long id) { return id > 0; }), 1) << "round " << round;
+        EXPECT_EQ(std::count(g.begin(), g.end(), TARN_CLIENT_ERROR_PARAM), 3) << "round " << round;
+        const auto& d = devices[static_cast<std::size_t>(round)];
+        EXPECT_EQ(std::count_if(d.begin(), d.end(), [](long id) { return id > 0; }), 1) << "round " << round;
+        EXPECT_EQ(std::count(d.begin(), d.end(), TARN_CLIENT_ERROR_DEVICE_NAMEHASEXIST), 3)
+            << "round " << round;
+    }
+    const QString devicesDb = userDatabase("admin", "devices.db");
+    EXPECT_EQ(tarn::test::sqlite3(devicesDb, "SELECT count(*) FROM Groups;"), QString::number(kRounds));
+    EXPECT_EQ(tarn::test::sqlite3(devicesDb, "SELECT count(DISTINCT Name) || ' ' || count(*) FROM Devices;"),
+        QStringLiteral("%1 %1").arg(kRounds));
+}
+
+TEST_F(DataStoreApi, ADisabledFirstPlanLivesInMemoryUntilItIsEnabled)
+{
+    RecordPlanUnit plan{};
+    plan.Wnd = 3;
+    plan.Enable = false;
+    plan.Begin = 8 * 3600;
+    plan.End = 18 * 3600;
+    ASSERT_EQ(Tarn_Client_SetRecordPlan(&plan), 1);
+    RecordPlanUnit read{};
+    EXPECT_EQ(Tarn_Client_GetRecordPlan(3, &read), 1);
+    EXPECT_EQ(read.Begin, plan.Begin);
+    const QString storage = userDatabase("admin", "storage.db");
+    EXPECT_EQ(tarn::test::sqlite3(storage, "SELECT count(*) FROM Plan;"), "0");
+    ASSERT_EQ(Tarn_Client_AddUser("bob", "b1", kAllRights), 1);
+    login("bob", "b1");
+    login("admin", "qorvu");
+    EXPECT_EQ(Tarn_Client_GetRecordPlan(3, &read), -1) << "not kept past a load";
+
+    ASSERT_EQ(Tarn_Client_SetRecordPlan(&plan), 1);
+    plan.Enable = true;
+    ASSERT_EQ(Tarn_Client_SetRecordPlan(&plan), 1);
+    EXPECT_EQ(tarn::test::sqlite3(storage, "SELECT count(*) FROM Plan;"), "1");
+    login("bob", "b1");
+    login("admin", "qorvu");
+    ASSERT_EQ(Tarn_Client_GetRecordPlan(3, &read), 1);
+    EXPECT_TRUE(read.Enable);
 }

@@ -1,6 +1,7 @@
 // A camera that goes away while it plays, by removal or by a change of
 // user: its windows close and it is logged out.
 
+#include "../storage/StoreTestSupport.h"
 #include "LivePreviewFixture.h"
 #include "TarnClient.h"
 
@@ -49,6 +50,37 @@ void changeUser(long)
 {
     ASSERT_EQ(Tarn_Client_AddUser("guard", "night-shift", 0), 1);
     ASSERT_EQ(Tarn_Client_UserLogin("guard", "night-shift", Tarn_Login_Local, nullptr), 1);
+}
+
+// The database refuses to delete the camera's row: the removal fails and
+// changes nothing, the picture goes on and the login stays.
+TEST_F(LivePreviewFixture, ARemovalTheStoreRefusesLeavesTheCameraPlayingAndLoggedIn)
+{
+    addCamera();
+    PictureReceiver receiver;
+    Tarn_Client_CreatePlayWindow(kWindow, &receiver, Tarn_Window_Live);
+    Tarn_Client_StartPreview(device, kWindow, 0, 0, 0);
+    ASSERT_TRUE(waitFor([&] { return receiver.pictureCount() >= 3; }, 15s));
+    Tarn_DeviceInfo before{};
+    ASSERT_EQ(Tarn_Client_GetDeviceInfo(device, &before), 1);
+    ASSERT_GT(before.LoginID, 0);
+    const QString devices = appDir() + "/data/users/admin/devices.db";
+    sqlite3(devices, "CREATE TRIGGER keep BEFORE DELETE ON Devices BEGIN SELECT RAISE(ABORT, 'kept'); END;");
+
+    EXPECT_EQ(Tarn_Client_RemoveDevice(device), -3);
+    const std::size_t shown = receiver.pictureCount();
+    EXPECT_TRUE(waitFor([&] { return receiver.pictureCount() >= shown + 3; }, 15s)) << "the picture goes on";
+    Tarn_DeviceInfo after{};
+    ASSERT_EQ(Tarn_Client_GetDeviceInfo(device, &after), 1);
+    EXPECT_EQ(after.LoginID, before.LoginID) << "the login stays";
+    EXPECT_EQ(Tarn_Client_IsWindowPlaying(kWindow), 1);
+    EXPECT_EQ(cameraEvents("logout"), 0u);
+    EXPECT_EQ(count(TARN_MSG_PREVIEW, TARN_PREVIEW_CLOSED), 0u);
+
+    sqlite3(devices, "DROP TRIGGER keep;");
+    EXPECT_EQ(Tarn_Client_RemoveDevice(device), 0);
+    EXPECT_TRUE(waitFor([&] { return cameraEvents("logout") == 1; }));
+    EXPECT_EQ(Tarn_Client_GetDeviceInfo(device, &after), TARN_CLIENT_ERROR_DEVICE_NOTEXIST);
 }
 
 INSTANTIATE_TEST_SUITE_P(Departures, DeviceDepartureTest,

@@ -121,8 +121,9 @@ std::vector<Call> everyFunction(const QString& folder)
         {"Tarn_Client_GetFirstDevice", [] { return Tarn_Client_GetFirstDevice(nullptr); }, 0},
         {"Tarn_Client_GetNextDevice", [] { return Tarn_Client_GetNextDevice(nullptr); }, 0},
         {"Tarn_Client_IsFinishReadLocalDevInfo", [] { return Tarn_Client_IsFinishReadLocalDevInfo(); }, 0},
-        {"Tarn_Client_ExportDevicesDB", [=] { return Tarn_Client_ExportDevicesDB(folder); }, 0},
-        {"Tarn_Client_ImportDevicesDB", [=] { return Tarn_Client_ImportDevicesDB(folder); }, 0},
+        // No user's device list to read or to add to.
+        {"Tarn_Client_ExportDevicesDB", [=] { return Tarn_Client_ExportDevicesDB(folder); }, -1},
+        {"Tarn_Client_ImportDevicesDB", [=] { return Tarn_Client_ImportDevicesDB(folder); }, -1},
         // Adding, changing and removing devices.
         {"Tarn_Client_AddDeviceByIP",
             [] {

@@ -16,6 +16,10 @@ tarn_add_test(test_api_user_change UserChangeInCallbackTest.cpp LIBS TarnClient)
 # A store error while the store is built, answered by the host.
 tarn_add_test(test_api_store_error_at_start StoreErrorAtStartTest.cpp LIBS tarn_core)
 
+# Damaged databases, device list exports and imports that cannot reach the
+# list, and record folders set before the first login.
+tarn_add_test(test_api_damaged_store DamagedStoreTest.cpp LIBS TarnClient)
+
 # Every exported function before the start and after the stop, as a host
 # that knows only the public header and the shared library.
 tarn_add_test(test_api_not_started NotStartedTest.cpp LIBS TarnClient)
