@@ -28,6 +28,7 @@ constexpr int kMainWidth = 640;
 constexpr int kMainHeight = 360;
 constexpr int kSubWidth = 320;
 constexpr int kSubHeight = 180;
+constexpr std::size_t kTrickleBodyBytes = 1 << 20;
 
 int boundPort(int fd)
 {
@@ -296,6 +297,30 @@ void Device::setSilent(bool silent)
     std::lock_guard lock(m_mutex);
     for (const auto& [link, peer] : m_peers)
         peer->link->setPaused(silent);
+}
+
+void Device::setTrickling(bool trickling)
+{
+    // At 10 bytes a second this would take more than a day.
+    static const quendo::wire::Message unending{
+        "trickle", Json::Value(Json::objectValue), std::string(kTrickleBodyBytes, '\0')};
+    std::lock_guard lock(m_mutex);
+    for (const auto& [link, peer] : m_peers) {
+        if (!peer->loggedIn || peer->trickling == trickling)
+            continue;
+        peer->trickling = trickling;
+        peer->link->setTrickle(trickling);
+        if (trickling)
+            peer->link->send(unending);
+    }
+}
+
+void Device::trickle()
+{
+    std::lock_guard lock(m_mutex);
+    for (const auto& [link, peer] : m_peers)
+        if (peer->trickling)
+            peer->link->trickle();
 }
 
 void Device::reboot()

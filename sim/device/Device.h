@@ -78,13 +78,15 @@ struct TalkState {
 };
 
 // The state of one client link. Only the loop thread changes it; commands
-// read the two flags from another thread.
+// read the two flags from another thread, and set `trickling` under the
+// device's mutex.
 struct Peer {
     std::shared_ptr<quendo::wire::Link> link;
     std::string nonce; // of the last hello
     std::string user;  // set once logged in
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> alarms{false};
+    bool trickling = false;                       // under the device's mutex
     std::map<std::int64_t, StreamChoice> streams; // by the client's stream id
     IncomingFile incoming;
     std::string prepared; // the file an "OPFile" with "Action" "Recv" prepared for reading
@@ -142,6 +144,11 @@ public:
     std::shared_ptr<MediaSource> source(int channel, int stream, std::string& error);
     void dropAll();
     void setSilent(bool silent);
+    // Logged-in links send from now on one byte a tick, starting with a
+    // message too long ever to arrive whole; off, they send the rest at once.
+    void setTrickling(bool trickling);
+    // Loop thread, every tick: each trickling link sends its next byte.
+    void trickle();
     // Closes every link a little later, as a rebooting device does.
     void reboot();
     // Loop thread: closes links that never logged in or fell idle.

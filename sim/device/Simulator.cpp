@@ -17,7 +17,10 @@
 namespace tarn::devsim {
 namespace {
 
-constexpr auto kSweepEvery = std::chrono::seconds(1);
+// The loop's tick: a trickling link sends a byte each, and every tenth
+// sweeps the idle links.
+constexpr auto kTick = std::chrono::milliseconds(100);
+constexpr int kTicksPerSweep = 10;
 
 std::vector<std::string> words(const std::string& line)
 {
@@ -72,9 +75,13 @@ bool Simulator::start(std::string& error)
     for (const auto& option : m_options.replies)
         if (!m_canned.add(option, error))
             return false;
-    m_loop.setTick(kSweepEvery, [this] {
-        for (const auto& device : m_devices)
-            device->sweep();
+    m_loop.setTick(kTick, [this, ticks = 0]() mutable {
+        const bool sweep = ++ticks % kTicksPerSweep == 0;
+        for (const auto& device : m_devices) {
+            device->trickle();
+            if (sweep)
+                device->sweep();
+        }
     });
     if (!m_options.sendLog.empty() && !(m_sendLog = SendLog::open(m_options.sendLog, error)))
         return false;
@@ -283,8 +290,14 @@ bool Simulator::command(const std::string& line, std::string& error)
             device->dropAll();
     } else if ((verb == "hang" || verb == "resume") && args.size() == 1) {
         m_silent = verb == "hang";
-        for (const auto& device : m_devices)
+        for (const auto& device : m_devices) {
             device->setSilent(m_silent);
+            if (!m_silent)
+                device->setTrickling(false);
+        }
+    } else if (verb == "trickle" && args.size() == 1) {
+        for (const auto& device : m_devices)
+            device->setTrickling(true);
     } else if (verb == "fail") {
         int code = 0;
         if (args.size() != 3 || !toInt(args[2], code) || code >= 0) {

@@ -120,6 +120,11 @@ constexpr NoticeRow kNoticeRows[] = {
         }},
     {PumpNotice::RecordFinished, [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordFinished(m); }},
     {PumpNotice::RecordDiskFull, [](CGlobalAppData&, Inner_Msg& m) { tarn::record::onRecordDiskFull(m); }},
+    {PumpNotice::HostMessage,
+        [](CGlobalAppData& app, Inner_Msg& m) {
+            app.sendAppMessage(static_cast<tagTarn_MsgType>(m.nParam1), m.nParam2,
+                static_cast<long>(m.lDeviceID), m.nParam3, m.nParam4, nullptr, nullptr, 0);
+        }},
 };
 
 struct AnswerRow {

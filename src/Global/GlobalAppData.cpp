@@ -59,6 +59,17 @@ uint32_t CGlobalAppData::PushInnerMsg(const Inner_Msg& msg)
     return number;
 }
 
+void CGlobalAppData::queueAppMessage(tagTarn_MsgType type, int code, long p1, int p2, int p3)
+{
+    Inner_Msg msg = makeInnerMsg(LogicMsgId::HostMessage, LogicMsgKind::Notification);
+    msg.nParam1 = type;
+    msg.nParam2 = code;
+    msg.lDeviceID = p1;
+    msg.nParam3 = p2;
+    msg.nParam4 = p3;
+    PushInnerMsg(msg);
+}
+
 int CGlobalAppData::PopFronInnerMsg(Inner_Msg& out) { return m_innerQueue.takeFirst(out); }
 
 int CGlobalAppData::PopInnerMsg(uint32_t number, Inner_Msg& out) { return m_innerQueue.take(number, out); }

@@ -63,6 +63,10 @@ public:
 
     // Inner queue: messages for the pump, taken oldest first.
     uint32_t PushInnerMsg(const Inner_Msg& msg);
+    // A host message without texts, sent later by the pump in its turn with
+    // the other queued ones: for the threads that carry device traffic and
+    // must never wait for the host's callback.
+    void queueAppMessage(tagTarn_MsgType type, int code, long p1, int p2, int p3);
     // Takes the message with the smallest number; 0, or -1 with `out` untouched.
     int PopFronInnerMsg(Inner_Msg& out);
     int PopInnerMsg(uint32_t number, Inner_Msg& out);

@@ -48,6 +48,7 @@ enum class PumpNotice : uint8_t {
     RecordFoundToHost,
     RecordFinished,
     RecordDiskFull,
+    HostMessage,
     Count
 };
 
@@ -99,6 +100,7 @@ enum class PumpAnswer : uint8_t {
     X(LogCleared, 37, Application, Notification, DeviceControl, None, "nResult 1 the log was cleared, else 0") \
     X(SubConnectionLost, 38, Application, Notification, SubConnectionToHost, None, "lParam1 channel") \
     X(ClipStopped, 40, Application, Notification, None, None, "a clip of a played stream ended") \
+    X(HostMessage, 41, Application, Notification, HostMessage, None, "a host message without texts, sent as it stands: nParam1 type, nParam2 code, lDeviceID p1, nParam3 p2, nParam4 p3") \
     X(DeviceLinkBroken, 101, Router, Notification, None, None, "lDeviceID lost its link; the router passes it on as 181 and 354") \
     X(CloseVideoByWnd, 152, Monitor, Request, None, LiveView, "nParam1 channel, nParam2 window, nParam3 stop local recording, pBuf1 host object, lParam1 user source, lParam2 play handle, lParam3 keep") \
     X(CloseVideoByCamera, 153, Monitor, Request, None, LiveView, "nParam1 channel, lParam2 play handle") \

@@ -135,7 +135,9 @@ void CLoginDeviceMdl::DealWithQueryP2PState(const char* serial, int state)
         return;
     }
     m_p2pQueue.add(id);
-    CGlobalAppData::Instance()->sendAppMessage(
-        TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT, id, 0, TARN_CLIENT_ERROR_NOT_LOGIN, nullptr, nullptr, 0);
+    // The device SDK's callback thread, which carries every device's
+    // traffic, must not wait for the host's callback.
+    CGlobalAppData::Instance()->queueAppMessage(
+        TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT, id, 0, TARN_CLIENT_ERROR_NOT_LOGIN);
     qCDebug(lcLogic) << "Device " << serial << " is offline";
 }

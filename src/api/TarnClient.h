@@ -14,10 +14,12 @@
 //
 // Threads of the callback
 //   The callback runs on the library's threads (its message pump, its worker
-//   modules, device and player threads) and on the host's own thread inside
+//   modules and a few more of its own) and on the host's own thread inside
 //   an exported call, sometimes before that call returns. Calls never
 //   overlap: the library holds one lock for the whole of each call, so a slow
-//   callback delays every other message.
+//   callback delays every other message. It never runs on a thread that
+//   carries device traffic or decodes pictures: a slow callback delays no
+//   picture of any window.
 //
 // Inside the callback
 //   The host may call exported functions from inside its callback; the lock

@@ -51,7 +51,8 @@ typedef enum Tarn_DeviceMsgCode {
     // The outcome of a device login. p1 device, p2 0, p3 1 when the device
     // is logged in, else the negative client error (-3 also for a device that
     // does not answer, or whose cloud serial is offline). Sent on the thread
-    // that made the login, for every attempt.
+    // that made the login, for every attempt; for a cloud serial found
+    // offline, on the library's message pump.
     TARN_DEVICE_LOGIN_RESULT = 3,
     // One entry of a device log query. p1 device, p3 the number of entries
     // on the page, s1 the entry (a tagTarn_LogInfo record).
@@ -151,7 +152,8 @@ typedef enum Tarn_WindowMsgCode {
     // snapshot is always told, s1 null when it failed.
     TARN_WINDOW_SNAPSHOT = 2,
     // The picture size of a window changed, or a stream moved to it.
-    // p1 window (not a device), p2 width, p3 height. Sent on a device thread.
+    // p1 window (not a device), p2 width, p3 height. Sent by the library's
+    // message pump, in the order the sizes were seen.
     TARN_WINDOW_PICTURE_SIZE = 7,
     // The device started a window's stream. p1 device, p2 1 for a camera
     // with two sensors, else 0, p3 window.

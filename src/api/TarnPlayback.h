@@ -51,7 +51,11 @@ static_assert(offsetof(tagTarn_RecordInfo, BeginTime) == 152);
 // TARN_DEVICE_RECORD_FOUND, device, channel, 1, its tagTarn_RecordInfo),
 // one every 10 ms, and the search ends with one message of p3 -2 (the end),
 // -1 (nothing found, or the device is unknown, not logged in or busy) or
-// another negative code (a failure); each search ends so exactly once.
+// another negative code (a failure); each search ends so exactly once. A
+// picture search ends with -1 after its last picture, and also when its
+// link is lost or it has received nothing for 10 s (a device that
+// announced more pictures than it sends); one picture search runs at a
+// time, and a second meanwhile ends at once with -1.
 // -1 at once when the library is not started.
 TARN_API int Tarn_Client_QueryDeviceRecord(
     long deviceId, int channel, long begin, long end, int type, int queryId, int stream);

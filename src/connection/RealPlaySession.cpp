@@ -351,6 +351,9 @@ void CRealPlaySession::OnRealDataCallback(
         m_lastWindow = number;
         m_lastWidth = width;
         m_lastHeight = height;
-        sendHost(TARN_MSG_WINDOW, TARN_WINDOW_PICTURE_SIZE, number, width, height);
+        // This thread carries the frames of every device: it must not wait
+        // for the host's callback.
+        CGlobalAppData::Instance()->queueAppMessage(
+            TARN_MSG_WINDOW, TARN_WINDOW_PICTURE_SIZE, number, width, height);
     }
 }

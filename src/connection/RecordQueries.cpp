@@ -3,6 +3,7 @@
 #include "Global/AppPaths.h"
 #include "Global/Log.h"
 #include "Global/MyThread.h"
+#include "Global/TickCount.h"
 #include "connection/KostraTimes.h"
 
 #include "OrbelParser.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <WholeFile.h>
 
+#include <condition_variable>
 #include <cstring>
 #include <vector>
 
@@ -30,6 +32,8 @@ constexpr unsigned long kSubStreamSwitchBytes = 4;
 constexpr unsigned long kEncodeAbilityCommand = 9;
 constexpr unsigned long kEncodeAbilityBytes = 229;
 constexpr std::size_t kEncodeAbilitySubStreamByte = 217;
+// How often the watch looks at a running picture search's silence.
+constexpr auto kPictureWatchEvery = std::chrono::milliseconds(250);
 
 struct MarkerRow {
     const char* marker;
@@ -141,7 +145,11 @@ struct RecordQueries::RingJob {
 // The one picture search at a time and its count of pictures stored.
 struct RecordQueries::PictureSearch {
     std::mutex mutex;
+    std::condition_variable changed; // a search started, or the watch is to stop
     bool active = false;
+    bool ending = false;        // its receiver is being closed: it hears nothing more
+    std::int64_t heardAtMs = 0; // its start or its last picture, on the monotonic clock
+    bool stopping = false;      // no search starts any more
     TQ_QUERY_RECORD condition{};
     RecordQueryCallback callback = nullptr;
     void* context = nullptr;
@@ -167,6 +175,54 @@ void RecordQueries::waitForRing()
 {
     for (auto& thread : m_ring)
         thread->wait();
+    stopWatch();
+}
+
+void RecordQueries::stopWatch()
+{
+    PictureSearch& search = *m_pictures;
+    {
+        std::lock_guard lock(search.mutex);
+        search.stopping = true;
+    }
+    search.changed.notify_all();
+    // Only a search started before the stop starts the thread, under the
+    // lock taken above.
+    if (m_watch.joinable())
+        m_watch.join();
+    // A search still running ends too: its caller frees what it keeps for it.
+    std::uint64_t serial = 0;
+    {
+        std::lock_guard lock(search.mutex);
+        if (!search.active)
+            return;
+        serial = search.serial;
+    }
+    endPictures(serial);
+}
+
+void RecordQueries::watchPictures()
+{
+    PictureSearch& search = *m_pictures;
+    std::unique_lock lock(search.mutex);
+    while (!search.stopping) {
+        if (!search.active || search.ending) {
+            search.changed.wait(lock);
+            continue;
+        }
+        // The library's clock, not the condition's: a test that moves it on
+        // passes the silence without waiting for it.
+        if (GetTickCount() - search.heardAtMs < kPictureSilenceMs) {
+            search.changed.wait_for(lock, kPictureWatchEvery);
+            continue;
+        }
+        const std::uint64_t serial = search.serial;
+        lock.unlock();
+        qCDebug(lcDevice) << "picture search" << serial << "heard nothing for" << kPictureSilenceMs
+                          << "ms: it ends";
+        endPictures(serial);
+        lock.lock();
+    }
 }
 
 void RecordQueries::linkLost(std::int64_t login)
@@ -189,16 +245,23 @@ void RecordQueries::endPictures(std::uint64_t serial)
     void* context = nullptr;
     {
         std::lock_guard lock(search.mutex);
-        if (!search.active || search.serial != serial)
+        if (!search.active || search.ending || search.serial != serial)
             return;
-        search.active = false;
+        search.ending = true;
         condition = search.condition;
         callback = search.callback;
         context = search.context;
     }
-    // The SDK's receiver is closed before the host hears the end: a search
-    // started on hearing it sets its own, which a later close would drop.
+    // The SDK's receiver is closed before the next search may start or the
+    // host hears the end: a search started meanwhile sets its own receiver,
+    // which a later close would drop. The close waits for a picture callback
+    // that runs, so no lock is held across it.
     KOSTRA_CloseHandle(condition.lLoginID);
+    {
+        std::lock_guard lock(search.mutex);
+        search.active = false;
+        search.ending = false;
+    }
     report(callback, condition, RecordQueryFailed, context);
 }
 
@@ -317,17 +380,21 @@ void RecordQueries::searchPictures(
     std::uint64_t serial = 0;
     {
         std::lock_guard lock(search.mutex);
-        if (search.active)
+        if (search.active || search.stopping)
             return report(callback, condition, RecordQueryFailed, context);
         search.active = true;
         search.condition = condition;
         search.callback = callback;
         search.context = context;
         search.counter = 0;
+        search.heardAtMs = GetTickCount();
         serial = ++search.serial;
         if (!search.parser)
             search.parser = ORBEL_Create(0);
+        if (!m_watch.joinable())
+            m_watch = std::thread([this] { watchPictures(); });
     }
+    search.changed.notify_all();
     KOSTRA_PIC_CONDITION picture{};
     picture.nChannel = condition.nChannel;
     picture.nKind = KOSTRA_PICTURES_STORED;
@@ -342,10 +409,10 @@ void RecordQueries::searchPictures(
                       << to.second;
     if (KOSTRA_GetNetPicV2(condition.lLoginID, &picture, &RecordQueries::pictureTrampoline, this) > 0)
         return;
-    // A link lost meanwhile may have ended the search already.
+    // A link lost meanwhile, or the watch, may have ended the search already.
     {
         std::lock_guard lock(search.mutex);
-        if (!search.active || search.serial != serial)
+        if (!search.active || search.ending || search.serial != serial)
             return;
         search.active = false;
     }
@@ -362,8 +429,9 @@ void RecordQueries::onPicture(unsigned char* data, unsigned long length, int tot
 {
     PictureSearch& search = *m_pictures;
     std::unique_lock lock(search.mutex);
-    if (!search.active)
+    if (!search.active || search.ending)
         return;
+    search.heardAtMs = GetTickCount();
     TQ_DEVICE_RECORD_INFO record = emptyRecord(search.condition.nChannel);
     ORBEL_InputData(search.parser, data, length);
     if (const H264_FRAME_INFO* frame = ORBEL_GetNextFrame(search.parser)) {

@@ -8,8 +8,10 @@
 #include "Global/GlobalAppData.h"
 #include "Global/PlaybackDataCenter.h"
 #include "Handler/PlaybackHandle.h"
+#include "MonotonicAhead.h"
 #include "Recordings.h"
 #include "connection/PlaybackSession.h"
+#include "connection/RecordQueries.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -119,6 +121,26 @@ protected:
     }
 
     QStringList downloaded() const { return QDir(m_downloads).entryList(QDir::Files | QDir::Hidden); }
+
+    // A search of the stored pictures of channel 0 up to a minute from now.
+    int searchPictures(int queryId) const
+    {
+        constexpr int kStoredPictures = 16;
+        return Tarn_Client_QueryDeviceRecord(
+            m_device, 0, 0, static_cast<long>(std::time(nullptr)) + 60, kStoredPictures, queryId, 0);
+    }
+    // The pictures found since the `from`th message of the query.
+    std::ptrdiff_t picturesSince(std::size_t from) const
+    {
+        const auto all = found();
+        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(from), all.end(),
+            [](const FoundRecord& f) { return f.outcome == 1; });
+    }
+    std::ptrdiff_t queryEnds() const
+    {
+        const auto all = found();
+        return std::count_if(all.begin(), all.end(), [](const FoundRecord& f) { return f.outcome < 0; });
+    }
 
     PictureReceiver m_receiver;
     Positions m_positions;
@@ -356,21 +378,11 @@ TEST_F(DevicePlaybackTest, ADownloadThatLosesItsLinkIsReportedStopped)
 // with its failure; once the device is back the next search delivers all.
 TEST_F(DevicePlaybackTest, APictureSearchThatLosesItsLinkEndsAndTheNextOneRuns)
 {
-    constexpr int kStoredPictures = 16;
     constexpr int kPicturesOnDevice = 3;
     startDevice(kPicturesOnDevice);
-    const auto search = [&](int queryId) {
-        return Tarn_Client_QueryDeviceRecord(
-            m_device, 0, 0, static_cast<long>(std::time(nullptr)) + 60, kStoredPictures, queryId, 0);
-    };
-    const auto picturesSince = [&](std::size_t from) {
-        const auto all = found();
-        return std::count_if(all.begin() + static_cast<std::ptrdiff_t>(from), all.end(),
-            [](const FoundRecord& f) { return f.outcome == 1; });
-    };
     std::string error;
     ASSERT_TRUE(m_simulator->command("cut-pictures 1", error)) << error;
-    ASSERT_EQ(search(501), 0);
+    ASSERT_EQ(searchPictures(501), 0);
     ASSERT_TRUE(waitFor([&] { return picturesSince(0) == 1; }));
     const std::size_t logins = count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT);
     ASSERT_TRUE(m_simulator->command("drop", error)) << error;
@@ -381,7 +393,7 @@ TEST_F(DevicePlaybackTest, APictureSearchThatLosesItsLinkEndsAndTheNextOneRuns)
     ASSERT_TRUE(
         waitFor([&] { return CDataCenter::Instance()->GetDevStatus(m_device) == DEV_STATUS_ONLINE; }));
     const std::size_t from = found().size();
-    ASSERT_EQ(search(502), 0);
+    ASSERT_EQ(searchPictures(502), 0);
     ASSERT_TRUE(waitForQueryEnd(2));
     EXPECT_EQ(picturesSince(from), kPicturesOnDevice);
     EXPECT_EQ(found().back().outcome, -1);
@@ -389,11 +401,37 @@ TEST_F(DevicePlaybackTest, APictureSearchThatLosesItsLinkEndsAndTheNextOneRuns)
     // A device removed during the delivery logs out: its search ends too.
     ASSERT_TRUE(m_simulator->command("cut-pictures 1", error)) << error;
     const std::size_t third = found().size();
-    ASSERT_EQ(search(503), 0);
+    ASSERT_EQ(searchPictures(503), 0);
     ASSERT_TRUE(waitFor([&] { return picturesSince(third) == 1; }));
     ASSERT_EQ(Tarn_Client_RemoveDevice(m_device), 0);
     ASSERT_TRUE(waitForQueryEnd(3));
     EXPECT_EQ(found().back().outcome, -1);
+}
+
+// A device that announces three pictures, sends one and stays connected: the
+// search ends with its failure once it has heard nothing for its bound, the
+// host hears that end once, and the next search delivers all.
+TEST_F(DevicePlaybackTest, APictureSearchTheDeviceCutsShortEndsOnceAfterItsSilence)
+{
+    constexpr int kPicturesOnDevice = 3;
+    MonotonicAhead clock;
+    startDevice(kPicturesOnDevice);
+    std::string error;
+    ASSERT_TRUE(m_simulator->command("cut-pictures 1", error)) << error;
+    ASSERT_EQ(searchPictures(511), 0);
+    ASSERT_TRUE(waitFor([&] { return picturesSince(0) == 1; }));
+    EXPECT_EQ(queryEnds(), 0) << "the device stays connected";
+
+    clock.advance(std::chrono::milliseconds(connection::RecordQueries::kPictureSilenceMs) + 1s);
+    ASSERT_TRUE(waitForQueryEnd(1));
+    EXPECT_EQ(found().back().outcome, -1);
+
+    const std::size_t from = found().size();
+    ASSERT_EQ(searchPictures(512), 0);
+    ASSERT_TRUE(waitForQueryEnd(2));
+    EXPECT_EQ(picturesSince(from), kPicturesOnDevice);
+    EXPECT_EQ(found().back().outcome, -1);
+    EXPECT_EQ(queryEnds(), 2) << "each search ends once";
 }
 
 // The stored record is changed under the store's lock at any time; a

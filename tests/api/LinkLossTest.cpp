@@ -1,4 +1,4 @@
-// A camera that is killed, or only falls silent, while a window plays it:
+// A camera that is killed, falls silent or only trickles bytes while a window plays it:
 // the host hears of the loss, the library logs the camera in again by
 // itself once it is back, and a reopened window plays again.
 
@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Losses, LinkLossTest,
         Loss{"Killed", [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).stopCamera(); },
             [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).restartCamera(); }},
         Loss{"Silent", [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).command("hang"); },
+            [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).command("resume"); }},
+        // Bytes keep coming, one every 100 ms, but no message is ever whole.
+        Loss{"Trickling", [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).command("trickle"); },
             [](LivePreviewFixture& f) { static_cast<LinkLossTest&>(f).command("resume"); }}),
     [](const ::testing::TestParamInfo<Loss>& p) { return std::string(p.param.name); });
 

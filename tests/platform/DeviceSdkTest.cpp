@@ -103,7 +103,7 @@ TEST_P(LostLinkTest, EachLostLoginIsReportedOnceWithinTenSeconds)
     command("resume");
 }
 
-INSTANTIATE_TEST_SUITE_P(DropAndHang, LostLinkTest, ::testing::Values("drop", "hang"));
+INSTANTIATE_TEST_SUITE_P(Losses, LostLinkTest, ::testing::Values("drop", "hang", "trickle"));
 
 TEST_F(DeviceSdkTest, AlarmsComeOnlyAfterSetupWholeAndInOrder)
 {

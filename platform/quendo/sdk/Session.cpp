@@ -173,13 +173,15 @@ void Session::lost()
 void Session::keepAlive(Clock::time_point now)
 {
     std::shared_ptr<wire::Link> link;
+    bool pingOverdue = false;
     {
         std::lock_guard lock(m_mutex);
         if (m_state != State::Online || !m_link)
             return;
         link = m_link;
+        pingOverdue = m_pingUnansweredSince && now - *m_pingUnansweredSince > kSilenceLimit;
     }
-    if (now - link->lastReceived() > kSilenceLimit) {
+    if (pingOverdue || now - link->lastReceived() > kSilenceLimit) {
         link->close();
         lost();
         return;
@@ -190,6 +192,11 @@ void Session::keepAlive(Clock::time_point now)
     const bool quiet = now - link->lastReceived() >= kPingEvery || now - link->lastSent() >= kPingEvery;
     if (now - m_lastPing >= kPingEvery && quiet) {
         m_lastPing = now;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_pingUnansweredSince)
+                m_pingUnansweredSince = now;
+        }
         // Sequence 0 asks for a reply that nobody waits for; it only proves the device is alive.
         Json::Value ping(Json::objectValue);
         ping["seq"] = 0;
@@ -226,6 +233,11 @@ void Session::onMessage(wire::Link&, wire::Message&& message)
     if (message.name == "reply") {
         const std::int64_t seq = wire::intMember(message.json, "seq");
         std::lock_guard lock(m_mutex);
+        // A keep-alive's answer: the device still answers what it is asked.
+        if (seq == 0) {
+            m_pingUnansweredSince.reset();
+            return;
+        }
         const auto it = m_pending.find(seq);
         if (it == m_pending.end())
             return;

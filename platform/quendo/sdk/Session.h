@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -23,7 +24,9 @@ class Session : public wire::LinkListener, public std::enable_shared_from_this<S
 public:
     using Clock = std::chrono::steady_clock;
 
-    // A link that carried nothing for this long counts as lost.
+    // A link that completed no message for this long, or left a keep-alive
+    // unanswered this long, counts as lost: bytes that never make a message
+    // keep no link alive.
     static constexpr auto kSilenceLimit = std::chrono::seconds(8);
     // A link idle either way is pinged this often, so a live device is never
     // silent that long and never hears nothing from a client it streams to.
@@ -89,6 +92,8 @@ private:
     std::int64_t m_nextSeq = 1;
     std::unordered_map<std::int64_t, std::shared_ptr<Pending>> m_pending;
     Clock::time_point m_lastPing = Clock::now();
+    // When the oldest keep-alive still unanswered went out; empty when none waits.
+    std::optional<Clock::time_point> m_pingUnansweredSince;
 };
 
 } // namespace quendo::sdk

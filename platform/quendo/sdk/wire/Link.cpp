@@ -81,7 +81,7 @@ void Link::close()
 
 std::uint32_t Link::wantedEventsLocked() const
 {
-    return EPOLLIN | EPOLLRDHUP | (pendingLocked() == 0 ? 0u : EPOLLOUT);
+    return EPOLLIN | EPOLLRDHUP | (pendingLocked() == 0 || m_trickling ? 0u : EPOLLOUT);
 }
 
 bool Link::send(const Message& message)
@@ -94,7 +94,7 @@ bool Link::send(const Message& message)
     const bool wasIdle = pendingLocked() == 0;
     m_out += head;
     m_out += message.body;
-    if (!m_paused && wasIdle) {
+    if (!m_paused && !m_trickling && wasIdle) {
         flushLocked();
         if (pendingLocked() != 0 && m_watching)
             m_loop.modify(m_watchId, m_fd, wantedEventsLocked());
@@ -145,6 +145,33 @@ void Link::setPaused(bool paused)
     m_watching = m_watchId != 0;
 }
 
+void Link::setTrickle(bool trickling)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_closed || m_trickling == trickling)
+        return;
+    m_trickling = trickling;
+    if (!trickling && !m_paused)
+        flushLocked();
+    if (m_watching)
+        m_loop.modify(m_watchId, m_fd, wantedEventsLocked());
+}
+
+void Link::trickle()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_closed || m_paused || !m_trickling || pendingLocked() == 0)
+        return;
+    if (::send(m_fd, m_out.data() + m_outSent, 1, MSG_DONTWAIT | MSG_NOSIGNAL) != 1)
+        return;
+    ++m_outSent;
+    m_lastSent = nowTicks();
+    if (pendingLocked() == 0) {
+        m_out.clear();
+        m_outSent = 0;
+    }
+}
+
 std::size_t Link::queuedBytes() const
 {
     std::lock_guard lock(m_mutex);
@@ -170,7 +197,8 @@ void Link::onReady(std::uint32_t events)
         std::lock_guard lock(m_mutex);
         if (m_closed || m_paused)
             return;
-        flushLocked();
+        if (!m_trickling)
+            flushLocked();
         if (m_watching)
             m_loop.modify(m_watchId, m_fd, wantedEventsLocked());
     }
@@ -186,7 +214,6 @@ void Link::onReady(std::uint32_t events)
                 got = ::recv(m_fd, m_reader.prepare(wanted), wanted, MSG_DONTWAIT);
             }
             if (got > 0) {
-                m_lastReceived = nowTicks();
                 m_reader.commit(static_cast<std::size_t>(got));
                 // Each read is handed on before the next, so the buffer
                 // holds about one message however fast the bytes come.
@@ -219,6 +246,7 @@ void Link::dispatch()
             failed();
             return;
         }
+        m_lastReceived = nowTicks();
         const auto listener = m_listener.lock();
         if (!listener)
             return;

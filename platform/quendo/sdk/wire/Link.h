@@ -1,8 +1,8 @@
 #pragma once
 
 // One TCP connection carrying protocol frames, driven by an EventLoop. Reads
-// and the listener's calls happen on the loop thread; send(), close() and
-// setPaused() may be called from any thread.
+// and the listener's calls happen on the loop thread; send(), close(),
+// setPaused(), setTrickle() and trickle() may be called from any thread.
 
 #include "EventLoop.h"
 #include "Frame.h"
@@ -54,9 +54,16 @@ public:
     void close();
     // A paused link neither reads nor writes; what is sent meanwhile waits.
     void setPaused(bool paused);
+    // A trickling link reads as usual but writes what waits only one byte
+    // per trickle() call, as a peer behind a choked path does; turned off,
+    // it writes the rest at once.
+    void setTrickle(bool trickling);
+    void trickle();
 
     bool isClosed() const { return m_closed.load(); }
     std::size_t queuedBytes() const;
+    // When the last whole message arrived: bytes that complete none do not
+    // count, so a peer that trickles them looks as silent as it is.
     Clock::time_point lastReceived() const
     {
         return Clock::time_point(Clock::duration(m_lastReceived.load()));
@@ -87,6 +94,7 @@ private:
     std::string m_out;
     std::size_t m_outSent = 0;
     bool m_paused = false;
+    bool m_trickling = false;
     bool m_watching = false;
     std::atomic<bool> m_closed{false};
     std::atomic<Clock::rep> m_lastReceived;
