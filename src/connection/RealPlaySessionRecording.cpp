@@ -86,9 +86,10 @@ bool CRealPlaySession::StartRecord(int, const char* folder)
     const unsigned long now = tarn::record::recordNowSeconds();
     const QDateTime startTime = tarn::record::recordNow();
     const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId);
+    LiveRecordingFile& plan = m_recordings.plan;
+    plan.failedPath.clear();
     if (!device)
         return false;
-    LiveRecordingFile& plan = m_recordings.plan;
     plan.baseFolder = fromUtf8(folder);
     const QString where
         = tarn::record::cameraFolder(plan.baseFolder, m_channel, QString::fromLocal8Bit(device->Name));
@@ -217,6 +218,7 @@ bool CRealPlaySession::openLocalRecord(const std::function<bool(CDecodeChannel&,
     const unsigned long now = tarn::record::recordNowSeconds();
     const QDateTime startTime = tarn::record::recordNow();
     LiveRecordingFile& manual = m_recordings.manual;
+    manual.failedPath.clear();
     const QString where = QStringLiteral("%1/%2").arg(manual.baseFolder, QString::number(m_windowNumber + 1));
     makeFolder(where);
     const QString name = tarn::record::recordTimeText(startTime) + QStringLiteral(".avi");
@@ -258,6 +260,7 @@ bool CRealPlaySession::StartDevAlarmRecord(
 {
     LiveRecordingFile& alarm = m_recordings.alarm;
     alarm.baseFolder = fromUtf8(folder);
+    alarm.failedPath.clear();
     const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId);
     if (!device)
         return false;

@@ -8,8 +8,8 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/RecordData.h"
-#include "Logic/LogicMdl.h"
 #include "Handler/RecordRequests.h"
+#include "Logic/LogicMdl.h"
 #include "RecordedFiles.h"
 #include "RecordingFixture.h"
 #include "SmallDisk.h"
@@ -67,7 +67,7 @@ std::vector<int> barPlaces(const QString& file)
 }
 
 // The test picture of the simulated camera, whose bar tells each picture's place.
-class RecordingCutTest : public RecordingTest {};
+class RecordingCutTest : public RecordingTest { };
 
 // A recording cut into files (a manual one every three minutes, a plan one
 // after its package time) goes on in the next file, which starts with the key
@@ -142,8 +142,8 @@ protected:
         static QTemporaryDir dir;
         s_h264 = dir.filePath("short-h264.mp4");
         s_h265 = dir.filePath("short-h265.mp4");
-        const QStringList input = {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t",
-            "5"};
+        const QStringList input
+            = {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25", "-t", "5"};
         EXPECT_EQ(runTool("ffmpeg", input + QStringList{"-c:v", "libx264", "-g", "25", s_h264}), 0);
         EXPECT_EQ(runTool("ffmpeg",
                       input
@@ -197,8 +197,16 @@ TEST_P(CodecChangeTest, ACodecChangeKeepsTheFileSoFarAndGoesOnInAFileOfTheNewCod
     // The camera changes its codec five seconds after its stream began.
     for (const auto& r : recordings) {
         SCOPED_TRACE(r.name);
-        const QString next = newFileIn(r.folder, filesIn(r.folder).filter(r.firstSuffix));
-        ASSERT_TRUE(next.endsWith(r.nextSuffix)) << next.toStdString();
+        // Files are named by their start, so the next file comes last.
+        QString next;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                const QStringList files = filesIn(r.folder);
+                next = files.size() >= 2 && files.last().endsWith(r.nextSuffix) ? files.last() : QString();
+                return !next.isEmpty();
+            },
+            30s))
+            << filesIn(r.folder).join(" ").toStdString();
         ASSERT_TRUE(recordsAWhile(next, receiver));
     }
     record::stopManualRecord(window());
@@ -222,7 +230,7 @@ TEST_P(CodecChangeTest, ACodecChangeKeepsTheFileSoFarAndGoesOnInAFileOfTheNewCod
 INSTANTIATE_TEST_SUITE_P(Codecs, CodecChangeTest, ::testing::Values(Codec::H264, Codec::H265),
     [](const auto& p) { return std::string(p.param == Codec::H264 ? "FromH264" : "FromH265"); });
 
-class StartOnFullDiskTest : public RecordingTest {};
+class StartOnFullDiskTest : public RecordingTest { };
 
 // A recording whose file cannot be made on a full disk leaves no file (no
 // empty one under its name either), nothing is indexed, the window does not
