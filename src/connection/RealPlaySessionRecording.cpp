@@ -107,7 +107,7 @@ bool CRealPlaySession::StartRecord(int, const char* folder)
     } else if (channel->GetRecordState()) {
         result = true; // the channel's recording goes on in its own file
     } else {
-        started = result = channel->StartRecord1(0, path.data());
+        started = result = channel->StartRecord1ForNextFiles(0, path.data());
     }
     if (started)
         begin(plan, where, name, now);

@@ -75,13 +75,15 @@ ChannelRecorder::~ChannelRecorder()
     closeLocked();
 }
 
-bool ChannelRecorder::start(const std::string& path, RecordFormat format)
+bool ChannelRecorder::start(const std::string& path, RecordFormat format, bool callerNamesNextFile)
 {
     std::lock_guard lock(m_mutex);
     if (m_file || m_avi || m_waiting)
         return false;
     m_format = format;
     m_codec = StreamCodec::Unknown;
+    m_ownNextFile = !callerNamesNextFile;
+    m_startPath = path;
     return openFile(path);
 }
 
@@ -204,6 +206,11 @@ bool ChannelRecorder::streamIsH265() const
 bool ChannelRecorder::continueIn(const std::string& path)
 {
     std::lock_guard lock(m_mutex);
+    return continueLocked(path);
+}
+
+bool ChannelRecorder::continueLocked(const std::string& path)
+{
     if (!m_waiting || !openFile(path))
         return false;
     m_waiting = false;
@@ -234,10 +241,30 @@ void ChannelRecorder::takeLocked(const unsigned char* data, unsigned long length
 {
     if (m_parsed && m_parser && parse(data, length)) {
         hold(data, length); // the packet opens the next file
+        if (m_ownNextFile)
+            continueOnOwn();
         return;
     }
     if (m_file)
         writePending(data, length);
+}
+
+// The next file after a codec change, for a caller that names none: the
+// given name in the codec's form, with "-2", "-3", ... before its suffix
+// while that is taken.
+void ChannelRecorder::continueOnOwn()
+{
+    const std::string ended = m_fileName;
+    if (!m_hasKeyFrame)
+        std::remove(ended.c_str()); // it holds no picture
+    const std::string named = m_codec == StreamCodec::H265 ? withH265Suffix(m_startPath) : m_startPath;
+    const std::size_t dot = named.rfind('.');
+    std::string next = named;
+    for (int n = 2; QFileInfo::exists(QString::fromLocal8Bit(next.c_str())); ++n)
+        next = named.substr(0, dot) + "-" + std::to_string(n) + named.substr(dot);
+    qCDebug(lcMedia) << "record goes on after a codec change in" << next.c_str();
+    if (!continueLocked(next))
+        logWriteError(next);
 }
 
 void ChannelRecorder::hold(const unsigned char* data, unsigned long length)

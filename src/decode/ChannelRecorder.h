@@ -52,8 +52,11 @@ public:
     // Starts recording into `path` (its folder is created, one level) in the
     // record format `format`. False, with nothing opened, when a recording
     // runs already, the path does not fit 255 bytes, or the folder or the
-    // file cannot be made.
-    bool start(const std::string& path, RecordFormat format);
+    // file cannot be made. Unless `callerNamesNextFile`, a codec change goes
+    // on at once in a file named for the codec beside the given one (a file
+    // that ended before its first picture is removed): for a caller that
+    // never calls continueIn.
+    bool start(const std::string& path, RecordFormat format, bool callerNamesNextFile);
     // Ends the recording: the packet still pending is written, an AVI file
     // is finished; packets held for a next file are dropped. `needH265Name` (may be null) receives whether a
     // caller that names files by the stream must use the ".h265" form; `encodeMode` is the setting read at
@@ -88,6 +91,8 @@ private:
     };
 
     bool openFile(const std::string& path);
+    bool continueLocked(const std::string& path);
+    void continueOnOwn();
     void takeLocked(const unsigned char* data, unsigned long length);
     bool parse(const unsigned char* data, unsigned long length);
     bool endsBefore(const H264_FRAME_INFO& frame) const;
@@ -108,7 +113,9 @@ private:
     StreamCodec m_codec = StreamCodec::Unknown;
     StreamCodec m_fileCodec = StreamCodec::Unknown; // the codec the name promises; Unknown: any
     bool m_parsed = false;                          // the stream parser understands the vendor's stream
-    bool m_hasKeyFrame = false;                     // the file holds a video key frame
+    bool m_ownNextFile = false;                     // a codec change opens the next file without the caller
+    std::string m_startPath;
+    bool m_hasKeyFrame = false; // the file holds a video key frame
     bool m_cutArmed = false;
     bool m_waiting = false;
     bool m_heldOverflow = false;

@@ -131,6 +131,10 @@ public:
     // codec change) and ContinueRecord1 opens the next one, false when it
     // cannot (StopRecord1 then ends the recording). Record1IsH265 says the
     // stream is H.265, for the name of the next file.
+    // StartRecord1 for a caller that names the next file itself: a codec
+    // change waits for ContinueRecord1 (StartRecord1 goes on at once, in a
+    // file named for the codec beside the given one).
+    virtual bool StartRecord1ForNextFiles(int, char* path) = 0;
     virtual bool CutRecord1(int) = 0;
     virtual bool Record1WaitsForFile() = 0;
     virtual bool Record1IsH265() = 0;

@@ -96,6 +96,7 @@ public:
     bool StartRecord1(int, char* path) override;
     bool StopRecord1(int, int* needH265Name) override;
     bool GetRecordState() override;
+    bool StartRecord1ForNextFiles(int, char* path) override;
     bool CutRecord1(int) override;
     bool Record1WaitsForFile() override;
     bool Record1IsH265() override;

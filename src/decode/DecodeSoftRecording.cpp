@@ -9,6 +9,8 @@ using tarn::decode::VendorSet;
 
 namespace {
 
+RecordFormat recordFormat() { return static_cast<RecordFormat>(CDataCenter::Instance()->getRecordFormat()); }
+
 bool isDataRecord(int type) { return type >= 0 && type < static_cast<int>(tarn::decode::kDataRecords); }
 
 } // namespace
@@ -69,10 +71,12 @@ bool CDecodeSoftChannel::ContinueDataRecord(char* path, int type)
 
 bool CDecodeSoftChannel::StartRecord1(int, char* path)
 {
-    if (!path)
-        return false;
-    const auto format = static_cast<RecordFormat>(CDataCenter::Instance()->getRecordFormat());
-    return m_recorder.start(path, format);
+    return path && m_recorder.start(path, recordFormat(), false);
+}
+
+bool CDecodeSoftChannel::StartRecord1ForNextFiles(int, char* path)
+{
+    return path && m_recorder.start(path, recordFormat(), true);
 }
 
 bool CDecodeSoftChannel::StopRecord1(int, int* needH265Name)

@@ -222,7 +222,8 @@ TEST_P(CodecChangeTest, ACodecChangeKeepsTheFileSoFarAndGoesOnInAFileOfTheNewCod
         EXPECT_TRUE(files[0].endsWith(r.firstSuffix)) << files[0].toStdString();
         EXPECT_TRUE(codecsOf(files[0]).startsWith(videoCodecName(codec()))) << files[0].toStdString();
         EXPECT_TRUE(codecsOf(files[1]).startsWith(videoCodecName(after))) << files[1].toStdString();
-        EXPECT_GE(picturesIn(files[0], codec()), 50u) << "the pictures before the change are kept";
+        // The alarm recording begins two seconds into the first five.
+        EXPECT_GE(picturesIn(files[0], codec()), 10u) << "the pictures before the change are kept";
         EXPECT_GE(picturesIn(files[1], after), 50u);
     }
 }

@@ -114,9 +114,7 @@ TEST_F(ChannelRecordingTest, AnAviRecordingOfH264HoldsThePicturesAndSoundThatWer
 }
 
 // Every other format holds the framed stream as it came, its last packet
-// included; an H.265 stream ends a file whose name promised H.264 before its
-// first picture, and the recording goes on, from that packet on, in the
-// next file its caller names (".h265"); the file that ended is kept.
+// included; an H.265 stream moves a name that promised H.264 to ".h265".
 TEST_F(ChannelRecordingTest, FramedRecordingsHoldEveryPacketUnderTheNameTheStreamAsksFor)
 {
     struct Case {
@@ -142,17 +140,10 @@ TEST_F(ChannelRecordingTest, FramedRecordingsHoldEveryPacketUnderTheNameTheStrea
         const Clip& clip = clipOf(c.codec);
         ASSERT_TRUE(start(path(c.given)));
         feed(framesOf(clip.stream));
-        const QString written = path(c.written);
-        const bool moves = std::string(c.given) != c.written;
-        EXPECT_EQ(m_channel->Record1WaitsForFile(), moves);
-        EXPECT_TRUE(m_channel->GetRecordState());
-        if (moves) {
-            EXPECT_TRUE(m_channel->Record1IsH265());
-            ASSERT_TRUE(m_channel->ContinueRecord1(0, written.toLocal8Bit().data()));
-        }
         EXPECT_EQ(stop(), c.needH265Name);
+        const QString written = path(c.written);
         EXPECT_EQ(QString::fromLocal8Bit(m_channel->GetRecordFileName()), written);
-        EXPECT_TRUE(QFile::exists(path(c.given)));
+        EXPECT_EQ(QFile::exists(path(c.given)), std::string(c.given) == c.written);
         const QByteArray bytes = readFile(written);
         EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), clip.stream);
         const QString annexB = written + ".es";
