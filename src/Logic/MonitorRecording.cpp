@@ -296,8 +296,9 @@ int MonitorRecording::startAlarm(const Logic_Msg& msg)
     if (started) {
         noteBegun(session, LiveRecordingKind::Alarm);
         startCheck(); // it follows the camera's codec into its next file
-    } else
+    } else {
         reportNotStarted(session, LiveRecordingKind::Alarm);
+    }
     return started ? TARN_CLIENT_OK : TARN_CLIENT_ERROR_PARAM;
 }
 

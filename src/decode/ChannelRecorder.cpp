@@ -56,6 +56,17 @@ bool followsStream(RecordFormat format)
     return format != RecordFormat::Mp4 && format != RecordFormat::RawByEncodeMode;
 }
 
+// The codec a file's name promises: its name moves to the other form when
+// the stream turns out to carry the other codec.
+StreamCodec codecOfName(const std::string& path, RecordFormat format)
+{
+    if (!followsStream(format))
+        return StreamCodec::Unknown;
+    if (endsWith(path, "h265"))
+        return StreamCodec::H265;
+    return endsWith(path, "avi") || endsWith(path, "h264") ? StreamCodec::H264 : StreamCodec::Unknown;
+}
+
 } // namespace
 
 std::string withH265Suffix(const std::string& path)
@@ -85,17 +96,6 @@ bool ChannelRecorder::start(const std::string& path, RecordFormat format, bool c
     m_ownNextFile = !callerNamesNextFile;
     m_startPath = path;
     return openFile(path);
-}
-
-// The codec a file's name promises: its name moves to the other form when
-// the stream turns out to carry the other codec.
-StreamCodec codecOfName(const std::string& path, RecordFormat format)
-{
-    if (!followsStream(format))
-        return StreamCodec::Unknown;
-    if (endsWith(path, "h265"))
-        return StreamCodec::H265;
-    return endsWith(path, "avi") || endsWith(path, "h264") ? StreamCodec::H264 : StreamCodec::Unknown;
 }
 
 bool ChannelRecorder::openFile(const std::string& path)
