@@ -83,8 +83,11 @@ std::unique_ptr<AviFile> AviFile::create(const std::string& path, std::string& e
     }
     std::unique_ptr<AviFile> file(new AviFile(path, fd));
     const HeaderImage room{};
-    if (file->m_seekable && !file->writeAt(0, {piece(room.data(), room.size())}, error))
+    if (file->m_seekable && !file->writeAt(0, {piece(room.data(), room.size())}, error)) {
+        // A recording that cannot start leaves no file behind (a full disk).
+        ::unlink(path.c_str());
         return nullptr;
+    }
     // A side index left by a recording that never finished belongs to another file.
     std::remove(file->m_sideIndexPath.c_str());
     return file;

@@ -35,7 +35,7 @@ class AviFile {
 public:
     // Creates the file (replacing one of that name), writes the room of the
     // header and deletes a side index left by an earlier recording. Null,
-    // with `error` set, when that fails or the path is too long.
+    // with `error` set and no file left, when that fails or the path is too long.
     static std::unique_ptr<AviFile> create(const std::string& path, std::string& error);
     ~AviFile();
     AviFile(const AviFile&) = delete;

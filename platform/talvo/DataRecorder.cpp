@@ -23,10 +23,15 @@ bool sameKeyHeader(const TsfHeader& a, const TsfHeader& b)
 
 } // namespace
 
-std::unique_ptr<DataRecorder> DataRecorder::start(const std::string& path, int& error)
+std::unique_ptr<tarn::avi::AviRecorder> DataRecorder::createFile(const std::string& path)
 {
     std::string why;
-    auto avi = tarn::avi::AviRecorder::create(path, why);
+    return tarn::avi::AviRecorder::create(path, why);
+}
+
+std::unique_ptr<DataRecorder> DataRecorder::start(const std::string& path, int& error)
+{
+    auto avi = createFile(path);
     if (!avi) {
         error = TALVO_ERR_OPEN_FILE;
         return nullptr;
@@ -58,16 +63,38 @@ tarn::avi::PictureFormat DataRecorder::pictureFormat(const tarn::stream::Frame& 
     return format;
 }
 
-void DataRecorder::takeVideo(const tarn::stream::Frame& frame)
+bool DataRecorder::takeVideo(const tarn::stream::Frame& frame)
 {
+    if (frame.isKeyFrame() && m_avi->hasVideo() && (m_cutArmed || frame.header.encodeType != m_encodeType)) {
+        endFile();
+        return false;
+    }
     if (frame.isKeyFrame() && m_encodeType == 0)
         m_encodeType = frame.header.encodeType;
     if (m_encodeType == 0 || frame.header.encodeType != m_encodeType)
-        return;
+        return true;
     if (frame.isKeyFrame())
         check(m_avi->addKeyFrame(pictureFormat(frame), frame.header.timeSec, payloadOf(frame)));
     else
         check(m_avi->addVideoChunk({}, payloadOf(frame)));
+    return true;
+}
+
+void DataRecorder::endFile()
+{
+    if (!m_avi->finish())
+        m_failed = true;
+    m_avi.reset();
+    m_cutArmed = false;
+    m_encodeType = 0;
+    m_width = 0;
+    m_probedHeader = {};
+}
+
+void DataRecorder::continueIn(const std::string& path, std::unique_ptr<tarn::avi::AviRecorder> file)
+{
+    m_path = path;
+    m_avi = std::move(file);
 }
 
 void DataRecorder::takeSound(const tarn::stream::Frame& frame)
@@ -80,18 +107,21 @@ void DataRecorder::takeSound(const tarn::stream::Frame& frame)
         kRecordedRate));
 }
 
-void DataRecorder::take(const tarn::stream::Frame& frame)
+bool DataRecorder::take(const tarn::stream::Frame& frame)
 {
-    if (m_failed)
-        return;
+    if (m_failed || !m_avi)
+        return true;
     if (frame.isVideo())
-        takeVideo(frame);
-    else if (frame.isAudio())
+        return takeVideo(frame);
+    if (frame.isAudio())
         takeSound(frame);
+    return true;
 }
 
 bool DataRecorder::stop()
 {
+    if (!m_avi)
+        return !m_failed; // the file ended and was completed
     if (!m_avi->hasVideo()) {
         m_avi.reset();
         removeWrittenFile(m_path); // nothing to keep

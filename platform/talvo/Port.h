@@ -88,6 +88,8 @@ public:
     // TALVO_DATA_RECORDS - 1 (the caller checks the number).
     bool startRecording(const std::string& path, int number);
     bool stopRecording(int number);
+    bool cutRecording(int number);
+    bool continueRecording(const std::string& path, int number);
     int recordingState(int number) const;
 
     // What is shown.

@@ -78,13 +78,34 @@ bool Port::stopRecording(int number)
     return recording->stop() ? true : fail(TALVO_ERR_WRITE);
 }
 
+bool Port::cutRecording(int number)
+{
+    std::lock_guard input(m_inputMutex);
+    RecordingSlot& slot = m_recordings.at(static_cast<std::size_t>(number));
+    if (!slot.running)
+        return fail(TALVO_ERR_ORDER);
+    slot.running->requestCut();
+    return true;
+}
+
+bool Port::continueRecording(const std::string& path, int number)
+{
+    std::lock_guard input(m_inputMutex);
+    RecordingSlot& slot = m_recordings.at(static_cast<std::size_t>(number));
+    if (!slot.running || !slot.running->waiting())
+        return fail(TALVO_ERR_ORDER);
+    return slot.running->continueIn(path) ? true : fail(TALVO_ERR_OPEN_FILE);
+}
+
 int Port::recordingState(int number) const
 {
     std::lock_guard input(m_inputMutex);
     const RecordingSlot& slot = m_recordings.at(static_cast<std::size_t>(number));
     if (!slot.running)
         return TALVO_RECORD_IDLE;
-    return slot.running->failed() ? TALVO_RECORD_FAILED : TALVO_RECORD_RUNNING;
+    if (slot.running->failed())
+        return TALVO_RECORD_FAILED;
+    return slot.running->waiting() ? TALVO_RECORD_WAITING : TALVO_RECORD_RUNNING;
 }
 
 bool Port::resetSource()

@@ -1,6 +1,9 @@
 #include "Recording.h"
 
+#include "FileRemoval.h"
+
 #include <limits>
+#include <utility>
 
 namespace talvo {
 
@@ -41,17 +44,25 @@ void Recording::take(const tarn::stream::Frame& frame, std::int64_t stampMs)
 void Recording::run()
 {
     QueuedFrame frame;
+    bool carried = false; // `frame` ended the last file and opens the next
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-        if (!m_queue.pop(frame))
+        m_wake.wait(lock, [&] { return m_stopping || (!m_waiting && (carried || !m_queue.empty())); });
+        if (m_waiting)
+            return; // stopping between two files: the last is complete
+        if (!carried && !m_queue.pop(frame))
             return; // stopping, and everything is written
+        const bool cut = std::exchange(m_cutRequested, false);
         m_writing = true;
         lock.unlock();
-        m_recorder->take(tarn::stream::Frame{frame.bytes.data(), frame.bytes.size(), frame.header});
+        if (cut)
+            m_recorder->cutAtNextKeyFrame();
+        carried
+            = !m_recorder->take(tarn::stream::Frame{frame.bytes.data(), frame.bytes.size(), frame.header});
         const bool failed = m_recorder->failed();
         lock.lock();
         m_writing = false;
+        m_waiting = carried && !failed;
         if (failed) {
             m_failed = true;
             m_queue.clear();
@@ -68,6 +79,38 @@ bool Recording::stop()
     }
     m_thread.join();
     return m_recorder->stop();
+}
+
+void Recording::requestCut()
+{
+    std::lock_guard lock(m_mutex);
+    m_cutRequested = true;
+}
+
+bool Recording::waiting() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_waiting;
+}
+
+bool Recording::continueIn(const std::string& path)
+{
+    if (!waiting())
+        return false;
+    auto file = DataRecorder::createFile(path);
+    if (!file)
+        return false;
+    std::lock_guard lock(m_mutex);
+    if (m_stopping || !m_waiting) {
+        file.reset();
+        removeWrittenFile(path);
+        return false;
+    }
+    // The writing thread leaves the recorder alone while it waits.
+    m_recorder->continueIn(path, std::move(file));
+    m_waiting = false;
+    m_wake.notify_one();
+    return true;
 }
 
 std::size_t Recording::pendingFrames() const

@@ -20,6 +20,10 @@ namespace talvo {
 // frames out up to the next key frame that fits, so the file stays
 // decodable, and counts them. A write error ends the recording: frames are
 // then no longer queued.
+//
+// A cut (requestCut) or a codec change completes the file just before a key
+// frame; the recording then waits, its frames queued as above, until
+// continueIn names the next file, which begins with that key frame.
 class Recording {
 public:
     // Fails (with `error`) when the file cannot be created.
@@ -33,6 +37,14 @@ public:
     // Writes what is queued, completes the file and ends the thread; waits
     // for the disk. False when a write error ended the recording.
     bool stop();
+
+    // The file ends just before the next key frame.
+    void requestCut();
+    // Whether the file has ended and the recording waits for its next.
+    bool waiting() const;
+    // Creates the next file of a waiting recording and goes on into it.
+    // False when none waits or the file cannot be created (no file is left).
+    bool continueIn(const std::string& path);
 
     // Frames taken and not yet written (queued or being written).
     std::size_t pendingFrames() const;
@@ -53,6 +65,8 @@ private:
     bool m_writing = false; // a frame taken from the queue is being written
     bool m_stopping = false;
     bool m_failed = false;
+    bool m_cutRequested = false;
+    bool m_waiting = false;
 
     std::thread m_thread;
 };

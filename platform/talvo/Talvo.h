@@ -244,7 +244,8 @@ enum { TALVO_DATA_RECORDS = 3 };
 enum TalvoDataRecordState {
     TALVO_RECORD_IDLE = 0,    /* the recording does not run */
     TALVO_RECORD_RUNNING = 1, /* it runs and every write so far succeeded */
-    TALVO_RECORD_FAILED = 2   /* a write error ended it early; its stop completes the file */
+    TALVO_RECORD_FAILED = 2,  /* a write error ended it early; its stop completes the file */
+    TALVO_RECORD_WAITING = 3  /* its file ended at a cut or a codec change: TALVO_ContinueDataRecord */
 };
 /* Writes the port's stream into an AVI file from the next key frame on:
  * video as it comes (H.264 or H.265, one codec per file), 8 kHz sound as
@@ -269,6 +270,18 @@ TALVO_API int TALVO_StartDataRecord(long port, const char* path, int type);
 TALVO_API int TALVO_StopDataRecord(long port);
 /* The same for recording `type` of the port. */
 TALVO_API int TALVO_StopDataRecordOf(long port, int type);
+/* Recording `type` goes on into a next file without losing a picture: its
+ * file is completed just before the next key frame (on its own, at a key
+ * frame of another codec), and the recording waits (TALVO_RECORD_WAITING),
+ * queueing the frames as it does while the disk is behind, until
+ * TALVO_ContinueDataRecord names the next file, which begins with that key
+ * frame. A stop while it waits drops what was queued. Fails when the
+ * recording does not run. */
+TALVO_API int TALVO_CutDataRecord(long port, int type);
+/* Creates the next file of a waiting recording `type` and goes on into it.
+ * Fails, with no file left and the recording still waiting, when the file
+ * cannot be created, and when the recording does not wait. */
+TALVO_API int TALVO_ContinueDataRecord(long port, const char* path, int type);
 /* enum TalvoDataRecordState of recording `type`; TALVO_RECORD_IDLE for a
  * port that is not open or a `type` out of range. Cheap. */
 TALVO_API int TALVO_GetDataRecordState(long port, int type);

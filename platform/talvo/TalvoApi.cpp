@@ -344,6 +344,20 @@ int TALVO_StopDataRecordOf(long port, int type)
     return onPort(port, [&](Port& p) { return p.stopRecording(type); });
 }
 
+int TALVO_CutDataRecord(long port, int type)
+{
+    if (type < 0 || type >= TALVO_DATA_RECORDS)
+        return failWith(port, TALVO_ERR_PARAM);
+    return onPort(port, [&](Port& p) { return p.cutRecording(type); });
+}
+
+int TALVO_ContinueDataRecord(long port, const char* path, int type)
+{
+    if (path == nullptr || *path == '\0' || type < 0 || type >= TALVO_DATA_RECORDS)
+        return failWith(port, TALVO_ERR_PARAM);
+    return onPort(port, [&](Port& p) { return p.continueRecording(path, type); });
+}
+
 int TALVO_GetDataRecordState(long port, int type)
 {
     const auto open = table().find(port);

@@ -123,9 +123,11 @@ std::shared_ptr<MediaSource> Device::source(int channel, int stream, std::string
         return source;
     const std::string& input = stream == 0 ? m_inputs.main : m_inputs.sub;
     const bool main = stream == 0;
+    const std::string& then = m_simulator.options().thenSource;
     auto feed = input.empty()
         ? makeTestPatternFeed(main ? kMainWidth : kSubWidth, main ? kMainHeight : kSubHeight, channel, error)
-        : makeFileFeed(input, error);
+        : main && !then.empty() ? makeChainFeed(makeFileFeed(input, error, false), makeFileFeed(then, error))
+                                : makeFileFeed(input, error);
     if (!feed) {
         m_sources.erase({channel, stream});
         return nullptr;

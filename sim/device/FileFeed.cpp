@@ -31,6 +31,11 @@ public:
         avformat_close_input(&m_input);
     }
 
+    explicit FileFeed(bool loop)
+        : m_loop(loop)
+    {
+    }
+
     bool open(const std::string& input, std::string& error)
     {
         m_packet = av_packet_alloc();
@@ -78,7 +83,7 @@ public:
             }
             const int read = av_read_frame(m_input, m_packet);
             if (read == AVERROR_EOF) {
-                if (!rewind())
+                if (!m_loop || !rewind())
                     return false;
                 continue;
             }
@@ -136,6 +141,7 @@ private:
         m_lastTime = time;
     }
 
+    const bool m_loop;
     AVFormatContext* m_input = nullptr;
     AVBSFContext* m_filter = nullptr;
     AVPacket* m_packet = nullptr;
@@ -150,12 +156,40 @@ private:
 
 } // namespace
 
-std::unique_ptr<MediaFeed> makeFileFeed(const std::string& input, std::string& error)
+class ChainFeed : public MediaFeed {
+public:
+    ChainFeed(std::unique_ptr<MediaFeed> first, std::unique_ptr<MediaFeed> then)
+        : m_first(std::move(first))
+        , m_then(std::move(then))
+    {
+    }
+
+    bool next(MediaFrame& frame, std::chrono::microseconds& gap) override
+    {
+        if (m_first && m_first->next(frame, gap))
+            return true;
+        m_first.reset();
+        return m_then->next(frame, gap);
+    }
+
+private:
+    std::unique_ptr<MediaFeed> m_first;
+    std::unique_ptr<MediaFeed> m_then;
+};
+
+std::unique_ptr<MediaFeed> makeFileFeed(const std::string& input, std::string& error, bool loop)
 {
-    auto feed = std::make_unique<FileFeed>();
+    auto feed = std::make_unique<FileFeed>(loop);
     if (!feed->open(input, error))
         return nullptr;
     return feed;
+}
+
+std::unique_ptr<MediaFeed> makeChainFeed(std::unique_ptr<MediaFeed> first, std::unique_ptr<MediaFeed> then)
+{
+    if (!first || !then)
+        return nullptr;
+    return std::make_unique<ChainFeed>(std::move(first), std::move(then));
 }
 
 } // namespace tarn::devsim

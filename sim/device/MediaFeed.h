@@ -48,8 +48,11 @@ struct ChannelMark {
 };
 ChannelMark channelMark(int width, int height);
 
-// A recording opened with libavformat, looped at its end. Null with the
-// reason when it cannot be opened or holds no H.264/H.265 video.
-std::unique_ptr<MediaFeed> makeFileFeed(const std::string& input, std::string& error);
+// A recording opened with libavformat, looped at its end unless `loop` is
+// false. Null with the reason when it cannot be opened or holds no
+// H.264/H.265 video.
+std::unique_ptr<MediaFeed> makeFileFeed(const std::string& input, std::string& error, bool loop = true);
+// The frames of `first` until it ends, then those of `then`.
+std::unique_ptr<MediaFeed> makeChainFeed(std::unique_ptr<MediaFeed> first, std::unique_ptr<MediaFeed> then);
 
 } // namespace tarn::devsim

@@ -54,6 +54,7 @@ const OptionRow kOptions[] = {
     {"--state", [](const std::string& v, Options& o) { return o.stateDir = v, !v.empty(); }},
     {"--source", [](const std::string& v, Options& o) { return o.source = v, !v.empty(); }},
     {"--sub-source", [](const std::string& v, Options& o) { return o.subSource = v, !v.empty(); }},
+    {"--then-source", [](const std::string& v, Options& o) { return o.thenSource = v, !v.empty(); }},
     {"--reply", [](const std::string& v, Options& o) { return o.replies.push_back(v), !v.empty(); }},
     {"--send-log", [](const std::string& v, Options& o) { return o.sendLog = v, !v.empty(); }},
     {"--recordings",
@@ -82,6 +83,7 @@ const char* usageText()
            "  --state DIR          keep the configuration in DIR across restarts\n"
            "  --source INPUT       main stream source (H.264/H.265, looped)\n"
            "  --sub-source INPUT   sub stream source\n"
+           "  --then-source INPUT  main stream: after one pass of --source, this input, looped\n"
            "  --recordings N       N recorded files of the main source per channel, back to\n"
            "                       back and ending at the start, and a few pictures (0)\n"
            "  --recording-seconds S  the length of each recorded file (10)\n"

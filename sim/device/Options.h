@@ -24,6 +24,9 @@ struct Options {
     std::string stateDir;
     std::string source;
     std::string subSource;
+    // The main stream goes on with this input, looped, after one pass of
+    // `source`: a camera whose encoding changes (H.264 to H.265, say).
+    std::string thenSource;
     // Answer the LAN protocol's search and change on every interface.
     bool lan = false;
     // Recorded files per channel and the length of each.

@@ -13,6 +13,11 @@ namespace tarn::record {
 void onRecordFinished(Inner_Msg& msg)
 {
     const FinishedRecording file = fromNotification(msg);
+    if (file.end == RecordEnd::NotStarted)
+        CGlobalAppData::Instance()->sendAppMessage(QCoreApplication::translate(
+            "QThread", "The recording of window %1 could not start: its file %2 could not be created.")
+                                                       .arg(file.window + 1)
+                                                       .arg(joinPath(file.folder, file.fileName)));
     if (file.kind != LiveRecordingKind::Manual)
         return;
     const bool running = file.end == RecordEnd::Cut;

@@ -153,8 +153,10 @@ int MonitorRecording::startManual(const Logic_Msg& msg)
         return TARN_CLIENT_ERROR_PARAM;
     const bool started = session->StartLocalRecord(0, folderOf(msg).constData());
     CDataCenter::Instance()->SetLocalRecord(tarn::record::manualRecordKey(device, msg.nParam1), started);
-    if (!started)
+    if (!started) {
+        reportNotStarted(*session, LiveRecordingKind::Manual);
         return TARN_CLIENT_ERROR_PARAM;
+    }
     noteBegun(*session, LiveRecordingKind::Manual);
     startCheck();
     acknowledge(msg);
@@ -205,8 +207,16 @@ int MonitorRecording::startPlan(const Logic_Msg& msg)
     }
     qCDebug(lcLogic) << "pSession->StartRecord" << session->m_windowNumber << window;
     sendHost(TARN_DEVICE_PLAN_RECORD_STARTING, device, msg.nParam1, window);
-    if (!session->StartRecord(0, folderOf(msg).constData()))
+    LiveRecordings& recordings = session->recordings();
+    if (!session->StartRecord(0, folderOf(msg).constData())) {
+        // The plan tries again every two seconds: the host hears it once.
+        if (!recordings.planFailureReported && !recordings.plan.failedPath.isEmpty()) {
+            reportNotStarted(*session, LiveRecordingKind::Plan);
+            recordings.planFailureReported = true;
+        }
         return TARN_CLIENT_ERROR_PARAM;
+    }
+    recordings.planFailureReported = false;
     noteBegun(*session, LiveRecordingKind::Plan);
     startCheck();
     acknowledge(msg);
@@ -283,8 +293,12 @@ int MonitorRecording::startAlarm(const Logic_Msg& msg)
     const QByteArray folder = CDataCenter::Instance()->path(DataPath::AlarmRecord).toUtf8();
     const bool started
         = session.StartDevAlarmRecord(0, folder.constData(), name.toUtf8().constData(), start, end);
-    if (started)
+    if (started) {
         noteBegun(session, LiveRecordingKind::Alarm);
+        startCheck(); // it follows the camera's codec into its next file
+    } else {
+        reportNotStarted(session, LiveRecordingKind::Alarm);
+    }
     return started ? TARN_CLIENT_OK : TARN_CLIENT_ERROR_PARAM;
 }
 
@@ -336,7 +350,7 @@ void MonitorRecording::noteBegun(CRealPlaySession& session, LiveRecordingKind ki
         recording.notedPath = tarn::record::noteBegun(fileOf(session, kind));
 }
 
-void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind, RecordEnd end)
+void MonitorRecording::stopChannelRecording(CRealPlaySession& session, LiveRecordingKind kind)
 {
     switch (kind) {
     case LiveRecordingKind::Manual:
@@ -349,9 +363,19 @@ void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind,
         session.StopDevAlarmRecord();
         break;
     }
-    LiveRecordingFile& stopped = session.recordings().of(kind);
+}
+
+void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind, RecordEnd end)
+{
+    stopChannelRecording(session, kind);
     // A stop that failed ends the file all the same: it is reported.
-    stopped.on = false;
+    session.recordings().of(kind).on = false;
+    report(session, kind, end);
+}
+
+void MonitorRecording::report(CRealPlaySession& session, LiveRecordingKind kind, RecordEnd end)
+{
+    LiveRecordingFile& stopped = session.recordings().of(kind);
     FinishedRecording file = fileOf(session, kind);
     file.end = end;
     if (kind == LiveRecordingKind::Alarm) {
@@ -365,6 +389,41 @@ void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind,
     tarn::record::noteEnded(std::exchange(stopped.notedPath, {}));
     Logic_Msg notification = tarn::record::finishedNotification(file);
     m_module.SendMsg(notification, nullptr);
+}
+
+void MonitorRecording::reportNotStarted(CRealPlaySession& session, LiveRecordingKind kind)
+{
+    const QString tried = session.recordings().of(kind).failedPath;
+    if (tried.isEmpty())
+        return;
+    FinishedRecording file = fileOf(session, kind);
+    const int slash = tried.lastIndexOf('/');
+    file.folder = tried.left(std::max(slash, 0));
+    file.fileName = tried.mid(slash + 1);
+    file.end = RecordEnd::NotStarted;
+    Logic_Msg notification = tarn::record::finishedNotification(file);
+    m_module.SendMsg(notification, nullptr);
+}
+
+void MonitorRecording::continueInNextFile(CRealPlaySession& session, LiveRecordingKind kind)
+{
+    LiveRecordingFile& recording = session.recordings().of(kind);
+    recording.stop = tarn::record::recordNowSeconds();
+    report(session, kind, RecordEnd::Cut);
+    const bool next = kind == LiveRecordingKind::Manual ? session.ContinueLocalRecord()
+        : kind == LiveRecordingKind::Plan               ? session.ContinuePlanRecord()
+                                                        : session.ContinueDevAlarmRecord();
+    if (next) {
+        noteBegun(session, kind);
+        return;
+    }
+    // The recording cannot go on: it ends, and the host hears why.
+    stopChannelRecording(session, kind);
+    if (kind == LiveRecordingKind::Manual)
+        CDataCenter::Instance()->SetLocalRecord(
+            tarn::record::manualRecordKey(session.m_deviceId, session.m_channel), false);
+    recording.on = false;
+    reportNotStarted(session, kind);
 }
 
 bool MonitorRecording::isRecording(long deviceId, int channel)
@@ -410,14 +469,23 @@ void MonitorRecording::checkPass()
         LiveRecordings& recordings = session->recordings();
         if (session->LocalRecordFailed()) {
             finish(*session, LiveRecordingKind::Manual, RecordEnd::Failed);
-        } else if (recordings.manual.on && due(now, recordings.manual.start, manualMinutes)) {
+        } else if (session->LocalRecordWaitsForFile()) {
+            continueInNextFile(*session, LiveRecordingKind::Manual);
+        } else if (recordings.manual.on && due(now, recordings.manual.start, manualMinutes)
+            && !session->CutLocalRecord()) {
             const QByteArray folder = recordings.manual.baseFolder.toUtf8();
             finish(*session, LiveRecordingKind::Manual, RecordEnd::Cut);
             if (session->StartLocalRecord(0, folder.constData()))
                 noteBegun(*session, LiveRecordingKind::Manual);
         }
-        if (recordings.plan.on
-            && due(now, recordings.plan.start, CRecordData::Instance()->settings().nPackageTime)) {
+        if (session->AlarmRecordWaitsForFile())
+            continueInNextFile(*session, LiveRecordingKind::Alarm);
+        if (!recordings.plan.on)
+            continue;
+        if (session->PlanRecordWaitsForFile()) {
+            continueInNextFile(*session, LiveRecordingKind::Plan);
+        } else if (due(now, recordings.plan.start, CRecordData::Instance()->settings().nPackageTime)
+            && !session->CutPlanRecord()) {
             qCDebug(lcLogic) << "pSession->StopRecord() 1";
             finish(*session, LiveRecordingKind::Plan, RecordEnd::Cut);
         }

@@ -55,8 +55,18 @@ private:
     static tarn::record::FinishedRecording fileOf(CRealPlaySession& session, LiveRecordingKind kind);
     // Notes a recording that began in the index's open list.
     static void noteBegun(CRealPlaySession& session, LiveRecordingKind kind);
+    static void stopChannelRecording(CRealPlaySession& session, LiveRecordingKind kind);
     // Stops one recording of the session and reports its file.
     void finish(CRealPlaySession& session, LiveRecordingKind kind, tarn::record::RecordEnd end);
+    // Indexes and reports the session's file of `kind` as it stands.
+    void report(CRealPlaySession& session, LiveRecordingKind kind, tarn::record::RecordEnd end);
+    // Tells the application side that the file a start of `kind` tried
+    // (its failedPath) could not be made; nothing when no file was tried.
+    void reportNotStarted(CRealPlaySession& session, LiveRecordingKind kind);
+    // A recording's file has ended (a cut or a codec change): it is
+    // reported, and the recording goes on in its next file, or ends when
+    // that cannot be made.
+    void continueInNextFile(CRealPlaySession& session, LiveRecordingKind kind);
     void acknowledge(const Logic_Msg& request);
     bool hasRecordDiskWithRoom();
     // Waits up to `seconds`, less when the module stops.

@@ -18,8 +18,15 @@
 // A device name reaches a folder name with "/", "\" and control characters
 // replaced by "_". Every finished file of more than 3,000 bytes is indexed
 // (smaller ones are deleted): when it is stopped or cut, when its window
-// closes, its device is lost, or the library shuts down. docs/recording-formats.md
-// says what each format holds and what a crash can cost.
+// closes, its device is lost, or the library shuts down. A cut, and a change
+// of the camera's codec, go on in a next file (of the new codec) that starts
+// with the key frame the last file ended before, so the files of a
+// recording join without a lost picture. A recording whose file cannot be
+// made (a full disk) leaves no file, and the host hears
+// (TARN_MSG_ERROR_TEXT, TARN_ERROR_TEXT) naming the window and the file: at
+// every manual or alarm start, once for a plan until it starts again.
+// docs/recording-formats.md says what each format holds and what a crash
+// can cost.
 //
 // Host messages: (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STATE) and
 // (TARN_MSG_WINDOW, TARN_WINDOW_RECORD_STOPPED) for plan recordings,

@@ -24,6 +24,7 @@ struct LiveRecordingFile {
     QString baseFolder; // the folder the caller gave
     QString folder;     // the folder the file lies in
     QString notedPath;  // the path noted in the index's open list while the file runs
+    QString failedPath; // the file the last start could not create; empty after a start that worked
 };
 
 struct LiveRecordings {
@@ -32,7 +33,8 @@ struct LiveRecordings {
     LiveRecordingFile alarm;
     long alarmStart = 0; // the times given with the alarm recording, kept for its report
     long alarmEnd = 0;
-    bool planStateReported = false; // the plan state last told the host, (3, 3) and (3, 4)
+    bool planStateReported = false;   // the plan state last told the host, (3, 3) and (3, 4)
+    bool planFailureReported = false; // the host heard that the plan's file cannot be made
 
     LiveRecordingFile& of(LiveRecordingKind kind)
     {

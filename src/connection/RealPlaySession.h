@@ -6,6 +6,7 @@
 #include <QPoint>
 
 #include <atomic>
+#include <functional>
 
 class CDecodeChannel;
 class ISocketInterFace;
@@ -77,6 +78,17 @@ public:
     bool StopRecord();
     // Whether the channel's own recording runs; the plan state follows it.
     bool GetRecordState();
+    // The plan recording's next file, joined to the last without a lost
+    // picture: CutPlanRecord asks the channel to end the file at the next
+    // key frame (false for a device whose stream the player records, which
+    // is cut by a stop and a start); PlanRecordWaitsForFile says the file
+    // has ended, by that cut or a codec change; ContinuePlanRecord opens the
+    // next file under a new name (the ".h265" form for an H.265 stream where
+    // the name follows the stream) and makes it the plan recording's file.
+    // A start or a next file that fails leaves its path in failedPath.
+    bool CutPlanRecord();
+    bool PlanRecordWaitsForFile();
+    bool ContinuePlanRecord();
     // The channel's recording file name, or null without a decode channel.
     char* GetRecordFileName();
     // The host's manual recording.
@@ -87,6 +99,15 @@ public:
     void StopDevAlarmRecord();
     // Whether a write error ended the running manual recording's file early.
     bool LocalRecordFailed();
+    // The manual recording's next file, as the plan recording's above:
+    // false from CutLocalRecord when the channel cannot cut at a key frame.
+    bool CutLocalRecord();
+    bool LocalRecordWaitsForFile();
+    bool ContinueLocalRecord();
+    // The alarm recording's file ended at a codec change; its next file
+    // keeps the alarm's name with the time it begins.
+    bool AlarmRecordWaitsForFile();
+    bool ContinueDevAlarmRecord();
     LiveRecordings& recordings() { return m_recordings; }
     // Window commands, passed to the decode channel (RealPlayControls.cpp).
     // Each does nothing and gives false (0) without a decode channel; those
@@ -130,6 +151,7 @@ public:
     bool m_playTimerType = false;
 
 private:
+    bool openLocalRecord(const std::function<bool(CDecodeChannel&, char*)>& open);
     CDecodeChannel* decodeChannel() const;
     // The decode channel when it is open, else null.
     CDecodeChannel* openChannel() const;

@@ -26,21 +26,22 @@ constexpr int kManualRecord = static_cast<int>(tarn::decode::DataRecord::Manual)
 constexpr int kAlarmRecord = static_cast<int>(tarn::decode::DataRecord::Alarm);
 constexpr int kPlanRecord = static_cast<int>(tarn::decode::DataRecord::Plan);
 
-// The suffix of a plan recording's file.
-const char* planSuffix(int vendor)
+// The suffix of a plan recording's file; `h265` when the stream is known to
+// be H.265, which the formats that follow the stream name.
+const char* planSuffix(int vendor, bool h265 = false)
 {
     if (!tarn::record::followsRecordFormat(vendor))
         return ".h264";
     CDataCenter& data = *CDataCenter::Instance();
     switch (static_cast<RecordFormat>(data.getRecordFormat())) {
     case RecordFormat::Avi:
-        return ".avi";
+        return h265 ? ".h265" : ".avi";
     case RecordFormat::Mp4:
         return ".mp4";
     case RecordFormat::RawByEncodeMode:
         return data.getEncodeMode() == static_cast<int>(EncodeMode::H265) ? ".h265" : ".h264";
     default:
-        return ".h264";
+        return h265 ? ".h265" : ".h264";
     }
 }
 
@@ -85,9 +86,10 @@ bool CRealPlaySession::StartRecord(int, const char* folder)
     const unsigned long now = tarn::record::recordNowSeconds();
     const QDateTime startTime = tarn::record::recordNow();
     const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId);
+    LiveRecordingFile& plan = m_recordings.plan;
+    plan.failedPath.clear();
     if (!device)
         return false;
-    LiveRecordingFile& plan = m_recordings.plan;
     plan.baseFolder = fromUtf8(folder);
     const QString where
         = tarn::record::cameraFolder(plan.baseFolder, m_channel, QString::fromLocal8Bit(device->Name));
@@ -105,10 +107,11 @@ bool CRealPlaySession::StartRecord(int, const char* folder)
     } else if (channel->GetRecordState()) {
         result = true; // the channel's recording goes on in its own file
     } else {
-        started = result = channel->StartRecord1(0, path.data());
+        started = result = channel->StartRecord1ForNextFiles(0, path.data());
     }
     if (started)
         begin(plan, where, name, now);
+    plan.failedPath = result ? QString() : QString::fromLocal8Bit(path.c_str());
     if (result != m_recordings.planStateReported) {
         reportPlanState(m_deviceId, m_channel, m_windowNumber, TARN_WINDOW_RECORD_STATE, result);
         m_recordings.planStateReported = result;
@@ -144,6 +147,43 @@ bool CRealPlaySession::StopRecord()
     return result;
 }
 
+bool CRealPlaySession::CutPlanRecord()
+{
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId);
+    CDecodeChannel* channel = decodeChannel();
+    return device && device->Vendor != Tarn_Vendor_Other && channel && channel->CutRecord1(0);
+}
+
+bool CRealPlaySession::PlanRecordWaitsForFile()
+{
+    CDecodeChannel* channel = decodeChannel();
+    return channel && channel->Record1WaitsForFile();
+}
+
+bool CRealPlaySession::ContinuePlanRecord()
+{
+    const unsigned long now = tarn::record::recordNowSeconds();
+    const QDateTime startTime = tarn::record::recordNow();
+    const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId);
+    CDecodeChannel* channel = decodeChannel();
+    if (!device || !channel)
+        return false;
+    LiveRecordingFile& plan = m_recordings.plan;
+    const QString where
+        = tarn::record::cameraFolder(plan.baseFolder, m_channel, QString::fromLocal8Bit(device->Name));
+    makeFolder(where);
+    const QString name
+        = tarn::record::recordTimeText(startTime) + planSuffix(device->Vendor, channel->Record1IsH265());
+    std::string path = localPath(where, name);
+    if (!channel->ContinueRecord1(0, path.data())) {
+        plan.failedPath = QString::fromLocal8Bit(path.c_str());
+        return false;
+    }
+    begin(plan, where, name, now);
+    plan.failedPath.clear();
+    return true;
+}
+
 bool CRealPlaySession::GetRecordState()
 {
     CDecodeChannel* channel = decodeChannel();
@@ -160,10 +200,25 @@ char* CRealPlaySession::GetRecordFileName()
 
 bool CRealPlaySession::StartLocalRecord(int, const char* folder)
 {
+    m_recordings.manual.baseFolder = fromUtf8(folder);
+    return openLocalRecord([this](CDecodeChannel& channel, char* path) {
+        return channel.StartRecord(static_cast<int>(m_streamHandle), path, kManualRecord);
+    });
+}
+
+bool CRealPlaySession::ContinueLocalRecord()
+{
+    return openLocalRecord(
+        [](CDecodeChannel& channel, char* path) { return channel.ContinueDataRecord(path, kManualRecord); });
+}
+
+// Names the manual recording's file by the time and opens it through `open`.
+bool CRealPlaySession::openLocalRecord(const std::function<bool(CDecodeChannel&, char*)>& open)
+{
     const unsigned long now = tarn::record::recordNowSeconds();
     const QDateTime startTime = tarn::record::recordNow();
     LiveRecordingFile& manual = m_recordings.manual;
-    manual.baseFolder = fromUtf8(folder);
+    manual.failedPath.clear();
     const QString where = QStringLiteral("%1/%2").arg(manual.baseFolder, QString::number(m_windowNumber + 1));
     makeFolder(where);
     const QString name = tarn::record::recordTimeText(startTime) + QStringLiteral(".avi");
@@ -171,10 +226,23 @@ bool CRealPlaySession::StartLocalRecord(int, const char* folder)
     if (!channel)
         return false;
     std::string path = localPath(where, name);
-    manual.on = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kManualRecord);
+    manual.on = open(*channel, path.data());
     if (manual.on)
         begin(manual, where, name, now);
+    manual.failedPath = manual.on ? QString() : QString::fromLocal8Bit(path.c_str());
     return manual.on;
+}
+
+bool CRealPlaySession::CutLocalRecord()
+{
+    CDecodeChannel* channel = decodeChannel();
+    return channel && channel->CutDataRecord(kManualRecord);
+}
+
+bool CRealPlaySession::LocalRecordWaitsForFile()
+{
+    CDecodeChannel* channel = decodeChannel();
+    return m_recordings.manual.on && channel && channel->DataRecordWaits(kManualRecord);
 }
 
 void CRealPlaySession::StopLocalRecord()
@@ -192,6 +260,7 @@ bool CRealPlaySession::StartDevAlarmRecord(
 {
     LiveRecordingFile& alarm = m_recordings.alarm;
     alarm.baseFolder = fromUtf8(folder);
+    alarm.failedPath.clear();
     const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopy(m_deviceId);
     if (!device)
         return false;
@@ -204,6 +273,7 @@ bool CRealPlaySession::StartDevAlarmRecord(
         return false;
     std::string path = localPath(where, name);
     alarm.on = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kAlarmRecord);
+    alarm.failedPath = alarm.on ? QString() : QString::fromLocal8Bit(path.c_str());
     if (alarm.on) {
         begin(alarm, where, name, static_cast<unsigned long>(start));
         m_recordings.alarmStart = start;
@@ -220,6 +290,34 @@ void CRealPlaySession::StopDevAlarmRecord()
     m_recordings.alarm.on = false;
     m_recordings.alarm.stop = tarn::record::recordNowSeconds();
     channel->StopRecord(static_cast<int>(m_streamHandle), kAlarmRecord);
+}
+
+bool CRealPlaySession::AlarmRecordWaitsForFile()
+{
+    CDecodeChannel* channel = decodeChannel();
+    return m_recordings.alarm.on && channel && channel->DataRecordWaits(kAlarmRecord);
+}
+
+bool CRealPlaySession::ContinueDevAlarmRecord()
+{
+    CDecodeChannel* channel = decodeChannel();
+    if (!channel)
+        return false;
+    LiveRecordingFile& alarm = m_recordings.alarm;
+    const unsigned long now = tarn::record::recordNowSeconds();
+    const QString stem = QFileInfo(alarm.fileName).completeBaseName();
+    const int timeAt = stem.lastIndexOf('_');
+    const QString name = QStringLiteral("%1_%2.avi")
+                             .arg(timeAt < 0 ? stem : stem.left(timeAt),
+                                 tarn::record::recordTimeText(tarn::record::recordNow()));
+    std::string path = localPath(alarm.folder, name);
+    if (!channel->ContinueDataRecord(path.data(), kAlarmRecord)) {
+        alarm.failedPath = QString::fromLocal8Bit(path.c_str());
+        return false;
+    }
+    begin(alarm, alarm.folder, name, now);
+    alarm.failedPath.clear();
+    return true;
 }
 
 bool CRealPlaySession::LocalRecordFailed()

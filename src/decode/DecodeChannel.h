@@ -114,10 +114,31 @@ public:
     virtual bool StartRecord(int, char* path, int type) = 0;
     virtual bool StopRecord(int, int type) = 0;
     virtual bool DataRecordFailed(int type) = 0;
+    // A data recording's next file, without a picture lost between the two:
+    // CutDataRecord ends the file at the next key frame, DataRecordWaits says
+    // it has ended (so cut, or at a codec change) and ContinueDataRecord
+    // opens the next, false when it cannot (StopRecord then ends it).
+    virtual bool CutDataRecord(int type) = 0;
+    virtual bool DataRecordWaits(int type) = 0;
+    virtual bool ContinueDataRecord(char* path, int type) = 0;
     virtual bool StartRecord1(int, char* path) = 0;
     virtual bool StopRecord1(int, int* needH265Name) = 0;
-    // Whether the own recording runs.
+    // Whether the own recording runs (also while it waits for its next file).
     virtual bool GetRecordState() = 0;
+    // The own recording's next file, without a picture lost between the two
+    // (tarn::decode::ChannelRecorder): CutRecord1 ends the file at the next
+    // key frame; Record1WaitsForFile says the file has ended (so cut, or at a
+    // codec change) and ContinueRecord1 opens the next one, false when it
+    // cannot (StopRecord1 then ends the recording). Record1IsH265 says the
+    // stream is H.265, for the name of the next file.
+    // StartRecord1 for a caller that names the next file itself: a codec
+    // change waits for ContinueRecord1 (StartRecord1 goes on at once, in a
+    // file named for the codec beside the given one).
+    virtual bool StartRecord1ForNextFiles(int, char* path) = 0;
+    virtual bool CutRecord1(int) = 0;
+    virtual bool Record1WaitsForFile() = 0;
+    virtual bool Record1IsH265() = 0;
+    virtual bool ContinueRecord1(int, char* path) = 0;
     // The recording's path (the last one after the stop), valid until the
     // calling thread's next call.
     virtual char* GetRecordFileName() = 0;

@@ -90,9 +90,17 @@ public:
     bool StartRecord(int, char* path, int type) override;
     bool StopRecord(int, int type) override;
     bool DataRecordFailed(int type) override;
+    bool CutDataRecord(int type) override;
+    bool DataRecordWaits(int type) override;
+    bool ContinueDataRecord(char* path, int type) override;
     bool StartRecord1(int, char* path) override;
     bool StopRecord1(int, int* needH265Name) override;
     bool GetRecordState() override;
+    bool StartRecord1ForNextFiles(int, char* path) override;
+    bool CutRecord1(int) override;
+    bool Record1WaitsForFile() override;
+    bool Record1IsH265() override;
+    bool ContinueRecord1(int, char* path) override;
     char* GetRecordFileName() override;
 
     // The statistics as the draw functions receive them.

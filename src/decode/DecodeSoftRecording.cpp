@@ -9,6 +9,8 @@ using tarn::decode::VendorSet;
 
 namespace {
 
+RecordFormat recordFormat() { return static_cast<RecordFormat>(CDataCenter::Instance()->getRecordFormat()); }
+
 bool isDataRecord(int type) { return type >= 0 && type < static_cast<int>(tarn::decode::kDataRecords); }
 
 } // namespace
@@ -50,12 +52,31 @@ bool CDecodeSoftChannel::DataRecordFailed(int type)
         && TALVO_GetDataRecordState(port(), type) == TALVO_RECORD_FAILED;
 }
 
+bool CDecodeSoftChannel::CutDataRecord(int type)
+{
+    return isDataRecord(type) && inSet(VendorSet::Player) && TALVO_CutDataRecord(port(), type) != 0;
+}
+
+bool CDecodeSoftChannel::DataRecordWaits(int type)
+{
+    return isDataRecord(type) && inSet(VendorSet::Player)
+        && TALVO_GetDataRecordState(port(), type) == TALVO_RECORD_WAITING;
+}
+
+bool CDecodeSoftChannel::ContinueDataRecord(char* path, int type)
+{
+    return path && isDataRecord(type) && inSet(VendorSet::Player)
+        && TALVO_ContinueDataRecord(port(), path, type) != 0;
+}
+
 bool CDecodeSoftChannel::StartRecord1(int, char* path)
 {
-    if (!path)
-        return false;
-    const auto format = static_cast<RecordFormat>(CDataCenter::Instance()->getRecordFormat());
-    return m_recorder.start(path, format);
+    return path && m_recorder.start(path, recordFormat(), false);
+}
+
+bool CDecodeSoftChannel::StartRecord1ForNextFiles(int, char* path)
+{
+    return path && m_recorder.start(path, recordFormat(), true);
 }
 
 bool CDecodeSoftChannel::StopRecord1(int, int* needH265Name)
@@ -64,6 +85,14 @@ bool CDecodeSoftChannel::StopRecord1(int, int* needH265Name)
 }
 
 bool CDecodeSoftChannel::GetRecordState() { return m_recorder.isRecording(); }
+
+bool CDecodeSoftChannel::CutRecord1(int) { return m_recorder.cutAtNextKeyFrame(); }
+
+bool CDecodeSoftChannel::Record1WaitsForFile() { return m_recorder.waitsForNextFile(); }
+
+bool CDecodeSoftChannel::Record1IsH265() { return m_recorder.streamIsH265(); }
+
+bool CDecodeSoftChannel::ContinueRecord1(int, char* path) { return path && m_recorder.continueIn(path); }
 
 char* CDecodeSoftChannel::GetRecordFileName()
 {

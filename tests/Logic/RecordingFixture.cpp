@@ -59,6 +59,7 @@ void RecordingTest::SetUp()
     options.password = kPassword;
     if (codec() == Codec::H265)
         options.source = s_h265Source->toStdString();
+    adjustCamera(options);
     m_simulator = std::make_unique<devsim::Simulator>(std::move(options), [](const std::string&) {});
     std::string error;
     ASSERT_TRUE(m_simulator->start(error)) << error;

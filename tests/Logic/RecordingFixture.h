@@ -36,6 +36,8 @@ protected:
     void TearDown() override;
 
     Codec codec() const { return GetParam(); }
+    // The camera's options before it starts; a suite may change its source.
+    virtual void adjustCamera(devsim::Options&) { }
     // Window `window` shows the camera: through the module, as the handler opens it.
     void openWindow(PictureReceiver& receiver, int window);
     CPlayWndInfo& window(int number = kWindow);

@@ -108,9 +108,8 @@ TEST_P(RecordingTest, AnAlarmRecordingOpensTheCameraAndIsIndexedUnderItsAlarmNam
     EXPECT_GE(picturesIn(file, codec()), 25u);
 }
 
-// A manual recording goes on in a new file every three minutes; a plan
-// recording is cut after the package time and waits for the plan to start
-// it again.
+// A manual recording goes on in a new file every three minutes, a plan
+// recording after the package time.
 TEST_P(RecordingTest, LongRecordingsAreCutIntoFilesThatAreEachIndexed)
 {
     PictureReceiver receiver;
@@ -134,10 +133,12 @@ TEST_P(RecordingTest, LongRecordingsAreCutIntoFilesThatAreEachIndexed)
     EXPECT_TRUE(window().IsRecord()) << "a cut file leaves the manual recording running";
     EXPECT_TRUE(CGlobalAppData::Instance()->GetLogicMdl()->isRecording(m_device, 0));
 
+    const QStringList planFiles = filesIn(cameraFolder(recordFolder()));
+    ASSERT_EQ(planFiles.size(), 1);
     advanceClock(27 * 60);
-    ASSERT_TRUE(waitForIndexed(2));
-    EXPECT_TRUE(
-        waitFor([&] { return !CGlobalAppData::Instance()->GetLogicMdl()->isRecording(m_device, 0); }));
+    ASSERT_TRUE(waitFor([&] { return pathsOf(indexed()).contains(planFiles.first()); }, 20s));
+    EXPECT_FALSE(newFileIn(cameraFolder(recordFolder()), planFiles).isEmpty());
+    EXPECT_TRUE(CGlobalAppData::Instance()->GetLogicMdl()->isRecording(m_device, 0));
 }
 
 // Whatever ends a recording, its file is finished and indexed.
