@@ -48,11 +48,6 @@ QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QSt
 
 bool makeFolder(const QString& folder) { return QDir().mkpath(folder); }
 
-std::string localPath(const QString& folder, const QString& name)
-{
-    return tarn::record::joinPath(folder, name).toLocal8Bit().toStdString();
-}
-
 void reportPlanState(long device, int channel, int window, Tarn_WindowMsgCode code, bool state)
 {
     CGlobalAppData::Instance()->sendAppMessage(
@@ -93,19 +88,22 @@ bool CRealPlaySession::StartRecord(int, const char* folder)
         = tarn::record::cameraFolder(plan.baseFolder, m_channel, QString::fromLocal8Bit(device->Name));
     makeFolder(where);
     qCDebug(lcDevice) << "CRealPlaySession::StartRecord  Path" << where;
-    const QString name = tarn::record::recordTimeText(startTime) + planSuffix(device->Vendor);
     CDecodeChannel* channel = decodeChannel();
     if (!channel)
         return false;
-    std::string path = localPath(where, name);
     bool result = false;
     bool started = false;
-    if (device->Vendor == Tarn_Vendor_Other) {
-        started = result = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kPlanRecord);
-    } else if (channel->GetRecordState()) {
+    QString name;
+    if (device->Vendor != Tarn_Vendor_Other && channel->GetRecordState()) {
         result = true; // the channel's recording goes on in its own file
     } else {
-        started = result = channel->StartRecord1(0, path.data());
+        name = tarn::record::claimRecordName(
+            where, tarn::record::recordTimeText(startTime) + planSuffix(device->Vendor));
+        started = result = tarn::record::startInClaim(where, name, [&](std::string& path) {
+            return device->Vendor == Tarn_Vendor_Other
+                ? channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kPlanRecord)
+                : channel->StartRecord1(0, path.data());
+        });
     }
     if (started)
         begin(plan, where, name, now);
@@ -113,7 +111,7 @@ bool CRealPlaySession::StartRecord(int, const char* folder)
         reportPlanState(m_deviceId, m_channel, m_windowNumber, TARN_WINDOW_RECORD_STATE, result);
         m_recordings.planStateReported = result;
     }
-    qCDebug(lcDevice) << "CRealPlaySession::StartRecord " << path.c_str() << (result ? "true" : "false");
+    qCDebug(lcDevice) << "CRealPlaySession::StartRecord " << name << (result ? "true" : "false");
     return result;
 }
 
@@ -166,12 +164,14 @@ bool CRealPlaySession::StartLocalRecord(int, const char* folder)
     manual.baseFolder = fromUtf8(folder);
     const QString where = QStringLiteral("%1/%2").arg(manual.baseFolder, QString::number(m_windowNumber + 1));
     makeFolder(where);
-    const QString name = tarn::record::recordTimeText(startTime) + QStringLiteral(".avi");
     CDecodeChannel* channel = decodeChannel();
     if (!channel)
         return false;
-    std::string path = localPath(where, name);
-    manual.on = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kManualRecord);
+    const QString name = tarn::record::claimRecordName(
+        where, tarn::record::recordTimeText(startTime) + QStringLiteral(".avi"));
+    manual.on = tarn::record::startInClaim(where, name, [&](std::string& path) {
+        return channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kManualRecord);
+    });
     if (manual.on)
         begin(manual, where, name, now);
     return manual.on;
@@ -198,12 +198,14 @@ bool CRealPlaySession::StartDevAlarmRecord(
     const QString where
         = tarn::record::cameraFolder(alarm.baseFolder, m_channel, QString::fromLocal8Bit(device->Name));
     makeFolder(where);
-    const QString name = tarn::record::lastPathComponent(fromUtf8(fileName));
+    const QString asked = tarn::record::lastPathComponent(fromUtf8(fileName));
     CDecodeChannel* channel = decodeChannel();
-    if (!channel || name.isEmpty())
+    if (!channel || asked.isEmpty())
         return false;
-    std::string path = localPath(where, name);
-    alarm.on = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kAlarmRecord);
+    const QString name = tarn::record::claimRecordName(where, asked);
+    alarm.on = tarn::record::startInClaim(where, name, [&](std::string& path) {
+        return channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kAlarmRecord);
+    });
     if (alarm.on) {
         begin(alarm, where, name, static_cast<unsigned long>(start));
         m_recordings.alarmStart = start;

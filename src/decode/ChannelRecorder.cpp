@@ -5,6 +5,7 @@
 #include "decode/AviWriter.h"
 
 #include "OrbelParser.h"
+#include <FreeName.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -191,7 +192,9 @@ void ChannelRecorder::addFrameToAvi(H264_FRAME_INFO& frame)
 void ChannelRecorder::switchToH265()
 {
     const std::string old = m_fileName;
-    const std::string next = withH265Suffix(old);
+    // Another recording may have the ".h265" name: it is claimed as any new file.
+    const std::string next
+        = wholefile::claimFreeName(withH265Suffix(old), wholefile::Claim::File, kRecordPathBytes);
     m_file.reset();
     if (m_avi) {
         aviConv_free(m_avi);
