@@ -45,7 +45,10 @@ int moveNoReplace(const std::string& from, const std::string& to)
     return std::rename(from.c_str(), to.c_str());
 }
 
-bool linkUnsupported(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK; }
+bool linkUnsupported(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Global/AppPaths.h"
 #include "Global/Log.h"
 #include "Global/MyThread.h"
+#include "Global/RecordFolders.h"
 #include "connection/KostraTimes.h"
 
 #include "OrbelParser.h"
@@ -371,7 +372,7 @@ void RecordQueries::onPicture(unsigned char* data, unsigned long length, int tot
         QDir().mkpath(folder);
         const QString path
             = QStringLiteral("%1/%2_%3.jpg")
-                  .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")))
+                  .arg(folder, tarn::record::recordNow().toString(QStringLiteral("yyyyMMddhhmmss")))
                   .arg(search.counter);
         qCDebug(lcDevice) << "AllPicNum " << total << " CurrentIndx " << search.counter << "  Name " << path;
         // Only a picture that is whole on the disk is named to the host, by

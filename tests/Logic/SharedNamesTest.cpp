@@ -4,6 +4,7 @@
 // hears the name really written.
 
 #include "../decode/MediaChecks.h"
+#include "../decode/PictureReceiver.h"
 #include "Global/Clock.h"
 #include "PlaybackHostFixture.h"
 #include "Recordings.h"
@@ -26,6 +27,8 @@ using namespace std::chrono_literals;
 constexpr const char* kPassword = "s3cret-pass";
 constexpr int kSeconds = 2;
 constexpr int kMotionDetect = 2;
+constexpr int kPictureType = 16;
+constexpr int kLiveWindow = 3;
 // Both device names clean to the folder name "Ch1_NVR_1".
 constexpr const char* kNames[2] = {"NVR/1", "NVR_1"};
 
@@ -81,7 +84,8 @@ protected:
             m_devices[i] = Tarn_Client_AddDeviceByIP("127.0.0.1", m_simulator->ports().at(i), "admin",
                 kPassword, 0, kNames[i], 0, 0, 0, Tarn_AddDevice_Checked);
             ASSERT_GT(m_devices[i], 0);
-            ASSERT_TRUE(waitFor([&] { return count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT) > logins; }, 15s));
+            ASSERT_TRUE(
+                waitFor([&] { return count(TARN_MSG_DEVICE, TARN_DEVICE_LOGIN_RESULT) > logins; }, 15s));
         }
         m_device = m_devices[0];
         m_downloads = appDir() + "/downloads";
@@ -99,7 +103,8 @@ protected:
         const int wanted = known + static_cast<int>(recordings.size());
         const long start = QDateTime::currentSecsSinceEpoch();
         for (const auto& [device, window] : recordings)
-            EXPECT_EQ(Tarn_Client_StartDevAlarmRecord(device, 0, kMotionDetect, start, start + 30, window), 1);
+            EXPECT_EQ(
+                Tarn_Client_StartDevAlarmRecord(device, 0, kMotionDetect, start, start + 30, window), 1);
         // A row is noted as each recording begins; each file grows while the other records too.
         EXPECT_TRUE(waitFor(
             [&] {
@@ -166,13 +171,18 @@ TEST_F(SharedNamesTest, WritersThatMeetOnOneNameEachKeepAWholeFileOfTheirOwn)
     ASSERT_FALSE(files.empty());
     const Row rows[] = {
         {"alarm recordings of one camera started for one second",
-            [&] { return alarmRecordings({{m_devices[0], 9}, {m_devices[0], 10}}); }},
+            [&] {
+                return alarmRecordings({{m_devices[0], 9}, {m_devices[0], 10}});
+            }},
         {"alarm recordings of two devices whose names clean alike",
-            [&] { return alarmRecordings({{m_devices[0], 9}, {m_devices[1], 10}}); }},
+            [&] {
+                return alarmRecordings({{m_devices[0], 9}, {m_devices[1], 10}});
+            }},
         {"downloads by file of two devices in one second",
             [&] {
                 tarn::setClock({.wall = &fixedClock});
-                const std::size_t from = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).size();
+                const std::size_t from
+                    = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).size();
                 for (long device : m_devices) {
                     tagTarn_RecordInfo file = files[0];
                     file.DeviceID = device;
@@ -185,7 +195,8 @@ TEST_F(SharedNamesTest, WritersThatMeetOnOneNameEachKeepAWholeFileOfTheirOwn)
             }},
         {"downloads by time of one channel and span from two devices",
             [&] {
-                const std::size_t from = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS).size();
+                const std::size_t from
+                    = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_TIME_PROGRESS).size();
                 for (long device : m_devices) {
                     const Tarn_TimePlayParam span = spanOf(device, files[0]);
                     EXPECT_EQ(Tarn_Client_DownloadByTime(&span, nullptr, nullptr), 1);
@@ -193,13 +204,59 @@ TEST_F(SharedNamesTest, WritersThatMeetOnOneNameEachKeepAWholeFileOfTheirOwn)
                 return Meeting{
                     downloadedPaths(TARN_WINDOW_DOWNLOAD_TIME_PROGRESS, from, 2), Meeting::Judge::SameBytes};
             }},
+        {"manual recordings of one window restarted within one clock tick",
+            [&] {
+                PictureReceiver receiver;
+                Tarn_Client_CreatePlayWindow(kLiveWindow, &receiver, Tarn_Window_Live);
+                Tarn_Client_StartPreview(m_devices[0], kLiveWindow, 0, 0, 0);
+                EXPECT_TRUE(waitFor([&] { return receiver.pictureCount() >= 3; }, 15s));
+                tarn::setClock({.wall = &fixedClock});
+                const int known = static_cast<int>(indexedPaths(indexFile()).size());
+                const QByteArray folder = QDir(appDir()).filePath("records").toLocal8Bit();
+                for (int i = 1; i <= 2; ++i) {
+                    EXPECT_EQ(Tarn_Client_StartManualRecord(kLiveWindow, 0, folder.constData()), 1);
+                    EXPECT_TRUE(waitFor([&] {
+                        const QStringList running = indexedPaths(indexFile(), "OpenRecord");
+                        return running.size() == 1 && QFileInfo(running[0]).size() > 50000;
+                    }));
+                    EXPECT_EQ(Tarn_Client_StopManualRecord(kLiveWindow), 1);
+                    EXPECT_TRUE(waitFor([&] { return indexedPaths(indexFile()).size() == known + i; }));
+                }
+                tarn::setClock({});
+                Tarn_Client_StopPreviewByWnd(kLiveWindow, 0);
+                return Meeting{indexedPaths(indexFile()).mid(known)};
+            }},
+        {"pictures of picture searches of two devices in one second",
+            [&] {
+                tarn::setClock({.wall = &fixedClock});
+                const std::size_t from = found().size();
+                std::size_t ends = 0;
+                for (const FoundRecord& f : found())
+                    ends += f.outcome < 0;
+                int search = 40;
+                for (long device : m_devices) {
+                    EXPECT_EQ(Tarn_Client_QueryDeviceRecord(device, 0, 0,
+                                  static_cast<long>(std::time(nullptr)) + 60, kPictureType, ++search, 0),
+                        0);
+                    EXPECT_TRUE(waitForQueryEnd(++ends));
+                }
+                tarn::setClock({});
+                QStringList paths;
+                const auto all = found();
+                for (std::size_t i = from; i < all.size(); ++i)
+                    if (all[i].outcome == 1)
+                        paths << QString::fromLocal8Bit(all[i].record.Name);
+                return Meeting{paths};
+            }},
         {"conversions into one target",
             [&] {
                 const QString source = writeFramedRecording(appDir() + "/source.h264", kSeconds);
                 const std::size_t from = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE).size();
                 for (int i = 0; i < 2; ++i)
-                    EXPECT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToMp4(source, appDir() + "/one.mp4", 1), 1);
-                EXPECT_TRUE(waitFor([&] { return textsSince(TARN_WINDOW_CONVERSION_DONE, from, true).size() == 2; }, 30s));
+                    EXPECT_EQ(
+                        Tarn_Client_ChangedRecordFormatFromH264ToMp4(source, appDir() + "/one.mp4", 1), 1);
+                EXPECT_TRUE(waitFor(
+                    [&] { return textsSince(TARN_WINDOW_CONVERSION_DONE, from, true).size() == 2; }, 30s));
                 return Meeting{textsSince(TARN_WINDOW_CONVERSION_DONE, from, true)};
             }},
         {"snapshots of two cameras into one path",
@@ -208,17 +265,20 @@ TEST_F(SharedNamesTest, WritersThatMeetOnOneNameEachKeepAWholeFileOfTheirOwn)
                 const std::size_t from = messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_SNAPSHOT).size();
                 for (long device : m_devices)
                     EXPECT_EQ(Tarn_Client_CaptureByChannel(device, 0, 0, path.constData(), 5), 1);
-                EXPECT_TRUE(waitFor([&] { return textsSince(TARN_WINDOW_SNAPSHOT, from, false).size() == 2; }, 20s));
+                EXPECT_TRUE(
+                    waitFor([&] { return textsSince(TARN_WINDOW_SNAPSHOT, from, false).size() == 2; }, 20s));
                 return Meeting{textsSince(TARN_WINDOW_SNAPSHOT, from, false)};
             }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.writers);
         const Meeting met = row.meet();
-        EXPECT_EQ(met.paths.size(), 2) << met.paths.join(' ').toStdString();
-        if (met.paths.size() != 2)
+        EXPECT_GE(met.paths.size(), 2) << met.paths.join(' ').toStdString();
+        if (met.paths.size() < 2)
             continue;
-        EXPECT_NE(met.paths[0], met.paths[1]) << "each writer hears its own name";
+        QStringList distinct = met.paths;
+        EXPECT_EQ(distinct.removeDuplicates(), 0)
+            << "each writer hears its own name: " << met.paths.join(' ').toStdString();
         for (const QString& path : met.paths) {
             EXPECT_TRUE(QFileInfo(path).isFile()) << path.toStdString();
             if (met.judge == Meeting::Judge::Pictures) {
