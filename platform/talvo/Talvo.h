@@ -293,6 +293,11 @@ TALVO_API int TALVO_GetDataRecordState(long port, int type);
 TALVO_API int TALVO_ConvertFile(
     const char* source, const char* target, int type, TALVO_ProgressCallback progress, void* user);
 
+/* The video codec of a recorded file in any container the library writes
+ * (the framed stream, AVI, MP4): 1 for H.265, 0 for another codec or no
+ * video, -1 when the file cannot be opened. Reads the file's start; no port. */
+TALVO_API int TALVO_GetFileCodec(const char* path);
+
 /* enum TalvoError of the last call on the port (any port number;
  * out-of-range numbers share one slot, and TALVO_ConvertFile reports under
  * port -1). */

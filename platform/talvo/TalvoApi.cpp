@@ -1,6 +1,7 @@
 // The exported functions: each finds its port, makes its call and records
 // the error of a failure.
 #include "Converter.h"
+#include "FileCodec.h"
 #include "FileSource.h"
 #include "PortTable.h"
 #include "Talvo.h"
@@ -376,5 +377,7 @@ int TALVO_ConvertFile(
         return failWith(kNoPort, error);
     return succeed(kNoPort);
 }
+
+int TALVO_GetFileCodec(const char* path) { return path == nullptr ? -1 : talvo::fileCodec(path); }
 
 int TALVO_GetLastError(long port) { return table().lastError(port); }

@@ -1,5 +1,7 @@
 #include "WholeFile.h"
 
+#include "FreeName.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -106,21 +108,41 @@ bool WholeFile::write(const void* data, std::size_t size)
     return true;
 }
 
+bool WholeFile::syncAndClose()
+{
+    if (m_fd < 0)
+        return false;
+    const bool whole = !m_failed && ::fsync(m_fd) == 0;
+    const bool closed = ::close(m_fd) == 0;
+    m_fd = -1;
+    return whole && closed;
+}
+
 bool WholeFile::commit()
 {
     if (m_fd < 0)
         return false;
-    bool whole = !m_failed && ::fsync(m_fd) == 0;
-    whole = ::close(m_fd) == 0 && whole;
-    m_fd = -1;
-    if (!whole || std::rename(m_partPath.c_str(), m_path.c_str()) != 0) {
-        ::unlink(m_partPath.c_str());
-        m_partPath.clear();
+    if (!syncAndClose() || std::rename(m_partPath.c_str(), m_path.c_str()) != 0) {
+        abandon();
         return false;
     }
     m_partPath.clear();
     syncFolder(m_path);
     return true;
+}
+
+std::string WholeFile::commitAsNew()
+{
+    if (m_fd < 0)
+        return {};
+    std::string landed = syncAndClose() ? landUnderFreeName(m_partPath, m_path) : std::string();
+    if (landed.empty()) {
+        abandon();
+        return {};
+    }
+    m_partPath.clear();
+    syncFolder(landed);
+    return landed;
 }
 
 void WholeFile::abandon()
@@ -140,6 +162,12 @@ bool writeWholeFile(const std::string& path, std::string_view bytes, Access acce
 {
     WholeFile file(path, access);
     return file.open() && file.write(bytes) && file.commit();
+}
+
+std::string writeNewFile(const std::string& path, std::string_view bytes)
+{
+    WholeFile file(path);
+    return file.open() && file.write(bytes) ? file.commitAsNew() : std::string();
 }
 
 } // namespace tarn::wholefile

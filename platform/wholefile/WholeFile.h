@@ -33,6 +33,10 @@ public:
     void fail() { m_failed = true; }
     // Syncs and renames; false (and nothing renamed) after any failure.
     bool commit();
+    // Syncs and lands a new file: under the final name when it is free, else
+    // under the first free name after it (FreeName.h), never over another
+    // file. The name used; empty (and nothing landed) after any failure.
+    std::string commitAsNew();
     // Removes the part file; the final name is left as it was.
     void abandon();
 
@@ -43,6 +47,7 @@ public:
 
 private:
     bool keepPermissions();
+    bool syncAndClose();
 
     std::string m_path;
     std::string m_partPath;
@@ -54,5 +59,9 @@ private:
 // Writes `bytes` whole under `path`: true only when they are all on the disk
 // under that name; on false the old file is untouched.
 bool writeWholeFile(const std::string& path, std::string_view bytes, Access access = Access::Default);
+
+// Writes `bytes` whole as a new file under `path` or the first free name
+// after it (WholeFile::commitAsNew). The name used; empty on failure.
+std::string writeNewFile(const std::string& path, std::string_view bytes);
 
 } // namespace tarn::wholefile

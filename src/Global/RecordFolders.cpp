@@ -2,6 +2,10 @@
 
 #include "Global/Clock.h"
 
+#include <FreeName.h>
+
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace tarn::record {
@@ -51,6 +55,43 @@ QString joinPath(const QString& folder, const QString& fileName)
 std::string manualRecordKey(long deviceId, int channel)
 {
     return QStringLiteral("%1:%2").arg(QString::number(deviceId), QString::number(channel)).toStdString();
+}
+
+QString claimRecordName(const QString& folder, const QString& name)
+{
+    const std::string path = joinPath(folder, name).toLocal8Bit().toStdString();
+    const std::string claimed = wholefile::claimFreeName(path, wholefile::Claim::File);
+    return claimed.empty() ? QString() : QFileInfo(QString::fromLocal8Bit(claimed.c_str())).fileName();
+}
+
+void dropRecordClaim(const QString& folder, const QString& name)
+{
+    if (!name.isEmpty())
+        wholefile::dropClaim(joinPath(folder, name).toLocal8Bit().toStdString(), wholefile::Claim::File);
+}
+
+QByteArray claimFreePath(const QByteArray& path, std::size_t maxBytes)
+{
+    return QByteArray::fromStdString(
+        wholefile::claimFreeName(path.toStdString(), wholefile::Claim::File, maxBytes));
+}
+
+void dropFreePath(const QByteArray& path)
+{
+    if (!path.isEmpty())
+        wholefile::dropClaim(path.toStdString(), wholefile::Claim::File);
+}
+
+bool startInClaim(
+    const QString& folder, const QString& name, const std::function<bool(std::string& path)>& start)
+{
+    if (name.isEmpty())
+        return false;
+    std::string path = joinPath(folder, name).toLocal8Bit().toStdString();
+    if (start(path))
+        return true;
+    dropRecordClaim(folder, name);
+    return false;
 }
 
 QString recordTimeText(const QDateTime& time) { return time.toString(QStringLiteral("yyyyMMddhhmmsszzz")); }

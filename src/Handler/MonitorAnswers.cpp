@@ -51,11 +51,12 @@ int CMonitorHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
             LogoutDevice(static_cast<long>(request.lDeviceID), 0);
         break;
     case LogicMsgId::CapturePicture:
-        // Only a taken snapshot whose file the library named is reported.
+        // Only a taken snapshot whose file the library named is reported,
+        // under the name the answer gives: the one really written.
         if (ack.nResult == 0 && request.nParam4 == 0) {
             CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_SNAPSHOT,
-                static_cast<long>(request.lDeviceID), request.nParam1, request.nParam2, request.szData,
-                nullptr, static_cast<unsigned long>(request.lParam1));
+                static_cast<long>(request.lDeviceID), request.nParam1, request.nParam2, ack.szData, nullptr,
+                static_cast<unsigned long>(request.lParam1));
         }
         break;
     default:

@@ -4,6 +4,7 @@
 
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "Global/RecordFolders.h"
 #include "decode/DecodeManager.h"
 #include "decode/RecordConverter.h"
 
@@ -70,17 +71,22 @@ void CPlaybackHandle::converRecord()
         m_convQueue.pop_front();
         lock.unlock();
         const QString text = item.flag != 0 ? QString::fromLocal8Bit(item.source) : QString();
-        const bool converted = tarn::decode::convertRecording(item.source.constData(),
-            item.target.constData(),
-            item.targetFormat == kMp4 ? tarn::decode::ConvertFormat::Mp4 : tarn::decode::ConvertFormat::Avi,
-            &CoverFileCallBack, this);
+        // Never over another file: a taken target moves to the first free name.
+        const QByteArray target = tarn::record::claimFreePath(item.target, kPathBytes);
+        const bool converted = !target.isEmpty()
+            && tarn::decode::convertRecording(item.source.constData(), target.constData(),
+                item.targetFormat == kMp4 ? tarn::decode::ConvertFormat::Mp4
+                                          : tarn::decode::ConvertFormat::Avi,
+                &CoverFileCallBack, this);
+        if (!converted)
+            tarn::record::dropFreePath(target);
         lock.lock();
         m_convWake.wait_for(lock, kBetweenConversions, [this] { return m_convStop; });
         if (converted && !m_convStop) {
             lock.unlock();
             const QByteArray local = text.toLocal8Bit();
-            CGlobalAppData::Instance()->sendAppMessage(
-                TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE, 0, 0, 0, local.constData(), nullptr, 0);
+            CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_CONVERSION_DONE, 0, 0, 0,
+                local.constData(), target.constData(), 0);
             lock.lock();
         }
     }

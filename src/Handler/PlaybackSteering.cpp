@@ -238,8 +238,8 @@ bool CPlaybackHandle::GetVideoSize(int number, int* width, int* height)
     if (record == nullptr || channel == nullptr || record->GetStatus() == EnumPlayStatus::Idle
         || record->GetStatus() == EnumPlayStatus::Stopped)
         return false;
-    channel->GetVideoSize(0, width, height);
-    return true;
+    // Until the first picture is decoded no size is known and none is written.
+    return channel->GetVideoSize(0, width, height);
 }
 
 int CPlaybackHandle::GetPlaybackStatus(int number, int* playType)

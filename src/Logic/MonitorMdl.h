@@ -88,7 +88,7 @@ private:
     // `mayLogin` false for a snapshot carried out after its login: it asks
     // for no second one.
     int handleSnapshot(Logic_Msg& msg, bool mayLogin);
-    bool takeSnapshot(const Logic_Msg& msg);
+    bool takeSnapshot(Logic_Msg& msg);
     void waitForPicture(CRealPlaySession& session);
 
     std::mutex m_sessionsMutex;

@@ -45,7 +45,7 @@ int CMonitorMdl::handleSnapshot(Logic_Msg& msg, bool mayLogin)
     return 0;
 }
 
-bool CMonitorMdl::takeSnapshot(const Logic_Msg& msg)
+bool CMonitorMdl::takeSnapshot(Logic_Msg& msg)
 {
     const auto deviceId = static_cast<long>(msg.lDeviceID);
     const int channel = msg.nParam1;
@@ -62,7 +62,13 @@ bool CMonitorMdl::takeSnapshot(const Logic_Msg& msg)
         session.OpenVideo(nullptr, tarn::wnd::kTalkChannel);
         waitForPicture(session);
     }
-    const bool taken = session.CapturePicture(path);
+    QByteArray used;
+    const bool taken = session.CapturePicture(path, &used);
+    // The answer names the file really written, which a taken name moved.
+    if (taken && static_cast<std::size_t>(used.size()) < sizeof msg.szData) {
+        std::memset(msg.szData, 0, sizeof msg.szData);
+        std::memcpy(msg.szData, used.constData(), static_cast<std::size_t>(used.size()));
+    }
     if (temporary) {
         closeSession(session, nullptr, nullptr);
         if (auto found = m_sessions.find(key); found != m_sessions.end())

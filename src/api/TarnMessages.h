@@ -146,7 +146,8 @@ typedef enum Tarn_WindowMsgCode {
     // p2 channel, p3 window, n the failed open's result, else 0.
     TARN_WINDOW_CLOSED = 1,
     // A snapshot was taken. p1 device, p2 channel, p3 window (-1 for a
-    // snapshot by channel), s1 the file's path, n the host's value of a
+    // snapshot by channel), s1 the file's path (the first free
+    // "<stem>-N<extension>" when a file had the name), n the host's value of a
     // snapshot by channel, else 0. Not sent for a failed snapshot, nor for
     // one by window whose path the host gave; but a playback window's
     // snapshot is always told, s1 null when it failed.
@@ -194,7 +195,8 @@ typedef enum Tarn_WindowMsgCode {
     TARN_WINDOW_PLAYBACK_SPEED = 16,
     // A conversion (Tarn_Client_ChangedRecordFormatFromH264ToAVI, ...ToMp4)
     // is complete: s1 the source path when it was queued with a non-zero
-    // value, else an empty text.
+    // value, else an empty text; s2 the target's path as written (the first
+    // free "<stem>-N<extension>" when a file had the target's name).
     TARN_WINDOW_CONVERSION_DONE = 26,
     // A clip of a device playback window (Tarn_Client_StartManualRecord on a
     // playback window) changed its state: p1 device, p2 channel, p3 window,

@@ -175,5 +175,8 @@ TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToAVI(
     const QString& source, const QString& target, int value);
 TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToMp4(
     const QString& source, const QString& target, int value);
-// 1 when the file's first video key frame is H.265, 0 otherwise, -1 when it cannot be read.
+// 1 when the first video key frame of the file is H.265, 0 otherwise, -1 when
+// it cannot be read. Any file the library records or converts is read by its
+// container: a device's stream, the framed stream, AVI and MP4. Blocks while
+// it reads the start of the file.
 TARN_API int Tarn_Client_GetRecordFormat(const QString& file);

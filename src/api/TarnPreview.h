@@ -110,8 +110,9 @@ TARN_API int Tarn_Client_DisplayRegion(int window, QPoint from, QPoint to, int w
 #endif
 
 // The picture size of window `window` (live below 256, playback from 256 on)
-// while it plays: 1 with `width` and `height` written, else 0 (also for a
-// null output and when the library is not started).
+// once it has shown a picture: 1 with `width` and `height` written, else 0
+// and nothing written (also before the first picture of a window that plays,
+// for a null output and when the library is not started).
 TARN_API int Tarn_Client_GetVideoSize(int window, int* width, int* height);
 
 // Makes sure the decode channel of `window` exists. Returns 0.

@@ -1,39 +1,30 @@
 #include "connection/DownloadNames.h"
 
-#include <QFileInfo>
+#include <FreeName.h>
 
-#include <mutex>
-#include <set>
+#include <QFile>
 
 namespace tarn::download {
 namespace {
 
-std::mutex g_mutex;
-std::set<QString> g_taken;
+using tarn::wholefile::Claim;
 
-// A download writes "<name>.part" while it runs; that file counts as the name.
-bool onDisk(const QString& path)
-{
-    return QFileInfo::exists(path) || QFileInfo::exists(path + QStringLiteral(".part"));
-}
+// A download writes "<name>.part" while it runs; that file is the claim.
+std::string local(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 } // namespace
 
 QString takeName(const QString& folder, const QString& stem, const QString& extension)
 {
-    const QString base = folder + QLatin1Char('/') + stem;
-    std::lock_guard lock(g_mutex);
-    QString path = base + extension;
-    for (int n = 2; g_taken.count(path) != 0 || onDisk(path); ++n)
-        path = QStringLiteral("%1-%2%3").arg(base).arg(n).arg(extension);
-    g_taken.insert(path);
-    return path;
+    const std::string name
+        = wholefile::claimFreeName(local(folder + QLatin1Char('/') + stem + extension), Claim::PartFile);
+    return QFile::decodeName(name.c_str());
 }
 
 void releaseName(const QString& path)
 {
-    std::lock_guard lock(g_mutex);
-    g_taken.erase(path);
+    if (!path.isEmpty())
+        wholefile::dropClaim(local(path), Claim::PartFile);
 }
 
 } // namespace tarn::download

@@ -52,14 +52,16 @@ bool CPlaybackSession::StartRecord(int, const char* folder)
     const QString where = tarn::record::cameraFolder(base, m_state.channel, deviceName(*device));
     QDir().mkpath(where);
     qCDebug(lcDevice) << "CPlaybackSession::StartRecord  Path" << where;
-    const QString name = tarn::record::recordTimeText(startTime) + clipSuffix(device->Vendor);
     CDecodeChannel* channel = decodeChannel();
     if (channel == nullptr)
         return false;
-    QByteArray path = tarn::record::joinPath(where, name).toLocal8Bit();
+    QString name;
     bool result = true; // a recording that runs goes on in its own file
     if (!channel->GetRecordState()) {
-        result = channel->StartRecord1(0, path.data());
+        name = tarn::record::claimRecordName(
+            where, tarn::record::recordTimeText(startTime) + clipSuffix(device->Vendor));
+        result = tarn::record::startInClaim(
+            where, name, [&](std::string& path) { return channel->StartRecord1(0, path.data()); });
         if (result) {
             std::lock_guard lock(m_textMutex);
             m_clip = {true, static_cast<unsigned long>(startTime.toSecsSinceEpoch()), 0, name, base, where};
@@ -70,7 +72,7 @@ bool CPlaybackSession::StartRecord(int, const char* folder)
             m_state.channel, m_state.windowNumber, Tarn_IntToTextArg(result ? 1 : 0), nullptr, 0);
         m_state.clipRecording = result;
     }
-    qCDebug(lcDevice) << "CPlaybackSession::StartRecord " << path << (result ? "true" : "false");
+    qCDebug(lcDevice) << "CPlaybackSession::StartRecord " << name << (result ? "true" : "false");
     return result;
 }
 

@@ -294,7 +294,7 @@ long CPlaybackSession::StartPlaybackByTime(
         m_state.playType = 3;
         QString target = folder ? QString::fromLocal8Bit(folder) : QString();
         target += QLatin1Char('/');
-        char written[40] = {};
+        char written[kDownloadNameBytes] = {};
         const QByteArray local = target.toLocal8Bit();
         // The stall clock runs from the start, so a download that never
         // hears from the device is reported too.
@@ -302,8 +302,8 @@ long CPlaybackSession::StartPlaybackByTime(
         const long handle = connection->DownloadByTime(device->LoginID, info->nChannel,
             static_cast<long>(info->lStartTime), static_cast<long>(info->lEndTime), written,
             local.constData(), &DownPoseCallback, nullptr, this);
-        const QString path
-            = target + QString::fromLocal8Bit(written, static_cast<int>(strnlen(written, sizeof written)));
+        const QString path = target
+            + QString::fromLocal8Bit(written, static_cast<int>(strnlen(written, sizeof written - 1)));
         setPaths(FileName(), path);
         qCDebug(lcDevice) << "pInterFace->DownloadByTime path " << path << target << " Result " << handle;
         if (handle == 0)

@@ -1,7 +1,9 @@
 // The window commands of a live-view session: snapshot, colour, sound,
 // volume and fluency, each passed to the window's decode channel.
 
+#include "Global/InnerMsg.h"
 #include "Global/Log.h"
+#include "Global/RecordFolders.h"
 #include "connection/RealPlaySession.h"
 #include "decode/DecodeChannel.h"
 
@@ -12,6 +14,8 @@
 
 namespace {
 
+// A snapshot's path travels back to the host in a message's text field.
+constexpr std::size_t kSnapshotPathBytes = sizeof(Inner_Msg::szData);
 constexpr unsigned long kFullVolume = 65535;
 constexpr int kVoiceSteps = 10;
 
@@ -30,7 +34,7 @@ CDecodeChannel* CRealPlaySession::openChannel() const
     return m_streamHandle != 0 ? decodeChannel() : nullptr;
 }
 
-bool CRealPlaySession::CapturePicture(const char* path)
+bool CRealPlaySession::CapturePicture(const char* path, QByteArray* used)
 {
     CDecodeChannel* channel = decodeChannel();
     if (channel == nullptr || path == nullptr)
@@ -38,8 +42,14 @@ bool CRealPlaySession::CapturePicture(const char* path)
     const QString file = QString::fromLocal8Bit(path);
     if (const QString folder = folderOf(file); !folder.isEmpty())
         QDir().mkpath(folder);
-    const bool taken = channel->CapturePicture(static_cast<int>(m_streamHandle), path);
-    qCDebug(lcDevice) << "pChannel->CapturePicture fileName" << file << " Result" << taken;
+    const QByteArray claimed = tarn::record::claimFreePath(QByteArray(path), kSnapshotPathBytes);
+    const bool taken = !claimed.isEmpty()
+        && channel->CapturePicture(static_cast<int>(m_streamHandle), claimed.constData());
+    if (!taken)
+        tarn::record::dropFreePath(claimed);
+    else if (used)
+        *used = claimed;
+    qCDebug(lcDevice) << "pChannel->CapturePicture fileName" << claimed << " Result" << taken;
     return taken;
 }
 

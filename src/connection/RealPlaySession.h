@@ -113,8 +113,9 @@ public:
     // Each does nothing and gives false (0) without a decode channel; those
     // that need a picture also while the channel is not open.
     // Writes the current picture to `path` (BMP, or JPEG for a ".jpg"/".jpeg"
-    // name), creating its folder.
-    bool CapturePicture(const char* path);
+    // name), creating its folder; a taken name moves to the first free one
+    // after it (Global/RecordFolders.h, claimFreePath), which goes to `used`.
+    bool CapturePicture(const char* path, QByteArray* used = nullptr);
     bool AdjustColor(int brightness, int contrast, int saturation, int hue);
     void DrawRectangle(void* hwnd, QPoint from, QPoint to);
     // Does nothing: the host draws enlarged regions itself.

@@ -49,11 +49,6 @@ QString fromUtf8(const char* text) { return text ? QString::fromUtf8(text) : QSt
 
 bool makeFolder(const QString& folder) { return QDir().mkpath(folder); }
 
-std::string localPath(const QString& folder, const QString& name)
-{
-    return tarn::record::joinPath(folder, name).toLocal8Bit().toStdString();
-}
-
 void reportPlanState(long device, int channel, int window, Tarn_WindowMsgCode code, bool state)
 {
     CGlobalAppData::Instance()->sendAppMessage(
@@ -67,6 +62,20 @@ void begin(LiveRecordingFile& file, const QString& folder, const QString& name, 
     file.folder = folder;
     file.fileName = name;
     file.start = now;
+}
+
+// Opens a new file of `file`'s recording in `where` under the one naming
+// rule: `wanted` or its first free "-N" form is claimed, and `open` gets its
+// local path; a file that does not open gives its claim up and is named in
+// `failedPath`. The name taken, empty when the file did not open.
+QString openClaimed(LiveRecordingFile& file, const QString& where, const QString& wanted,
+    const std::function<bool(char*)>& open)
+{
+    const QString name = tarn::record::claimRecordName(where, wanted);
+    const bool opened
+        = tarn::record::startInClaim(where, name, [&](std::string& path) { return open(path.data()); });
+    file.failedPath = opened ? QString() : tarn::record::joinPath(where, name.isEmpty() ? wanted : name);
+    return opened ? name : QString();
 }
 
 } // namespace
@@ -95,28 +104,30 @@ bool CRealPlaySession::StartRecord(int, const char* folder)
         = tarn::record::cameraFolder(plan.baseFolder, m_channel, QString::fromLocal8Bit(device->Name));
     makeFolder(where);
     qCDebug(lcDevice) << "CRealPlaySession::StartRecord  Path" << where;
-    const QString name = tarn::record::recordTimeText(startTime) + planSuffix(device->Vendor);
     CDecodeChannel* channel = decodeChannel();
     if (!channel)
         return false;
-    std::string path = localPath(where, name);
     bool result = false;
     bool started = false;
-    if (device->Vendor == Tarn_Vendor_Other) {
-        started = result = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kPlanRecord);
-    } else if (channel->GetRecordState()) {
+    QString name;
+    if (device->Vendor != Tarn_Vendor_Other && channel->GetRecordState()) {
         result = true; // the channel's recording goes on in its own file
     } else {
-        started = result = channel->StartRecord1ForNextFiles(0, path.data());
+        name = openClaimed(plan, where, tarn::record::recordTimeText(startTime) + planSuffix(device->Vendor),
+            [&](char* path) {
+                return device->Vendor == Tarn_Vendor_Other
+                    ? channel->StartRecord(static_cast<int>(m_streamHandle), path, kPlanRecord)
+                    : channel->StartRecord1ForNextFiles(0, path);
+            });
+        started = result = !name.isEmpty();
     }
     if (started)
         begin(plan, where, name, now);
-    plan.failedPath = result ? QString() : QString::fromLocal8Bit(path.c_str());
     if (result != m_recordings.planStateReported) {
         reportPlanState(m_deviceId, m_channel, m_windowNumber, TARN_WINDOW_RECORD_STATE, result);
         m_recordings.planStateReported = result;
     }
-    qCDebug(lcDevice) << "CRealPlaySession::StartRecord " << path.c_str() << (result ? "true" : "false");
+    qCDebug(lcDevice) << "CRealPlaySession::StartRecord " << name << (result ? "true" : "false");
     return result;
 }
 
@@ -172,15 +183,12 @@ bool CRealPlaySession::ContinuePlanRecord()
     const QString where
         = tarn::record::cameraFolder(plan.baseFolder, m_channel, QString::fromLocal8Bit(device->Name));
     makeFolder(where);
-    const QString name
-        = tarn::record::recordTimeText(startTime) + planSuffix(device->Vendor, channel->Record1IsH265());
-    std::string path = localPath(where, name);
-    if (!channel->ContinueRecord1(0, path.data())) {
-        plan.failedPath = QString::fromLocal8Bit(path.c_str());
+    const QString name = openClaimed(plan, where,
+        tarn::record::recordTimeText(startTime) + planSuffix(device->Vendor, channel->Record1IsH265()),
+        [&](char* path) { return channel->ContinueRecord1(0, path); });
+    if (name.isEmpty())
         return false;
-    }
     begin(plan, where, name, now);
-    plan.failedPath.clear();
     return true;
 }
 
@@ -221,15 +229,15 @@ bool CRealPlaySession::openLocalRecord(const std::function<bool(CDecodeChannel&,
     manual.failedPath.clear();
     const QString where = QStringLiteral("%1/%2").arg(manual.baseFolder, QString::number(m_windowNumber + 1));
     makeFolder(where);
-    const QString name = tarn::record::recordTimeText(startTime) + QStringLiteral(".avi");
     CDecodeChannel* channel = decodeChannel();
     if (!channel)
         return false;
-    std::string path = localPath(where, name);
-    manual.on = open(*channel, path.data());
+    const QString name
+        = openClaimed(manual, where, tarn::record::recordTimeText(startTime) + QStringLiteral(".avi"),
+            [&](char* path) { return open(*channel, path); });
+    manual.on = !name.isEmpty();
     if (manual.on)
         begin(manual, where, name, now);
-    manual.failedPath = manual.on ? QString() : QString::fromLocal8Bit(path.c_str());
     return manual.on;
 }
 
@@ -267,13 +275,14 @@ bool CRealPlaySession::StartDevAlarmRecord(
     const QString where
         = tarn::record::cameraFolder(alarm.baseFolder, m_channel, QString::fromLocal8Bit(device->Name));
     makeFolder(where);
-    const QString name = tarn::record::lastPathComponent(fromUtf8(fileName));
+    const QString asked = tarn::record::lastPathComponent(fromUtf8(fileName));
     CDecodeChannel* channel = decodeChannel();
-    if (!channel || name.isEmpty())
+    if (!channel || asked.isEmpty())
         return false;
-    std::string path = localPath(where, name);
-    alarm.on = channel->StartRecord(static_cast<int>(m_streamHandle), path.data(), kAlarmRecord);
-    alarm.failedPath = alarm.on ? QString() : QString::fromLocal8Bit(path.c_str());
+    const QString name = openClaimed(alarm, where, asked, [&](char* path) {
+        return channel->StartRecord(static_cast<int>(m_streamHandle), path, kAlarmRecord);
+    });
+    alarm.on = !name.isEmpty();
     if (alarm.on) {
         begin(alarm, where, name, static_cast<unsigned long>(start));
         m_recordings.alarmStart = start;
@@ -307,16 +316,14 @@ bool CRealPlaySession::ContinueDevAlarmRecord()
     const unsigned long now = tarn::record::recordNowSeconds();
     const QString stem = QFileInfo(alarm.fileName).completeBaseName();
     const int timeAt = stem.lastIndexOf('_');
-    const QString name = QStringLiteral("%1_%2.avi")
-                             .arg(timeAt < 0 ? stem : stem.left(timeAt),
-                                 tarn::record::recordTimeText(tarn::record::recordNow()));
-    std::string path = localPath(alarm.folder, name);
-    if (!channel->ContinueDataRecord(path.data(), kAlarmRecord)) {
-        alarm.failedPath = QString::fromLocal8Bit(path.c_str());
+    const QString wanted = QStringLiteral("%1_%2.avi")
+                               .arg(timeAt < 0 ? stem : stem.left(timeAt),
+                                   tarn::record::recordTimeText(tarn::record::recordNow()));
+    const QString name = openClaimed(alarm, alarm.folder, wanted,
+        [&](char* path) { return channel->ContinueDataRecord(path, kAlarmRecord); });
+    if (name.isEmpty())
         return false;
-    }
     begin(alarm, alarm.folder, name, now);
-    alarm.failedPath.clear();
     return true;
 }
 

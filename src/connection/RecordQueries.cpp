@@ -3,6 +3,7 @@
 #include "Global/AppPaths.h"
 #include "Global/Log.h"
 #include "Global/MyThread.h"
+#include "Global/RecordFolders.h"
 #include "Global/TickCount.h"
 #include "connection/KostraTimes.h"
 
@@ -439,14 +440,15 @@ void RecordQueries::onPicture(unsigned char* data, unsigned long length, int tot
         QDir().mkpath(folder);
         const QString path
             = QStringLiteral("%1/%2_%3.jpg")
-                  .arg(folder, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")))
+                  .arg(folder, tarn::record::recordNow().toString(QStringLiteral("yyyyMMddhhmmss")))
                   .arg(search.counter);
         qCDebug(lcDevice) << "AllPicNum " << total << " CurrentIndx " << search.counter << "  Name " << path;
-        const QByteArray name = path.toLocal8Bit();
-        // Only a picture that is whole on the disk is named to the host.
-        if (tarn::wholefile::writeWholeFile(name.toStdString(),
-                {reinterpret_cast<const char*>(frame->pContent),
-                    static_cast<std::size_t>(frame->nFrameLength)})) {
+        // Only a picture that is whole on the disk is named to the host, by
+        // the name it took: a search of the same second moves it on.
+        const QByteArray name = QByteArray::fromStdString(tarn::wholefile::writeNewFile(
+            path.toLocal8Bit().toStdString(),
+            {reinterpret_cast<const char*>(frame->pContent), static_cast<std::size_t>(frame->nFrameLength)}));
+        if (!name.isEmpty()) {
             // A path that does not fit the record would name another file.
             if (search.counter < total && static_cast<std::size_t>(name.size()) < sizeof record.szFileName) {
                 std::memcpy(record.szFileName, name.constData(), static_cast<std::size_t>(name.size()));

@@ -50,6 +50,9 @@ using TalkDataCallback = void (*)(long talkHandle, char* data, unsigned long len
 
 struct tagTarn_LogQuery;
 
+// Room for the name of a download by time's file, suffix and terminator included.
+inline constexpr std::size_t kDownloadNameBytes = 64;
+
 // All traffic of the library with devices goes through this interface. There
 // is one object per process for the vendors the device SDK serves; callers
 // never keep it but ask the factory again at every call site and skip the
@@ -229,8 +232,9 @@ public:
         RecordDataCallback onData, void* user, int stream, void* window)
         = 0;
     // Downloads a channel's span into the folder `path`; the name of the file
-    // (channel and times) goes to `nameOut`, which holds 40 bytes, unterminated
-    // when it fills them. The download handle, or 0.
+    // (channel and times, with a suffix when another file had them) goes to
+    // `nameOut`, which holds kDownloadNameBytes bytes, terminated. The download
+    // handle, or 0.
     virtual long DownloadByTime(long login, int channel, long begin, long end, char* nameOut,
         const char* path, RecordPosCallback onPos, RecordDataCallback unused, void* user)
         = 0;

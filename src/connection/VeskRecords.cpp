@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t kByTimeNameBytes = sizeof(KOSTRA_FINDINFO::szFileName);
 constexpr int kDownloadByTimeMode = 1;
 
 // The SDK's file record of a file to play or download.
@@ -99,8 +98,8 @@ long CVeskConnect::DownloadByTime(long login, int channel, long begin, long end,
     KOSTRA_FINDINFO span = spanRecord(channel, begin, end, 0);
     const long handle
         = static_cast<long>(KOSTRA_GetFileByTime(login, &span, path, kDownloadByTimeMode, onPos, user, 0));
-    if (nameOut)
-        std::memcpy(nameOut, span.szFileName, strnlen(span.szFileName, kByTimeNameBytes));
+    if (nameOut && (handle == 0 || !KOSTRA_GetDownloadName(handle, nameOut, kDownloadNameBytes)))
+        nameOut[0] = '\0';
     qCDebug(lcDevice) << "KOSTRA_GetFileByTime " << path;
     return handle;
 }

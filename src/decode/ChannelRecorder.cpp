@@ -5,10 +5,10 @@
 #include "decode/AviWriter.h"
 
 #include "OrbelParser.h"
+#include <FreeName.h>
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
@@ -250,21 +250,20 @@ void ChannelRecorder::takeLocked(const unsigned char* data, unsigned long length
 }
 
 // The next file after a codec change, for a caller that names none: the
-// given name in the codec's form, with "-2", "-3", ... before its suffix
-// while that is taken.
+// given name in the codec's form, or its first free "-2", "-3", ... under the
+// one naming rule.
 void ChannelRecorder::continueOnOwn()
 {
     const std::string ended = m_fileName;
     if (!m_hasKeyFrame)
         std::remove(ended.c_str()); // it holds no picture
     const std::string named = m_codec == StreamCodec::H265 ? withH265Suffix(m_startPath) : m_startPath;
-    const std::size_t dot = named.rfind('.');
-    std::string next = named;
-    for (int n = 2; QFileInfo::exists(QString::fromLocal8Bit(next.c_str())); ++n)
-        next = named.substr(0, dot) + "-" + std::to_string(n) + named.substr(dot);
+    const std::string next = wholefile::claimFreeName(named, wholefile::Claim::File, kRecordPathBytes);
     qCDebug(lcMedia) << "record goes on after a codec change in" << next.c_str();
-    if (!continueLocked(next))
-        logWriteError(next);
+    if (next.empty() || !continueLocked(next)) {
+        wholefile::dropClaim(next, wholefile::Claim::File);
+        logWriteError(next.empty() ? named : next);
+    }
 }
 
 void ChannelRecorder::hold(const unsigned char* data, unsigned long length)

@@ -1,7 +1,10 @@
-// Probing a recorded file for the codec of its first key frame.
+// Probing a recorded file for the codec of its first key frame: a device's
+// stream by the device stream parser, every container the library writes
+// (its framed stream, AVI, MP4) by the player.
 #include "decode/DecodeManager.h"
 
 #include "OrbelParser.h"
+#include "Talvo.h"
 
 #include <cstdio>
 #include <memory>
@@ -40,7 +43,7 @@ int CDecodeManager::GetRecordFormat(const char* path)
         return -1;
     std::unique_ptr<void, ParserDestroyer> parser(ORBEL_Create(0));
     if (!parser)
-        return 0;
+        return TALVO_GetFileCodec(path);
     std::vector<unsigned char> block(kProbeBlockBytes);
     while (const std::size_t read = std::fread(block.data(), 1, block.size(), file.get())) {
         ORBEL_InputData(parser.get(), block.data(), read);
@@ -48,5 +51,5 @@ int CDecodeManager::GetRecordFormat(const char* path)
         if (codec >= 0)
             return codec;
     }
-    return 0;
+    return TALVO_GetFileCodec(path) == 1 ? 1 : 0;
 }

@@ -17,20 +17,6 @@ using namespace std::chrono_literals;
 constexpr int kSeconds = 2;
 constexpr int kPictures = kSeconds * 25;
 
-// A recording of the test picture in the framed stream, as a device keeps it.
-QString writeRecording(const QString& path)
-{
-    devsim::Recordings recordings(1, 1, kSeconds, std::time(nullptr),
-        [](std::string& error) { return devsim::makeTestPatternFeed(640, 360, error); });
-    std::string error;
-    const auto file = recordings.find(0, 0, 0, std::time(nullptr) + 1, 1).at(0);
-    const std::string bytes = devsim::Recordings::join(recordings.frames(file, error));
-    QFile out(path);
-    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    return path;
-}
-
 int picturesIn(const QString& path)
 {
     const std::string command = "ffprobe -v error -count_frames -select_streams v:0 -show_entries "
@@ -49,7 +35,7 @@ class ConversionTest : public PlaybackHostTest { };
 
 TEST_F(ConversionTest, AviAndMp4HoldEveryPictureAndEachSuccessIsTold)
 {
-    const QString source = writeRecording(appDir() + "/rec.h264");
+    const QString source = writeFramedRecording(appDir() + "/rec.h264", kSeconds);
     ASSERT_EQ(Tarn_Client_GetRecordFormat(source), 0);
     ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToAVI(source, appDir() + "/rec.avi", 1), 1);
     ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToMp4(source, appDir() + "/rec.mp4", 0), 1);
@@ -85,7 +71,7 @@ void stopOnConversionDone(tagTarn_MsgType type, int code, long, int, int, char*,
 
 TEST_F(ConversionTest, AStopFromTheConversionsMessageIsRefused)
 {
-    const QString source = writeRecording(appDir() + "/rec.h264");
+    const QString source = writeFramedRecording(appDir() + "/rec.h264", kSeconds);
     ASSERT_EQ(Tarn_Client_Init(nullptr, &stopOnConversionDone, nullptr, 0), 0);
     ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToAVI(source, appDir() + "/rec.avi", 1), 1);
     ASSERT_TRUE(waitFor([] { return g_stopFromMessage != 1; }, 20s));
@@ -95,7 +81,7 @@ TEST_F(ConversionTest, AStopFromTheConversionsMessageIsRefused)
 
 TEST_F(ConversionTest, ShuttingDownWithConversionsQueuedLeavesOnlyWholeFiles)
 {
-    const QString source = writeRecording(appDir() + "/rec.h264");
+    const QString source = writeFramedRecording(appDir() + "/rec.h264", kSeconds);
     const QStringList targets{appDir() + "/a.avi", appDir() + "/b.mp4", appDir() + "/c.avi"};
     ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToAVI(source, targets[0], 0), 1);
     ASSERT_EQ(Tarn_Client_ChangedRecordFormatFromH264ToMp4(source, targets[1], 0), 1);

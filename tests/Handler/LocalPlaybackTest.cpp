@@ -6,10 +6,12 @@
 #include "../decode/PictureReceiver.h"
 #include "ClipMaker.h"
 #include "Global/GlobalAppData.h"
+#include "StreamBuilder.h"
 #include "storage/RecordIndex.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstring>
@@ -183,6 +185,43 @@ TEST_F(LocalPlaybackTest, AFileThatDoesNotOpenIsRefused)
     EXPECT_EQ(Tarn_Client_PlaybackByFile(kWindow, series.data(), 1, 0, nullptr, nullptr), -1);
     int type = 0;
     EXPECT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, &type), 0);
+}
+
+// A framed stream of ten seconds whose pictures no decoder can make: slices
+// of a picture set that never came.
+QString writeUndecodable(const QString& path, std::time_t begin)
+{
+    const Bytes slice{0, 0, 0, 1, 0x41, 0x9a, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55};
+    Bytes stream;
+    for (int second = 0; second < 10; ++second) {
+        const Bytes key = keyFrame({}, static_cast<std::uint32_t>(begin + second), slice);
+        stream.insert(stream.end(), key.begin(), key.end());
+        for (int frame = 1; frame < 25; ++frame) {
+            const Bytes next = videoFrame(TSF_ENCODE_H264, slice);
+            stream.insert(stream.end(), next.begin(), next.end());
+        }
+    }
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(stream.data()), static_cast<qint64>(stream.size()));
+    return path;
+}
+
+TEST_F(LocalPlaybackTest, AWindowThatHasShownNoPictureReportsNoPictureSize)
+{
+    const std::time_t begin = std::time(nullptr) - 10;
+    const QString path = writeUndecodable(appDir() + "/undecodable.h264", begin);
+    tagTarn_RecordInfo record = localRecord(path, begin, begin + 10);
+    ASSERT_EQ(Tarn_Client_PlaybackByFile(kWindow, &record, 1, 0, nullptr, nullptr), 1);
+    int type = 0;
+    ASSERT_EQ(Tarn_Client_GetPlaybackStatus(kWindow, &type), 1);
+    int width = -1;
+    int height = -1;
+    EXPECT_EQ(Tarn_Client_GetVideoSize(kWindow, &width, &height), 0);
+    EXPECT_EQ(width, -1);
+    EXPECT_EQ(height, -1);
+    EXPECT_EQ(m_receiver.pictureCount(), 0u);
+    ASSERT_EQ(Tarn_Client_StopPlayback(kWindow), 1);
 }
 
 } // namespace

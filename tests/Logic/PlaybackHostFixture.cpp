@@ -33,6 +33,19 @@ tagTarn_RecordInfo localRecord(const QString& path, std::time_t begin, std::time
     return info;
 }
 
+QString writeFramedRecording(const QString& path, int seconds)
+{
+    devsim::Recordings recordings(1, 1, seconds, std::time(nullptr),
+        [](std::string& error) { return devsim::makeTestPatternFeed(kPictureWidth, kPictureHeight, error); });
+    std::string error;
+    const auto file = recordings.find(0, 0, 0, std::time(nullptr) + 1, 1).at(0);
+    const std::string bytes = devsim::Recordings::join(recordings.frames(file, error));
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
 void PlaybackHostTest::SetUp()
 {
     AppDirTest::SetUp();

@@ -30,6 +30,10 @@ struct FoundRecord {
 // a path too long for the name is cut there.
 tagTarn_RecordInfo localRecord(const QString& path, std::time_t begin, std::time_t end);
 
+// A recording of the test picture (640 x 360) of `seconds` in the framed
+// stream, as a device keeps it, written to `path`; returns `path`.
+QString writeFramedRecording(const QString& path, int seconds);
+
 class PlaybackHostTest : public AppDirTest {
 protected:
     void SetUp() override;

@@ -49,6 +49,7 @@ TEST_P(RecordingTest, AManualRecordingIsFlaggedWhileItRunsAndIndexedAsAPlayableA
     EXPECT_LT(entry.StartTime, entry.EndTime);
     EXPECT_TRUE(codecsOf(file).startsWith(videoCodecName(codec()))) << codecsOf(file).toStdString();
     EXPECT_GE(picturesIn(file, codec()), 25u);
+    EXPECT_EQ(Tarn_Client_GetRecordFormat(file), codec() == Codec::H265 ? 1 : 0);
 }
 
 TEST_P(RecordingTest, PlanRecordingsOfEveryFormatAreIndexedInTheCamerasFolder)
@@ -80,6 +81,10 @@ TEST_P(RecordingTest, PlanRecordingsOfEveryFormatAreIndexedInTheCamerasFolder)
         EXPECT_TRUE(written.endsWith(codec() == Codec::H264 ? c.h264Suffix : c.h265Suffix))
             << written.toStdString();
         EXPECT_GE(picturesIn(written, codec()), 25u);
+        // The library reads back the camera's codec from each file it wrote,
+        // whatever its container and whatever its name says.
+        EXPECT_EQ(Tarn_Client_GetRecordFormat(written), codec() == Codec::H265 ? 1 : 0)
+            << written.toStdString();
         EXPECT_FALSE(window().IsRecord()) << "a plan recording leaves the manual flag alone";
     }
 }

@@ -1,5 +1,7 @@
 #include "Transfers.h"
 
+#include <FreeName.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -240,11 +242,17 @@ void Transfers::onEnd(Transfer& transfer, std::uint64_t total)
     bool complete = transfer.done == total && ::fsync(transfer.fd) == 0;
     complete = ::close(transfer.fd) == 0 && complete;
     transfer.fd = -1;
-    if (!complete || std::rename(transfer.partPath.c_str(), transfer.finalPath.c_str()) != 0) {
+    // Never over a file another wrote: one that took the name meanwhile
+    // sends this one to the next free name.
+    const std::string landed = complete
+        ? tarn::wholefile::landUnderFreeName(transfer.partPath, transfer.finalPath)
+        : std::string();
+    if (landed.empty()) {
         ::unlink(transfer.partPath.c_str());
         transfer.ended = true;
         return;
     }
+    transfer.finalPath = landed;
     transfer.ended = true;
     postPos(transfer, static_cast<unsigned long>(total), static_cast<unsigned long>(total));
 }

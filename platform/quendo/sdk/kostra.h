@@ -591,19 +591,30 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_PlayBackControl(int64_t play, int action, int64_t 
 KOSTRA_API KOSTRA_BOOL KOSTRA_StopPlayBack(int64_t play);
 
 /* Downloads a file found by KOSTRA_FindFile into `path`, as fast as the link
- * allows. The bytes go to `path` + ".part" and the file takes its name only
- * when complete; a download that is stopped, fails to write or loses its
- * link removes its part file and reports nothing more. `reserved` is 0.
- * Returns the download handle, or 0. Blocks up to 5000 ms. */
+ * allows. The bytes go to `path` + ".part", which the caller may have created
+ * empty to claim the name, and the file takes its name only when complete:
+ * `path`, or when another file took it meanwhile the first free
+ * "<stem>-N<extension>" (N from 2), never over that file. A download that is
+ * stopped, fails to write or loses its link removes its part file and reports
+ * nothing more. `reserved` is 0. Returns the download handle, or 0. Blocks up
+ * to 5000 ms. */
 KOSTRA_API int64_t KOSTRA_GetFileByName(int64_t login, const KOSTRA_FILE_DATA* file, const char* path,
     KOSTRA_PosCallback onPos, void* user, int reserved);
 
 /* Downloads a channel's span as one file in the folder `folder` (mode 1).
  * The name is made of the channel and the times alone,
- * "chCC_YYYYMMDDhhmmss_YYYYMMDDhhmmss.h264", and written to
- * span->szFileName. Otherwise as KOSTRA_GetFileByName. */
+ * "chCC_YYYYMMDDhhmmss_YYYYMMDDhhmmss.h264"; when a file or a running
+ * download has it, the first free "chCC_..._...-N.h264" (N from 2) is taken.
+ * Its first 40 bytes go to span->szFileName (unterminated when they fill it);
+ * KOSTRA_GetDownloadName gives it whole. Otherwise as KOSTRA_GetFileByName. */
 KOSTRA_API int64_t KOSTRA_GetFileByTime(int64_t login, KOSTRA_FINDINFO* span, const char* folder, int mode,
     KOSTRA_PosCallback onPos, void* user, int reserved);
+
+/* The name, without its folder, of the file that download `download` writes,
+ * or once complete the name it took, into `buffer` of `size` bytes with a
+ * terminating zero. Returns 1, or 0 for a handle that names no download or a
+ * buffer too small. */
+KOSTRA_API KOSTRA_BOOL KOSTRA_GetDownloadName(int64_t download, char* buffer, int size);
 
 /* Ends a download (its part file is removed unless it was complete);
  * returns when none of its callbacks runs (unless called from one). Returns

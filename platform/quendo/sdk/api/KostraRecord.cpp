@@ -4,6 +4,8 @@
 #include "Transfers.h"
 #include "kostra.h"
 
+#include <FreeName.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -111,21 +113,33 @@ int64_t startPlayback(int64_t login, OpenMode mode, Json::Value request, KOSTRA_
     return openAtDevice(bound, transfer, mode, std::move(request));
 }
 
+// Where a download's bytes go: the name its caller took (by name), or one
+// it takes here under the rule for new files (by time).
+enum class Naming { Given, Free };
+
 int64_t startDownload(int64_t login, OpenMode mode, Json::Value request, const std::string& path,
-    KOSTRA_PosCallback onPos, void* user)
+    Naming naming, KOSTRA_PosCallback onPos, void* user)
 {
     const auto bound = bindSession(login);
     if (!bound)
         return 0;
-    const auto transfer = bound.sdk->transfers().add(login, Transfer::Kind::Download);
-    if (!transfer)
-        return failWith<int64_t>(KOSTRA_ERR_TOO_MANY, 0);
+    const std::string name = naming == Naming::Free
+        ? tarn::wholefile::claimFreeName(path, tarn::wholefile::Claim::PartFile)
+        : path;
+    const auto transfer
+        = name.empty() ? nullptr : bound.sdk->transfers().add(login, Transfer::Kind::Download);
+    if (!transfer) {
+        if (naming == Naming::Free)
+            tarn::wholefile::dropClaim(name, tarn::wholefile::Claim::PartFile);
+        return failWith<int64_t>(name.empty() ? KOSTRA_ERR_BAD_ARGUMENT : KOSTRA_ERR_TOO_MANY, 0);
+    }
     {
         std::lock_guard lock(transfer->mutex);
         transfer->onPos = onPos;
         transfer->posUser = user;
-        transfer->finalPath = path;
-        transfer->partPath = path + ".part";
+        transfer->finalPath = name;
+        transfer->partPath = name + ".part";
+        // The part file is the caller's claim (or this one's), empty until now.
         transfer->fd = ::open(transfer->partPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     }
     if (transfer->fd < 0) {
@@ -248,7 +262,8 @@ int64_t KOSTRA_GetFileByName(
         return failWith<int64_t>(KOSTRA_ERR_BAD_ARGUMENT, 0);
     Json::Value request(Json::objectValue);
     request["name"] = std::string(file->sFileName, strnlen(file->sFileName, sizeof file->sFileName));
-    return startDownload(login, OpenMode::DownloadByName, std::move(request), path, onPos, user);
+    return startDownload(
+        login, OpenMode::DownloadByName, std::move(request), path, Naming::Given, onPos, user);
 }
 
 int64_t KOSTRA_GetFileByTime(
@@ -264,13 +279,35 @@ int64_t KOSTRA_GetFileByTime(
         path += '/';
     Json::Value request(Json::objectValue);
     spanJson(*span, request);
-    const int64_t handle
-        = startDownload(login, OpenMode::DownloadByTime, std::move(request), path + name, onPos, user);
+    const int64_t handle = startDownload(
+        login, OpenMode::DownloadByTime, std::move(request), path + name, Naming::Free, onPos, user);
     if (handle != 0) {
-        std::memset(span->szFileName, 0, sizeof span->szFileName);
-        std::memcpy(span->szFileName, name.data(), name.size());
+        // A name with a suffix does not fit the field; KOSTRA_GetDownloadName has it whole.
+        char taken[sizeof span->szFileName + 1] = {};
+        KOSTRA_GetDownloadName(handle, taken, sizeof taken);
+        std::memcpy(span->szFileName, taken, sizeof span->szFileName);
     }
     return handle;
+}
+
+KOSTRA_BOOL KOSTRA_GetDownloadName(int64_t download, char* buffer, int size)
+{
+    const auto sdk = quendo::sdk::Sdk::current();
+    if (!sdk || buffer == nullptr || size <= 0)
+        return yesNo(KOSTRA_ERR_BAD_ARGUMENT);
+    const auto transfer = sdk->transfers().find(download);
+    if (!transfer || transfer->kind != Transfer::Kind::Download)
+        return yesNo(KOSTRA_ERR_BAD_ARGUMENT);
+    std::string path;
+    {
+        std::lock_guard lock(transfer->mutex);
+        path = transfer->finalPath;
+    }
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (name.size() >= static_cast<std::size_t>(size))
+        return yesNo(KOSTRA_ERR_BAD_ARGUMENT);
+    std::memcpy(buffer, name.c_str(), name.size() + 1);
+    return yesNo(KOSTRA_OK);
 }
 
 KOSTRA_BOOL KOSTRA_StopGetFile(int64_t download) { return stopTransfer(download); }
