@@ -2,6 +2,8 @@
 
 #include "cloud/UdpMsgCenter.h"
 
+#include <kostra.h>
+
 #include <chrono>
 
 namespace {
@@ -55,6 +57,7 @@ void LanActivity::closeAndWait()
     // every such call once it runs.
     while (activity.m_running > 0) {
         CUdpMsgCenter::Instance()->CancelRunning();
+        KOSTRA_StopSearch();
         activity.m_idle.wait_for(lock, kRecancelSlice);
     }
 }

@@ -808,6 +808,13 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_SearchDevice_V2(KOSTRA_SearchCallback onDevice, vo
  * room for one record or a NULL `returned` is KOSTRA_ERR_BAD_ARGUMENT). */
 KOSTRA_API KOSTRA_BOOL KOSTRA_SearchDevice(char* buffer, int size, int* returned, int waitMs);
 
+/* Ends every LAN search that runs now (KOSTRA_SearchDevice_V2,
+ * KOSTRA_SearchDevice) as if its wait had passed: each returns with the
+ * devices delivered so far. A search that starts after the call is not
+ * touched; logins and the SDK's other work go on. Without KOSTRA_Init it does
+ * nothing. */
+KOSTRA_API void KOSTRA_StopSearch(void);
+
 /* A recorder's search of the cameras on its own network (for its digital
  * channels), over the login: `kind` says which cameras the recorder looks
  * for (1 its own family's, 2 those of the common camera protocol, 7 every
