@@ -41,13 +41,6 @@ Call::~Call()
         g.left.notify_all();
 }
 
-bool started()
-{
-    Gate& g = gate();
-    std::lock_guard lock(g.mutex);
-    return g.started;
-}
-
 void markStarted()
 {
     Gate& g = gate();

@@ -32,10 +32,6 @@ private:
     bool m_admitted;
 };
 
-// Whether the library runs; meaningful inside an admitted Call, which holds
-// the answer until it leaves.
-bool started();
-
 // At the end of Tarn_Client_Init: the pump exists, calls may enter.
 void markStarted();
 // At the start of Tarn_Client_UnInit: refuses every new call.
