@@ -1,10 +1,14 @@
 #include "api/CallGate.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
 namespace tarn::api {
 namespace {
+
+// How often the stop cancels the searches again while calls remain.
+constexpr std::chrono::milliseconds kRecancelSlice{50};
 
 struct Gate {
     std::mutex mutex;
@@ -55,11 +59,17 @@ void closeForStop()
     g.stopping = true;
 }
 
-void waitForCallsInFlight()
+void waitForCallsInFlight(void (*cancel)())
 {
     Gate& g = gate();
     std::unique_lock lock(g.mutex);
-    g.left.wait(lock, [&g] { return g.inFlight == 0; });
+    while (g.inFlight > 0) {
+        // Not under the gate's lock: a cancel may wait for what a call holds.
+        lock.unlock();
+        cancel();
+        lock.lock();
+        g.left.wait_for(lock, kRecancelSlice, [&g] { return g.inFlight == 0; });
+    }
 }
 
 void markStopped()

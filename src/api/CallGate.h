@@ -36,8 +36,10 @@ private:
 void markStarted();
 // At the start of Tarn_Client_UnInit: refuses every new call.
 void closeForStop();
-// Waits until the calls that entered before the close have left.
-void waitForCallsInFlight();
+// Waits until the calls that entered before the close have left, calling
+// `cancel` at once and again every short while as long as any remains: a
+// call that was admitted before the close may start its wait after a cancel.
+void waitForCallsInFlight(void (*cancel)());
 // At the end of Tarn_Client_UnInit: the library is stopped, and the calls
 // that work without it are admitted again.
 void markStopped();

@@ -58,11 +58,12 @@ TARN_API int Tarn_Client_UnInit(void)
         return TARN_CLIENT_ERROR_PARAM;
     }
     // From here every exported call is refused; those already in flight may
-    // still use anything the stop frees, so they end first. The LAN work
-    // among them is cancelled, the rest runs out within its own wait.
+    // still use anything the stop frees, so they end first. The searches
+    // among them (on the LAN, and recorders' searches of their cameras) are
+    // cancelled, the rest runs out within its own wait.
     tarn::api::closeForStop();
     LanActivity::closeAndWait();
-    tarn::api::waitForCallsInFlight();
+    tarn::api::waitForCallsInFlight(&LanActivity::cancelSearches);
     if (CAppThread* pump = g_mainDlg.load()) {
         pump->StopMsgThread();
         delete pump;

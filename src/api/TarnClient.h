@@ -20,9 +20,10 @@
 //   new call (each gives its not-started result: -1, a yes/no question 0,
 //   a search 0 found), then waits until the calls already running have
 //   returned, and only then frees anything: no call meets freed state. It
-//   cancels the LAN searches and address changes at once; the other calls
+//   cancels the searches at once (the LAN searches and address changes, a
+//   recorder's search of its cameras by command number); the other calls
 //   that wait end within their own time limits (configuration by command
-//   number up to 30 s, the cloud login and HTTP functions up to theirs), and
+//   number up to 15 s, the cloud login and HTTP functions up to theirs), and
 //   the stop waits for them. A call from inside the callback while the stop
 //   waits is served or refused the same way and never waits for the stop;
 //   the callback itself must not wait for the thread that is in

@@ -25,8 +25,9 @@ typedef enum TarnClientType {
 TARN_API int Tarn_Client_Init(void* reserved, ClientMsgCallBack callback, void* user, int clientType);
 
 // Stops the library: refuses every new call from other threads (each gives
-// its not-started result), cancels the running LAN searches (of every type)
-// and address changes, waits until the calls already running have returned,
+// its not-started result), cancels the running searches (LAN searches of
+// every type, address changes without login, recorders' searches of their
+// cameras), waits until the calls already running have returned,
 // then waits for every thread of the library to end, releases what it holds
 // and clears the callback. Messages still queued are dropped. Blocks until
 // then: an idle library, or one in a LAN search, stops within moments; a

@@ -47,6 +47,12 @@ bool LanActivity::closing()
     return activity.m_closing;
 }
 
+void LanActivity::cancelSearches()
+{
+    CUdpMsgCenter::Instance()->CancelRunning();
+    KOSTRA_StopSearch();
+}
+
 void LanActivity::closeAndWait()
 {
     LanActivity& activity = instance();
@@ -56,8 +62,7 @@ void LanActivity::closeAndWait()
     // its protocol call; cancelling while the count is above zero reaches
     // every such call once it runs.
     while (activity.m_running > 0) {
-        CUdpMsgCenter::Instance()->CancelRunning();
-        KOSTRA_StopSearch();
+        cancelSearches();
         activity.m_idle.wait_for(lock, kRecancelSlice);
     }
 }

@@ -30,6 +30,10 @@ public:
 
     // Whether shutdown has begun: a sweep stops before its next candidate.
     static bool closing();
+    // Ends every search running now: the LAN protocol's searches and
+    // changes, the device SDK's LAN searches and the recorders' searches of
+    // their cameras. One that starts after the call is not touched.
+    static void cancelSearches();
     // Refuses new work, cancels the running searches and changes, and waits
     // until every piece of work has ended. Any thread but one doing LAN work.
     static void closeAndWait();

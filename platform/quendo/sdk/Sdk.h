@@ -68,6 +68,9 @@ public:
     bool cancelled() const { return m_cancelled.load(); }
     // The LAN searches running now, for KOSTRA_StopSearch.
     SearchStops& searchStops() { return m_searchStops; }
+    // Ends the searches running now: those of the LAN and the recorders'
+    // searches of their cameras.
+    void stopSearches();
 
     // Enters a new session under a fresh handle; 0 when none is free or the
     // SDK is being cleaned up.

@@ -62,7 +62,7 @@ KOSTRA_BOOL KOSTRA_SearchDevice(char* buffer, int size, int* returned, int waitM
 void KOSTRA_StopSearch(void)
 {
     if (const auto sdk = quendo::sdk::Sdk::current())
-        sdk->searchStops().stopRunning();
+        sdk->stopSearches();
 }
 
 KOSTRA_BOOL KOSTRA_SearchDeviceEX(int64_t login, char* buffer, int kind, int waitMs, int size)
