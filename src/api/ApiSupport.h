@@ -3,6 +3,7 @@
 // Small helpers that the exported functions share.
 
 #include "Global/AppThread.h"
+#include "api/CallGate.h"
 #include "storage/TextFields.h"
 
 #include "TarnErrors.h"
@@ -14,13 +15,12 @@
 
 namespace tarn::api {
 
-// Whether the library runs (between Tarn_Client_Init and Tarn_Client_UnInit).
 // Every exported function that reaches a handler, a logic module, the decode
-// channels or the run-time windows asks this first and, when it does not run,
-// returns kNotStarted (a yes/no question returns 0) without touching them:
-// they exist only while the pump does, and a call before the start would
-// build half of them or queue work that nothing ever takes.
-inline bool started() { return g_mainDlg.load() != nullptr; }
+// channels or the run-time windows enters a Call first and, when it is not
+// admitted (the library not started, or stopping), returns kNotStarted (a
+// yes/no question returns 0) without touching them: they exist only while the
+// pump does, and a call before the start would build half of them or queue
+// work that nothing ever takes.
 inline constexpr int kNotStarted = TARN_CLIENT_ERROR_PARAM;
 
 // Copies a host text into a fixed field, cut to the field less one byte.

@@ -1,6 +1,7 @@
 // The cloud HTTP functions: the host's requests, handed to the cloud client
 // by mode with the time-out of the exported interface.
 #include "TarnCloud.h"
+#include "api/CallGate.h"
 
 #include "TarnErrors.h"
 #include "cloud/HttpConnect.h"

@@ -1,5 +1,6 @@
 // The check for an application update, through the cloud-device client.
 #include "TarnCloud.h"
+#include "api/CallGate.h"
 
 #include "CloudAccount.h"
 #include "Global/AppConfig.h"

@@ -13,7 +13,8 @@ namespace {
 // Runs a request of the device-control handler when the library runs.
 template <typename Request> int whenStarted(Request request)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     request(*CDevCtrlHandle::Instance());
     return TARN_CLIENT_OK;
@@ -33,7 +34,8 @@ TARN_API int Tarn_Client_SycDeviceTime(long device)
 
 TARN_API int Tarn_Client_ClearDevLog(const QString& name)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     const std::optional<Tarn_DeviceInfo> device = CDataCenter::Instance()->DevcInfoCopyOf(
         CDataCenter::Instance()->GetDevcInfo(name.toLocal8Bit().constData()));
@@ -62,7 +64,8 @@ TARN_API int Tarn_CLient_OpenAudioRecord(
     void (*callback)(unsigned char* data, unsigned long length, void* user), long bitsPerSample,
     long samplesPerSecond, long length, long reserved, void* user, int vendor)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CDecodeManager::Instance()->OpenAudioRecord(callback, bitsPerSample, samplesPerSecond, length,
         reserved, user, static_cast<tagTarn_DeviceVendor>(vendor));
@@ -70,21 +73,24 @@ TARN_API int Tarn_CLient_OpenAudioRecord(
 
 TARN_API int Tarn_CLient_CloseAudioRecord(int vendor)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CDecodeManager::Instance()->CloseAudioRecord(static_cast<tagTarn_DeviceVendor>(vendor)) ? 1 : 0;
 }
 
 TARN_API int Tarn_CLient_InputAudioData(int port, unsigned char* data, unsigned long length)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CDecodeManager::Instance()->InputAudioData(port, data, length) ? 1 : 0;
 }
 
 TARN_API int Tarn_Client_OpenTalk(int port, bool open)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CDecodeManager& manager = *CDecodeManager::Instance();
     const bool done
@@ -94,7 +100,8 @@ TARN_API int Tarn_Client_OpenTalk(int port, bool open)
 
 TARN_API int Tarn_Client_DeviceLoginOrLogout(long device, bool login)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (login)
         CMonitorHandle::Instance()->LoginDevice(device);
@@ -105,7 +112,8 @@ TARN_API int Tarn_Client_DeviceLoginOrLogout(long device, bool login)
 
 TARN_API int Tarn_Client_DeviceReconnect(long device)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CMonitorHandle::Instance()->ReconnectDevice(device);
     return TARN_CLIENT_OK;
@@ -113,7 +121,8 @@ TARN_API int Tarn_Client_DeviceReconnect(long device)
 
 TARN_API int Tarn_Client_SendPTZCommand(int window, int command, int param, int value)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CMonitorHandle::Instance()->SendPTZCOmmand(window, command, param, value);
     return TARN_CLIENT_OK;

@@ -9,7 +9,8 @@
 TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToAVI(
     const QString& source, const QString& target, int value)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CPlaybackHandle::Instance()->ChangeRecordFormatFromH264ToAVI(source, target, value)
         ? TARN_CLIENT_OK
@@ -19,7 +20,8 @@ TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToAVI(
 TARN_API int Tarn_Client_ChangedRecordFormatFromH264ToMp4(
     const QString& source, const QString& target, int value)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CPlaybackHandle::Instance()->ChangeRecordFormatFromH264ToMp4(source, target, value)
         ? TARN_CLIENT_OK

@@ -39,7 +39,8 @@ IndexedDevice deviceAt(int index)
 TARN_API int Tarn_Client_GetDeviceConfig(
     long device, int channel, int type, char* buffer, int size, int extra)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->getDeviceConfig(device, channel, type, buffer, size, extra);
     return kQueued;
@@ -47,7 +48,8 @@ TARN_API int Tarn_Client_GetDeviceConfig(
 
 TARN_API int Tarn_Client_SetDeviceConfig(long device, int channel, int type, char* buffer, int size)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->setDeviceConfig(device, channel, type, buffer, size);
     return kQueued;
@@ -56,14 +58,16 @@ TARN_API int Tarn_Client_SetDeviceConfig(long device, int channel, int type, cha
 TARN_API int Tarn_Client_GetDeviceConfig_V2(
     long device, int channel, int type, char* buffer, int size, int extra)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->getDeviceConfig_V2(device, channel, type, buffer, size, extra);
 }
 
 TARN_API int Tarn_Client_SetDeviceConfig_V2(long device, int channel, int type, char* buffer, int size)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->setDeviceConfig_V2(device, channel, type, buffer, size);
 }
@@ -71,7 +75,8 @@ TARN_API int Tarn_Client_SetDeviceConfig_V2(long device, int channel, int type, 
 TARN_API int Tarn_Client_GetDeviceEncodeConfigBitRateValue(
     long device, int, char* encode, int channel, int stream, int* out)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->getDeviceConfigEncodeBitRateValue(device, encode, channel, stream, out);
     return kQueued;
@@ -80,7 +85,8 @@ TARN_API int Tarn_Client_GetDeviceEncodeConfigBitRateValue(
 TARN_API int Tarn_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
     long device, int, char* encode, int channel, char* format, int value, int* out)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->getDeviceConfigEncodeBitRateValueByFrameChanged(
         device, encode, channel, format, value, out);
@@ -89,7 +95,8 @@ TARN_API int Tarn_Client_GetDeviceEncodeConfigBitRateValueByFrameChanged(
 
 TARN_API int Tarn_Client_GetChannelName(long device, char* buffer)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->getChannelNameByDevice(device, buffer);
     return kQueued;
@@ -97,7 +104,8 @@ TARN_API int Tarn_Client_GetChannelName(long device, char* buffer)
 
 TARN_API int Tarn_Client_GetDecoderStatus(long device, char* buffer)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CConfigureHandle::Instance()->getDecoderStatusByDevice(device, buffer);
     return kQueued;
@@ -105,7 +113,8 @@ TARN_API int Tarn_Client_GetDecoderStatus(long device, char* buffer)
 
 TARN_API int Tarn_Client_GetOemDeviceStatusInfo(long device)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->getOemDeviceStatusInfo(device);
 }
@@ -113,7 +122,8 @@ TARN_API int Tarn_Client_GetOemDeviceStatusInfo(long device)
 TARN_API int Tarn_Client_GetDeviceConfigByFunction(
     long device, int channel, int type, char* buffer, int size, int extra, const char* function)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->getDeviceConfigByFunction(
         device, channel, type, buffer, size, extra, function);
@@ -122,7 +132,8 @@ TARN_API int Tarn_Client_GetDeviceConfigByFunction(
 TARN_API int Tarn_Client_SetDeviceConfigByFunction(
     long device, int channel, int type, char* buffer, int size, int extra, const char* function)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->setDeviceConfigByFunction(
         device, channel, type, buffer, size, extra, function);
@@ -130,14 +141,16 @@ TARN_API int Tarn_Client_SetDeviceConfigByFunction(
 
 TARN_API int Tarn_Client_SetFishEyeMode(long device, int a, int b)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->setFishEyeMode(device, a, b);
 }
 
 TARN_API int Tarn_Client_DevGetConfig(int index, int command, char* buffer, int size)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (buffer == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
@@ -151,7 +164,8 @@ TARN_API int Tarn_Client_DevGetConfig(int index, int command, char* buffer, int 
 
 TARN_API int Tarn_Client_DevSetConfig(int index, int command, char* buffer, int size)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     const IndexedDevice device = deviceAt(index);
     if (device.connection == nullptr)

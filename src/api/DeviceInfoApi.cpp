@@ -23,7 +23,8 @@ long ownDeviceNamed(const QString& name)
 
 TARN_API int Tarn_Client_QueryDeviceLogInfo(const QString& name, int a, int b, long begin, long end, int page)
 {
-    const long device = tarn::api::started() ? ownDeviceNamed(name) : 0;
+    const tarn::api::Call call;
+    const long device = call ? ownDeviceNamed(name) : 0;
     if (device == 0)
         return TARN_CLIENT_ERROR_PARAM;
     CConfigureHandle::Instance()->queryDeviceLogInfo(device, a, b, begin, end, page);
@@ -33,7 +34,8 @@ TARN_API int Tarn_Client_QueryDeviceLogInfo(const QString& name, int a, int b, l
 TARN_API int Tarn_Client_ExportDeviceLogInfo(
     const QString& name, int a, int b, long begin, long end, void* callback, void* user)
 {
-    const long device = tarn::api::started() ? ownDeviceNamed(name) : 0;
+    const tarn::api::Call call;
+    const long device = call ? ownDeviceNamed(name) : 0;
     if (device == 0)
         return TARN_CLIENT_ERROR_PARAM;
     CConfigureHandle::Instance()->exportDeviceLogInfo(device, a, b, begin, end, callback, user);
@@ -42,14 +44,16 @@ TARN_API int Tarn_Client_ExportDeviceLogInfo(
 
 TARN_API int Tarn_Client_StartDeviceUpgrade(long device, const char* file, int type, int kind)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->startDeviceUpgrade(device, file, type, kind);
 }
 
 TARN_API int Tarn_Client_StartDeviceBatchUpgrade(const char* file, int type, long* devices, int count)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CConfigureHandle::Instance()->startDeviceBatchUpgrade(file, type, devices, count);
 }

@@ -10,7 +10,8 @@
 
 TARN_API int Tarn_Client_StartCheckDevLink(void)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (CDataCenter::Instance()->getAutoConnectDevice())
         CGlobalAppData::Instance()->GetLogicMdl()->startCheckAllDevLinkStatus();

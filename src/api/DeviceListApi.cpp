@@ -49,6 +49,9 @@ template <typename Record> int fillBuffer(const std::vector<Record>& records, Re
 
 TARN_API int Tarn_Client_GetGroupList(Tarn_DeviceGroupInfo* groups, int* count)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (!groups || !count || *count < 1)
         return TARN_CLIENT_ERROR_PARAM;
     CDataCenter* store = dataStore();
@@ -58,6 +61,9 @@ TARN_API int Tarn_Client_GetGroupList(Tarn_DeviceGroupInfo* groups, int* count)
 
 TARN_API long Tarn_Client_AddGroup(const char* name)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (!name)
         return TARN_CLIENT_ERROR_PARAM;
     Tarn_DeviceGroupInfo group{};
@@ -67,6 +73,9 @@ TARN_API long Tarn_Client_AddGroup(const char* name)
 
 TARN_API int Tarn_Client_EditGroup(long id, const char* name)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (!name)
         return TARN_CLIENT_ERROR_PARAM;
     Tarn_DeviceGroupInfo group{};
@@ -75,20 +84,35 @@ TARN_API int Tarn_Client_EditGroup(long id, const char* name)
     return dataStore()->EditGroupInfo(id, &group) ? 1 : 0;
 }
 
-TARN_API int Tarn_Client_RemoveGroup(long id) { return dataStore()->DelGroupInfo(id) ? 1 : 0; }
+TARN_API int Tarn_Client_RemoveGroup(long id)
+{
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
+    return dataStore()->DelGroupInfo(id) ? 1 : 0;
+}
 
 TARN_API int Tarn_Client_GetGroupInfo(long id, Tarn_DeviceGroupInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return copyFound(dataStore()->GetGroupInfo(id), out);
 }
 
 TARN_API int Tarn_Client_GetGroupInfoByName(const char* name, Tarn_DeviceGroupInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return copyFound(dataStore()->GetGroupInfoByName(name), out);
 }
 
 TARN_API int Tarn_Client_GetLocalDeviceList(long groupId, Tarn_DeviceInfo* devices, int* count)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (!devices || !count || *count < 1) {
         tarn::addErrorLogLine(QStringLiteral("Tarn_Client_GetLocalDeviceList failed, invalid param"));
         return TARN_CLIENT_ERROR_PARAM;
@@ -102,6 +126,9 @@ TARN_API int Tarn_Client_GetLocalDeviceList(long groupId, Tarn_DeviceInfo* devic
 
 TARN_API int Tarn_Client_GetDeviceInfo(long id, Tarn_DeviceInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (!out)
         return TARN_CLIENT_ERROR_PARAM;
     return copyFound(dataStore()->GetDevcInfo(id), out) ? TARN_CLIENT_OK : TARN_CLIENT_ERROR_DEVICE_NOTEXIST;
@@ -109,40 +136,64 @@ TARN_API int Tarn_Client_GetDeviceInfo(long id, Tarn_DeviceInfo* out)
 
 TARN_API int Tarn_Client_GetDeviceByID(const char* key, Tarn_DeviceInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return copyFound(dataStore()->GetDevcInfobyID(key), out);
 }
 
 TARN_API int Tarn_Client_GetDeviceByIP(const char* address, Tarn_DeviceInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return copyFound(dataStore()->GetDevcInfobyIP(address), out);
 }
 
 TARN_API int Tarn_Client_GetDeviceByCloudID(const char* serial, int loginType, Tarn_DeviceInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return copyFound(dataStore()->GetDevcInfobyCloudID(serial, loginType), out);
 }
 
 TARN_API int Tarn_Client_GetFirstDevice(Tarn_DeviceInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return out ? copyFound(dataStore()->GetFirstDevInfo(), out) : 0;
 }
 
 TARN_API int Tarn_Client_GetNextDevice(Tarn_DeviceInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return out ? copyFound(dataStore()->GetNextDevInfo(), out) : 0;
 }
 
 TARN_API int Tarn_Client_IsFinishReadLocalDevInfo(void)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return 0;
     return dataStore()->isFinishReadAllDevInfo() ? 1 : 0;
 }
 
 TARN_API int Tarn_Client_ExportDevicesDB(const QString& folder)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return dataStore()->ExportDevicesDB(folder);
 }
 
 TARN_API int Tarn_Client_ImportDevicesDB(const QString& folder)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return dataStore()->ImportDevicesDB(folder);
 }

@@ -78,7 +78,8 @@ bool nameTakenByOther(const char (&name)[64], std::int64_t id)
 TARN_API long Tarn_Client_AddDeviceByIP(const char* address, int port, const char* user, const char* password,
     int vendor, const char* name, long group, int analogChannels, int deviceType, int mode)
 {
-    if (!tarn::api::started() || !address)
+    const tarn::api::Call call;
+    if (!call || !address)
         return TARN_CLIENT_ERROR_PARAM;
     if (listIsFull())
         return TARN_CLIENT_ERROR_DEVICE_FULL;
@@ -106,7 +107,8 @@ TARN_API long Tarn_Client_AddDeviceByIP(const char* address, int port, const cha
 TARN_API long Tarn_Client_AddDeviceByID(const char* key, const char* user, const char* password, int vendor,
     const char* name, long group, int alarmInputs)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (listIsFull())
         return TARN_CLIENT_ERROR_DEVICE_FULL;
@@ -139,7 +141,8 @@ TARN_API long Tarn_Client_AddDeviceByID(const char* key, const char* user, const
 TARN_API long Tarn_Client_AddDeviceByUUID(
     const char* uuid, const char* user, const char* password, int, const char* name, long group)
 {
-    if (!tarn::api::started() || !uuid)
+    const tarn::api::Call call;
+    if (!call || !uuid)
         return TARN_CLIENT_ERROR_PARAM;
     if (listIsFull())
         return TARN_CLIENT_ERROR_DEVICE_FULL;
@@ -152,7 +155,8 @@ TARN_API long Tarn_Client_AddDeviceByUUID(
 
 TARN_API int Tarn_Client_EditDevice(long id, const Tarn_DeviceInfo* values)
 {
-    if (!tarn::api::started() || !values)
+    const tarn::api::Call call;
+    if (!call || !values)
         return TARN_CLIENT_ERROR_PARAM;
     const std::optional<Tarn_DeviceInfo> cached = dataStore()->DevcInfoCopy(id);
     if (!cached)
@@ -189,7 +193,8 @@ TARN_API int Tarn_Client_EditDevice(long id, const Tarn_DeviceInfo* values)
 TARN_API int Tarn_Client_EditDeviceByID(
     const char* key, const char* user, const char* password, const char* name)
 {
-    if (!tarn::api::started() || !key || !user || !password || !name)
+    const tarn::api::Call call;
+    if (!call || !key || !user || !password || !name)
         return TARN_CLIENT_ERROR_PARAM;
     const std::optional<Tarn_DeviceInfo> cached
         = dataStore()->DevcInfoCopyOf(dataStore()->GetDevcInfobyID(key));
@@ -205,7 +210,8 @@ TARN_API int Tarn_Client_EditDeviceByID(
 
 TARN_API int Tarn_Client_RemoveDevice(long id)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (cloudAccountLoggedIn()) {
         const std::optional<Tarn_DeviceInfo> cached = dataStore()->DevcInfoCopy(id);
@@ -220,14 +226,16 @@ TARN_API int Tarn_Client_RemoveDevice(long id)
 
 TARN_API int Tarn_Client_RemoveDeviceByID(const char* key)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return dataStore()->RemoveDeviceByID(key);
 }
 
 TARN_API int Tarn_Client_RemoveAllDevice(void)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     dataStore()->RemoveAllDevice();
     return TARN_CLIENT_OK;

@@ -29,7 +29,8 @@ bool downloadFolder(char (&folder)[kFolderBytes])
 TARN_API int Tarn_Client_StartDownloadRecordFile(
     const tagTarn_RecordInfo* file, Tarn_PlayPosCallback onPos, void* user)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (file == nullptr)
         return TARN_CLIENT_OK;
@@ -49,7 +50,8 @@ TARN_API int Tarn_Client_StartDownloadRecordFile(
 TARN_API int Tarn_Client_DownloadByTime(
     const Tarn_TimePlayParam* span, Tarn_PlayPosCallback onPos, void* user)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (span == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
@@ -71,7 +73,8 @@ TARN_API int Tarn_Client_DownloadByTime(
 
 TARN_API int Tarn_Client_StopDownloadRecordFile(int id)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CPlaybackHandle::Instance()->StopNetSeriesDownLoad(id);
     return TARN_CLIENT_OK;
@@ -79,7 +82,8 @@ TARN_API int Tarn_Client_StopDownloadRecordFile(int id)
 
 TARN_API int Tarn_Client_StopDownloadRecordByTime(int id)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CPlaybackHandle::Instance()->StopNetTimeDownLoad(id);
     return TARN_CLIENT_OK;
@@ -87,6 +91,9 @@ TARN_API int Tarn_Client_StopDownloadRecordByTime(int id)
 
 TARN_API int Tarn_Client_GetDownloadPath(char* buffer, int size)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (buffer == nullptr || size < 1)
         return TARN_CLIENT_ERROR_PARAM;
     const QByteArray path = CDataCenter::Instance()->path(DataPath::Download).toLocal8Bit();
@@ -99,6 +106,9 @@ TARN_API int Tarn_Client_GetDownloadPath(char* buffer, int size)
 
 TARN_API int Tarn_Client_SetDownloadPath(const char* folder)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (folder == nullptr || std::strlen(folder) >= kFolderBytes - 1)
         return TARN_CLIENT_ERROR_PARAM;
     CDataCenter::Instance()->setPath(DataPath::Download, QString::fromLocal8Bit(folder));

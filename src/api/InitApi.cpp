@@ -6,6 +6,7 @@
 #include "Global/DataCenter.h"
 #include "Global/GlobalAppData.h"
 #include "Global/Log.h"
+#include "api/CallGate.h"
 #include "api/NetManager.h"
 #include "connection/LanActivity.h"
 
@@ -39,12 +40,12 @@ TARN_API int Tarn_Client_Init(void*, ClientMsgCallBack callback, void* user, int
 {
     CGlobalAppData::Instance()->SetCallback(callback, user);
     CNetManager::Instance()->SetClientMsgCallBack(callback, user);
-    LanActivity::reopen();
     if (!g_mainDlg.load()) {
         qCDebug(lcApi) << "Tarn_Client_Init";
         g_mainDlg = new CAppThread;
     }
     CDataCenter::Instance()->SetClientType(clientType);
+    tarn::api::markStarted();
     return 0;
 }
 
@@ -56,9 +57,13 @@ TARN_API int Tarn_Client_UnInit(void)
         qCWarning(lcApi) << "Tarn_Client_UnInit refused inside the message callback";
         return TARN_CLIENT_ERROR_PARAM;
     }
-    // A search, change or sweep still running uses the modules and the data
-    // store that the stop frees: end them first.
+    // From here every exported call is refused; those already in flight may
+    // still use anything the stop frees, so they end first. The searches
+    // among them (on the LAN, and recorders' searches of their cameras) are
+    // cancelled, the rest runs out within its own wait.
+    tarn::api::closeForStop();
     LanActivity::closeAndWait();
+    tarn::api::waitForCallsInFlight(&LanActivity::cancelSearches);
     if (CAppThread* pump = g_mainDlg.load()) {
         pump->StopMsgThread();
         delete pump;
@@ -69,11 +74,18 @@ TARN_API int Tarn_Client_UnInit(void)
     CGlobalAppData::Instance()->ReleaseCallback();
     // Nulls leave the record-query facade's copy as it was.
     CNetManager::Instance()->SetClientMsgCallBack(nullptr, nullptr);
+    // Stopped: the search and the change without login work again, as they
+    // do before a first start.
+    LanActivity::reopen();
+    tarn::api::markStopped();
     return 0;
 }
 
 TARN_API void Tarn_Client_SetVideoDataEndCallback(void* callback)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return;
     CDataCenter::Instance()->SetVideoDataEndCallback(callback);
 }
 

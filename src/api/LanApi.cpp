@@ -35,12 +35,21 @@ template <std::size_t N> bool fits(const char (&)[N], const char* text)
 TARN_API int Tarn_Client_SearchDevice(
     Tarn_LanDeviceInfo* out, int* count, bool includeKnown, int waitMs, int type)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call) {
+        if (count)
+            *count = 0;
+        return 0;
+    }
     tarn::handler::searchDevice(out, count, includeKnown, true, waitMs, type);
     return 0;
 }
 
 TARN_API int Tarn_Client_GetLanDeviceInfo(const QString& key, Tarn_LanDeviceInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return 0;
     if (!out)
         return TARN_CLIENT_ERROR_PARAM;
     Tarn_LanDeviceInfo found = tarnNewLanDeviceInfo();
@@ -53,6 +62,9 @@ TARN_API int Tarn_Client_GetLanDeviceInfo(const QString& key, Tarn_LanDeviceInfo
 TARN_API int Tarn_Client_ModifyIPWithoutLogin(const char* key, const char* address, int port,
     const char* mask, const char* gateway, const char* user, const char* password)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     Tarn_LanDeviceInfo found = tarnNewLanDeviceInfo();
     const int known = CDataCenter::Instance()->FindLocalDevice(key, &found);
     if (known < 1)
@@ -82,21 +94,24 @@ TARN_API int Tarn_Client_ModifyIPWithoutLogin(const char* key, const char* addre
 
 TARN_API int Tarn_Client_ModifyDeviceIP(long device, char* record)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return tarn::handler::modifyDeviceIP(device, record);
 }
 
 TARN_API int Tarn_Client_GetAutoGetAddress(long device, char* record)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return tarn::handler::getAutoGetAddressInfo(device, record);
 }
 
 TARN_API int Tarn_Client_EnableAutoModDeviceIP(bool enable)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CGlobalAppData::Instance()->GetLogicMdl()->EnableAutoModDevIP(enable);
     return 1;
@@ -104,13 +119,17 @@ TARN_API int Tarn_Client_EnableAutoModDeviceIP(bool enable)
 
 TARN_API int Tarn_Client_SetAutoModifyIP(int flag)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     CDataCenter::Instance()->setAutoModifyIP(static_cast<std::uint8_t>(flag & 0xFF));
     return 1;
 }
 
 int Tarn_Client_SearchWifiDevices(long device, int channel, char* buffer)
 {
-    if (!tarn::api::started() || buffer == nullptr)
+    const tarn::api::Call call;
+    if (!call || buffer == nullptr)
         return -1;
     CConfigureHandle::Instance()->searchWifiDevices(device, channel, buffer);
     return 1;

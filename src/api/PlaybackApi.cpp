@@ -17,7 +17,8 @@ CPlayWndInfo* playbackWindow(int window) { return CGlobalAppData::Instance()->Ge
 TARN_API int Tarn_Client_PlaybackByFile(int window, const tagTarn_RecordInfo* files, int count,
     long startTime, Tarn_PlayPosCallback onPos, void* user)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (files == nullptr || count < 1)
         return TARN_CLIENT_ERROR_PARAM;
@@ -46,7 +47,8 @@ TARN_API int Tarn_Client_PlaybackByFile(int window, const tagTarn_RecordInfo* fi
 TARN_API int Tarn_Client_PlaybackByTime(
     int window, const Tarn_TimePlayParam* span, int, int, Tarn_PlayPosCallback onPos, void* user)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (span == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
@@ -70,7 +72,8 @@ TARN_API int Tarn_Client_PlaybackByTime(
 
 TARN_API int Tarn_Client_StopPlayback(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CPlaybackHandle::Instance()->ClosePlaybackByWnd(window);
     return TARN_CLIENT_OK;
@@ -78,7 +81,8 @@ TARN_API int Tarn_Client_StopPlayback(int window)
 
 TARN_API int Tarn_Client_StopAllPlayback(void)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CPlaybackHandle::Instance()->StopMultiPlay();
     return TARN_CLIENT_OK;
@@ -86,56 +90,64 @@ TARN_API int Tarn_Client_StopAllPlayback(void)
 
 TARN_API int Tarn_Client_PasuePlayback(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CPlaybackHandle::Instance()->PausePlayback(window);
 }
 
 TARN_API int Tarn_Client_FastPlayback(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CPlaybackHandle::Instance()->QuickPlayback(window);
 }
 
 TARN_API int Tarn_Client_SlowPlayback(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CPlaybackHandle::Instance()->SlowPlayback(window);
 }
 
 TARN_API int Tarn_Client_SeekPlayback(int window, unsigned long permille)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CPlaybackHandle::Instance()->SeekPlayback(window, permille);
 }
 
 TARN_API int Tarn_Client_PlaybackNextFrame(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CPlaybackHandle::Instance()->PlaybackNextFrame(window);
 }
 
 TARN_API int Tarn_Client_PlaybackPreFrame(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CPlaybackHandle::Instance()->PlaybackPreFrame(window);
 }
 
 TARN_API int Tarn_Client_GetPlaybackStatus(int window, int* playType)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CPlaybackHandle::Instance()->GetPlaybackStatus(window, playType);
 }
 
 TARN_API int Tarn_Client_GetPlaySpeed(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     const CPlayWndInfo* record = playbackWindow(window);
     return record ? record->GetPlaySpeed() : TARN_CLIENT_ERROR_NO_WINDOW;

@@ -63,6 +63,9 @@ void switchSound(int window, bool on)
 
 int Tarn_Client_CreatePlayWindow(int window, void* handle, int kind)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     CGlobalAppData& app = *CGlobalAppData::Instance();
     if (kind == Tarn_Window_Live)
         app.SetPlayWndHWnd(handle, window);
@@ -73,7 +76,8 @@ int Tarn_Client_CreatePlayWindow(int window, void* handle, int kind)
 
 int Tarn_Client_StartPreview(long device, int window, int channel, int stream, int keep)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     liveView().OpenVideo(device, channel, window, stream, kLiveSubType, true, false, keep == 0, 0);
     return 1;
@@ -81,7 +85,8 @@ int Tarn_Client_StartPreview(long device, int window, int channel, int stream, i
 
 int Tarn_Client_StopPreviewByWnd(int window, int userSource)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     liveView().CloseVideobyWnd(window, false, userSource);
     return 1;
@@ -89,7 +94,8 @@ int Tarn_Client_StopPreviewByWnd(int window, int userSource)
 
 int Tarn_Client_StopPreview(int device, int channel)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     liveView().CloseVideo(static_cast<long>(device), channel);
     return 1;
@@ -97,7 +103,8 @@ int Tarn_Client_StopPreview(int device, int channel)
 
 int Tarn_Client_StartPreviewAll(int stream)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     const std::vector<Tarn_DeviceInfo> devices = CDataCenter::Instance()->devices();
     const std::vector<CPlayWndInfo*> windows = liveWindows();
@@ -110,7 +117,8 @@ int Tarn_Client_StartPreviewAll(int stream)
 
 int Tarn_Client_IsWindowPlaying(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return 0;
     const CPlayWndInfo* info = liveWindow(window);
     return info != nullptr && (info->GetPlayType() != EnumPlayType::Idle || info->GetSubType() != 0) ? 1 : 0;
@@ -118,7 +126,8 @@ int Tarn_Client_IsWindowPlaying(int window)
 
 int Tarn_Client_GetPlayStatus(int window, int* playType)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (playType == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
@@ -131,7 +140,8 @@ int Tarn_Client_GetPlayStatus(int window, int* playType)
 
 int Tarn_Client_GetWndChannelInfo(int window, long* device, int* channel)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (device == nullptr || channel == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
@@ -145,7 +155,8 @@ int Tarn_Client_GetWndChannelInfo(int window, long* device, int* channel)
 
 int Tarn_Client_DisplayRegion(int window, QPoint from, QPoint to, int width, int height, bool on)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return 0;
     const bool shown = isLiveNumber(window)
         ? liveView().DisplayRegion(window, from, to, width, height, on)
@@ -155,7 +166,8 @@ int Tarn_Client_DisplayRegion(int window, QPoint from, QPoint to, int width, int
 
 int Tarn_Client_GetVideoSize(int window, int* width, int* height)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return 0;
     if (width == nullptr || height == nullptr)
         return 0;
@@ -167,7 +179,8 @@ int Tarn_Client_GetVideoSize(int window, int* width, int* height)
 
 int Tarn_Client_AlarmDraw(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     CDecodeManager::Instance()->GetDecodeChannel(window);
     return 0;
@@ -175,7 +188,8 @@ int Tarn_Client_AlarmDraw(int window)
 
 int Tarn_Client_OpenSound(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     switchSound(window, true);
     return 1;
@@ -183,7 +197,8 @@ int Tarn_Client_OpenSound(int window)
 
 int Tarn_Client_CloseSound(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     switchSound(window, false);
     return 1;
@@ -191,7 +206,8 @@ int Tarn_Client_CloseSound(int window)
 
 int Tarn_Client_isSounding(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return 0;
     const CPlayWndInfo* info
         = isLiveNumber(window) ? liveWindow(window) : CGlobalAppData::Instance()->GetPlaybackWndInfo(window);
@@ -200,7 +216,8 @@ int Tarn_Client_isSounding(int window)
 
 int Tarn_Client_GetColorInfo(int window, int values[4])
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (values != nullptr)
         liveView().getColor(window, values[0], values[1], values[2], values[3]);
@@ -209,7 +226,8 @@ int Tarn_Client_GetColorInfo(int window, int values[4])
 
 int Tarn_Client_SetColorInfo(int window, const int values[4])
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (values != nullptr)
         liveView().SetColor(window, values[0], values[1], values[2], values[3]);
@@ -218,7 +236,8 @@ int Tarn_Client_SetColorInfo(int window, const int values[4])
 
 int Tarn_Client_SetPlayRenderStatus(int window, int endWindow, int on)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     liveView().SetRenderStatus(window, endWindow, on != 0);
     return 1;
@@ -226,9 +245,14 @@ int Tarn_Client_SetPlayRenderStatus(int window, int endWindow, int on)
 
 int Tarn_Client_SetFluencylevel(int level)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return liveView().SetFluencyLevel(level);
 }
 
-int Tarn_Client_IsSupportOpenGL(void) { return tarn::api::started() ? liveView().IsSupportOpenGL() : 0; }
+int Tarn_Client_IsSupportOpenGL(void)
+{
+    const tarn::api::Call call;
+    return call ? liveView().IsSupportOpenGL() : 0;
+}

@@ -14,7 +14,8 @@ constexpr int kExtendedTypesAbove = 6;
 TARN_API int Tarn_Client_QueryDeviceRecord(
     long deviceId, int channel, long begin, long end, int type, int queryId, int stream)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     TQ_RECORD_INFO condition{};
     condition.DevID = deviceId;

@@ -82,7 +82,8 @@ tagTarn_RecordInfo hostRecord(const TQ_RECORD_INFO& entry, const QString& path)
 
 TARN_API int Tarn_Client_StartManualRecord(int window, int, const char* folder)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (isPlaybackWindow(window)) {
         // Without a record disk the clip would go to the root of the file system.
@@ -110,7 +111,8 @@ TARN_API int Tarn_Client_StartManualRecord(int window, int, const char* folder)
 
 TARN_API int Tarn_Client_StopManualRecord(int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (isPlaybackWindow(window)) {
         if (!playbackWindow(window))
@@ -132,8 +134,9 @@ TARN_API int Tarn_Client_StopManualRecord(int window)
 
 TARN_API int Tarn_Client_isRecording(int window)
 {
+    const tarn::api::Call call;
     if (isPlaybackWindow(window)) {
-        const CPlayWndInfo* played = tarn::api::started() ? playbackWindow(window) : nullptr;
+        const CPlayWndInfo* played = call ? playbackWindow(window) : nullptr;
         if (!played || played->GetPlayType() == EnumPlayType::LocalFile)
             return 0;
         const bool byTime = played->GetPlayType() == EnumPlayType::DevicePlayback && played->IsTimePlay();
@@ -142,7 +145,7 @@ TARN_API int Tarn_Client_isRecording(int window)
             ? 1
             : 0;
     }
-    const CPlayWndInfo* live = tarn::api::started() ? liveWindow(window) : nullptr;
+    const CPlayWndInfo* live = call ? liveWindow(window) : nullptr;
     CDecodeChannel* channel = live ? CDecodeManager::Instance()->GetDecodeChannel(window) : nullptr;
     if (!channel)
         return 0;
@@ -152,7 +155,8 @@ TARN_API int Tarn_Client_isRecording(int window)
 TARN_API int Tarn_Client_StartDevAlarmRecord(
     long deviceId, int channel, int alarmType, long start, long end, int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     tarn::record::startDevAlarmRecord(deviceId, channel, alarmType, start, end, window);
     return TARN_CLIENT_OK;
@@ -160,7 +164,8 @@ TARN_API int Tarn_Client_StartDevAlarmRecord(
 
 TARN_API int Tarn_Client_StopDevAlarmRecord(long deviceId, int channel, int alarmType, int window)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     tarn::record::stopDevAlarmRecord(deviceId, channel, alarmType, window);
     return TARN_CLIENT_OK;
@@ -168,7 +173,8 @@ TARN_API int Tarn_Client_StopDevAlarmRecord(long deviceId, int channel, int alar
 
 TARN_API int Tarn_Client_StartAlarmRecord(long deviceId, int channel, int alarmType, long start, long end)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     tarn::record::registerAlarmRecord(deviceId, channel, alarmType, start, end);
     return TARN_CLIENT_OK;
@@ -176,7 +182,8 @@ TARN_API int Tarn_Client_StartAlarmRecord(long deviceId, int channel, int alarmT
 
 TARN_API int Tarn_Client_StopAllRecord(void)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     tarn::record::stopAllPlanRecords();
     return TARN_CLIENT_OK;
@@ -184,6 +191,9 @@ TARN_API int Tarn_Client_StopAllRecord(void)
 
 TARN_API int Tarn_Client_SetRecordSettings(const RecordSettings* settings)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (!settings)
         return TARN_CLIENT_ERROR_PARAM;
     RecordStorageSettings record;
@@ -198,6 +208,9 @@ TARN_API int Tarn_Client_SetRecordSettings(const RecordSettings* settings)
 
 TARN_API int Tarn_Client_GetRecordSettings(RecordSettings* settings)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (!settings)
         return 0;
     const RecordStorageSettings record = CRecordData::Instance()->settings();
@@ -210,11 +223,17 @@ TARN_API int Tarn_Client_GetRecordSettings(RecordSettings* settings)
 
 TARN_API int Tarn_Client_SetRecordPlan(const RecordPlanUnit* plan)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return plan && CRecordData::Instance()->setPlan(*plan) ? TARN_CLIENT_OK : TARN_CLIENT_ERROR_PARAM;
 }
 
 TARN_API int Tarn_Client_GetRecordPlan(int window, RecordPlanUnit* plan)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     const CRecordUnit* unit = plan ? CRecordData::Instance()->planOf(window) : nullptr;
     if (!unit)
         return TARN_CLIENT_ERROR_PARAM;
@@ -224,17 +243,26 @@ TARN_API int Tarn_Client_GetRecordPlan(int window, RecordPlanUnit* plan)
 
 TARN_API int Tarn_Client_RecordPath(char* buffer, bool set)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return folderSetting(DataPath::Record, buffer, set);
 }
 
 TARN_API int Tarn_Client_AlarmRecordPath(char* buffer, bool set)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return folderSetting(DataPath::AlarmRecord, buffer, set);
 }
 
 TARN_API int Tarn_Client_QureyLocalRecordByChannel(
     long deviceId, int channel, long begin, long end, int type, tagTarn_RecordInfo* records, int* count)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (!records || !count)
         return TARN_CLIENT_ERROR_PARAM;
     QList<TQ_RECORD_INFO> found;
@@ -256,7 +284,8 @@ TARN_API int Tarn_Client_QureyLocalRecordByChannel(
 
 int Tarn_Client_SetAlarmSettings(int window, AlarmSettings* settings)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     const CPlayWndInfo* info = liveWindow(window);
     if (info == nullptr || settings == nullptr)
@@ -269,7 +298,8 @@ int Tarn_Client_SetAlarmSettings(int window, AlarmSettings* settings)
 
 int Tarn_Client_GetAlarmSettings(int window, AlarmSettings* out)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     const CPlayWndInfo* info = liveWindow(window);
     if (info == nullptr || out == nullptr)
@@ -294,14 +324,16 @@ int Tarn_Client_GetAlarmSettings(int window, AlarmSettings* out)
 
 int Tarn_Client_GetDeviceAlarmSettingConfig(long device, int channel, AlarmSettings* out)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CDataCenter::Instance()->getDeviceAlarmSettingConfig(device, channel, out);
 }
 
 int Tarn_Client_SetDeviceAlarmSettingConfig(long device, int channel, AlarmSettings* settings)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CDataCenter::Instance()->setDeviceAlarmSettingConfig(device, channel, settings);
 }

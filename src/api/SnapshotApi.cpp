@@ -13,7 +13,8 @@
 
 int Tarn_Client_CaptureByWnd(int window, int, const char* path)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     if (window >= tarn::wnd::kPlaybackFirst)
         return CPlaybackHandle::Instance()->CapturePicture(window, path) ? 1 : 0;
@@ -22,7 +23,8 @@ int Tarn_Client_CaptureByWnd(int window, int, const char* path)
 
 int Tarn_Client_CaptureByChannel(long device, int channel, int, const char* path, int userValue)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CMonitorHandle::Instance()->CaptureByChannel(device, channel, path, userValue)
         ? 1
@@ -31,6 +33,9 @@ int Tarn_Client_CaptureByChannel(long device, int channel, int, const char* path
 
 int Tarn_Client_SetCapturePath(const char* folder, int type)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (folder == nullptr)
         return TARN_CLIENT_ERROR_PARAM;
     CDataCenter& data = *CDataCenter::Instance();
@@ -42,6 +47,9 @@ int Tarn_Client_SetCapturePath(const char* folder, int type)
 
 int Tarn_Client_GetCapturePath(char* buffer, int size)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (buffer == nullptr || size < 1)
         return TARN_CLIENT_ERROR_PARAM;
     const QByteArray folder = CDataCenter::Instance()->path(DataPath::Capture).toLocal8Bit();

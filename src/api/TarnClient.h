@@ -12,6 +12,24 @@
 //   begins afresh (no queued message, kept request, window binding or
 //   callback survives a stop). Call Init and UnInit from one thread at a time.
 //
+// Calls during start and stop
+//   Every other function may be called from any thread at any time, also
+//   while Tarn_Client_Init or Tarn_Client_UnInit runs on another. While Init
+//   runs, a function that needs the started library gives its not-started
+//   result until the threads are up. Tarn_Client_UnInit first refuses every
+//   new call (each gives its not-started result: -1, a yes/no question 0,
+//   a search 0 found), then waits until the calls already running have
+//   returned, and only then frees anything: no call meets freed state. It
+//   cancels the searches at once (the LAN searches and address changes, a
+//   recorder's search of its cameras by command number); the other calls
+//   that wait end within their own time limits (configuration by command
+//   number up to 15 s, the cloud login and HTTP functions up to theirs), and
+//   the stop waits for them. A call from inside the callback while the stop
+//   waits is served or refused the same way and never waits for the stop;
+//   the callback itself must not wait for the thread that is in
+//   Tarn_Client_UnInit. After the stop the functions that work without a
+//   start work again.
+//
 // Threads of the callback
 //   The callback runs on the library's threads (its message pump, its worker
 //   modules and a few more of its own) and on the host's own thread inside
@@ -60,7 +78,8 @@
 //   Tarn_Client_UnInit, and does nothing. Without it work the functions
 //   that only read or write a store (the device list and groups, users,
 //   tours, layouts, settings and folders; adding, changing and removing
-//   devices excepted), the LAN search and the constant stubs.
+//   devices excepted), the LAN search and the address change without login,
+//   and the constant stubs.
 //
 // Windows
 //   Live windows are numbered 0 to 255 (more may be created), playback

@@ -20,15 +20,23 @@ typedef enum TarnClientType {
 //   clientType  a TarnClientType
 // The first call starts the library's threads before it returns; the
 // callback may run on any of them from then on, and may run before this call
-// returns. A QCoreApplication must exist. Returns 0.
+// returns; functions that need the started library are refused until the
+// threads are up. A QCoreApplication must exist. Returns 0.
 TARN_API int Tarn_Client_Init(void* reserved, ClientMsgCallBack callback, void* user, int clientType);
 
-// Stops the library: waits for every thread of the library to end, releases
-// what it holds and clears the callback. Messages still queued are dropped.
-// Blocks until the threads have ended; an idle library stops at once. The
-// library can be started again with Tarn_Client_Init. Returns 0, also
-// without an earlier Tarn_Client_Init; -1 and nothing stopped when called
-// from inside the callback.
+// Stops the library: refuses every new call from other threads (each gives
+// its not-started result), cancels the running searches (LAN searches of
+// every type, address changes without login, recorders' searches of their
+// cameras), waits until the calls already running have returned,
+// then waits for every thread of the library to end, releases what it holds
+// and clears the callback. Messages still queued are dropped. Blocks until
+// then: an idle library, or one in a LAN search, stops within moments; a
+// configuration by command number or a cloud login still running holds it up
+// to its own time limit. The library can be started again with
+// Tarn_Client_Init; the LAN search and the address change without login work
+// again as soon as this returns. Returns 0, also without an earlier
+// Tarn_Client_Init; -1 and nothing stopped when called from inside the
+// callback. Must not run at the same time as Tarn_Client_Init.
 TARN_API int Tarn_Client_UnInit(void);
 
 // Stores a video-data-end callback. The library never calls it.

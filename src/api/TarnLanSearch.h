@@ -12,9 +12,11 @@
 // change ping the host's /24 subnet one address at a time (up to 1000 ms
 // each, so up to minutes on a full subnet).
 //
-// Tarn_Client_UnInit cancels running searches, changes and sweeps and waits
-// for them; from then until the next Tarn_Client_Init a search finds nothing
-// and a change without login gives -1.
+// The search and the change without login work whether or not the library
+// is started. Tarn_Client_UnInit cancels running searches (of every type),
+// changes and sweeps and waits for them; while it runs a search finds
+// nothing and a change without login gives -1, and once it has returned both
+// work again.
 
 #include "TarnExport.h"
 #include "TarnLan.h"

@@ -12,7 +12,8 @@ namespace {
 
 int runStatusIs(CMonitorTours::RunStatus status)
 {
-    return tarn::api::started() && CMonitorHandle::Instance()->GetSysRunStatus() == status ? 1 : 0;
+    const tarn::api::Call call;
+    return call && CMonitorHandle::Instance()->GetSysRunStatus() == status ? 1 : 0;
 }
 
 CDataCenter* dataStore() { return CDataCenter::Instance(); }
@@ -48,70 +49,127 @@ constexpr int kLayoutWindowLimit = 499;
 
 TARN_API int Tarn_Client_GetFirstTourGroup(Tarn_TourGroupInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return walkStep(out ? dataStore()->GetFirstTourGroupInfo() : nullptr, out);
 }
 
 TARN_API int Tarn_Client_GetNextTourGroup(Tarn_TourGroupInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return walkStep(out ? dataStore()->GetNextTourGroupInfo() : nullptr, out);
 }
 
 TARN_API int Tarn_Client_GetTourGroup(int id, Tarn_TourGroupInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return lookup(out ? dataStore()->GetTourGroupInfo(id) : nullptr, out);
 }
 
 TARN_API int Tarn_Client_AppendTourGroup(Tarn_TourGroupInfo* group)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return dataStore()->AddTourGroupIInfo(group);
 }
 
 TARN_API int Tarn_Client_EditTourGroup(int id, Tarn_TourGroupInfo* group)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return dataStore()->EditTourGroupInfo(id, group);
 }
 
-TARN_API int Tarn_Client_RemoveTourGroup(int id) { return dataStore()->RemoveTourGroupInfo(id); }
-TARN_API int Tarn_Client_GetTourGroupCount(void) { return dataStore()->GetTourGroupCount(); }
-TARN_API int Tarn_Client_GetTourProjectsCount(void) { return dataStore()->GetTourProjectsCount(); }
+TARN_API int Tarn_Client_RemoveTourGroup(int id)
+{
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
+    return dataStore()->RemoveTourGroupInfo(id);
+}
+TARN_API int Tarn_Client_GetTourGroupCount(void)
+{
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
+    return dataStore()->GetTourGroupCount();
+}
+TARN_API int Tarn_Client_GetTourProjectsCount(void)
+{
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
+    return dataStore()->GetTourProjectsCount();
+}
 
 TARN_API int Tarn_Client_GetTourProjectsCountByGroupID(int group)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return dataStore()->getTourProjectsCountByGroupID(group);
 }
 
 TARN_API int Tarn_Client_GetFirstTourProject(tagTarn_ProjectInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return walkStep(out ? dataStore()->GetFirstProjectInfo() : nullptr, out);
 }
 
 TARN_API int Tarn_Client_GetNextTourProject(tagTarn_ProjectInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return walkStep(out ? dataStore()->GetNextProjectInfo() : nullptr, out);
 }
 
 TARN_API int Tarn_Client_GetTourProject(int tourIndex, tagTarn_ProjectInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return lookup(out ? dataStore()->GetProjectInfo(tourIndex) : nullptr, out);
 }
 
 TARN_API int Tarn_Client_AppendTourProject(tagTarn_ProjectInfo* project)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return dataStore()->AddProjectInfo(project);
 }
 
 TARN_API int Tarn_Client_EditTourProject(int tourIndex, tagTarn_ProjectInfo* project)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return dataStore()->EditProjectInfo(tourIndex, project);
 }
 
 TARN_API int Tarn_Client_RemoveTourProject(int tourIndex)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return dataStore()->RemoveProjectInfo(tourIndex);
 }
 
 TARN_API int Tarn_Client_CreateViewProject(const char* name, const char* path, int firstWindow, int count)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     // A layout holds 64 slots; a longer range would index past them.
     if (!name || !path || firstWindow < 0 || count < 0 || count > kTarnLayoutWindowCount
         || firstWindow + count > kLayoutWindowLimit)
@@ -139,35 +197,64 @@ TARN_API int Tarn_Client_CreateViewProject(const char* name, const char* path, i
 
 TARN_API int Tarn_Client_GetFirstViewProject(tagTarn_ViewProjectInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return walkStep(out ? dataStore()->GetFirstViewProjectInfo() : nullptr, out);
 }
 
 TARN_API int Tarn_Client_GetNextViewProject(tagTarn_ViewProjectInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return walkStep(out ? dataStore()->GetNextViewProjectInfo() : nullptr, out);
 }
 
 TARN_API int Tarn_Client_GetViewProject(int id, tagTarn_ViewProjectInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return lookup(out ? dataStore()->GetViewProjectInfo(id) : nullptr, out);
 }
 
-TARN_API int Tarn_Client_RemoveViewProject(int id) { return dataStore()->RemoveViewProjectInfo(id); }
+TARN_API int Tarn_Client_RemoveViewProject(int id)
+{
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
+    return dataStore()->RemoveViewProjectInfo(id);
+}
 
 TARN_API int Tarn_Client_StartTour(int baseWindow, int group)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CMonitorHandle::Instance()->StartProject(baseWindow, group) ? 1 : 0;
 }
 
 TARN_API int Tarn_Client_StopTour(void)
 {
-    if (!tarn::api::started())
+    const tarn::api::Call call;
+    if (!call)
         return tarn::api::kNotStarted;
     return CMonitorHandle::Instance()->StopProject() ? 1 : 0;
 }
 
-TARN_API int Tarn_Client_IsTouring(void) { return runStatusIs(CMonitorTours::Touring); }
+TARN_API int Tarn_Client_IsTouring(void)
+{
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
+    return runStatusIs(CMonitorTours::Touring);
+}
 
-TARN_API int Tarn_Client_IsAlarmLinking(void) { return runStatusIs(CMonitorTours::AlarmLinking); }
+TARN_API int Tarn_Client_IsAlarmLinking(void)
+{
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
+    return runStatusIs(CMonitorTours::AlarmLinking);
+}

@@ -65,14 +65,16 @@ TARN_API int Tarn_Client_UserLogin(const char* name, const char* password, int l
 {
     switch (loginType) {
     case Tarn_Login_Local:
-    case Tarn_Login_Cloud:
-        if (!tarn::api::started() || !name || !password)
+    case Tarn_Login_Cloud: {
+        const tarn::api::Call call;
+        if (!call || !name || !password)
             return TARN_CLIENT_ERROR_PARAM;
         if (loginType == Tarn_Login_Local)
             return loginLocal(name, password);
         return userChangeRefusedHere("Tarn_Client_UserLogin")
             ? TARN_CLIENT_ERROR_PARAM
             : tarn::api::loginCloudUser(name, password, server);
+    }
     case Tarn_Login_Unsupported:
         return TARN_CLIENT_ERROR_NOT_SUPPORT;
     default:
@@ -82,6 +84,9 @@ TARN_API int Tarn_Client_UserLogin(const char* name, const char* password, int l
 
 TARN_API int Tarn_Client_GetLoginedUser(Tarn_UserInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (!out)
         return TARN_CLIENT_ERROR_PARAM;
     *out = dataStore()->currentUser();
@@ -90,23 +95,41 @@ TARN_API int Tarn_Client_GetLoginedUser(Tarn_UserInfo* out)
 
 TARN_API int Tarn_Client_GetFirstUser(Tarn_UserInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return out ? handOut(dataStore()->GetFirstUser(), out) : 0;
 }
 
 TARN_API int Tarn_Client_GetNextUser(Tarn_UserInfo* out)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return out ? handOut(dataStore()->GetNextUser(), out) : 0;
 }
 
 TARN_API int Tarn_Client_AddUser(const char* name, const char* password, int right)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     return dataStore()->AddUser(name, password, right);
 }
 
-TARN_API int Tarn_Client_RemoveUser(const char* name) { return dataStore()->RemoveUser(name); }
+TARN_API int Tarn_Client_RemoveUser(const char* name)
+{
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
+    return dataStore()->RemoveUser(name);
+}
 
 TARN_API int Tarn_Client_EditUser(const char* name, const char* newName, const char* newPassword, int right)
 {
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return tarn::api::kNotStarted;
     if (!name || !newName || !newPassword || !tarn::api::fitsUserText(newName)
         || !tarn::api::fitsUserText(newPassword))
         return TARN_CLIENT_ERROR_PARAM;
@@ -119,6 +142,18 @@ TARN_API int Tarn_Client_EditUser(const char* name, const char* newName, const c
     return dataStore()->UpdateUserInfo(name, &user);
 }
 
-TARN_API int Tarn_Client_GetUserPower(int right) { return dataStore()->GetUserRightPower(right) ? 1 : 0; }
+TARN_API int Tarn_Client_GetUserPower(int right)
+{
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return 0;
+    return dataStore()->GetUserRightPower(right) ? 1 : 0;
+}
 
-TARN_API int Tarn_Client_CheckUserExist(const char* name) { return dataStore()->GetUserInfo(name) ? 1 : 0; }
+TARN_API int Tarn_Client_CheckUserExist(const char* name)
+{
+    const tarn::api::Call call(tarn::api::Needs::NotStopping);
+    if (!call)
+        return 0;
+    return dataStore()->GetUserInfo(name) ? 1 : 0;
+}

@@ -2,6 +2,8 @@
 
 #include "cloud/UdpMsgCenter.h"
 
+#include <kostra.h>
+
 #include <chrono>
 
 namespace {
@@ -45,6 +47,12 @@ bool LanActivity::closing()
     return activity.m_closing;
 }
 
+void LanActivity::cancelSearches()
+{
+    CUdpMsgCenter::Instance()->CancelRunning();
+    KOSTRA_StopSearch();
+}
+
 void LanActivity::closeAndWait()
 {
     LanActivity& activity = instance();
@@ -54,7 +62,7 @@ void LanActivity::closeAndWait()
     // its protocol call; cancelling while the count is above zero reaches
     // every such call once it runs.
     while (activity.m_running > 0) {
-        CUdpMsgCenter::Instance()->CancelRunning();
+        cancelSearches();
         activity.m_idle.wait_for(lock, kRecancelSlice);
     }
 }

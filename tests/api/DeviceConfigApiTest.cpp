@@ -17,6 +17,7 @@
 #include <cstddef>
 
 #include <cstring>
+#include <future>
 #include <set>
 #include <vector>
 
@@ -372,6 +373,25 @@ TEST_F(DeviceConfigApiTest, SettingsByCommandNumberBlockAndAnswer)
         device);
     EXPECT_EQ(Tarn_Client_DevGetConfig(1, 5000, got, sizeof got), -3);
     EXPECT_EQ(Tarn_Client_DevSetConfig(1, 5000, bytes, sizeof bytes), -3);
+}
+
+// A recorder's search of its cameras waits up to 30 s for the device; a stop
+// cuts it short instead of waiting it out.
+TEST_F(DeviceConfigApiTest, StopEndsARecordersSearchOfItsCamerasAtOnce)
+{
+    constexpr int kCameraSearch = 65535;
+    deviceCommand("stall camera.search");
+    auto searching = std::async(std::launch::async, [] {
+        std::vector<char> found(4 * sizeof(KOSTRA_NET_COMMON));
+        return Tarn_Client_DevGetConfig(0, kCameraSearch, found.data(), static_cast<int>(found.size()));
+    });
+    ASSERT_TRUE(waitForEvent("stalled", 1));
+    const auto start = std::chrono::steady_clock::now();
+
+    EXPECT_EQ(Tarn_Client_UnInit(), 0);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "the search waits 30 s";
+    EXPECT_EQ(searching.wait_for(0s), std::future_status::ready) << "the stop returned under the call";
 }
 
 // A type read or written the other way round is refused without the

@@ -11,7 +11,9 @@
 #include "HostRecorder.h"
 #include "TarnClient.h"
 
+#include <QDeadlineTimer>
 #include <QNetworkInterface>
+#include <QProcess>
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
@@ -468,11 +470,62 @@ TEST_F(LanApiTest, ShutdownCancelsARunningSearchAndSweepAndWaitsForThem)
     ASSERT_EQ(running.wait_for(0s), std::future_status::ready) << "shutdown returned under a search";
     EXPECT_EQ(running.get(), 0);
     const int pingsAfter = PingSeam::pings();
-    std::vector<Tarn_LanDeviceInfo> found(4);
-    int n = static_cast<int>(found.size());
-    Tarn_Client_SearchDevice(found.data(), &n, true, 60000, 0);
-    EXPECT_EQ(n, 0) << "no search after shutdown";
+    EXPECT_TRUE(search().empty());
     EXPECT_EQ(PingSeam::pings(), pingsAfter) << "the sweep ended";
+}
+
+// Reads the program's output until a line holds `text`.
+bool waitForLine(QProcess& program, const char* text, std::chrono::milliseconds limit = 10s)
+{
+    for (QDeadlineTimer until(limit.count()); !until.hasExpired();) {
+        if (!program.canReadLine() && !program.waitForReadyRead(static_cast<int>(until.remainingTime())))
+            return false;
+        while (program.canReadLine()) {
+            if (program.readLine().contains(text))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(LanApiTest, ShutdownEndsARunningSdkSearchAtOnce)
+{
+    constexpr int kSdkSearch = 1;
+    QProcess* device = startDevsim(0, devsim(kMacA, kSerialA));
+    ASSERT_NE(device, nullptr);
+    auto running = std::async(std::launch::async, [] {
+        std::vector<Tarn_LanDeviceInfo> found(4);
+        int n = static_cast<int>(found.size());
+        Tarn_Client_SearchDevice(found.data(), &n, true, 30000, kSdkSearch);
+        return n;
+    });
+    ASSERT_TRUE(waitForLine(*device, "\"event\":\"sdk-search\"")) << "the search has asked";
+    const auto start = std::chrono::steady_clock::now();
+
+    EXPECT_EQ(Tarn_Client_UnInit(), 0);
+
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "the search's wait is 30 s";
+    EXPECT_EQ(running.wait_for(0s), std::future_status::ready) << "shutdown returned under a search";
+}
+
+TEST_F(LanApiTest, SearchAndChangeWithoutLoginWorkAfterAStopAsBeforeAStart)
+{
+    QProcess* device = startDevsim(0, devsim(kMacA, kSerialA));
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(m_lan.addDeviceAddress(0, "10.1.0.50"));
+    ASSERT_EQ(Tarn_Client_UnInit(), 0);
+    ASSERT_EQ(Tarn_Client_UnInit(), 0) << "a stop without a start";
+
+    const std::vector<Tarn_LanDeviceInfo> found = search();
+
+    ASSERT_NE(byMac(found, kMacA), nullptr);
+    const std::string key = keyOf(*byMac(found, kMacA));
+    EXPECT_EQ(Tarn_Client_ModifyIPWithoutLogin(
+                  key.c_str(), "10.1.0.50", kMovedPort, "255.255.255.0", "10.1.0.1", "admin", kPassword),
+        TARN_CLIENT_OK);
+    QTcpSocket service;
+    service.connectToHost("10.1.0.50", kMovedPort);
+    EXPECT_TRUE(service.waitForConnected(5000)) << service.errorString().toStdString();
 }
 
 } // namespace

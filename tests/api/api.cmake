@@ -31,3 +31,6 @@ target_include_directories(test_api_not_started PRIVATE ${PROJECT_SOURCE_DIR}/sr
 # The data store through the exported functions: changes of user, refused
 # removals, the default group, the device walk and alarm-setting defaults.
 tarn_add_test(test_api_data_store DataStoreApiTest.cpp LIBS TarnClient)
+
+# Host threads that call while another starts and stops the library.
+tarn_add_test(test_api_stop_race StopRaceTest.cpp LIBS TarnClient)

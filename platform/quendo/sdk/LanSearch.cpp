@@ -8,6 +8,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -203,7 +204,36 @@ bool readSearchAnswer(const char* data, std::size_t length, std::uint32_t seq, c
     return true;
 }
 
-int searchLan(int cancelFd, int waitMs, const DeviceSink& onDevice)
+SearchStops::Entry::Entry(SearchStops& stops)
+    : m_stops(stops)
+    , m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (m_fd < 0)
+        return;
+    std::lock_guard lock(m_stops.m_mutex);
+    m_stops.m_running.insert(m_fd);
+}
+
+SearchStops::Entry::~Entry()
+{
+    if (m_fd < 0)
+        return;
+    {
+        std::lock_guard lock(m_stops.m_mutex);
+        m_stops.m_running.erase(m_fd);
+    }
+    ::close(m_fd);
+}
+
+void SearchStops::stopRunning()
+{
+    const std::uint64_t one = 1;
+    std::lock_guard lock(m_mutex);
+    for (const int fd : m_running)
+        [[maybe_unused]] const ssize_t written = ::write(fd, &one, sizeof one);
+}
+
+int searchLan(int cancelFd, int stopFd, int waitMs, const DeviceSink& onDevice)
 {
     Socket socket;
     if (!socket.open())
@@ -221,10 +251,10 @@ int searchLan(int cancelFd, int waitMs, const DeviceSink& onDevice)
     int delivered = 0;
     for (auto now = Clock::now(); now < deadline; now = Clock::now()) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now);
-        std::array<pollfd, 2> fds{{{socket.fd(), POLLIN, 0}, {cancelFd, POLLIN, 0}}};
+        std::array<pollfd, 3> fds{{{socket.fd(), POLLIN, 0}, {cancelFd, POLLIN, 0}, {stopFd, POLLIN, 0}}};
         if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) < 0 && errno != EINTR)
             break;
-        if (fds[1].revents != 0)
+        if (fds[1].revents != 0 || fds[2].revents != 0)
             break;
         if ((fds[0].revents & POLLIN) == 0)
             continue;

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <set>
 
 namespace quendo::sdk {
 
@@ -34,7 +36,34 @@ using DeviceSink = std::function<void(KOSTRA_NET_COMMON& device)>;
 
 // Searches for waitMs; calls `onDevice` once per device, on this thread.
 // Returns the number of devices delivered, or a negative KOSTRA_ERR_* code
-// when no request could go out. A readable `cancelFd` ends the wait early.
-int searchLan(int cancelFd, int waitMs, const DeviceSink& onDevice);
+// when no request could go out. A readable `cancelFd` or `stopFd` (either
+// may be -1) ends the wait early.
+int searchLan(int cancelFd, int stopFd, int waitMs, const DeviceSink& onDevice);
+
+// The LAN searches running now, so that a stop reaches each of them and
+// none that starts after it.
+class SearchStops {
+public:
+    // One running search: its own event, readable once a stop came.
+    class Entry {
+    public:
+        explicit Entry(SearchStops& stops);
+        ~Entry();
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+        int fd() const { return m_fd; }
+
+    private:
+        SearchStops& m_stops;
+        int m_fd;
+    };
+
+    // Ends every search that runs now.
+    void stopRunning();
+
+private:
+    std::mutex m_mutex;
+    std::set<int> m_running;
+};
 
 } // namespace quendo::sdk

@@ -4,6 +4,7 @@
 #include "LiveStream.h"
 #include "Session.h"
 #include "StreamFormat.h"
+#include "wire/Search.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -223,6 +224,19 @@ std::shared_ptr<Session> Sdk::session(std::int64_t handle)
     std::lock_guard lock(m_sessionsMutex);
     const auto it = m_sessions.find(handle);
     return it == m_sessions.end() ? nullptr : it->second;
+}
+
+void Sdk::stopSearches()
+{
+    m_searchStops.stopRunning();
+    std::vector<std::shared_ptr<Session>> sessions;
+    {
+        std::lock_guard lock(m_sessionsMutex);
+        for (const auto& [handle, session] : m_sessions)
+            sessions.push_back(session);
+    }
+    for (const auto& session : sessions)
+        session->endWaiting(wire::kCameraSearch);
 }
 
 std::shared_ptr<Session> Sdk::removeSession(std::int64_t handle)

@@ -8,6 +8,7 @@
 #include "CallbackRunner.h"
 #include "FileJobs.h"
 #include "Handles.h"
+#include "LanSearch.h"
 #include "Talks.h"
 #include "Transfers.h"
 #include "kostra.h"
@@ -65,6 +66,11 @@ public:
     FileJobs& fileJobs() { return m_fileJobs; }
     int cancelFd() const { return m_cancelFd; }
     bool cancelled() const { return m_cancelled.load(); }
+    // The LAN searches running now, for KOSTRA_StopSearch.
+    SearchStops& searchStops() { return m_searchStops; }
+    // Ends the searches running now: those of the LAN and the recorders'
+    // searches of their cameras.
+    void stopSearches();
 
     // Enters a new session under a fresh handle; 0 when none is free or the
     // SDK is being cleaned up.
@@ -99,6 +105,7 @@ private:
     int m_cancelFd = -1;
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_encrypt{true};
+    SearchStops m_searchStops;
 
     mutable std::mutex m_settingsMutex;
     ConnectSettings m_settings;

@@ -48,6 +48,7 @@ int Session::request(
         return KOSTRA_ERR_NOT_LOGGED_IN;
     const std::int64_t seq = m_nextSeq++;
     const auto pending = std::make_shared<Pending>();
+    pending->name = name;
     m_pending.emplace(seq, pending);
     const auto link = m_link;
     lock.unlock();
@@ -117,6 +118,18 @@ void Session::unsubscribeAlarms()
         m_queuedAlarms = 0;
     }
     notify("alarm.unsubscribe", Json::Value(Json::objectValue));
+}
+
+void Session::endWaiting(const std::string& name)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto& [seq, pending] : m_pending) {
+        if (pending->name == name && !pending->done) {
+            pending->done = true;
+            pending->result = KOSTRA_ERR_NO_ANSWER;
+        }
+    }
+    m_replied.notify_all();
 }
 
 void Session::finishAllLocked(int result)

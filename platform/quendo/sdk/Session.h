@@ -53,6 +53,10 @@ public:
     int subscribeAlarms();
     void unsubscribeAlarms();
 
+    // Ends the requests named `name` that wait for their reply now, as if
+    // their wait had passed (KOSTRA_ERR_NO_ANSWER).
+    void endWaiting(const std::string& name);
+
     // Ends the session without a disconnect callback: a goodbye to the device
     // when the link still stands, then the link is closed.
     void logout();
@@ -69,6 +73,7 @@ public:
 private:
     enum class State { Online, Lost, LoggedOut };
     struct Pending {
+        std::string name;
         bool done = false;
         int result = 0;
         wire::Message reply;

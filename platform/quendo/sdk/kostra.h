@@ -819,6 +819,14 @@ KOSTRA_API KOSTRA_BOOL KOSTRA_SearchDevice_V2(KOSTRA_SearchCallback onDevice, vo
  * room for one record or a NULL `returned` is KOSTRA_ERR_BAD_ARGUMENT). */
 KOSTRA_API KOSTRA_BOOL KOSTRA_SearchDevice(char* buffer, int size, int* returned, int waitMs);
 
+/* Ends every search that runs now as if its wait had passed: each LAN
+ * search (KOSTRA_SearchDevice_V2, KOSTRA_SearchDevice) returns with the
+ * devices delivered so far, each recorder's search of its cameras
+ * (KOSTRA_SearchDeviceEX) with KOSTRA_ERR_NO_ANSWER. A search that starts
+ * after the call is not touched; logins and the SDK's other work go on.
+ * Without KOSTRA_Init it does nothing. */
+KOSTRA_API void KOSTRA_StopSearch(void);
+
 /* A recorder's search of the cameras on its own network (for its digital
  * channels), over the login: `kind` says which cameras the recorder looks
  * for (1 its own family's, 2 those of the common camera protocol, 7 every

@@ -19,7 +19,8 @@ KOSTRA_BOOL search(int waitMs, const quendo::sdk::DeviceSink& onDevice)
     const auto sdk = Sdk::current();
     if (!sdk)
         return failWith(KOSTRA_ERR_NOT_INITIALIZED, 0);
-    const int found = searchLan(sdk->cancelFd(), waitMs, onDevice);
+    const SearchStops::Entry running(sdk->searchStops());
+    const int found = searchLan(sdk->cancelFd(), running.fd(), waitMs, onDevice);
     if (found < 0)
         return failWith(found, 0);
     if (found == 0)
@@ -56,6 +57,12 @@ KOSTRA_BOOL KOSTRA_SearchDevice(char* buffer, int size, int* returned, int waitM
     });
     *returned = stored * kRecordBytes;
     return found;
+}
+
+void KOSTRA_StopSearch(void)
+{
+    if (const auto sdk = quendo::sdk::Sdk::current())
+        sdk->stopSearches();
 }
 
 KOSTRA_BOOL KOSTRA_SearchDeviceEX(int64_t login, char* buffer, int kind, int waitMs, int size)
