@@ -10,6 +10,8 @@
 #include "kostra.h"
 #include "wire/Frame.h"
 
+#include <WriteBehind.h>
+
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -44,8 +46,8 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
     std::string partPath;
     std::string finalPath;
     std::uint64_t done = 0;
-    std::uint64_t flushed = 0; // bytes handed to the disk's writeback so far
-    bool ended = false;        // complete, failed or stopped: nothing more is reported
+    tarn::writebehind::WriteBehind writeBehind;
+    bool ended = false; // complete, failed or stopped: nothing more is reported
 };
 
 class Transfers {
