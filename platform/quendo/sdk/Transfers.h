@@ -2,7 +2,8 @@
 
 // The playbacks, downloads and picture searches of all logins. Data of a
 // playback and pictures go to the callback thread; a download is written on
-// the network thread into its part file, which takes its final name when
+// the network thread into its part file, which goes on to the disk as it
+// grows (the thread keeps to the disk's pace), takes its final name when
 // complete and is removed when the download ends any other way.
 
 #include "CallbackRunner.h"
