@@ -182,17 +182,9 @@ struct PeakMemory {
 
 } // namespace
 
-std::optional<double> downloadRatio()
-{
-    const auto& costs = downloadCosts();
-    return costs ? std::optional<double>(costs->ratio) : std::nullopt;
-}
+std::optional<double> downloadRatio() { return figureOf(downloadCosts(), &DownloadCosts::ratio); }
 
-std::optional<double> downloadCpuRatio()
-{
-    const auto& costs = downloadCosts();
-    return costs ? std::optional<double>(costs->cpuRatio) : std::nullopt;
-}
+std::optional<double> downloadCpuRatio() { return figureOf(downloadCosts(), &DownloadCosts::cpuRatio); }
 
 std::optional<double> downloadMemoryMiB()
 {

@@ -23,6 +23,8 @@ std::optional<double> idleCpu();
 
 // Files (FileFigures.cpp).
 std::optional<double> convertRatio();
+std::optional<double> convertSyncedRatio();
+std::optional<double> convertSyncMs();
 
 // Downloads (DownloadFigures.cpp).
 std::optional<double> downloadRatio();

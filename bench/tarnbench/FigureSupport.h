@@ -21,6 +21,13 @@ inline constexpr int kFirstPort = 35000;
 // Nothing, with the reason on standard error.
 std::optional<double> failed(const char* why);
 
+// One figure of a measurement that gives several; nothing when it failed.
+template <class Costs>
+std::optional<double> figureOf(const std::optional<Costs>& costs, double Costs::*figure)
+{
+    return costs ? std::optional<double>((*costs).*figure) : std::nullopt;
+}
+
 // tarn-devsim's arguments for `count` devices, followed by `extra`.
 QStringList deviceArguments(int count, const QStringList& extra = {});
 

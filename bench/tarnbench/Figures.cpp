@@ -38,7 +38,13 @@ const std::vector<Figure>& figures()
         {"alarm_ms", "device to host callback, median", "2 or less", alarmMs},
         {"convert_ratio",
             "converting 1 GB to AVI, without the pause after it, over `ffmpeg -c copy` of the same video",
-            "1.5 or less", convertRatio},
+            "1.2 or less", convertRatio},
+        {"convert_synced_ratio",
+            "the same conversion over `ffmpeg -c copy` followed by a sync of its file, as the conversion "
+            "ends on the disk",
+            "told beside convert_ratio", convertSyncedRatio},
+        {"convert_sync_ms", "the same conversion's final sync: from its last write to its file's rename",
+            "told beside convert_ratio", convertSyncMs},
         {"download_ratio",
             "downloading 1 GB, call to the file on the disk, over copying it through a loop-back socket to "
             "a file synced to the disk",

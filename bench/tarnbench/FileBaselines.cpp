@@ -81,6 +81,17 @@ std::optional<double> ffmpegCopySeconds(const QString& source, const QString& ta
     return seconds(Clock::now() - since);
 }
 
+std::optional<double> syncSeconds(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const auto since = Clock::now();
+    if (::fsync(file.handle()) != 0)
+        return std::nullopt;
+    return seconds(Clock::now() - since);
+}
+
 std::optional<CopyCost> loopbackCopy(const QString& source, const QString& target, bool durable)
 {
     const Socket listener(::socket(AF_INET, SOCK_STREAM, 0));

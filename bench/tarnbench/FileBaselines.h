@@ -1,8 +1,8 @@
 #pragma once
 
 // The baselines of the file figures, timed on the wall clock: ffmpeg copying
-// a video into AVI, and a file's bytes copied through a loop-back TCP socket
-// into another file.
+// a video into AVI, a sync of its file, and a file's bytes copied through a
+// loop-back TCP socket into another file.
 
 #include <QString>
 
@@ -13,6 +13,9 @@ namespace tarn::bench {
 // Seconds `ffmpeg -c copy` takes from the Annex B file `source` (25
 // pictures a second) to the AVI file `target`.
 std::optional<double> ffmpegCopySeconds(const QString& source, const QString& target);
+// Seconds a sync of the file `path` takes: the writing of what of it is still
+// in the page cache.
+std::optional<double> syncSeconds(const QString& path);
 
 struct CopyCost {
     double seconds = 0;

@@ -18,9 +18,10 @@ constexpr std::uint32_t kRecordedRate = 8000; // the files' sound is 8 kHz
 
 class Conversion {
 public:
-    Conversion(FileSource& source, const std::string& target, Container container)
+    Conversion(FileSource& source, tarn::wholefile::WholeFile& out, Container container)
         : m_source(source)
-        , m_target(target)
+        , m_out(out)
+        , m_target(out.partPath())
         , m_container(container)
     {
     }
@@ -43,7 +44,7 @@ private:
         QueuedFrame frame;
         while (m_source.next(frame)) {
             recorder->take(tarn::stream::Frame{frame.bytes.data(), frame.bytes.size(), frame.header});
-            if (recorder->failed()) {
+            if (recorder->failed() || !m_out.pushToDisk()) {
                 error = TALVO_ERR_WRITE;
                 return false;
             }
@@ -67,6 +68,10 @@ private:
         unsigned long done = 0;
         QueuedFrame frame;
         while (m_source.next(frame)) {
+            if (!m_out.pushToDisk()) {
+                error = TALVO_ERR_WRITE;
+                return false;
+            }
             if (frame.isVideo()) {
                 if (!writeVideo(frame, error))
                     return false;
@@ -121,6 +126,9 @@ private:
     }
 
     FileSource& m_source;
+    // The writers fill the part file by name; what they write goes on to
+    // the disk as the file grows, so that its final sync is short.
+    tarn::wholefile::WholeFile& m_out;
     const std::string& m_target;
     Container m_container;
     std::unique_ptr<MediaWriter> m_writer;
@@ -143,7 +151,7 @@ bool convertFile(const std::string& source, const std::string& target, Container
         error = TALVO_ERR_OPEN_FILE;
         return false;
     }
-    if (!Conversion(*file, out.partPath(), container).run(progress, user, error))
+    if (!Conversion(*file, out, container).run(progress, user, error))
         return false;
     if (!out.commit()) {
         error = TALVO_ERR_WRITE;

@@ -104,8 +104,20 @@ bool WholeFile::write(const void* data, std::size_t size)
         }
         bytes += written;
         size -= static_cast<std::size_t>(written);
+        m_written += static_cast<std::uint64_t>(written);
     }
-    return true;
+    if (!m_behind.grown(m_fd, m_written))
+        m_failed = true;
+    return !m_failed;
+}
+
+bool WholeFile::pushToDisk()
+{
+    struct stat part { };
+    if (m_fd < 0 || m_failed || ::fstat(m_fd, &part) != 0
+        || !m_behind.grown(m_fd, static_cast<std::uint64_t>(part.st_size)))
+        m_failed = true;
+    return !m_failed;
 }
 
 bool WholeFile::syncAndClose()
@@ -155,6 +167,8 @@ void WholeFile::abandon()
         ::unlink(m_partPath.c_str());
         m_partPath.clear();
     }
+    m_written = 0;
+    m_behind.reset();
     m_failed = false;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <WriteBehind.h>
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +17,8 @@ enum class Access {
 // A file that takes its final name only once it is whole and on the disk.
 // The bytes go to a part file beside the final name; commit() checks that
 // every write landed, syncs the part file and renames it over the final name.
+// A large file goes on to the disk as it grows (WriteBehind), so that its
+// final sync is short and the page cache holds little of it unwritten.
 // Any failure, and a WholeFile dropped without commit(), removes the part
 // file: the file under the final name is then the old one, byte for byte, or
 // none. Never throws.
@@ -26,7 +31,10 @@ public:
 
     // Creates the part file; false when it cannot be created.
     bool open();
-    // Appends all of `size` bytes; false, and the file is failed, otherwise.
+    // Appends all of `size` bytes; false, and the file is failed, otherwise
+    // (a write that failed, or an error the disk reported for the file). Once
+    // the file has grown by a step of write-behind, blocks while the disk
+    // writes the step before.
     bool write(const void* data, std::size_t size);
     bool write(std::string_view bytes) { return write(bytes.data(), bytes.size()); }
     // Marks the file failed, for a writer that fills it by name and failed.
@@ -44,6 +52,10 @@ public:
     // The part file's name, for a writer that opens the file by name itself;
     // the data it writes there is synced with the file by commit().
     const std::string& partPath() const { return m_partPath; }
+    // For such a writer, as the file grows: sends what it has written so far
+    // on to the disk, as write() does with its own bytes. False, and the file
+    // is failed, when the disk reported an error for the file.
+    bool pushToDisk();
 
 private:
     bool keepPermissions();
@@ -53,6 +65,8 @@ private:
     std::string m_partPath;
     Access m_access;
     int m_fd = -1;
+    std::uint64_t m_written = 0; // by write()
+    writebehind::WriteBehind m_behind;
     bool m_failed = false;
 };
 

@@ -3,11 +3,17 @@
 #include "PlayerFixture.h"
 #include "RiffWalker.h"
 #include "TestEnvironment.h"
+#include "Writeback.h"
+
+#include <WriteBehind.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <future>
@@ -415,6 +421,57 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
         if (c.type == TALVO_CONVERT_AVI) {
             EXPECT_EQ(problemsOf(walkRiff(readFile(target))), "");
         }
+    }
+}
+
+// The part file's bytes not yet sent on to the disk, at their most, as seen
+// from the progress callback: the conversion waits while it runs.
+struct Writeback {
+    QString folder;
+    QString part; // the name's pattern
+    std::uint64_t most = 0;
+    bool seen = false;
+    static void onProgress(unsigned long, unsigned long, void* user)
+    {
+        auto* w = static_cast<Writeback*>(user);
+        for (const QString& name : QDir(w->folder).entryList({w->part}, QDir::Files)) {
+            w->seen = true;
+            w->most = std::max(w->most, bytesNotWrittenBack(w->folder + "/" + name).value_or(0));
+        }
+    }
+};
+
+TEST_F(PlayerTest, AConversionGoesToTheDiskAsItGrows)
+{
+    // The clip, then pictures large enough to fill several steps of
+    // write-behind, each with its sound, as the MP4 file interleaves both.
+    Bytes stream = h264Clip().stream;
+    constexpr std::size_t kPictureBytes = 256u << 10;
+    constexpr std::uint8_t kSliceSeed = 0x40; // makes the NAL header 0x41, a slice of a P picture
+    constexpr std::size_t kSoundBytes = 320;  // 40 ms of 8 kHz G.711
+    constexpr std::uint8_t kALawSilence = 0xD5;
+    Bytes picture = videoFrame(TSF_ENCODE_H264, fakeNal(kPictureBytes, kSliceSeed));
+    const Bytes sound = audioFrame(Bytes(kSoundBytes, kALawSilence));
+    appendBytes(picture, sound.data(), sound.size());
+    constexpr std::uint64_t kStep = tarn::writebehind::WriteBehind::kStep;
+    while (stream.size() < 5 * kStep)
+        appendBytes(stream, picture.data(), picture.size());
+    const QString source = tempPath("large.bin");
+    ASSERT_TRUE(writeFile(source, stream));
+    if (!bytesNotWrittenBack(source))
+        GTEST_SKIP() << "the file system keeps no extent map";
+    for (const auto& [type, name] :
+        {std::pair{TALVO_CONVERT_AVI, "large.avi"}, std::pair{TALVO_CONVERT_MP4, "large.mp4"}}) {
+        SCOPED_TRACE(name);
+        Writeback writeback{QFileInfo(tempPath(name)).path(), QString(name) + ".part-*"};
+        ASSERT_EQ(TALVO_ConvertFile(source.toUtf8().constData(), tempPath(name).toUtf8().constData(), type,
+                      &Writeback::onProgress, &writeback),
+            1)
+            << TALVO_GetLastError(-1);
+        EXPECT_TRUE(writeback.seen);
+        // The step being filled and the last picture or two wait for the disk.
+        EXPECT_LE(writeback.most, kStep + 2 * picture.size());
+        EXPECT_GE(QFileInfo(tempPath(name)).size(), static_cast<qint64>(stream.size() * 9 / 10));
     }
 }
 

@@ -11,9 +11,6 @@ namespace quendo::sdk {
 namespace {
 
 constexpr unsigned long kPlaybackEnded = static_cast<unsigned long>(-1);
-// A download's bytes are sent on to the disk in steps of this many while it
-// runs, so the sync before it takes its name waits for the last step alone.
-constexpr std::uint64_t kWritebackStep = 8u << 20;
 
 bool writeAll(int fd, std::string_view bytes)
 {
@@ -38,17 +35,6 @@ void abandonLocked(Transfer& transfer)
         ::unlink(transfer.partPath.c_str());
     }
     transfer.ended = true;
-}
-
-// Starts the writeback of what was written since the last step, without
-// waiting for it.
-void startWriteback(Transfer& transfer)
-{
-    if (transfer.done - transfer.flushed < kWritebackStep)
-        return;
-    ::sync_file_range(transfer.fd, static_cast<off_t>(transfer.flushed),
-        static_cast<off_t>(transfer.done - transfer.flushed), SYNC_FILE_RANGE_WRITE);
-    transfer.flushed = transfer.done;
 }
 
 } // namespace
@@ -201,12 +187,14 @@ void Transfers::onData(Transfer& transfer, const Json::Value& json, std::string_
         return;
     const auto total = static_cast<unsigned long>(wire::intMember(json, "total"));
     if (transfer.kind == Transfer::Kind::Download) {
-        if (!writeAll(transfer.fd, body)) {
+        // The bytes go on to the disk as they come, so the sync before the
+        // file takes its name waits for the last steps alone.
+        if (!writeAll(transfer.fd, body)
+            || !transfer.writeBehind.grown(transfer.fd, transfer.done + body.size())) {
             abandonLocked(transfer);
             return;
         }
         transfer.done += body.size();
-        startWriteback(transfer);
         // All bytes is told only once the file has its name (onEnd).
         if (transfer.done < total)
             postPos(transfer, total, static_cast<unsigned long>(transfer.done));

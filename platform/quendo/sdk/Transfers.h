@@ -2,13 +2,16 @@
 
 // The playbacks, downloads and picture searches of all logins. Data of a
 // playback and pictures go to the callback thread; a download is written on
-// the network thread into its part file, which takes its final name when
+// the network thread into its part file, which goes on to the disk as it
+// grows (the thread keeps to the disk's pace), takes its final name when
 // complete and is removed when the download ends any other way.
 
 #include "CallbackRunner.h"
 #include "Handles.h"
 #include "kostra.h"
 #include "wire/Frame.h"
+
+#include <WriteBehind.h>
 
 #include <cstdint>
 #include <memory>
@@ -44,8 +47,8 @@ struct Transfer : std::enable_shared_from_this<Transfer> {
     std::string partPath;
     std::string finalPath;
     std::uint64_t done = 0;
-    std::uint64_t flushed = 0; // bytes handed to the disk's writeback so far
-    bool ended = false;        // complete, failed or stopped: nothing more is reported
+    tarn::writebehind::WriteBehind writeBehind;
+    bool ended = false; // complete, failed or stopped: nothing more is reported
 };
 
 class Transfers {

@@ -1,0 +1,1 @@
+tarn_add_test(test_whole_file WholeFileTest.cpp LIBS tarn_wholefile)
