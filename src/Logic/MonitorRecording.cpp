@@ -259,22 +259,34 @@ int MonitorRecording::registerAlarm(const Logic_Msg& msg)
     return CProcessBase::kAnsweredHere;
 }
 
+CRealPlaySession* MonitorRecording::liveSessionIn(long deviceId, int channel, int window)
+{
+    CRealPlaySession* live = sessionOf(deviceId, channel, CMonitorMdl::GetWndType(window));
+    return live && live->m_streamHandle != 0 && live->m_windowNumber == window ? live : nullptr;
+}
+
 int MonitorRecording::startAlarm(const Logic_Msg& msg)
 {
     const auto device = static_cast<long>(msg.lDeviceID);
     const int window = msg.nParam3;
-    auto& slot = m_module.m_sessions[CMonitorMdl::SessionKey(device, msg.nParam1, window)];
-    if (!slot)
-        slot = std::make_unique<CRealPlaySession>(device, msg.nParam1, window);
-    CRealPlaySession& session = *slot;
     long start = static_cast<long>(msg.lParam1);
     long end = static_cast<long>(msg.lParam2);
-    if (session.m_streamHandle == 0) {
-        session.OpenVideo(nullptr, window);
-        pause(kAlarmOpenPauseSeconds); // the stream's first key frame
-        start += kAlarmOpenShiftSeconds;
-        end += kAlarmOpenShiftSeconds;
+    // A camera that plays in the window records from its live stream: a
+    // second stream would feed the window's channel twice.
+    CRealPlaySession* live = liveSessionIn(device, msg.nParam1, window);
+    if (!live) {
+        auto& slot = m_module.m_sessions[CMonitorMdl::AlarmSessionKey(device, msg.nParam1, window)];
+        if (!slot)
+            slot = std::make_unique<CRealPlaySession>(device, msg.nParam1, window);
+        live = slot.get();
+        if (live->m_streamHandle == 0) {
+            live->OpenVideo(nullptr, window);
+            pause(kAlarmOpenPauseSeconds); // the stream's first key frame
+            start += kAlarmOpenShiftSeconds;
+            end += kAlarmOpenShiftSeconds;
+        }
     }
+    CRealPlaySession& session = *live;
     if (session.recordings().alarm.on)
         return TARN_CLIENT_ERROR_PARAM;
     const QString name = QStringLiteral("%1_%2.avi")
@@ -283,23 +295,49 @@ int MonitorRecording::startAlarm(const Logic_Msg& msg)
     const QByteArray folder = CDataCenter::Instance()->path(DataPath::AlarmRecord).toUtf8();
     const bool started
         = session.StartDevAlarmRecord(0, folder.constData(), name.toUtf8().constData(), start, end);
-    if (started)
-        noteBegun(session, LiveRecordingKind::Alarm);
-    return started ? TARN_CLIENT_OK : TARN_CLIENT_ERROR_PARAM;
+    if (!started)
+        return TARN_CLIENT_ERROR_PARAM;
+    noteBegun(session, LiveRecordingKind::Alarm);
+    startCheck(); // which ends it when its file can no longer be written
+    return TARN_CLIENT_OK;
 }
 
 int MonitorRecording::stopAlarm(const Logic_Msg& msg)
 {
-    const std::string key
-        = CMonitorMdl::SessionKey(static_cast<long>(msg.lDeviceID), msg.nParam1, msg.nParam3);
-    auto found = m_module.m_sessions.find(key);
-    if (found == m_module.m_sessions.end() || !found->second->recordings().alarm.on)
+    const auto device = static_cast<long>(msg.lDeviceID);
+    const int window = msg.nParam3;
+    auto own = m_module.m_sessions.find(CMonitorMdl::AlarmSessionKey(device, msg.nParam1, window));
+    if (own != m_module.m_sessions.end() && own->second->recordings().alarm.on) {
+        endAlarm(own, RecordEnd::Cut);
+        return CProcessBase::kAnsweredHere;
+    }
+    CRealPlaySession* live = liveSessionIn(device, msg.nParam1, window);
+    if (!live || !live->recordings().alarm.on)
         return TARN_CLIENT_ERROR_PARAM;
-    finish(*found->second, LiveRecordingKind::Alarm, RecordEnd::Cut);
-    finishAll(*found->second, RecordEnd::Stopped);
-    found->second->CloseVideo(nullptr, nullptr, 0);
-    m_module.m_sessions.erase(found);
+    // The live view and the window's other recordings go on.
+    finish(*live, LiveRecordingKind::Alarm, RecordEnd::Cut);
     return CProcessBase::kAnsweredHere;
+}
+
+CMonitorMdl::SessionMap::iterator MonitorRecording::endAlarm(
+    CMonitorMdl::SessionMap::iterator at, RecordEnd end)
+{
+    CRealPlaySession& session = *at->second;
+    finish(session, LiveRecordingKind::Alarm, end);
+    if (!CMonitorMdl::isAlarmSessionKey(at->first))
+        return std::next(at);
+    // The stream the recording opened for itself ends with it, as a
+    // window's close ends a stream: the host hears the window closed.
+    Logic_Msg closed = makeLogicMsg(LogicMsgId::AlarmStreamClosed, LogicMsgKind::Notification,
+        LogicModuleId::Monitor, LogicModuleId::Application);
+    closed.lDeviceID = session.m_deviceId;
+    closed.nParam1 = session.m_channel;
+    closed.nParam3 = session.m_windowNumber;
+    m_module.closeSession(session, nullptr, nullptr);
+    const auto next = std::next(at);
+    m_module.dropSession(at);
+    m_module.SendMsg(closed, nullptr);
+    return next;
 }
 
 void MonitorRecording::finishAll(CRealPlaySession& session, RecordEnd end)
@@ -336,7 +374,7 @@ void MonitorRecording::noteBegun(CRealPlaySession& session, LiveRecordingKind ki
         recording.notedPath = tarn::record::noteBegun(fileOf(session, kind));
 }
 
-void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind, RecordEnd end)
+MonitorRecording::StoppedFile MonitorRecording::stop(CRealPlaySession& session, LiveRecordingKind kind)
 {
     switch (kind) {
     case LiveRecordingKind::Manual:
@@ -353,18 +391,41 @@ void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind,
     // A stop that failed ends the file all the same: it is reported.
     stopped.on = false;
     FinishedRecording file = fileOf(session, kind);
-    file.end = end;
     if (kind == LiveRecordingKind::Alarm) {
         file.start = session.recordings().alarmStart;
         file.stop = session.recordings().alarmEnd;
     }
-    if (kind == LiveRecordingKind::Manual && end != RecordEnd::Cut)
+    return {file, std::exchange(stopped.notedPath, {})};
+}
+
+void MonitorRecording::report(const StoppedFile& stopped, RecordEnd end)
+{
+    FinishedRecording file = stopped.file;
+    file.end = end;
+    if (file.kind == LiveRecordingKind::Manual && end != RecordEnd::Cut)
         CDataCenter::Instance()->SetLocalRecord(
             tarn::record::manualRecordKey(file.deviceId, file.channel), false);
     tarn::record::indexRecording(file);
-    tarn::record::noteEnded(std::exchange(stopped.notedPath, {}));
+    tarn::record::noteEnded(stopped.notedPath);
     Logic_Msg notification = tarn::record::finishedNotification(file);
     m_module.SendMsg(notification, nullptr);
+}
+
+void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind, RecordEnd end)
+{
+    report(stop(session, kind), end);
+}
+
+void MonitorRecording::cutManual(CRealPlaySession& session)
+{
+    const QByteArray folder = session.recordings().manual.baseFolder.toUtf8();
+    const StoppedFile cut = stop(session, LiveRecordingKind::Manual);
+    // The next file begins before the last one is told, so that the host
+    // hears at once whether the recording goes on.
+    const bool goesOn = session.StartLocalRecord(0, folder.constData());
+    report(cut, goesOn ? RecordEnd::Cut : RecordEnd::NotContinued);
+    if (goesOn)
+        noteBegun(session, LiveRecordingKind::Manual);
 }
 
 bool MonitorRecording::isRecording(long deviceId, int channel)
@@ -406,21 +467,19 @@ void MonitorRecording::checkPass()
     // could precede a start made while this pass waited, and a start after
     // `now` counts as due, which would cut a file the moment it began.
     const unsigned long now = tarn::record::recordNowSeconds();
-    for (auto& [key, session] : m_module.m_sessions) {
-        LiveRecordings& recordings = session->recordings();
-        if (session->LocalRecordFailed()) {
-            finish(*session, LiveRecordingKind::Manual, RecordEnd::Failed);
-        } else if (recordings.manual.on && due(now, recordings.manual.start, manualMinutes)) {
-            const QByteArray folder = recordings.manual.baseFolder.toUtf8();
-            finish(*session, LiveRecordingKind::Manual, RecordEnd::Cut);
-            if (session->StartLocalRecord(0, folder.constData()))
-                noteBegun(*session, LiveRecordingKind::Manual);
-        }
+    for (auto it = m_module.m_sessions.begin(); it != m_module.m_sessions.end();) {
+        CRealPlaySession& session = *it->second;
+        LiveRecordings& recordings = session.recordings();
+        if (session.RecordFailed(LiveRecordingKind::Manual))
+            finish(session, LiveRecordingKind::Manual, RecordEnd::Failed);
+        else if (recordings.manual.on && due(now, recordings.manual.start, manualMinutes))
+            cutManual(session);
         if (recordings.plan.on
             && due(now, recordings.plan.start, CRecordData::Instance()->settings().nPackageTime)) {
             qCDebug(lcLogic) << "pSession->StopRecord() 1";
-            finish(*session, LiveRecordingKind::Plan, RecordEnd::Cut);
+            finish(session, LiveRecordingKind::Plan, RecordEnd::Cut);
         }
+        it = session.RecordFailed(LiveRecordingKind::Alarm) ? endAlarm(it, RecordEnd::Failed) : std::next(it);
     }
 }
 

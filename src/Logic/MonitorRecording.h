@@ -3,19 +3,21 @@
 // The recording side of the live-view module: manual, plan and alarm
 // recordings of its sessions (requests 157 to 165), the record check that
 // cuts long files, and the one routine that finishes, indexes and reports a
-// session's recordings whenever they end.
+// session's recordings whenever they end. An alarm recording takes the
+// live session that plays its window, or opens a session of its own there
+// (CMonitorMdl::AlarmSessionKey) whose stream ends with the recording.
 //
 // Locks: every operation but the thread's own runs under the module's
 // session-map lock, which the caller holds; the record check takes it for a
 // whole pass.
 
+#include "Logic/MonitorMdl.h"
 #include "Logic/RecordingReport.h"
 
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 
-class CMonitorMdl;
 class CRealPlaySession;
 
 class MonitorRecording {
@@ -50,13 +52,32 @@ private:
     int registerAlarm(const Logic_Msg& msg);
     int startAlarm(const Logic_Msg& msg);
     int stopAlarm(const Logic_Msg& msg);
+    // The live session of the camera's window class when it plays in `window`.
+    CRealPlaySession* liveSessionIn(long deviceId, int channel, int window);
+    // Ends the alarm recording of the session at `at`, reported with `end`.
+    // A session the recording opened for itself is closed and removed, and
+    // the application hears its window closed. The next entry of the map.
+    CMonitorMdl::SessionMap::iterator endAlarm(
+        CMonitorMdl::SessionMap::iterator at, tarn::record::RecordEnd end);
 
     CRealPlaySession* sessionOf(long deviceId, int channel, int third);
     static tarn::record::FinishedRecording fileOf(CRealPlaySession& session, LiveRecordingKind kind);
     // Notes a recording that began in the index's open list.
     static void noteBegun(CRealPlaySession& session, LiveRecordingKind kind);
+    // A stopped recording's file, and the path it had noted as begun.
+    struct StoppedFile {
+        tarn::record::FinishedRecording file;
+        QString notedPath;
+    };
+    // Stops one recording of the session; report() then indexes and tells
+    // its file, so that a cut can begin the next file in between.
+    StoppedFile stop(CRealPlaySession& session, LiveRecordingKind kind);
+    void report(const StoppedFile& stopped, tarn::record::RecordEnd end);
     // Stops one recording of the session and reports its file.
     void finish(CRealPlaySession& session, LiveRecordingKind kind, tarn::record::RecordEnd end);
+    // The record check's cut of a manual recording: its file ends and the
+    // next begins; when that cannot begin, the recording ends.
+    void cutManual(CRealPlaySession& session);
     void acknowledge(const Logic_Msg& request);
     bool hasRecordDiskWithRoom();
     // Waits up to `seconds`, less when the module stops.

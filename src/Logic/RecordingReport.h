@@ -15,7 +15,8 @@ namespace tarn::record {
 enum class RecordEnd : int {
     Stopped = 0, // on request, by a close, a lost device or the shutdown
     Cut = 1,     // the record check cut the file (a manual recording goes on), or an alarm recording ended
-    Failed = 2,  // a write error ended the manual recording's file (a full disk); the recording ends
+    Failed = 2,  // a write error ended the manual or alarm recording's file (a full disk); the recording ends
+    NotContinued = 3, // a manual recording's cut file ended and the next could not begin; the recording ends
 };
 
 // The record kind of the index: 4 a manual or plan recording, 1 an alarm recording.

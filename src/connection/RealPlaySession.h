@@ -85,8 +85,9 @@ public:
     // An alarm recording; of `fileName` only the last component counts.
     bool StartDevAlarmRecord(int type, const char* folder, const char* fileName, long start, long end);
     void StopDevAlarmRecord();
-    // Whether a write error ended the running manual recording's file early.
-    bool LocalRecordFailed();
+    // Whether a write error ended the file of the running manual or alarm
+    // recording early (false for a plan recording).
+    bool RecordFailed(LiveRecordingKind kind);
     LiveRecordings& recordings() { return m_recordings; }
     // Window commands, passed to the decode channel (RealPlayControls.cpp).
     // Each does nothing and gives false (0) without a decode channel; those

@@ -56,11 +56,15 @@ protected:
     // The device's link is found broken (the module's device check).
     void loseDevice();
 
+    // The streams the simulated device has begun to send.
+    std::size_t streamsOpened() const { return m_streamsOpened.load(); }
+
     HostRecorder host;
     std::unique_ptr<devsim::Simulator> m_simulator;
     long m_device = 0;
 
 private:
+    std::atomic<std::size_t> m_streamsOpened{0};
     // The wall clock the fixture puts in place: the system's plus the offset.
     static std::int64_t aheadClock();
     static inline std::atomic<int> s_clockOffset{0};
