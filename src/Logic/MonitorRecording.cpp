@@ -274,11 +274,9 @@ int MonitorRecording::startAlarm(const Logic_Msg& msg)
     // A camera that plays in the window records from its live stream: a
     // second stream would feed the window's channel twice.
     CRealPlaySession* live = liveSessionIn(device, msg.nParam1, window);
+    const std::string ownKey = CMonitorMdl::AlarmSessionKey(device, msg.nParam1, window);
     if (!live) {
-        auto& slot = m_module.m_sessions[CMonitorMdl::AlarmSessionKey(device, msg.nParam1, window)];
-        if (!slot)
-            slot = std::make_unique<CRealPlaySession>(device, msg.nParam1, window);
-        live = slot.get();
+        live = &m_module.sessionFor(ownKey, device, msg.nParam1, window);
         if (live->m_streamHandle == 0) {
             live->OpenVideo(nullptr, window);
             pause(kAlarmOpenPauseSeconds); // the stream's first key frame
@@ -295,8 +293,12 @@ int MonitorRecording::startAlarm(const Logic_Msg& msg)
     const QByteArray folder = CDataCenter::Instance()->path(DataPath::AlarmRecord).toUtf8();
     const bool started
         = session.StartDevAlarmRecord(0, folder.constData(), name.toUtf8().constData(), start, end);
-    if (!started)
+    if (!started) {
+        // A stream opened for a recording that did not start is not left running.
+        if (auto own = m_module.m_sessions.find(ownKey); own != m_module.m_sessions.end())
+            closeOwnSession(own);
         return TARN_CLIENT_ERROR_PARAM;
+    }
     noteBegun(session, LiveRecordingKind::Alarm);
     startCheck(); // which ends it when its file can no longer be written
     return TARN_CLIENT_OK;
@@ -322,10 +324,13 @@ int MonitorRecording::stopAlarm(const Logic_Msg& msg)
 CMonitorMdl::SessionMap::iterator MonitorRecording::endAlarm(
     CMonitorMdl::SessionMap::iterator at, RecordEnd end)
 {
+    finish(*at->second, LiveRecordingKind::Alarm, end);
+    return CMonitorMdl::isAlarmSessionKey(at->first) ? closeOwnSession(at) : std::next(at);
+}
+
+CMonitorMdl::SessionMap::iterator MonitorRecording::closeOwnSession(CMonitorMdl::SessionMap::iterator at)
+{
     CRealPlaySession& session = *at->second;
-    finish(session, LiveRecordingKind::Alarm, end);
-    if (!CMonitorMdl::isAlarmSessionKey(at->first))
-        return std::next(at);
     // The stream the recording opened for itself ends with it, as a
     // window's close ends a stream: the host hears the window closed.
     Logic_Msg closed = makeLogicMsg(LogicMsgId::AlarmStreamClosed, LogicMsgKind::Notification,
@@ -333,10 +338,12 @@ CMonitorMdl::SessionMap::iterator MonitorRecording::endAlarm(
     closed.lDeviceID = session.m_deviceId;
     closed.nParam1 = session.m_channel;
     closed.nParam3 = session.m_windowNumber;
+    const bool streamed = session.m_streamHandle != 0; // a refused open was told already
     m_module.closeSession(session, nullptr, nullptr);
     const auto next = std::next(at);
     m_module.dropSession(at);
-    m_module.SendMsg(closed, nullptr);
+    if (streamed)
+        m_module.SendMsg(closed, nullptr);
     return next;
 }
 

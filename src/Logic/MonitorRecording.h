@@ -59,6 +59,9 @@ private:
     // the application hears its window closed. The next entry of the map.
     CMonitorMdl::SessionMap::iterator endAlarm(
         CMonitorMdl::SessionMap::iterator at, tarn::record::RecordEnd end);
+    // Closes and removes a session an alarm recording opened for itself; the
+    // application hears its window closed when it streamed. The next entry.
+    CMonitorMdl::SessionMap::iterator closeOwnSession(CMonitorMdl::SessionMap::iterator at);
 
     CRealPlaySession* sessionOf(long deviceId, int channel, int third);
     static tarn::record::FinishedRecording fileOf(CRealPlaySession& session, LiveRecordingKind kind);

@@ -62,6 +62,8 @@ void RecordingTest::SetUp()
     m_simulator = std::make_unique<devsim::Simulator>(std::move(options), [this](const std::string& event) {
         if (event.rfind(R"({"event":"stream")", 0) == 0)
             ++m_streamsOpened;
+        else if (event.rfind(R"({"event":"stream-end")", 0) == 0)
+            ++m_streamsClosed;
     });
     std::string error;
     ASSERT_TRUE(m_simulator->start(error)) << error;

@@ -464,11 +464,13 @@ TEST_P(RecordingTest, AManualRecordingWhoseNextFileCannotBeMadeEndsAtItsCut)
 
 // An alarm recording whose file can no longer be written (a full disk) ends
 // as a stop ends it: its file is indexed and plays, its stream closes with
-// the window-closed messages, and the host reads why.
+// the window-closed messages, and the host reads why. One whose file cannot
+// be made does not keep the stream it opened.
 TEST_P(RecordingTest, AnAlarmRecordingThatCannotWriteEndsIsIndexedAndTheHostIsTold)
 {
     constexpr qint64 kDiskBytes = 4 * 1024 * 1024;
-    SmallDisk disk(QDir(appDir()).filePath("alarms"), kDiskBytes);
+    constexpr int kDiskEntries = 64;
+    SmallDisk disk(QDir(appDir()).filePath("alarms"), kDiskBytes, kDiskEntries);
     TARN_REQUIRE_SMALL_DISK(disk);
     QByteArray folder = disk.folder().toLocal8Bit();
     ASSERT_EQ(Tarn_Client_AlarmRecordPath(folder.data(), true), 1);
@@ -486,6 +488,16 @@ TEST_P(RecordingTest, AnAlarmRecordingThatCannotWriteEndsIsIndexedAndTheHostIsTo
     EXPECT_EQ(problemsOf(walkRiff(readFile(added.first()), false)), "");
     EXPECT_GE(cleanPictureCount(added.first()), 10u);
     EXPECT_TRUE(waitFor([&] { return closedMessages(host, kAlarmWindow) == 2; }));
+
+    // One that cannot start, its file not to be made, leaves no stream running.
+    disk.unfill();
+    disk.takeAllEntries();
+    const std::size_t closed = streamsClosed();
+    const long later = QDateTime::currentSecsSinceEpoch();
+    ASSERT_EQ(
+        Tarn_Client_StartDevAlarmRecord(m_device, 0, kExternalAlarm, later, later + 20, kAlarmWindow), 1);
+    EXPECT_TRUE(waitFor([&] { return streamsClosed() > closed; })) << "the stream it opened closes";
+    EXPECT_EQ(filesIn(cameraAlarmFolder()), added);
 }
 
 } // namespace tarn::test
