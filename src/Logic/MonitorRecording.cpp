@@ -275,7 +275,8 @@ int MonitorRecording::startAlarm(const Logic_Msg& msg)
     // second stream would feed the window's channel twice.
     CRealPlaySession* live = liveSessionIn(device, msg.nParam1, window);
     const std::string ownKey = CMonitorMdl::AlarmSessionKey(device, msg.nParam1, window);
-    if (!live) {
+    const bool own = live == nullptr;
+    if (own) {
         live = &m_module.sessionFor(ownKey, device, msg.nParam1, window);
         if (live->m_streamHandle == 0) {
             live->OpenVideo(nullptr, window);
@@ -295,8 +296,8 @@ int MonitorRecording::startAlarm(const Logic_Msg& msg)
         = session.StartDevAlarmRecord(0, folder.constData(), name.toUtf8().constData(), start, end);
     if (!started) {
         // A stream opened for a recording that did not start is not left running.
-        if (auto own = m_module.m_sessions.find(ownKey); own != m_module.m_sessions.end())
-            closeOwnSession(own);
+        if (own)
+            closeOwnSession(m_module.m_sessions.find(ownKey));
         return TARN_CLIENT_ERROR_PARAM;
     }
     noteBegun(session, LiveRecordingKind::Alarm);
