@@ -407,9 +407,14 @@ void streamClose(Device& device, Peer& peer, const Message& request, Reply&)
     if (it == peer.streams.end())
         return;
     std::string error;
-    if (it->second.started)
+    if (it->second.started) {
         if (const auto source = device.source(it->second.channel, it->second.stream, error))
             source->unsubscribe(peer.link.get(), id);
+        Json::Value event = eventOf(device, "stream-end");
+        event["channel"] = it->second.channel;
+        event["stream"] = it->second.stream;
+        device.simulator().emit(event);
+    }
     peer.streams.erase(it);
 }
 

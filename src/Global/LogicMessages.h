@@ -73,6 +73,7 @@ enum class PumpAnswer : uint8_t {
     X(DeviceRowChanged, 8, Application, Notification, DeviceRow, None, "the stored row of lDeviceID is to be rewritten from its record") \
     X(DeviceSearchDone, 9, Application, Notification, None, None, "a LAN search ended") \
     X(RecordFinished, 10, Application, Notification, RecordFinished, None, "a recording file ended: nParam1 channel, nParam2 how, nParam3 window, nParam4 index kind, nParam5 recording kind, lDeviceID, lParam1 and lParam2 the times, szData file name and folder (second at 256)") \
+    X(AlarmStreamClosed, 11, Application, Notification, LiveView, None, "the stream an alarm recording opened for itself closed with it: lDeviceID, nParam1 channel, nParam3 window") \
     X(RecordDiskFull, 12, Application, Notification, RecordDiskFull, None, "no record disk has room") \
     X(VolumeLevel, 13, Application, Notification, None, None, "nParam1 channel, nParam2 level 0 to 10") \
     X(NeedDecodePassword, 14, Application, Notification, None, None, "nParam1 decode port, lDeviceID the player's code") \

@@ -35,6 +35,14 @@ bool showsCamera(const CPlayWndInfo& window, long device, int channel)
     return window.GetDeviceID() == static_cast<unsigned long>(device) && window.GetChannel() == channel;
 }
 
+// A window's view of the camera closed: (2, 1) below the first window of class 1, then (3, 1).
+void tellWindowClosed(long device, int channel, int window)
+{
+    if (window < tarn::wnd::kLiveClass1First)
+        host(TARN_MSG_PREVIEW, TARN_PREVIEW_CLOSED, device, channel, window);
+    host(TARN_MSG_WINDOW, TARN_WINDOW_CLOSED, device, channel, window);
+}
+
 } // namespace
 
 int CMonitorHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
@@ -89,9 +97,16 @@ void CMonitorHandle::OnCloseByWndAck(const Inner_Msg& request)
         && showsCamera(*info, device, channel)
         && info->GetPlayHandle() == static_cast<unsigned long>(request.lParam2))
         info->Reset();
-    if (window < tarn::wnd::kLiveClass1First)
-        host(TARN_MSG_PREVIEW, TARN_PREVIEW_CLOSED, device, channel, window);
-    host(TARN_MSG_WINDOW, TARN_WINDOW_CLOSED, device, channel, window);
+    tellWindowClosed(device, channel, window);
+}
+
+void CMonitorHandle::OnAlarmStreamClosed(const Inner_Msg& msg)
+{
+    const auto device = static_cast<long>(msg.lDeviceID);
+    const int channel = msg.nParam1;
+    const int window = msg.nParam3;
+    if (channelClosed(device, channel, tarn::wnd::windowClass(window)))
+        tellWindowClosed(device, channel, window);
 }
 
 void CMonitorHandle::OnCloseByCameraAck(const Inner_Msg& request)
@@ -127,6 +142,9 @@ int CMonitorHandle::OnLogicMsgNotify(Inner_Msg& msg)
         return 0;
     case LogicMsgId::AlarmLinked:
         return OnAlarmLinkVideo(msg);
+    case LogicMsgId::AlarmStreamClosed:
+        OnAlarmStreamClosed(msg);
+        return 0;
     default:
         return 0;
     }

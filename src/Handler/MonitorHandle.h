@@ -155,6 +155,10 @@ private:
     void OnOpenVideoResult(Inner_Msg& msg);
     int OnAlarmLinkVideo(Inner_Msg& msg);
     void OnCloseByWndAck(const Inner_Msg& request);
+    // The stream an alarm recording opened in a window ended with it: the
+    // window-closed messages, unless another window keeps the camera open.
+    // The window's record is the host's and stays.
+    void OnAlarmStreamClosed(const Inner_Msg& msg);
     void OnCloseByCameraAck(const Inner_Msg& request);
 
     KeptMap<Inner_Msg> m_kept;

@@ -10,25 +10,44 @@
 
 namespace tarn::record {
 
+namespace {
+
+// Why a recording ended by itself, for the host; empty when it did not.
+QString endedByItself(const FinishedRecording& file)
+{
+    const bool alarm = file.kind == LiveRecordingKind::Alarm;
+    switch (file.end) {
+    case RecordEnd::Failed:
+        return alarm ? QCoreApplication::translate(
+                   "QThread", "The alarm recording of window %1 stopped: its file %2 could not be written.")
+                     : QCoreApplication::translate(
+                         "QThread", "The recording of window %1 stopped: its file %2 could not be written.");
+    case RecordEnd::NotStarted:
+        return QCoreApplication::translate(
+            "QThread", "The recording of window %1 could not start: its file %2 could not be created.");
+    case RecordEnd::NotContinued:
+        return QCoreApplication::translate(
+            "QThread", "The recording of window %1 stopped: no file could be made to go on after %2.");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 void onRecordFinished(Inner_Msg& msg)
 {
     const FinishedRecording file = fromNotification(msg);
-    if (file.end == RecordEnd::NotStarted)
-        CGlobalAppData::Instance()->sendAppMessage(QCoreApplication::translate(
-            "QThread", "The recording of window %1 could not start: its file %2 could not be created.")
-                                                       .arg(file.window + 1)
-                                                       .arg(joinPath(file.folder, file.fileName)));
-    if (file.kind != LiveRecordingKind::Manual)
-        return;
-    const bool running = file.end == RecordEnd::Cut;
-    CDataCenter::Instance()->SetLocalRecord(manualRecordKey(file.deviceId, file.channel), running);
-    if (CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(file.deviceId, file.channel))
-        window->SetRecord(running);
-    if (file.end == RecordEnd::Failed)
-        CGlobalAppData::Instance()->sendAppMessage(QCoreApplication::translate(
-            "QThread", "The recording of window %1 stopped: its file %2 could not be written.")
-                                                       .arg(file.window + 1)
-                                                       .arg(joinPath(file.folder, file.fileName)));
+    if (file.kind == LiveRecordingKind::Manual) {
+        const bool running = file.end == RecordEnd::Cut;
+        CDataCenter::Instance()->SetLocalRecord(manualRecordKey(file.deviceId, file.channel), running);
+        if (CPlayWndInfo* window = CGlobalAppData::Instance()->GetPlayWndInfo(file.deviceId, file.channel))
+            window->SetRecord(running);
+    }
+    // Told once the window no longer reads as recording.
+    if (const QString why = endedByItself(file); !why.isEmpty())
+        CGlobalAppData::Instance()->sendAppMessage(
+            why.arg(file.window + 1).arg(joinPath(file.folder, file.fileName)));
 }
 
 void onRecordDiskFull(Inner_Msg&)

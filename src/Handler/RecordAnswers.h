@@ -11,7 +11,9 @@ namespace tarn::record {
 
 // Notification 10: a manual recording that ended clears the camera's flag
 // and its window's; a cut file leaves them set. Plan and alarm files leave
-// both alone.
+// both alone. A manual or alarm recording that ended by itself (its file
+// could not be written, or its next file not made) is told to the host as
+// a text naming the file, after the flags.
 void onRecordFinished(Inner_Msg& msg);
 // Notification 12: host message (7, 0) without text.
 void onRecordDiskFull(Inner_Msg& msg);

@@ -12,6 +12,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 int windowOf(const Logic_Msg& msg) { return static_cast<int>(msg.lParam2); }
@@ -41,6 +44,21 @@ int CMonitorMdl::GetWndType(int window) { return tarn::wnd::windowClass(window);
 std::string CMonitorMdl::SessionKey(long deviceId, int channel, int third)
 {
     return QStringLiteral("%1:%2:%3").arg(deviceId).arg(channel).arg(third).toStdString();
+}
+
+namespace {
+constexpr std::string_view kAlarmKeyMark = ":alarm:";
+} // namespace
+
+std::string CMonitorMdl::AlarmSessionKey(long deviceId, int channel, int window)
+{
+    return std::to_string(deviceId) + ":" + std::to_string(channel) + std::string(kAlarmKeyMark)
+        + std::to_string(window);
+}
+
+bool CMonitorMdl::isAlarmSessionKey(const std::string& key)
+{
+    return key.find(kAlarmKeyMark) != std::string::npos;
 }
 
 int CMonitorMdl::DealWithOneRequest(Logic_Msg& msg)

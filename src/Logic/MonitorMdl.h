@@ -37,6 +37,11 @@ public:
     static int GetWndType(int window);
     // "<device>:<channel>:<third>" in decimal.
     static std::string SessionKey(long deviceId, int channel, int third);
+    // The session an alarm recording opens for itself in `window`, where its
+    // camera does not play: "<device>:<channel>:alarm:<window>", apart from
+    // every live session's key.
+    static std::string AlarmSessionKey(long deviceId, int channel, int window);
+    static bool isAlarmSessionKey(const std::string& key);
 
     int DealWithOneRequest(Logic_Msg& msg) override;
     int DealWithOneNotify(Logic_Msg& msg) override;

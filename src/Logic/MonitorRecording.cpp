@@ -269,22 +269,33 @@ int MonitorRecording::registerAlarm(const Logic_Msg& msg)
     return CProcessBase::kAnsweredHere;
 }
 
+CRealPlaySession* MonitorRecording::liveSessionIn(long deviceId, int channel, int window)
+{
+    CRealPlaySession* live = sessionOf(deviceId, channel, CMonitorMdl::GetWndType(window));
+    return live && live->m_streamHandle != 0 && live->m_windowNumber == window ? live : nullptr;
+}
+
 int MonitorRecording::startAlarm(const Logic_Msg& msg)
 {
     const auto device = static_cast<long>(msg.lDeviceID);
     const int window = msg.nParam3;
-    auto& slot = m_module.m_sessions[CMonitorMdl::SessionKey(device, msg.nParam1, window)];
-    if (!slot)
-        slot = std::make_unique<CRealPlaySession>(device, msg.nParam1, window);
-    CRealPlaySession& session = *slot;
     long start = static_cast<long>(msg.lParam1);
     long end = static_cast<long>(msg.lParam2);
-    if (session.m_streamHandle == 0) {
-        session.OpenVideo(nullptr, window);
-        pause(kAlarmOpenPauseSeconds); // the stream's first key frame
-        start += kAlarmOpenShiftSeconds;
-        end += kAlarmOpenShiftSeconds;
+    // A camera that plays in the window records from its live stream: a
+    // second stream would feed the window's channel twice.
+    CRealPlaySession* live = liveSessionIn(device, msg.nParam1, window);
+    const std::string ownKey = CMonitorMdl::AlarmSessionKey(device, msg.nParam1, window);
+    const bool own = live == nullptr;
+    if (own) {
+        live = &m_module.sessionFor(ownKey, device, msg.nParam1, window);
+        if (live->m_streamHandle == 0) {
+            live->OpenVideo(nullptr, window);
+            pause(kAlarmOpenPauseSeconds); // the stream's first key frame
+            start += kAlarmOpenShiftSeconds;
+            end += kAlarmOpenShiftSeconds;
+        }
     }
+    CRealPlaySession& session = *live;
     if (session.recordings().alarm.on)
         return TARN_CLIENT_ERROR_PARAM;
     const QString name = QStringLiteral("%1_%2.avi")
@@ -293,27 +304,66 @@ int MonitorRecording::startAlarm(const Logic_Msg& msg)
     const QByteArray folder = CDataCenter::Instance()->path(DataPath::AlarmRecord).toUtf8();
     const bool started
         = session.StartDevAlarmRecord(0, folder.constData(), name.toUtf8().constData(), start, end);
-    if (started) {
-        noteBegun(session, LiveRecordingKind::Alarm);
-        startCheck(); // it follows the camera's codec into its next file
-    } else {
+    if (!started) {
         reportNotStarted(session, LiveRecordingKind::Alarm);
+        // A stream opened for a recording that did not start is not left running.
+        if (own)
+            closeOwnSession(m_module.m_sessions.find(ownKey));
+        return TARN_CLIENT_ERROR_PARAM;
     }
-    return started ? TARN_CLIENT_OK : TARN_CLIENT_ERROR_PARAM;
+    noteBegun(session, LiveRecordingKind::Alarm);
+    // The check follows the camera's codec into the next file, and ends the
+    // recording when its file can no longer be written.
+    startCheck();
+    return TARN_CLIENT_OK;
 }
 
 int MonitorRecording::stopAlarm(const Logic_Msg& msg)
 {
-    const std::string key
-        = CMonitorMdl::SessionKey(static_cast<long>(msg.lDeviceID), msg.nParam1, msg.nParam3);
-    auto found = m_module.m_sessions.find(key);
-    if (found == m_module.m_sessions.end() || !found->second->recordings().alarm.on)
+    const auto device = static_cast<long>(msg.lDeviceID);
+    const int window = msg.nParam3;
+    auto own = m_module.m_sessions.find(CMonitorMdl::AlarmSessionKey(device, msg.nParam1, window));
+    if (own != m_module.m_sessions.end() && own->second->recordings().alarm.on) {
+        endAlarm(own, RecordEnd::Cut);
+        return CProcessBase::kAnsweredHere;
+    }
+    CRealPlaySession* live = liveSessionIn(device, msg.nParam1, window);
+    if (!live || !live->recordings().alarm.on)
         return TARN_CLIENT_ERROR_PARAM;
-    finish(*found->second, LiveRecordingKind::Alarm, RecordEnd::Cut);
-    finishAll(*found->second, RecordEnd::Stopped);
-    found->second->CloseVideo(nullptr, nullptr, 0);
-    m_module.m_sessions.erase(found);
+    // The live view and the window's other recordings go on.
+    finish(*live, LiveRecordingKind::Alarm, RecordEnd::Cut);
     return CProcessBase::kAnsweredHere;
+}
+
+CMonitorMdl::SessionMap::iterator MonitorRecording::endAlarm(
+    CMonitorMdl::SessionMap::iterator at, RecordEnd end)
+{
+    finish(*at->second, LiveRecordingKind::Alarm, end);
+    return leaveAlarmSession(at);
+}
+
+CMonitorMdl::SessionMap::iterator MonitorRecording::leaveAlarmSession(CMonitorMdl::SessionMap::iterator at)
+{
+    return CMonitorMdl::isAlarmSessionKey(at->first) ? closeOwnSession(at) : std::next(at);
+}
+
+CMonitorMdl::SessionMap::iterator MonitorRecording::closeOwnSession(CMonitorMdl::SessionMap::iterator at)
+{
+    CRealPlaySession& session = *at->second;
+    // The stream the recording opened for itself ends with it, as a
+    // window's close ends a stream: the host hears the window closed.
+    Logic_Msg closed = makeLogicMsg(LogicMsgId::AlarmStreamClosed, LogicMsgKind::Notification,
+        LogicModuleId::Monitor, LogicModuleId::Application);
+    closed.lDeviceID = session.m_deviceId;
+    closed.nParam1 = session.m_channel;
+    closed.nParam3 = session.m_windowNumber;
+    const bool streamed = session.m_streamHandle != 0; // a refused open was told already
+    m_module.closeSession(session, nullptr, nullptr);
+    const auto next = std::next(at);
+    m_module.dropSession(at);
+    if (streamed)
+        m_module.SendMsg(closed, nullptr);
+    return next;
 }
 
 void MonitorRecording::finishAll(CRealPlaySession& session, RecordEnd end)
@@ -365,30 +415,40 @@ void MonitorRecording::stopChannelRecording(CRealPlaySession& session, LiveRecor
     }
 }
 
-void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind, RecordEnd end)
+MonitorRecording::StoppedFile MonitorRecording::ended(CRealPlaySession& session, LiveRecordingKind kind)
 {
-    stopChannelRecording(session, kind);
-    // A stop that failed ends the file all the same: it is reported.
-    session.recordings().of(kind).on = false;
-    report(session, kind, end);
-}
-
-void MonitorRecording::report(CRealPlaySession& session, LiveRecordingKind kind, RecordEnd end)
-{
-    LiveRecordingFile& stopped = session.recordings().of(kind);
     FinishedRecording file = fileOf(session, kind);
-    file.end = end;
     if (kind == LiveRecordingKind::Alarm) {
         file.start = session.recordings().alarmStart;
         file.stop = session.recordings().alarmEnd;
     }
-    if (kind == LiveRecordingKind::Manual && end != RecordEnd::Cut)
+    return {file, std::exchange(session.recordings().of(kind).notedPath, {})};
+}
+
+MonitorRecording::StoppedFile MonitorRecording::stop(CRealPlaySession& session, LiveRecordingKind kind)
+{
+    stopChannelRecording(session, kind);
+    // A stop that failed ends the file all the same: it is reported.
+    session.recordings().of(kind).on = false;
+    return ended(session, kind);
+}
+
+void MonitorRecording::report(const StoppedFile& stopped, RecordEnd end)
+{
+    FinishedRecording file = stopped.file;
+    file.end = end;
+    if (file.kind == LiveRecordingKind::Manual && end != RecordEnd::Cut)
         CDataCenter::Instance()->SetLocalRecord(
             tarn::record::manualRecordKey(file.deviceId, file.channel), false);
     tarn::record::indexRecording(file);
-    tarn::record::noteEnded(std::exchange(stopped.notedPath, {}));
+    tarn::record::noteEnded(stopped.notedPath);
     Logic_Msg notification = tarn::record::finishedNotification(file);
     m_module.SendMsg(notification, nullptr);
+}
+
+void MonitorRecording::finish(CRealPlaySession& session, LiveRecordingKind kind, RecordEnd end)
+{
+    report(stop(session, kind), end);
 }
 
 void MonitorRecording::reportNotStarted(CRealPlaySession& session, LiveRecordingKind kind)
@@ -405,25 +465,36 @@ void MonitorRecording::reportNotStarted(CRealPlaySession& session, LiveRecording
     m_module.SendMsg(notification, nullptr);
 }
 
-void MonitorRecording::continueInNextFile(CRealPlaySession& session, LiveRecordingKind kind)
+void MonitorRecording::cutManual(CRealPlaySession& session)
 {
-    LiveRecordingFile& recording = session.recordings().of(kind);
-    recording.stop = tarn::record::recordNowSeconds();
-    report(session, kind, RecordEnd::Cut);
+    const QByteArray folder = session.recordings().manual.baseFolder.toUtf8();
+    const StoppedFile cut = stop(session, LiveRecordingKind::Manual);
+    // The next file begins before the last one is told, so that the host
+    // hears at once whether the recording goes on.
+    const bool goesOn = session.StartLocalRecord(0, folder.constData());
+    report(cut, goesOn ? RecordEnd::Cut : RecordEnd::NotContinued);
+    if (goesOn)
+        noteBegun(session, LiveRecordingKind::Manual);
+}
+
+bool MonitorRecording::continueInNextFile(CRealPlaySession& session, LiveRecordingKind kind)
+{
+    session.recordings().of(kind).stop = tarn::record::recordNowSeconds();
+    const StoppedFile last = ended(session, kind);
     const bool next = kind == LiveRecordingKind::Manual ? session.ContinueLocalRecord()
         : kind == LiveRecordingKind::Plan               ? session.ContinuePlanRecord()
                                                         : session.ContinueDevAlarmRecord();
     if (next) {
+        report(last, RecordEnd::Cut);
         noteBegun(session, kind);
-        return;
+        return true;
     }
-    // The recording cannot go on: it ends, and the host hears why.
+    // The recording cannot go on: it ends with its last file, and the host
+    // hears why.
     stopChannelRecording(session, kind);
-    if (kind == LiveRecordingKind::Manual)
-        CDataCenter::Instance()->SetLocalRecord(
-            tarn::record::manualRecordKey(session.m_deviceId, session.m_channel), false);
-    recording.on = false;
-    reportNotStarted(session, kind);
+    session.recordings().of(kind).on = false;
+    report(last, RecordEnd::NotContinued);
+    return false;
 }
 
 bool MonitorRecording::isRecording(long deviceId, int channel)
@@ -465,30 +536,31 @@ void MonitorRecording::checkPass()
     // could precede a start made while this pass waited, and a start after
     // `now` counts as due, which would cut a file the moment it began.
     const unsigned long now = tarn::record::recordNowSeconds();
-    for (auto& [key, session] : m_module.m_sessions) {
-        LiveRecordings& recordings = session->recordings();
-        if (session->LocalRecordFailed()) {
-            finish(*session, LiveRecordingKind::Manual, RecordEnd::Failed);
-        } else if (session->LocalRecordWaitsForFile()) {
-            continueInNextFile(*session, LiveRecordingKind::Manual);
+    for (auto it = m_module.m_sessions.begin(); it != m_module.m_sessions.end();) {
+        CRealPlaySession& session = *it->second;
+        LiveRecordings& recordings = session.recordings();
+        if (session.RecordFailed(LiveRecordingKind::Manual)) {
+            finish(session, LiveRecordingKind::Manual, RecordEnd::Failed);
+        } else if (session.LocalRecordWaitsForFile()) {
+            continueInNextFile(session, LiveRecordingKind::Manual);
         } else if (recordings.manual.on && due(now, recordings.manual.start, manualMinutes)
-            && !session->CutLocalRecord()) {
-            const QByteArray folder = recordings.manual.baseFolder.toUtf8();
-            finish(*session, LiveRecordingKind::Manual, RecordEnd::Cut);
-            if (session->StartLocalRecord(0, folder.constData()))
-                noteBegun(*session, LiveRecordingKind::Manual);
+            && !session.CutLocalRecord()) {
+            cutManual(session);
         }
-        if (session->AlarmRecordWaitsForFile())
-            continueInNextFile(*session, LiveRecordingKind::Alarm);
-        if (!recordings.plan.on)
-            continue;
-        if (session->PlanRecordWaitsForFile()) {
-            continueInNextFile(*session, LiveRecordingKind::Plan);
-        } else if (due(now, recordings.plan.start, CRecordData::Instance()->settings().nPackageTime)
-            && !session->CutPlanRecord()) {
+        if (recordings.plan.on && session.PlanRecordWaitsForFile()) {
+            continueInNextFile(session, LiveRecordingKind::Plan);
+        } else if (recordings.plan.on
+            && due(now, recordings.plan.start, CRecordData::Instance()->settings().nPackageTime)
+            && !session.CutPlanRecord()) {
             qCDebug(lcLogic) << "pSession->StopRecord() 1";
-            finish(*session, LiveRecordingKind::Plan, RecordEnd::Cut);
+            finish(session, LiveRecordingKind::Plan, RecordEnd::Cut);
         }
+        if (session.RecordFailed(LiveRecordingKind::Alarm))
+            it = endAlarm(it, RecordEnd::Failed);
+        else if (session.AlarmRecordWaitsForFile() && !continueInNextFile(session, LiveRecordingKind::Alarm))
+            it = leaveAlarmSession(it);
+        else
+            it = std::next(it);
     }
 }
 

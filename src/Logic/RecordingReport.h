@@ -13,10 +13,12 @@ namespace tarn::record {
 
 // What a file's end means for its recording.
 enum class RecordEnd : int {
-    Stopped = 0,    // on request, by a close, a lost device or the shutdown
-    Cut = 1,        // the record check cut the file (a manual recording goes on), or an alarm recording ended
-    Failed = 2,     // a write error ended the manual recording's file (a full disk); the recording ends
+    Stopped = 0, // on request, by a close, a lost device or the shutdown
+    Cut = 1,     // the record check cut the file (a manual recording goes on), or an alarm recording ended
+    Failed = 2,  // a write error ended the manual or alarm recording's file (a full disk); the recording ends
     NotStarted = 3, // the file could not be made (a full disk): nothing was written or indexed
+    NotContinued
+    = 4, // a file ended at a cut or a codec change and the next could not begin; the recording ends
 };
 
 // The record kind of the index: 4 a manual or plan recording, 1 an alarm recording.

@@ -65,9 +65,11 @@ struct RecordSettings {
 // Starts the manual recording of live window `window` (0 to 255) into
 // `folder` (null or empty: the record folder of the settings). 1 once
 // asked; -1 when the window records already. A recording whose file can no
-// longer be written (a full disk) ends by itself within a second: the file
-// is finished and indexed, the window reads 0 in Tarn_Client_isRecording and
-// the host hears (TARN_MSG_ERROR_TEXT, TARN_ERROR_TEXT) naming the file. A negative window starts every
+// longer be written (a full disk), or whose next file cannot be made at a
+// cut (a disk out of room or of file entries), ends by itself within a
+// second: its last file is finished and indexed, the window reads 0 in
+// Tarn_Client_isRecording and the host hears (TARN_MSG_ERROR_TEXT,
+// TARN_ERROR_TEXT) naming that file. A negative window starts every
 // playing live window that does not record, stops at the first one that
 // does, and returns -1.
 //
@@ -99,16 +101,26 @@ TARN_API int Tarn_Client_StopManualRecord(int window);
 // live-view module has answered it.
 TARN_API int Tarn_Client_isRecording(int window);
 
-// An alarm recording of the device channel in live window `window`; the
-// camera's stream is opened there when it does not play (the recording then
-// starts two seconds later). `start` and `end` are the alarm's times,
-// seconds since 1970, kept in the index. Types 0 to 8 name the file:
-// "Video Loss", "External", "Motion Detect", "VideoAnalyse", "Video Blind",
-// "Disk  Full" (two spaces), "Disk Error", "Blur Check", "Human Detect";
-// others "Alarm". 1.
+// An alarm recording of the device channel in live window `window`. When
+// the camera plays live in that window, the recording takes that stream and
+// the live view goes on untouched; otherwise the recording opens a stream
+// of its own in the window (the recording then starts two seconds later,
+// and meanwhile other live-view requests wait). `start` and `end` are the
+// alarm's times, seconds since 1970, kept in the index. Types 0 to 8 name
+// the file: "Video Loss", "External", "Motion Detect", "VideoAnalyse",
+// "Video Blind", "Disk  Full" (two spaces), "Disk Error", "Blur Check",
+// "Human Detect"; others "Alarm". 1. A recording whose file can no longer
+// be written (a full disk) ends by itself within a second, as a stop ends
+// it, and the host hears (TARN_MSG_ERROR_TEXT, TARN_ERROR_TEXT) naming the
+// file.
 TARN_API int Tarn_Client_StartDevAlarmRecord(
     long deviceId, int channel, int alarmType, long start, long end, int window);
-// Ends it and closes the stream in that window. 1.
+// Ends the window's alarm recording: its file is finished and indexed. A
+// live view it shared, and the manual and plan recordings of the window, go
+// on. A stream the recording opened for itself is closed, and the host hears
+// the window closed as for any window: (TARN_MSG_PREVIEW, TARN_PREVIEW_CLOSED)
+// below window 320 and (TARN_MSG_WINDOW, TARN_WINDOW_CLOSED), unless another
+// window of the same class shows the camera. 1.
 TARN_API int Tarn_Client_StopDevAlarmRecord(long deviceId, int channel, int alarmType, int window);
 // Indexes the camera's running plan recording once more as an alarm
 // recording of `alarmType` from `start` to `end`. 1.

@@ -97,8 +97,9 @@ public:
     // An alarm recording; of `fileName` only the last component counts.
     bool StartDevAlarmRecord(int type, const char* folder, const char* fileName, long start, long end);
     void StopDevAlarmRecord();
-    // Whether a write error ended the running manual recording's file early.
-    bool LocalRecordFailed();
+    // Whether a write error ended the file of the running manual or alarm
+    // recording early (false for a plan recording).
+    bool RecordFailed(LiveRecordingKind kind);
     // The manual recording's next file, as the plan recording's above:
     // false from CutLocalRecord when the channel cannot cut at a key frame.
     bool CutLocalRecord();

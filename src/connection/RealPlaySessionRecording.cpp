@@ -327,8 +327,11 @@ bool CRealPlaySession::ContinueDevAlarmRecord()
     return true;
 }
 
-bool CRealPlaySession::LocalRecordFailed()
+bool CRealPlaySession::RecordFailed(LiveRecordingKind kind)
 {
+    if (kind == LiveRecordingKind::Plan || !m_recordings.of(kind).on)
+        return false;
     CDecodeChannel* channel = decodeChannel();
-    return m_recordings.manual.on && channel && channel->DataRecordFailed(kManualRecord);
+    return channel
+        && channel->DataRecordFailed(kind == LiveRecordingKind::Manual ? kManualRecord : kAlarmRecord);
 }

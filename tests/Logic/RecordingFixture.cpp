@@ -60,7 +60,12 @@ void RecordingTest::SetUp()
     if (codec() == Codec::H265)
         options.source = s_h265Source->toStdString();
     adjustCamera(options);
-    m_simulator = std::make_unique<devsim::Simulator>(std::move(options), [](const std::string&) {});
+    m_simulator = std::make_unique<devsim::Simulator>(std::move(options), [this](const std::string& event) {
+        if (event.rfind(R"({"event":"stream")", 0) == 0)
+            ++m_streamsOpened;
+        else if (event.rfind(R"({"event":"stream-end")", 0) == 0)
+            ++m_streamsClosed;
+    });
     std::string error;
     ASSERT_TRUE(m_simulator->start(error)) << error;
     ASSERT_EQ(Tarn_Client_Init(nullptr, &HostRecorder::callback, &host, 0), 0);

@@ -58,11 +58,17 @@ protected:
     // The device's link is found broken (the module's device check).
     void loseDevice();
 
+    // The streams the simulated device has begun to send, and has closed.
+    std::size_t streamsOpened() const { return m_streamsOpened.load(); }
+    std::size_t streamsClosed() const { return m_streamsClosed.load(); }
+
     HostRecorder host;
     std::unique_ptr<devsim::Simulator> m_simulator;
     long m_device = 0;
 
 private:
+    std::atomic<std::size_t> m_streamsOpened{0};
+    std::atomic<std::size_t> m_streamsClosed{0};
     // The wall clock the fixture puts in place: the system's plus the offset.
     static std::int64_t aheadClock();
     static inline std::atomic<int> s_clockOffset{0};

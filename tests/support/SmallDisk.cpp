@@ -14,6 +14,7 @@ namespace tarn::test {
 namespace {
 
 constexpr const char* kFiller = ".filler";
+constexpr const char* kEntryFolder = ".entries"; // the files takeAllEntries made
 
 struct MountState {
     bool entered = false;
@@ -51,12 +52,14 @@ bool OwnMounts::entered(QString* reason)
     return state().entered;
 }
 
-SmallDisk::SmallDisk(const QString& folder, qint64 bytes)
+SmallDisk::SmallDisk(const QString& folder, qint64 bytes, int entries)
     : m_folder(folder)
 {
     if (!OwnMounts::entered() || !QDir().mkpath(folder))
         return;
-    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
+    if (entries > 0)
+        options += ",nr_inodes=" + QByteArray::number(entries);
     m_mounted = ::mount("tarn-small-disk", QFile::encodeName(folder).constData(), "tmpfs",
                     MS_NOSUID | MS_NODEV, options.constData())
         == 0;
@@ -92,6 +95,22 @@ void SmallDisk::unfill(qint64 bytes)
         filler.remove();
     else
         filler.resize(filler.size() - bytes);
+}
+
+void SmallDisk::takeAllEntries()
+{
+    constexpr int kMostEntries = 100000; // a disk mounted without a number would take long
+    QDir().mkpath(path(kEntryFolder));
+    for (int i = 0; i < kMostEntries; ++i) {
+        const int fd = ::open(QFile::encodeName(path(kEntryFolder) + "/" + QString::number(i)).constData(),
+            O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (fd < 0) {
+            ASSERT_EQ(errno, ENOSPC) << std::strerror(errno);
+            return;
+        }
+        ::close(fd);
+    }
+    FAIL() << "the disk has no number of file entries";
 }
 
 QStringList SmallDisk::names() const

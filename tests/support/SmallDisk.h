@@ -28,8 +28,9 @@ class SmallDisk {
 public:
     static constexpr qint64 kDefaultBytes = 512 * 1024;
 
-    // Mounts a tmpfs of `bytes` on `folder` (created when missing).
-    explicit SmallDisk(const QString& folder, qint64 bytes = kDefaultBytes);
+    // Mounts a tmpfs of `bytes` on `folder` (created when missing), with
+    // room for `entries` files and folders when it is above 0.
+    explicit SmallDisk(const QString& folder, qint64 bytes = kDefaultBytes, int entries = 0);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
@@ -45,6 +46,9 @@ public:
     void fill();
     // Gives back `bytes` of the room fill() took (all of it by default).
     void unfill(qint64 bytes = -1);
+    // Takes every file entry that is left (of a disk mounted with a number
+    // of them): files that are open still grow, but no file can be made.
+    void takeAllEntries();
     // The names in the folder, the filler left out.
     QStringList names() const;
 
