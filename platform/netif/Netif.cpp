@@ -4,6 +4,7 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace netif {
@@ -29,8 +30,12 @@ std::vector<Ipv4Interface> ipv4Interfaces()
         if (it->ifa_addr == nullptr || it->ifa_addr->sa_family != AF_INET || (it->ifa_flags & IFF_UP) == 0
             || (it->ifa_flags & IFF_LOOPBACK) != 0)
             continue;
-        interfaces.push_back(
-            {::if_nametoindex(it->ifa_name), reinterpret_cast<const sockaddr_in*>(it->ifa_addr)->sin_addr});
+        // The system lists an interface once per address; its first stands for it.
+        const unsigned index = ::if_nametoindex(it->ifa_name);
+        if (std::any_of(interfaces.begin(), interfaces.end(),
+                [index](const Ipv4Interface& seen) { return seen.index == index; }))
+            continue;
+        interfaces.push_back({index, reinterpret_cast<const sockaddr_in*>(it->ifa_addr)->sin_addr});
     }
     ::freeifaddrs(list);
     return interfaces;

@@ -28,13 +28,14 @@ struct PacketMessage {
 };
 
 // The IPv4 interfaces that are up, without the loop-back, in the order the
-// system lists them.
+// system lists them: each once, with its first address, however many it has.
 std::vector<Ipv4Interface> ipv4Interfaces();
 
 // Sends one datagram to the broadcast address at `port` through each
 // interface in turn: without a default route a broadcast from a wildcard
 // socket has no way out otherwise. `fd` is a UDP socket with SO_BROADCAST
-// set. Returns how many interfaces took the whole datagram.
+// set. An interface with several addresses sends it once. Returns how many
+// interfaces took the whole datagram.
 int broadcastThroughEach(int fd, std::uint16_t port, const void* data, std::size_t length);
 
 } // namespace netif

@@ -119,7 +119,10 @@ int DeviceUpgrades::start(const Logic_Msg& msg)
     const std::string path(msg.szData, ::strnlen(msg.szData, kMaxPathBytes));
     long upgrade = 0;
     {
-        // Held while the transfer starts, so that its first callback finds the login.
+        // Held from before the transfer is queued until "started" is sent:
+        // every callback of the transfer takes the lock first, so none of its
+        // steps, nor a final state of a transfer that fails at once, reaches
+        // the host before "started".
         std::lock_guard lock(m_mutex);
         if (kind == kUpgradeLocal || kind == kUpgradeBatchItem)
             upgrade = static_cast<long>(
@@ -127,12 +130,11 @@ int DeviceUpgrades::start(const Logic_Msg& msg)
         else if (kind == kUpgradeCloud)
             upgrade = static_cast<long>(
                 KOSTRA_Upgrade_Cloud(login.handle, path.c_str(), 0, &UpgradeDataCallBack, this));
-        if (upgrade > 0)
+        if (upgrade > 0) {
             m_logins[upgrade] = login.handle;
-    }
-    if (upgrade > 0) {
-        notify(deviceId, upgrade, 0, kUpgradeStarted, TARN_CLIENT_ERROR_PARAM);
-        return 0;
+            notify(deviceId, upgrade, 0, kUpgradeStarted, TARN_CLIENT_ERROR_PARAM);
+            return 0;
+        }
     }
     const int error = KOSTRA_GetLastError();
     qCDebug(lcLogic).nospace() << "____KOSTRA_Upgrade Failed lHandle_____" << upgrade
@@ -150,8 +152,18 @@ void DeviceUpgrades::UpgradeDataCallBack(long login, long upgrade, int total, in
     static_cast<DeviceUpgrades*>(user)->progress(login, upgrade, total, sent);
 }
 
+bool DeviceUpgrades::held(long upgrade)
+{
+    std::lock_guard lock(m_mutex);
+    return m_logins.count(upgrade) != 0;
+}
+
 void DeviceUpgrades::progress(long login, long upgrade, int total, int sent)
 {
+    // An upgrade already finished or closed reports nothing more; the lock
+    // also waits for start() to have announced this one.
+    if (!held(upgrade))
+        return;
     const int state = KOSTRA_GetUpgradeState(upgrade);
     qCDebug(lcLogic).noquote() << QString(
         "Upgrade  nStatus:%1   lUpgradechannel:%2  nTotalSize:%3  nSendSize:%4")

@@ -52,6 +52,8 @@ public:
 
 private:
     void progress(long login, long upgrade, int total, int sent);
+    // Whether `upgrade` is running; waits while start() announces one.
+    bool held(long upgrade);
     void notify(long deviceId, long upgrade, int value, int state, int error);
     // Closes the upgrade handle and its own login, and forgets them.
     void finish(long upgrade);
@@ -59,6 +61,7 @@ private:
     CProcessBase& m_module;
     // The kind of the last request: reported for every running transfer.
     std::atomic<int> m_kind{kUpgradeLocal};
+    // Guards m_logins; held by start() until a new upgrade is announced.
     std::mutex m_mutex;
     std::map<long, long> m_logins; // own login by upgrade handle
 };

@@ -89,7 +89,10 @@ TARN_API int Tarn_Client_ExportDeviceLogInfo(
 // Sends the firmware file `file` (local 8-bit path, shorter than 512 bytes)
 // to the device: `kind` 0 a local file, 1 the device fetches its firmware
 // from the cloud itself, 2 an item of a batch; `type` reserved. Returns 1 at
-// once (-1 not started or a path that does not fit); the progress follows.
+// once (-1 not started or a path that does not fit); the progress follows
+// as (TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS): a transfer that starts
+// says so (state 2) before any other state of it, and every upgrade ends
+// with one final state, 1 finished or 0 ended with its reason.
 TARN_API int Tarn_Client_StartDeviceUpgrade(long device, const char* file, int type, int kind);
 // Upgrades the `count` devices of `devices` one after another with `file`:
 // the next starts when the one before has ended. Returns 1 at once (-1 as

@@ -67,6 +67,9 @@ void changeThread(
         outcome.reach(ChangeOutcome::Stage::SocketFailed);
         return;
     }
+    // A late copy of an answer to an earlier change may wait on the port
+    // already; it would read as this change's answer.
+    socket.discardWaiting();
     if (!socket.sendBroadcast(message)) {
         qCDebug(lcNet) << QStringLiteral("WriteDatagram Error:%1").arg(socket.errorText());
         return;

@@ -69,6 +69,13 @@ bool LanSocket::waitForDatagram(QDeadlineTimer until)
     return m_socket.waitForReadyRead(static_cast<int>(remaining)) || m_socket.hasPendingDatagrams();
 }
 
+void LanSocket::discardWaiting()
+{
+    while (m_socket.hasPendingDatagrams())
+        if (m_socket.readDatagram(nullptr, 0) < 0)
+            break;
+}
+
 bool LanSocket::takeDatagram(QByteArray& data, QHostAddress& sender)
 {
     if (!m_socket.hasPendingDatagrams())

@@ -35,6 +35,8 @@ public:
     bool sendBroadcast(const QByteArray& message);
     // Waits until a datagram is waiting or `until` expires; true when one is.
     bool waitForDatagram(QDeadlineTimer until);
+    // Drops every datagram waiting now: what came before a request is no answer to it.
+    void discardWaiting();
     // The next waiting datagram; false when none is waiting or it could not be read.
     bool takeDatagram(QByteArray& data, QHostAddress& sender);
     QString errorText() const { return m_socket.errorString(); }

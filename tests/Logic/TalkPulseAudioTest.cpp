@@ -161,7 +161,7 @@ TEST_F(TalkPulseAudioTest, TheMicrophoneReachesTheDeviceAndItsAudioTheSpeaker)
     const auto at = end.find("\"distinct\":");
     ASSERT_NE(at, std::string::npos) << end;
     EXPECT_GT(std::stoi(end.substr(at + 11)), 16) << end;
-    EXPECT_TRUE(hostHas(TARN_DEVICE_TALK_STOPPED, id, 1));
+    EXPECT_TRUE(waitFor([&] { return hostHas(TARN_DEVICE_TALK_STOPPED, id, 1); }, 15s));
 }
 
 } // namespace

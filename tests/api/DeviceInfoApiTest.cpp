@@ -81,7 +81,9 @@ protected:
         }
         return result;
     }
-    // The upgrade messages of `device` after `from` until its final state.
+    // The upgrade messages of `device` after `from` until its final state,
+    // of an upgrade whose transfer started: "started" comes first, also
+    // before the end of a transfer that fails at once.
     std::vector<HostMessage> upgradeOf(std::size_t from, long id)
     {
         waitForMessage(from, [&](const HostMessage& m) {
@@ -92,6 +94,8 @@ protected:
         for (const HostMessage& m : matching(from, TARN_MSG_CONFIG, TARN_CONFIG_UPGRADE_PROGRESS))
             if (m.p1 == id)
                 out.push_back(m);
+        EXPECT_TRUE(!out.empty() && out.front().s1.integer == kStateStarted)
+            << "the first of " << out.size() << " steps is no start";
         return out;
     }
     static constexpr int kExport = 365;

@@ -313,10 +313,7 @@ TEST_F(LanNetworkTest, HostMacSkipsTheAllZeroLoopbackAddress)
 
     ASSERT_TRUE(veth.isValid());
     EXPECT_EQ(hostMac().mac, veth.hardwareAddress());
-    // The segment's address shows once its link is up, a moment after it is made.
-    QString address;
-    EXPECT_TRUE(tarn::test::waitFor([&] { return (address = hostIpv4Address()) == "10.1.0.1"; }))
-        << address.toStdString();
+    EXPECT_EQ(hostIpv4Address(), "10.1.0.1");
 }
 
 TEST(LanWithoutAddress, NothingToSearchOrChangeWithoutAnIpv4Address)

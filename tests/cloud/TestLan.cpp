@@ -4,11 +4,20 @@
 #include <QFile>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sched.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <string>
+#include <thread>
 
 namespace tarn::test {
 namespace {
@@ -17,6 +26,68 @@ constexpr int kStartMs = 10000;
 constexpr const char* kPrefix = "/24";
 constexpr unsigned long kNamespacePollMs = 5;
 constexpr std::size_t kNamespaceNameMax = 64; // "net:[" and an inode number
+
+constexpr std::uint16_t kProbePort = 9; // discard: no test serves on it
+constexpr int kProbeSliceMs = 20;
+
+// A UDP socket with broadcast on, bound to `port` on `interface` alone, made
+// in the network namespace at `namespacePath` (this one when empty): a socket
+// stays in the namespace it was made in. -1 on failure.
+int probeSocket(const std::string& namespacePath, const std::string& interface, std::uint16_t port)
+{
+    int fd = -1;
+    std::thread([&] {
+        if (!namespacePath.empty()) {
+            const int ns = ::open(namespacePath.c_str(), O_RDONLY | O_CLOEXEC);
+            const bool entered = ns >= 0 && ::setns(ns, CLONE_NEWNET) == 0;
+            if (ns >= 0)
+                ::close(ns);
+            if (!entered)
+                return;
+        }
+        fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        const int on = 1;
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(port);
+        if (fd >= 0
+            && (::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0
+                || ::setsockopt(fd, SOL_SOCKET, SO_BINDTODEVICE, interface.c_str(),
+                       static_cast<socklen_t>(interface.size()))
+                    != 0
+                || ::bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any) != 0)) {
+            ::close(fd);
+            fd = -1;
+        }
+    }).join();
+    return fd;
+}
+
+std::uint16_t portOf(int fd)
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    return ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0 ? ntohs(address.sin_port)
+                                                                                  : 0;
+}
+
+// Broadcasts one datagram from `from` to `port` and tells whether `to` has
+// one waiting within a short slice.
+bool crosses(int from, int to, std::uint16_t port)
+{
+    sockaddr_in everyone{};
+    everyone.sin_family = AF_INET;
+    everyone.sin_port = htons(port);
+    everyone.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    const char probe = 'p';
+    ::sendto(from, &probe, 1, 0, reinterpret_cast<const sockaddr*>(&everyone), sizeof everyone);
+    pollfd waiting{to, POLLIN, 0};
+    if (::poll(&waiting, 1, kProbeSliceMs) != 1)
+        return false;
+    char drained[16];
+    while (::recv(to, drained, sizeof drained, MSG_DONTWAIT) > 0) { }
+    return true;
+}
 
 // "net:[inode]" of a process ("self" or a pid); empty when it is gone.
 std::string networkNamespaceOf(const std::string& process)
@@ -115,8 +186,29 @@ int TestLan::addSegment(const QString& hostAddress, const QString& deviceAddress
     const bool ok = moved && run({"ip", "addr", "add", hostAddress + kPrefix, "dev", host})
         && run({"ip", "link", "set", host, "up"}) && runIn(index, {"ip", "link", "set", "lo", "up"})
         && runIn(index, {"ip", "addr", "add", deviceAddress + kPrefix, "dev", device})
-        && runIn(index, {"ip", "link", "set", device, "up"});
+        && runIn(index, {"ip", "link", "set", device, "up"}) && carriesTraffic(index, host);
     return ok ? index : -1;
+}
+
+bool TestLan::carriesTraffic(int segment, const QString& hostInterface) const
+{
+    // A veth link reports up before the kernel carries traffic on it, and
+    // until then it drops what it is given while sendto reports success:
+    // the segment is ready once a broadcast has crossed it both ways.
+    const QString deviceInterface = m_segments.at(static_cast<std::size_t>(segment)).deviceInterface;
+    const int host = probeSocket({}, hostInterface.toStdString(), 0);
+    const int device
+        = probeSocket(namespacePath(segment).toStdString(), deviceInterface.toStdString(), kProbePort);
+    bool toDevice = false;
+    bool toHost = false;
+    for (QDeadlineTimer until(kStartMs); host >= 0 && device >= 0 && !toHost && !until.hasExpired();) {
+        toDevice = toDevice || crosses(host, device, kProbePort);
+        toHost = toDevice && crosses(device, host, portOf(host));
+    }
+    for (const int fd : {host, device})
+        if (fd >= 0)
+            ::close(fd);
+    return toHost;
 }
 
 bool TestLan::addDeviceAddress(int segment, const QString& address)

@@ -26,7 +26,8 @@ public:
     TestLan& operator=(const TestLan&) = delete;
 
     // A segment with the host end at `hostAddress` and the device end at
-    // `deviceAddress` (both "a.b.c.d", /24); its index, or -1 on failure.
+    // `deviceAddress` (both "a.b.c.d", /24), carrying traffic when it
+    // returns; its index, or -1 on failure.
     int addSegment(const QString& hostAddress, const QString& deviceAddress);
     // Runs `command` inside the segment's namespace; true when it succeeded.
     // Its error output goes to the test's unless `quiet`.
@@ -50,6 +51,8 @@ private:
         QString deviceInterface;
     };
     static bool run(const QStringList& command, bool quiet = false);
+    // Whether a datagram crosses the segment both ways; waits until one has.
+    bool carriesTraffic(int segment, const QString& hostInterface) const;
     QString pidOf(int segment) const;
 
     std::vector<Segment> m_segments;

@@ -28,6 +28,7 @@ devsim::Options DeviceSdkTest::defaultOptions() const
 
 void DeviceSdkTest::SetUp()
 {
+    ASSERT_TRUE(m_folder.isValid());
     startDevice(defaultOptions());
     ASSERT_EQ(KOSTRA_Init(&DeviceSdkTest::disconnected, this), 1);
     ASSERT_EQ(KOSTRA_SetDVRMessCallBack(&DeviceSdkTest::message, this), 1);

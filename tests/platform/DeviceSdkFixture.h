@@ -6,10 +6,12 @@
 #include "Simulator.h"
 #include "kostra.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -29,6 +31,8 @@ protected:
     void startDevice(devsim::Options options);
     devsim::Options defaultOptions() const;
     int port(int index = 0) const { return m_simulator->ports().at(index); }
+    // A folder of this test's own, removed after it.
+    std::filesystem::path folder() const { return m_folder.path().toStdString(); }
     void command(const std::string& line);
 
     int64_t login(const char* password = kPassword, KOSTRA_DEVICEINFO* info = nullptr, int* error = nullptr);
@@ -58,6 +62,7 @@ private:
     static KOSTRA_BOOL message(
         int64_t login, char* buffer, unsigned long length, void* user, int type, void* extra);
 
+    QTemporaryDir m_folder;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::string> m_events;

@@ -99,16 +99,7 @@ protected:
     {
         DeviceSdkTest::SetUp();
         startWith(5);
-        m_folder = fs::temp_directory_path() / ("records-" + std::to_string(::getpid()));
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
     }
-    void TearDown() override
-    {
-        DeviceSdkTest::TearDown();
-        fs::remove_all(m_folder);
-    }
-
     void startWith(int recordings, int seconds = kSeconds)
     {
         devsim::Options options = defaultOptions();
@@ -142,7 +133,6 @@ protected:
     }
 
     int64_t m_login = 0;
-    fs::path m_folder;
 };
 
 TEST_F(DeviceRecordsTest, SearchGivesAtMost64AscendingFilesAndSkipsOneEndingAtItsStart)
@@ -169,7 +159,7 @@ TEST_F(DeviceRecordsTest, DownloadByFileGivesTheDeviceBytesUnderItsNameOnlyWhenC
     const auto files = all();
     ASSERT_EQ(files.size(), 5u);
     Received received;
-    const fs::path target = m_folder / "one.h264";
+    const fs::path target = folder() / "one.h264";
     const int64_t handle
         = KOSTRA_GetFileByName(m_login, &files[1], target.c_str(), Received::pos, &received, 0);
     ASSERT_GT(handle, 0);
@@ -192,7 +182,7 @@ TEST_F(DeviceRecordsTest, DownloadByFileGivesTheDeviceBytesUnderItsNameOnlyWhenC
 // file of the last download stays byte for byte.
 TEST_F(DeviceRecordsTest, ADownloadThatMeetsAFullDiskKeepsTheLastFile)
 {
-    SmallDisk disk(QString::fromStdString((m_folder / "disk").string()));
+    SmallDisk disk(QString::fromStdString((folder() / "disk").string()));
     TARN_REQUIRE_SMALL_DISK(disk);
     const auto files = all();
     ASSERT_EQ(files.size(), 5u);
@@ -217,13 +207,14 @@ TEST_F(DeviceRecordsTest, DownloadByTimeIsNamedByChannelAndTimesAndHoldsTheSpan)
     const std::time_t end = secondsOf(files[3].stEndTime);
     KOSTRA_FINDINFO span = spanOf(start, end);
     Received received;
+    const std::string target = folder().string();
     const int64_t handle
-        = KOSTRA_GetFileByTime(m_login, &span, m_folder.c_str(), 1, Received::pos, &received, 0);
+        = KOSTRA_GetFileByTime(m_login, &span, target.c_str(), 1, Received::pos, &received, 0);
     ASSERT_GT(handle, 0);
     const std::string name = span.szFileName;
     EXPECT_EQ(name.rfind("ch01_", 0), 0u) << name;
     EXPECT_EQ(name.size(), 39u);
-    ASSERT_TRUE(waitUntil([&] { return fs::exists(m_folder / name) && received.frameCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(folder() / name) && received.frameCount() == 0; }));
     ASSERT_TRUE(waitUntil([&] {
         std::lock_guard lock(received.mutex);
         return !received.progress.empty()
@@ -232,7 +223,7 @@ TEST_F(DeviceRecordsTest, DownloadByTimeIsNamedByChannelAndTimesAndHoldsTheSpan)
     KOSTRA_StopGetFile(handle);
     auto device = replica(files);
     std::string error;
-    EXPECT_EQ(fileBytes(m_folder / name), devsim::Recordings::join(device.span(0, start, end, error)));
+    EXPECT_EQ(fileBytes(folder() / name), devsim::Recordings::join(device.span(0, start, end, error)));
 }
 
 TEST_F(DeviceRecordsTest, StoppedOrCutOffDownloadsLeaveNothingBehind)
@@ -242,7 +233,7 @@ TEST_F(DeviceRecordsTest, StoppedOrCutOffDownloadsLeaveNothingBehind)
     ASSERT_EQ(files.size(), 1u);
     for (const bool dropLink : {false, true}) {
         Received received;
-        const fs::path target = m_folder / (dropLink ? "dropped.h264" : "stopped.h264");
+        const fs::path target = folder() / (dropLink ? "dropped.h264" : "stopped.h264");
         const int64_t handle
             = KOSTRA_GetFileByName(m_login, &files[0], target.c_str(), Received::pos, &received, 0);
         ASSERT_GT(handle, 0);

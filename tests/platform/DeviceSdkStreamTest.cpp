@@ -41,10 +41,9 @@ TsfHeader headerOf(const std::string& frame)
     return header;
 }
 
-// The video payloads as one Annex B file, and what ffprobe makes of it.
-std::string probeVideo(const std::vector<std::string>& frames, const std::string& name)
+// The video payloads as one Annex B file at `path`, and what ffprobe makes of it.
+std::string probeVideo(const std::vector<std::string>& frames, const std::filesystem::path& path)
 {
-    const auto path = std::filesystem::temp_directory_path() / (name + std::to_string(::getpid()) + ".h264");
     {
         std::ofstream file(path, std::ios::binary);
         for (const auto& frame : frames) {
@@ -116,7 +115,7 @@ TEST_F(DeviceSdkTest, LiveStreamStartsWithAKeyFrameOnlyOnceItsReceiverIsSet)
         }
     }
     EXPECT_GT(audio, 40u);
-    const std::string probed = probeVideo(frames, "devsdk-live-");
+    const std::string probed = probeVideo(frames, folder() / "live.h264");
     EXPECT_EQ(probed.substr(0, 12), "h264,640,360") << probed;
     EXPECT_GE(std::stoi(probed.substr(probed.rfind(',') + 1)), 50) << probed;
 
@@ -126,8 +125,7 @@ TEST_F(DeviceSdkTest, LiveStreamStartsWithAKeyFrameOnlyOnceItsReceiverIsSet)
 
 TEST_F(DeviceSdkTest, ARecordedSourceIsPassedThroughWithoutReencoding)
 {
-    const auto input
-        = std::filesystem::temp_directory_path() / ("devsdk-source-" + std::to_string(::getpid()) + ".mp4");
+    const auto input = folder() / "source.mp4";
     const std::string make
         = "ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25 -t 2 -c:v libx264 -g 10 "
           "-pix_fmt yuv420p "
@@ -154,7 +152,7 @@ TEST_F(DeviceSdkTest, ARecordedSourceIsPassedThroughWithoutReencoding)
     EXPECT_EQ(first.kind, TSF_KIND_KEY_FRAME);
     EXPECT_EQ(first.width, 320);
     EXPECT_EQ(first.height, 240);
-    const std::string probed = probeVideo(frames, "devsdk-source-");
+    const std::string probed = probeVideo(frames, folder() / "source.h264");
     EXPECT_EQ(probed.substr(0, 12), "h264,320,240") << probed;
     std::filesystem::remove(input);
 }

@@ -199,7 +199,7 @@ TEST_F(DeviceSdkTest, ConfigurationByNumberGivesOneOrANegativeCodeAndSurvivesARe
 {
     // The device makes its state folder; a restart listens at once on the
     // port the first run had, although that run's link has just closed.
-    const auto root = std::filesystem::temp_directory_path() / ("devsdk-state-" + std::to_string(::getpid()));
+    const auto root = folder() / "devsdk-state";
     const auto state = root / "not" / "made";
     auto options = defaultOptions();
     options.stateDir = state.string();
@@ -399,7 +399,7 @@ TEST_F(DeviceSdkTest, ALogPageOfTheWrongShapeIsAProtocolError)
 {
     const int64_t handle = login();
     command("log SaveConfig Config:1");
-    const std::string canned = (std::filesystem::temp_directory_path() / "tarn-log-page.json").string();
+    const std::string canned = (folder() / "log-page.json").string();
     KOSTRA_LOG_QUERY query{};
     query.end.year = 2100;
     auto page = std::make_unique<KOSTRA_LOG_PAGE>();

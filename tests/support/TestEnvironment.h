@@ -9,7 +9,8 @@
 
 namespace tarn::test {
 
-// Gives each test its own application folder (TARN_APP_DIR), removed after it.
+// Gives each test its own application folder (TARN_APP_DIR), removed after
+// it; the program's folder is TARN_APP_DIR again afterwards.
 class AppDirTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -18,6 +19,7 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+    QByteArray m_programDir;
 };
 
 // Runs the Qt event loop until the condition holds or the limit passes.
