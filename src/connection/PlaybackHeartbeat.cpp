@@ -145,6 +145,8 @@ void CPlaybackSession::DownPoseCallback(long, unsigned long total, unsigned long
 
 void CPlaybackSession::DealWithDownPosCallback(unsigned long total, unsigned long done)
 {
+    if (m_state.download)
+        waitForDownloadName();
     if (total == 0) {
         if (m_listener)
             m_listener->OnRuntimeNotify(PB_NOTIFY_POSITION, this, static_cast<int>(kEnd));

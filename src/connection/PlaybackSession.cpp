@@ -122,9 +122,21 @@ bool CPlaybackSession::OpenDownLoadFile(const char* name, bool nameOnly)
 
 void CPlaybackSession::setPaths(const QString& file, const QString& download)
 {
-    std::lock_guard lock(m_textMutex);
-    m_fileName = file;
-    m_downloadPath = download;
+    {
+        std::lock_guard lock(m_textMutex);
+        m_fileName = file;
+        m_downloadPath = download;
+        m_awaitingName = false;
+    }
+    m_named.notify_all();
+}
+
+void CPlaybackSession::waitForDownloadName()
+{
+    std::unique_lock lock(m_textMutex);
+    // The start returns as soon as the device has answered; the bound only
+    // keeps a lost return from holding the SDK's thread for good.
+    m_named.wait_for(lock, std::chrono::seconds(10), [this] { return !m_awaitingName; });
 }
 
 CDecodeChannel* CPlaybackSession::decodeChannel() const
@@ -296,6 +308,10 @@ long CPlaybackSession::StartPlaybackByTime(
         target += QLatin1Char('/');
         char written[kDownloadNameBytes] = {};
         const QByteArray local = target.toLocal8Bit();
+        {
+            std::lock_guard lock(m_textMutex);
+            m_awaitingName = true; // until setPaths below
+        }
         // The stall clock runs from the start, so a download that never
         // hears from the device is reported too.
         m_state.progressTime = Now();

@@ -145,6 +145,8 @@ private:
     long playFile(const Tarn_DeviceInfo& device, ISocketInterFace& connection, CDecodeChannel& channel,
         const Series_Play_Info& info, const TQ_RECORD_INFO& record);
     void setPaths(const QString& file, const QString& download);
+    // Waits, for a short while at most, until a download by time has its name.
+    void waitForDownloadName();
     // Holds the download name taken for this session, giving back the one before.
     void takeDownloadName(const QString& path);
 
@@ -178,6 +180,11 @@ private:
     mutable std::mutex m_textMutex; // the paths and clip names
     QString m_fileName;
     QString m_downloadPath;
+    // A download by time learns its file's name only when the call that
+    // starts it returns, and a short one can end before that: its reports
+    // wait for the name, so that none names no file.
+    bool m_awaitingName = false; // under m_textMutex
+    std::condition_variable m_named;
     QString m_takenName;
     QFile m_downloadFile; // module thread only
     std::atomic<int> m_downloadStatus{0};
