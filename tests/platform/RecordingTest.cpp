@@ -151,9 +151,11 @@ struct Progress {
     unsigned long calls = 0;
     unsigned long current = 0;
     unsigned long total = 0;
+    bool backwards = false;
     static void onProgress(unsigned long current, unsigned long total, void* user)
     {
         auto* p = static_cast<Progress*>(user);
+        p->backwards = p->backwards || current < p->current || (p->calls > 0 && total != p->total);
         ++p->calls;
         p->current = current;
         p->total = total;
@@ -413,7 +415,10 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
                       &Progress::onProgress, &progress),
             1)
             << TALVO_GetLastError(-1);
-        EXPECT_EQ(progress.calls, clip.reference.size());
+        // In bytes of the source: once per picture, then the whole once the target is complete.
+        EXPECT_EQ(progress.calls, clip.reference.size() + 1);
+        EXPECT_FALSE(progress.backwards);
+        EXPECT_EQ(progress.total, static_cast<unsigned long>(QFileInfo(c.source).size()));
         EXPECT_EQ(progress.current, progress.total);
         EXPECT_EQ(probe(target, "stream=codec_name").toStdString(), c.codecs);
         EXPECT_EQ(ffmpegComplaints(target).toStdString(), "");
