@@ -55,7 +55,6 @@ private:
     std::FILE* m_file;
     tarn::stream::FrameSplitter m_splitter;
     StreamTimeline m_timeline;
-    std::vector<std::uint8_t> m_block;
     std::uint64_t m_appended = 0;
     std::uint64_t m_frameEnd = 0;
     std::int64_t m_stampMs = 0;

@@ -17,7 +17,6 @@ std::uint64_t fileBytes(std::FILE* file)
 
 StreamFileReader::StreamFileReader(std::FILE* file)
     : m_file(file)
-    , m_block(kReadBlock)
 {
     std::rewind(file);
     // Read front to back once: a larger read-ahead keeps the disk ahead.
@@ -33,13 +32,16 @@ bool StreamFileReader::next(tarn::stream::Frame& frame)
             m_stampMs = m_timeline.stamp(frame.header);
             return true;
         }
-        const std::size_t n = std::fread(m_block.data(), 1, m_block.size(), m_file);
+        // Read straight into the splitter: the bytes are copied once, by the kernel.
+        std::uint8_t* room = m_splitter.reserve(kReadBlock);
+        if (room == nullptr) {
+            m_splitter.reset(); // only garbage can fill the splitter: no frame exceeds the caps
+            room = m_splitter.reserve(kReadBlock);
+        }
+        const std::size_t n = room != nullptr ? std::fread(room, 1, kReadBlock, m_file) : 0;
+        m_splitter.commit(n);
         if (n == 0)
             return false;
-        if (!m_splitter.append(m_block.data(), n)) {
-            m_splitter.reset(); // only garbage can fill the splitter: no frame exceeds the caps
-            m_splitter.append(m_block.data(), n);
-        }
         m_appended += n;
     }
 }
