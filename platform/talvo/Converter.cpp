@@ -226,7 +226,12 @@ private:
             error = TALVO_ERR_FORMAT; // no key frame: nothing to convert
             return false;
         }
-        if (!(m_recorder ? m_recorder->stop() : m_writer->finish())) {
+        const bool finished = m_recorder ? m_recorder->stop() : m_writer->finish();
+        // The writers close the part file and remove their side files before
+        // it is synced and takes its name.
+        m_recorder.reset();
+        m_writer.reset();
+        if (!finished) {
             error = TALVO_ERR_WRITE;
             return false;
         }
