@@ -446,6 +446,23 @@ struct Writeback {
     }
 };
 
+namespace {
+
+// Bytes this process has read from files and sockets so far.
+std::uint64_t bytesReadByProcess()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toULongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
 TEST_F(PlayerTest, AConversionGoesToTheDiskAsItGrows)
 {
     // The clip, then pictures large enough to fill several steps of
@@ -469,10 +486,15 @@ TEST_F(PlayerTest, AConversionGoesToTheDiskAsItGrows)
         {std::pair{TALVO_CONVERT_AVI, "large.avi"}, std::pair{TALVO_CONVERT_MP4, "large.mp4"}}) {
         SCOPED_TRACE(name);
         Writeback writeback{QFileInfo(tempPath(name)).path(), QString(name) + ".part-*"};
+        const std::uint64_t readBefore = bytesReadByProcess();
         ASSERT_EQ(TALVO_ConvertFile(source.toUtf8().constData(), tempPath(name).toUtf8().constData(), type,
                       &Writeback::onProgress, &writeback),
             1)
             << TALVO_GetLastError(-1);
+        if (type == TALVO_CONVERT_AVI) {
+            // A framed stream becomes AVI in one read of its file.
+            EXPECT_LT(bytesReadByProcess() - readBefore, stream.size() * 5 / 4);
+        }
         EXPECT_TRUE(writeback.seen);
         // The step being filled and the last picture or two wait for the disk.
         EXPECT_LE(writeback.most, kStep + 2 * picture.size());
