@@ -42,6 +42,9 @@ public:
     AviFile& operator=(const AviFile&) = delete;
 
     const std::string& path() const { return m_path; }
+    // The end of the last whole chunk: what the file holds, its index not
+    // yet written.
+    std::uint64_t end() const { return m_end; }
 
     // Appends one chunk whose data are the pieces, and its index entry.
     // False, with `error` set and the file as it was, when it cannot be.

@@ -33,6 +33,8 @@ AviRecorder::~AviRecorder() = default;
 
 const std::string& AviRecorder::path() const { return m_file->path(); }
 
+std::uint64_t AviRecorder::fileBytes() const { return m_file ? m_file->end() : 0; }
+
 AviRecorder::Result AviRecorder::addKeyFrame(
     const PictureFormat& format, std::uint32_t timeSec, ByteSpan annexB)
 {

@@ -69,6 +69,8 @@ public:
     bool finish();
 
     bool hasVideo() const { return m_hasVideo; }
+    // Bytes in the file so far, counted rather than asked of the kernel.
+    std::uint64_t fileBytes() const;
     const std::string& path() const;
     // What the last Failed result or failed finish() was about.
     const std::string& error() const { return m_error; }

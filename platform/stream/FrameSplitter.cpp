@@ -49,8 +49,18 @@ bool FrameSplitter::append(const std::uint8_t* data, std::size_t length)
 {
     if (length == 0)
         return true;
-    if (data == nullptr || length > m_maxPending - pendingBytes())
+    std::uint8_t* room = data != nullptr ? reserve(length) : nullptr;
+    if (room == nullptr)
         return false;
+    std::memcpy(room, data, length);
+    commit(length);
+    return true;
+}
+
+std::uint8_t* FrameSplitter::reserve(std::size_t length)
+{
+    if (length > m_maxPending - pendingBytes())
+        return nullptr;
     if (m_begin > 0 && m_end + length > m_buffer.size()) {
         std::memmove(m_buffer.data(), m_buffer.data() + m_begin, pendingBytes());
         m_end -= m_begin;
@@ -59,9 +69,14 @@ bool FrameSplitter::append(const std::uint8_t* data, std::size_t length)
     }
     if (m_end + length > m_buffer.size())
         m_buffer.resize(std::max(m_end + length, std::min(m_maxPending, m_buffer.size() * 2)));
-    std::memcpy(m_buffer.data() + m_end, data, length);
-    m_end += length;
-    return true;
+    m_reserved = length;
+    return m_buffer.data() + m_end;
+}
+
+void FrameSplitter::commit(std::size_t taken)
+{
+    m_end += std::min(taken, m_reserved);
+    m_reserved = 0;
 }
 
 FrameSplitter::Check FrameSplitter::checkFrameAt(std::size_t pos, TsfHeader& header)
@@ -130,6 +145,7 @@ std::optional<Frame> FrameSplitter::next()
 
 void FrameSplitter::reset()
 {
+    m_reserved = 0;
     m_scannedFrame = SIZE_MAX;
     m_begin = 0;
     m_end = 0;

@@ -43,6 +43,12 @@ public:
     // Takes a piece. False, taking nothing, when the bytes not yet returned as
     // frames would exceed the bound; the caller takes frames first.
     bool append(const std::uint8_t* data, std::size_t length);
+    // The same for a caller that reads straight into the splitter: room for
+    // `length` more bytes after the pending ones (null, reserving nothing,
+    // when they would exceed the bound), of which commit() then takes the
+    // first `taken`. Frames returned before are no longer valid.
+    std::uint8_t* reserve(std::size_t length);
+    void commit(std::size_t taken);
 
     // The next whole frame, or nothing until more bytes arrive.
     std::optional<Frame> next();
@@ -58,8 +64,9 @@ private:
     void skip(std::size_t count);
 
     std::vector<std::uint8_t> m_buffer;
-    std::size_t m_begin = 0; // first byte not yet returned or skipped
-    std::size_t m_end = 0;   // one past the last byte taken
+    std::size_t m_begin = 0;    // first byte not yet returned or skipped
+    std::size_t m_end = 0;      // one past the last byte taken
+    std::size_t m_reserved = 0; // room after m_end that reserve() handed out
     std::size_t m_maxPending;
     // How far the payload of the video frame waiting at m_scannedFrame has
     // been searched for frame starts, so a long frame is searched once.

@@ -1,12 +1,14 @@
 #include "Converter.h"
 
 #include "DataRecorder.h"
+#include "FileIndex.h"
 #include "FileSource.h"
 #include "G711.h"
 #include "MediaWriter.h"
 
 #include <WholeFile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -16,122 +18,232 @@ namespace {
 
 constexpr std::uint32_t kRecordedRate = 8000; // the files' sound is 8 kHz
 
-class Conversion {
+// A frame of the source as the conversion takes it.
+struct SourceFrame {
+    tarn::stream::Frame frame;
+    std::int64_t stampMs = 0;
+    std::uint32_t frameRate = 0;
+};
+
+// The frames of a source in file order, and how far into the file they
+// reach. A frame stays valid until the next call.
+class FrameFeed {
 public:
-    Conversion(FileSource& source, tarn::wholefile::WholeFile& out, Container container)
+    virtual ~FrameFeed() = default;
+    virtual bool next(SourceFrame& out) = 0;
+    virtual std::uint64_t position() const = 0;
+};
+
+// A file read through its index: AVI files, whose chunks are found by their
+// headers without reading the video, and any file an MP4 target is made
+// from, which must know before its first picture whether it has sound.
+class IndexedFeed final : public FrameFeed {
+public:
+    explicit IndexedFeed(FileSource& source)
         : m_source(source)
-        , m_out(out)
-        , m_target(out.partPath())
-        , m_container(container)
     {
     }
 
-    bool run(TALVO_ProgressCallback progress, void* user, int& error)
+    bool next(SourceFrame& out) override
     {
-        return m_container == Container::Avi ? runAvi(progress, user, error) : runMp4(progress, user, error);
+        if (!m_source.next(m_frame))
+            return false;
+        out.frame = tarn::stream::Frame{m_frame.bytes.data(), m_frame.bytes.size(), m_frame.header};
+        out.stampMs = m_frame.stampMs;
+        out.frameRate = m_frame.frameRate;
+        return true;
+    }
+    std::uint64_t position() const override { return m_source.position(); }
+
+private:
+    FileSource& m_source;
+    QueuedFrame m_frame;
+};
+
+// A framed stream read once, front to back, as it is converted.
+class StreamFeed final : public FrameFeed {
+public:
+    explicit StreamFeed(FilePtr file)
+        : m_file(std::move(file))
+        , m_reader(m_file.get())
+    {
+    }
+
+    bool next(SourceFrame& out) override
+    {
+        if (!m_reader.next(out.frame))
+            return false;
+        out.stampMs = m_reader.stampMs();
+        out.frameRate = m_reader.frameRate();
+        return true;
+    }
+    std::uint64_t position() const override { return m_reader.frameEnd(); }
+
+private:
+    FilePtr m_file;
+    StreamFileReader m_reader;
+};
+
+// Progress in bytes of the source: after every video frame, how far into the
+// file the conversion has come, and the whole size once the target is
+// complete.
+class Progress {
+public:
+    Progress(TALVO_ProgressCallback callback, void* user, std::uint64_t total)
+        : m_callback(callback)
+        , m_user(user)
+        , m_total(static_cast<unsigned long>(total))
+    {
+    }
+    void at(std::uint64_t position) const
+    {
+        if (m_callback != nullptr)
+            m_callback(std::min(static_cast<unsigned long>(position), m_total), m_total, m_user);
+    }
+    void done() const { at(m_total); }
+
+private:
+    TALVO_ProgressCallback m_callback;
+    void* m_user;
+    unsigned long m_total;
+};
+
+class Conversion {
+public:
+    Conversion(FrameFeed& feed, const std::string& target, Container container, bool hasAudio)
+        : m_feed(feed)
+        , m_out(target)
+        , m_container(container)
+        , m_hasAudio(hasAudio)
+    {
+    }
+
+    // The target is opened at the source's first frame: a file without any
+    // fails as the wrong format, whatever the target.
+    bool run(const Progress& progress, int& error)
+    {
+        SourceFrame frame;
+        while (m_feed.next(frame)) {
+            if (!m_out.isOpen() && !openTarget(error))
+                return false;
+            if (!take(frame, error))
+                return false;
+            if (!m_out.pushToDisk(writtenBytes())) {
+                error = TALVO_ERR_WRITE;
+                return false;
+            }
+            if (frame.frame.isVideo())
+                progress.at(m_feed.position());
+        }
+        if (!finish(error))
+            return false;
+        if (!m_out.commit()) {
+            error = TALVO_ERR_WRITE;
+            return false;
+        }
+        progress.done();
+        return true;
     }
 
 private:
-    // AVI files are written as the data recordings are, so that every AVI
-    // file of the library has one layout.
-    bool runAvi(TALVO_ProgressCallback progress, void* user, int& error)
+    // The writers fill the part file by name; what they write goes on to the
+    // disk as the file grows, so that its final sync is short, and only a
+    // whole conversion replaces what was at the target.
+    bool openTarget(int& error)
     {
-        auto recorder = DataRecorder::start(m_target, error);
-        if (!recorder)
+        if (!m_out.open()) {
+            error = TALVO_ERR_OPEN_FILE;
             return false;
-        const auto total = static_cast<unsigned long>(m_source.videoFrames());
-        unsigned long done = 0;
-        QueuedFrame frame;
-        while (m_source.next(frame)) {
-            recorder->take(tarn::stream::Frame{frame.bytes.data(), frame.bytes.size(), frame.header});
-            if (recorder->failed() || !m_out.pushToDisk()) {
+        }
+        // AVI files are written as the data recordings are, so that every
+        // AVI file of the library has one layout.
+        if (m_container == Container::Avi && !(m_recorder = DataRecorder::start(m_out.partPath(), error)))
+            return false;
+        return true;
+    }
+
+    bool take(const SourceFrame& frame, int& error)
+    {
+        if (m_recorder) {
+            m_recorder->take(frame.frame);
+            if (m_recorder->failed()) {
                 error = TALVO_ERR_WRITE;
                 return false;
             }
-            if (frame.isVideo() && progress != nullptr)
-                progress(++done, total, user);
+            return true;
         }
-        if (!recorder->hasPictures()) {
-            error = TALVO_ERR_FORMAT; // no key frame: nothing to convert
-            return false;
-        }
-        if (!recorder->stop()) {
+        const tarn::stream::Frame& f = frame.frame;
+        if (f.isVideo())
+            return writeVideo(frame, error);
+        if (m_writer && f.isAudio() && tsf_sample_rate(f.header.audioRate) == kRecordedRate
+            && audioSamples(f.header, f.payload(), m_samples)
+            && !m_writer->writeAudio(m_samples.data(), m_samples.size())) {
             error = TALVO_ERR_WRITE;
             return false;
         }
         return true;
     }
 
-    bool runMp4(TALVO_ProgressCallback progress, void* user, int& error)
+    bool writeVideo(const SourceFrame& frame, int& error)
     {
-        const auto total = static_cast<unsigned long>(m_source.videoFrames());
-        unsigned long done = 0;
-        QueuedFrame frame;
-        while (m_source.next(frame)) {
-            if (!m_out.pushToDisk()) {
-                error = TALVO_ERR_WRITE;
-                return false;
-            }
-            if (frame.isVideo()) {
-                if (!writeVideo(frame, error))
-                    return false;
-                ++done;
-                if (progress != nullptr)
-                    progress(done, total, user);
-            } else if (m_writer && tsf_is_audio_kind(frame.header.kind)
-                && tsf_sample_rate(frame.header.audioRate) == kRecordedRate
-                && audioSamples(frame.header, frame.payload(), m_samples)
-                && !m_writer->writeAudio(m_samples.data(), m_samples.size())) {
-                error = TALVO_ERR_WRITE;
-                return false;
-            }
-        }
+        const tarn::stream::Frame& f = frame.frame;
         if (!m_writer) {
-            error = TALVO_ERR_FORMAT; // no key frame: nothing to convert
-            return false;
-        }
-        if (!m_writer->finish()) {
-            error = TALVO_ERR_WRITE;
-            return false;
-        }
-        return true;
-    }
-
-    bool writeVideo(const QueuedFrame& frame, int& error)
-    {
-        if (!m_writer) {
-            if (!frame.isKeyFrame())
+            if (!f.isKeyFrame())
                 return true; // a file starts at a key frame
             WriterOptions options;
-            options.encodeType = frame.header.encodeType;
-            options.width = frame.header.width;
-            options.height = frame.header.height;
+            options.encodeType = f.header.encodeType;
+            options.width = f.header.width;
+            options.height = f.header.height;
             options.frameRate = static_cast<int>(frame.frameRate);
-            options.audio = m_source.hasAudio();
+            options.audio = m_hasAudio;
             options.startMs = frame.stampMs;
-            m_encodeType = frame.header.encodeType;
+            m_encodeType = f.header.encodeType;
             m_writer
-                = MediaWriter::open(m_target, options, frame.payload(), frame.header.payloadLength, error);
+                = MediaWriter::open(m_out.partPath(), options, f.payload(), f.header.payloadLength, error);
             if (!m_writer)
                 return false;
         }
-        if (frame.header.encodeType != m_encodeType)
+        if (f.header.encodeType != m_encodeType)
             return true; // one file holds one codec
-        if (!m_writer->writeVideo(
-                frame.payload(), frame.header.payloadLength, frame.isKeyFrame(), frame.stampMs)) {
+        if (!m_writer->writeVideo(f.payload(), f.header.payloadLength, f.isKeyFrame(), frame.stampMs)) {
             error = TALVO_ERR_WRITE;
             return false;
         }
         return true;
     }
 
-    FileSource& m_source;
-    // The writers fill the part file by name; what they write goes on to
-    // the disk as the file grows, so that its final sync is short.
-    tarn::wholefile::WholeFile& m_out;
-    const std::string& m_target;
+    std::uint64_t writtenBytes() const
+    {
+        if (m_recorder)
+            return m_recorder->fileBytes();
+        return m_writer ? m_writer->fileBytes() : 0;
+    }
+
+    bool finish(int& error)
+    {
+        const bool pictures = m_recorder ? m_recorder->hasPictures() : m_writer != nullptr;
+        if (!pictures) {
+            error = TALVO_ERR_FORMAT; // no key frame: nothing to convert
+            return false;
+        }
+        const bool finished = m_recorder ? m_recorder->stop() : m_writer->finish();
+        // The writers close the part file and remove their side files before
+        // it is synced and takes its name.
+        m_recorder.reset();
+        m_writer.reset();
+        if (!finished) {
+            error = TALVO_ERR_WRITE;
+            return false;
+        }
+        return true;
+    }
+
+    FrameFeed& m_feed;
+    tarn::wholefile::WholeFile m_out;
     Container m_container;
-    std::unique_ptr<MediaWriter> m_writer;
+    bool m_hasAudio;
+    std::unique_ptr<DataRecorder> m_recorder; // AVI
+    std::unique_ptr<MediaWriter> m_writer;    // MP4, from the first key frame on
     std::uint8_t m_encodeType = 0;
     std::vector<std::int16_t> m_samples;
 };
@@ -141,23 +253,22 @@ private:
 bool convertFile(const std::string& source, const std::string& target, Container container,
     TALVO_ProgressCallback progress, void* user, int& error)
 {
-    auto file = openFileSource(source, error);
-    if (!file)
+    auto indexed = container == Container::Mp4 ? openFileSource(source, error) : openAviSource(source, error);
+    if (indexed) {
+        IndexedFeed feed(*indexed);
+        return Conversion(feed, target, container, indexed->hasAudio())
+            .run(Progress(progress, user, indexed->size()), error);
+    }
+    if (container == Container::Mp4 || error != TALVO_ERR_FORMAT)
         return false;
-    // The writers fill a part file by name; only a whole conversion replaces
-    // what was at the target.
-    tarn::wholefile::WholeFile out(target);
-    if (!out.open()) {
+    FilePtr file(std::fopen(source.c_str(), "rb"));
+    if (!file) {
         error = TALVO_ERR_OPEN_FILE;
         return false;
     }
-    if (!Conversion(*file, out, container).run(progress, user, error))
-        return false;
-    if (!out.commit()) {
-        error = TALVO_ERR_WRITE;
-        return false;
-    }
-    return true;
+    const std::uint64_t size = fileBytes(file.get());
+    StreamFeed feed(std::move(file));
+    return Conversion(feed, target, container, false).run(Progress(progress, user, size), error);
 }
 
 } // namespace talvo

@@ -43,6 +43,8 @@ public:
     bool failed() const { return m_failed; }
     // A key frame is in the file.
     bool hasPictures() const { return m_avi && m_avi->hasVideo(); }
+    // Bytes in the file so far.
+    std::uint64_t fileBytes() const { return m_avi ? m_avi->fileBytes() : 0; }
 
 private:
     DataRecorder(std::string path, std::unique_ptr<tarn::avi::AviRecorder> avi)

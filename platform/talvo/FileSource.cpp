@@ -10,17 +10,13 @@ namespace talvo {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 // Plays a file through its index: each frame is read when its turn comes.
 class IndexedFileSource final : public FileSource {
 public:
-    IndexedFileSource(FilePtr file, FileIndex index)
+    IndexedFileSource(FilePtr file, FileIndex index, std::uint64_t size)
         : m_file(std::move(file))
         , m_index(std::move(index))
+        , m_size(size)
     {
     }
 
@@ -31,6 +27,7 @@ public:
             if (entry.header.kind == TSF_KIND_KEY_FRAME || entry.header.kind == TSF_KIND_VIDEO)
                 ++m_videoPosition;
             if (read(entry, out)) {
+                m_position = entry.offset + entry.header.payloadLength;
                 out.fileIndex = entry.header.kind == TSF_KIND_KEY_FRAME || entry.header.kind == TSF_KIND_VIDEO
                     ? static_cast<std::int64_t>(m_videoPosition - 1)
                     : -1;
@@ -67,6 +64,9 @@ public:
         return index < m_index.video.size() ? m_index.entries[m_index.video[index]].stampMs : 0;
     }
 
+    std::uint64_t position() const override { return m_position; }
+    std::uint64_t size() const override { return m_size; }
+
 private:
     bool read(const IndexEntry& entry, QueuedFrame& out)
     {
@@ -86,13 +86,13 @@ private:
 
     FilePtr m_file;
     FileIndex m_index;
+    std::uint64_t m_size;
+    std::uint64_t m_position = 0;
     std::size_t m_cursor = 0;        // next entry
     std::size_t m_videoPosition = 0; // video frames before m_cursor
 };
 
-} // namespace
-
-std::unique_ptr<FileSource> openFileSource(const std::string& path, int& error)
+std::unique_ptr<FileSource> open(const std::string& path, bool aviOnly, int& error)
 {
     FilePtr file(std::fopen(path.c_str(), "rb"));
     if (!file) {
@@ -102,12 +102,25 @@ std::unique_ptr<FileSource> openFileSource(const std::string& path, int& error)
     FileIndex index;
     if (!indexAviFile(file.get(), index)) {
         index = FileIndex{};
-        if (!indexStreamFile(file.get(), index)) {
+        if (aviOnly || !indexStreamFile(file.get(), index)) {
             error = TALVO_ERR_FORMAT;
             return nullptr;
         }
     }
-    return std::make_unique<IndexedFileSource>(std::move(file), std::move(index));
+    const std::uint64_t size = fileBytes(file.get());
+    return std::make_unique<IndexedFileSource>(std::move(file), std::move(index), size);
+}
+
+} // namespace
+
+std::unique_ptr<FileSource> openFileSource(const std::string& path, int& error)
+{
+    return open(path, false, error);
+}
+
+std::unique_ptr<FileSource> openAviSource(const std::string& path, int& error)
+{
+    return open(path, true, error);
 }
 
 } // namespace talvo

@@ -131,6 +131,14 @@ bool MediaWriter::writeAudio(const std::int16_t* samples, std::size_t count)
         samples, count, [this](AVPacket* packet) { return writePacket(packet, m_audio, kAudioTimeBase); });
 }
 
+std::uint64_t MediaWriter::fileBytes() const
+{
+    if (m_format == nullptr || m_format->pb == nullptr)
+        return 0;
+    const std::int64_t at = avio_tell(m_format->pb);
+    return at > 0 ? static_cast<std::uint64_t>(at) : 0;
+}
+
 bool MediaWriter::flush()
 {
     if (m_format == nullptr || m_format->pb == nullptr)

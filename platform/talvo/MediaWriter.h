@@ -44,6 +44,8 @@ public:
     // Writes the index and closes the file. False when any write failed.
     bool finish();
     bool failed() const { return m_failed; }
+    // Bytes written so far, those still buffered included.
+    std::uint64_t fileBytes() const;
 
 private:
     explicit MediaWriter(const WriterOptions& options);

@@ -287,9 +287,11 @@ TALVO_API int TALVO_ContinueDataRecord(long port, const char* path, int type);
 TALVO_API int TALVO_GetDataRecordState(long port, int type);
 /* Converts a recorded file (any the player opens) into `target` without
  * re-encoding the video: TALVO_CONVERT_AVI with 16-bit PCM sound,
- * TALVO_CONVERT_MP4 with AAC sound. `progress` (may be null) is called after
- * every video frame on the caller's thread. Returns when the target is
- * complete; on failure returns 0 and leaves no target. */
+ * TALVO_CONVERT_MP4 with AAC sound. `progress` (may be null) is called on the
+ * caller's thread in bytes of the source: after every video frame with how
+ * far into the file the conversion has come and the file's size, and once
+ * more with the size as both when the target is complete. Returns when the
+ * target is complete; on failure returns 0 and leaves no target. */
 TALVO_API int TALVO_ConvertFile(
     const char* source, const char* target, int type, TALVO_ProgressCallback progress, void* user);
 

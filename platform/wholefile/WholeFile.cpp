@@ -111,11 +111,9 @@ bool WholeFile::write(const void* data, std::size_t size)
     return !m_failed;
 }
 
-bool WholeFile::pushToDisk()
+bool WholeFile::pushToDisk(std::uint64_t size)
 {
-    struct stat part { };
-    if (m_fd < 0 || m_failed || ::fstat(m_fd, &part) != 0
-        || !m_behind.grown(m_fd, static_cast<std::uint64_t>(part.st_size)))
+    if (m_fd < 0 || m_failed || !m_behind.grown(m_fd, size))
         m_failed = true;
     return !m_failed;
 }

@@ -52,10 +52,12 @@ public:
     // The part file's name, for a writer that opens the file by name itself;
     // the data it writes there is synced with the file by commit().
     const std::string& partPath() const { return m_partPath; }
-    // For such a writer, as the file grows: sends what it has written so far
-    // on to the disk, as write() does with its own bytes. False, and the file
-    // is failed, when the disk reported an error for the file.
-    bool pushToDisk();
+    // For such a writer, as the file grows: sends what it has written so far,
+    // the first `size` bytes of the file by its own count, on to the disk, as
+    // write() does with its own bytes. Asks nothing of the kernel until a
+    // step of write-behind is due. False, and the file is failed, when the
+    // disk reported an error for the file.
+    bool pushToDisk(std::uint64_t size);
 
 private:
     bool keepPermissions();

@@ -151,9 +151,11 @@ struct Progress {
     unsigned long calls = 0;
     unsigned long current = 0;
     unsigned long total = 0;
+    bool backwards = false;
     static void onProgress(unsigned long current, unsigned long total, void* user)
     {
         auto* p = static_cast<Progress*>(user);
+        p->backwards = p->backwards || current < p->current || (p->calls > 0 && total != p->total);
         ++p->calls;
         p->current = current;
         p->total = total;
@@ -413,7 +415,10 @@ TEST_F(PlayerTest, ConversionsCopyTheVideoAndReportProgress)
                       &Progress::onProgress, &progress),
             1)
             << TALVO_GetLastError(-1);
-        EXPECT_EQ(progress.calls, clip.reference.size());
+        // In bytes of the source: once per picture, then the whole once the target is complete.
+        EXPECT_EQ(progress.calls, clip.reference.size() + 1);
+        EXPECT_FALSE(progress.backwards);
+        EXPECT_EQ(progress.total, static_cast<unsigned long>(QFileInfo(c.source).size()));
         EXPECT_EQ(progress.current, progress.total);
         EXPECT_EQ(probe(target, "stream=codec_name").toStdString(), c.codecs);
         EXPECT_EQ(ffmpegComplaints(target).toStdString(), "");
@@ -441,6 +446,23 @@ struct Writeback {
     }
 };
 
+namespace {
+
+// Bytes this process has read from files and sockets so far.
+std::uint64_t bytesReadByProcess()
+{
+    QFile io("/proc/self/io");
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toULongLong();
+    }
+    return 0;
+}
+
+} // namespace
+
 TEST_F(PlayerTest, AConversionGoesToTheDiskAsItGrows)
 {
     // The clip, then pictures large enough to fill several steps of
@@ -464,10 +486,15 @@ TEST_F(PlayerTest, AConversionGoesToTheDiskAsItGrows)
         {std::pair{TALVO_CONVERT_AVI, "large.avi"}, std::pair{TALVO_CONVERT_MP4, "large.mp4"}}) {
         SCOPED_TRACE(name);
         Writeback writeback{QFileInfo(tempPath(name)).path(), QString(name) + ".part-*"};
+        const std::uint64_t readBefore = bytesReadByProcess();
         ASSERT_EQ(TALVO_ConvertFile(source.toUtf8().constData(), tempPath(name).toUtf8().constData(), type,
                       &Writeback::onProgress, &writeback),
             1)
             << TALVO_GetLastError(-1);
+        if (type == TALVO_CONVERT_AVI) {
+            // A framed stream becomes AVI in one read of its file.
+            EXPECT_LT(bytesReadByProcess() - readBefore, stream.size() * 5 / 4);
+        }
         EXPECT_TRUE(writeback.seen);
         // The step being filled and the last picture or two wait for the disk.
         EXPECT_LE(writeback.most, kStep + 2 * picture.size());
