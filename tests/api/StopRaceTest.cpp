@@ -21,8 +21,11 @@ constexpr int kRounds = 12;
 
 class StopRace : public tarn::test::AppDirTest {
 protected:
-    // Runs `call` on its own thread until the rounds of start and stop end.
-    void raceStops(const std::vector<std::function<void()>>& calls, ClientMsgCallBack callback, void* user)
+    // Runs `call` on its own thread until the rounds of start and stop end;
+    // each stop comes once `ready` holds for the round begun.
+    void raceStops(
+        const std::vector<std::function<void()>>& calls, ClientMsgCallBack callback, void* user,
+        const std::function<bool()>& ready = [] { return true; })
     {
         std::atomic<bool> done{false};
         std::atomic<long> made{0};
@@ -39,8 +42,7 @@ protected:
             ASSERT_EQ(Tarn_Client_Init(nullptr, callback, user, 0), 0);
             const long before = made.load();
             // Calls run against the started library, too.
-            while (made.load() < before + 20)
-                std::this_thread::yield();
+            ASSERT_TRUE(tarn::test::waitFor([&] { return made.load() >= before + 20 && ready(); }));
             ASSERT_EQ(Tarn_Client_UnInit(), 0);
         }
         done = true;
@@ -77,10 +79,16 @@ TEST_F(StopRace, CallsFromInsideTheCallbackWhileAStopWaitsAreServedOrRefused)
         ++inside;
     };
     // Each preview of a device that does not exist answers with a message,
-    // so the callback runs while the stops come.
-    raceStops({[] { Tarn_Client_StartPreview(7, 3, 0, 0, 0); }}, callingBack, nullptr);
+    // so the callback runs while the stops come: each stop waits for one.
+    long seen = 0;
+    raceStops({[] { Tarn_Client_StartPreview(7, 3, 0, 0, 0); }}, callingBack, nullptr, [&] {
+        if (inside.load() <= seen)
+            return false;
+        seen = inside.load();
+        return true;
+    });
 
-    EXPECT_GT(inside.load(), 0);
+    EXPECT_GE(inside.load(), kRounds);
 }
 
 } // namespace
