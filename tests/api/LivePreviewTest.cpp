@@ -82,7 +82,10 @@ TEST_F(LivePreviewFixture, ThePlayStatusOfAWindowFollowsItsOpenAndClose)
     EXPECT_EQ(type, 1);
     ASSERT_EQ(Tarn_Client_StopPreviewByWnd(kWindow, 0), 1);
     ASSERT_TRUE(waitFor([&] { return stopped(receiver); }));
-    EXPECT_EQ(Tarn_Client_GetPlayStatus(kWindow, &type), TARN_CLIENT_ERROR_NO_WINDOW);
+    // The picture's end mark comes from the channel, before the module has
+    // put the window back to idle.
+    EXPECT_TRUE(
+        waitFor([&] { return Tarn_Client_GetPlayStatus(kWindow, &type) == TARN_CLIENT_ERROR_NO_WINDOW; }));
 }
 
 } // namespace
