@@ -182,11 +182,11 @@ TEST_F(DevicePlaybackTest, PauseHoldsThePicturesAndASeekByTimeStartsAnewAtThePla
     const Tarn_TimePlayParam span = spanOf(m_device, files[0], files[4]);
     ASSERT_EQ(Tarn_Client_PlaybackByTime(kWindow, &span, 0, 0, &Positions::receive, &m_positions), 1);
     ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > 5; }, 15s));
-    ASSERT_EQ(Tarn_Client_PasuePlayback(kWindow), 1);
+    ASSERT_TRUE(pauseUntilTold(kWindow));
     EXPECT_EQ(status(), 2);
-    QThread::msleep(300);
     const std::size_t held = m_receiver.pictureCount();
-    ASSERT_FALSE(waitFor([&] { return m_receiver.pictureCount() > held + 2; }, 700ms));
+    ASSERT_FALSE(waitFor([&] { return m_receiver.pictureCount() > held; }, 700ms))
+        << "no picture after the pause";
     ASSERT_EQ(Tarn_Client_PasuePlayback(kWindow), 1);
     ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > held + 5; }, 10s));
 
