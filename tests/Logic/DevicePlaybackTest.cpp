@@ -727,12 +727,15 @@ TEST_F(InterruptedPlaybackTest, ShuttingDownWhileEverythingRunsEndsAtOnce)
     begin(kActivities[0], files[0]);
     begin(kActivities[1], files[1], kTimeWindow);
     begin(kActivities[2], files[2]);
+    // Each start has a bound of its own, against a hang: on a loaded machine
+    // the three together take longer than any one of them.
+    for (std::size_t playing = 1; playing <= 2; ++playing)
+        ASSERT_TRUE(waitFor(
+            [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() >= playing; },
+            15s));
     ASSERT_TRUE(waitFor(
-        [&] {
-            return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() == 2
-                && !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).empty();
-        },
-        15s));
+        [&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).empty(); }, 15s));
+    EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size(), 2u);
     const std::size_t found = this->found().size();
     ASSERT_EQ(
         Tarn_Client_QueryDeviceRecord(m_device, 0, 0, static_cast<long>(std::time(nullptr)), 0, 999, 0), 0);
