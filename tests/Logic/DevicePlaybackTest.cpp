@@ -668,6 +668,7 @@ class InterruptedPlaybackTest : public DevicePlaybackTest {
 protected:
     void begin(const ActivityRow& row, const tagTarn_RecordInfo& file, int window = kWindow)
     {
+        m_endedBefore = row.ended == 0 ? 0 : messagesOf(TARN_MSG_WINDOW, row.ended).size();
         const Tarn_TimePlayParam span = spanOf(file.DeviceID, file, file, "span");
         switch (row.activity) {
         case Activity::PlayByFile:
@@ -685,7 +686,9 @@ protected:
         }
     }
 
-    // Ends what the host started: the window closes, a download is reported stopped.
+    // Ends what the host started: the window closes, a download is reported
+    // ended. A download whose start the device's removal broke may have
+    // ended so before the host's stop, which then finds nothing to stop.
     void stop(const ActivityRow& row, int window = kWindow)
     {
         if (row.stopDownload == nullptr) {
@@ -693,11 +696,12 @@ protected:
             EXPECT_EQ(status(), 0);
             return;
         }
-        const std::size_t ended = messagesOf(TARN_MSG_WINDOW, row.ended).size();
         ASSERT_EQ(row.stopDownload(messagesOf(TARN_MSG_WINDOW, row.running).back().p3), 1);
-        EXPECT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, row.ended).size() > ended; }))
+        EXPECT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, row.ended).size() > m_endedBefore; }))
             << "a stop is reported also for a removed device";
     }
+
+    std::size_t m_endedBefore = 0; // ends of the activity's kind before it began
 };
 
 TEST_F(InterruptedPlaybackTest, RemovingTheDeviceInTheMiddleLeavesEveryActivityStoppable)
