@@ -1,7 +1,8 @@
 // The least host that shows a camera: it logs in as the library's first
 // administrator, adds one device once the user's data has been read, opens
 // its first channel in live window 0 once the device is online, and counts
-// the pictures for some seconds.
+// the pictures until SECONDS seconds after the open was told and the first
+// picture came. A failed login ends the run at once.
 //   tarn-first-host ADDRESS PORT DEVICE_PASSWORD [SECONDS]
 #include <TarnClient.h>
 
@@ -20,15 +21,38 @@ class Window : public QObject {
 public slots:
     void slot_BufferChange(unsigned long buffer, int width, int height, int length)
     {
-        if (buffer > 1 && length == width * height * 3 / 2)
-            ++pictures; // (1, 1, 1, 1) and (0, 0, 0, 0) are marks, not pictures
+        if (buffer <= 1 || length != width * height * 3 / 2)
+            return; // (1, 1, 1, 1) and (0, 0, 0, 0) are marks, not pictures
+        ++pictures;
+        countOnce();
     }
 
 public:
+    void opened()
+    {
+        m_opened = true;
+        countOnce();
+    }
+
+    int seconds = 10;
     std::atomic<int> pictures{0};
+
+private:
+    // The open's message and the first picture come on different roads.
+    void countOnce()
+    {
+        if (m_opened && pictures > 0 && !m_counting) {
+            m_counting = true;
+            QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
+        }
+    }
+
+    bool m_opened = false;
+    bool m_counting = false;
 };
 
 static char** g_argv;
+static Window* g_window;
 static std::atomic<long> g_device{0};
 
 // Runs on the library's threads; calling the library from here is allowed,
@@ -48,9 +72,13 @@ static void onMessage(
         std::printf("device %ld login: %d\n", device, p3);
         if (p3 == 1)
             Tarn_Client_StartPreview(device, 0, 0, 0, 0); // window 0, channel 0, main stream
+        else
+            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit); // no picture will come
     }
-    if (type == TARN_MSG_PREVIEW && code == TARN_PREVIEW_OPEN_RESULT)
+    if (type == TARN_MSG_PREVIEW && code == TARN_PREVIEW_OPEN_RESULT) {
         std::printf("device %ld channel opened\n", device);
+        QMetaObject::invokeMethod(g_window, [] { g_window->opened(); });
+    }
 }
 
 int main(int argc, char** argv)
@@ -61,9 +89,11 @@ int main(int argc, char** argv)
         return 2;
     }
     g_argv = argv;
-    const int seconds = argc > 4 ? std::atoi(argv[4]) : 10;
 
     Window window;
+    g_window = &window;
+    if (argc > 4)
+        window.seconds = std::atoi(argv[4]);
     Tarn_Client_Init(nullptr, onMessage, nullptr, TarnClientType_Arden);
     Tarn_Client_CreatePlayWindow(0, &window, Tarn_Window_Live);
     if (Tarn_Client_UserLogin("admin", "qorvu", Tarn_Login_Local, nullptr) != 1) {
@@ -71,7 +101,6 @@ int main(int argc, char** argv)
         Tarn_Client_UnInit();
         return 1;
     }
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
 
     if (g_device > 0)

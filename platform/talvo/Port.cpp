@@ -121,6 +121,7 @@ bool Port::stop()
         std::lock_guard lock(m_mutex);
         m_stopRequested = true;
         m_wake.notify_all();
+        m_shown.notify_all();
     }
     if (stoppingOnOwnThread())
         return true; // the thread ends when the callback returns
@@ -130,7 +131,9 @@ bool Port::stop()
 
 bool Port::pause(bool paused)
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    if (paused)
+        waitForShownLocked(lock);
     m_paused = paused;
     if (!paused) {
         m_stepCredit = 0;
@@ -139,6 +142,13 @@ bool Port::pause(bool paused)
     ++m_controlSerial;
     m_wake.notify_all();
     return true;
+}
+
+void Port::waitForShownLocked(std::unique_lock<std::mutex>& lock)
+{
+    if (stoppingOnOwnThread())
+        return;
+    m_shown.wait(lock, [this] { return !m_showing || m_stopRequested; });
 }
 
 bool Port::changeSpeed(bool faster)
@@ -153,7 +163,8 @@ bool Port::changeSpeed(bool faster)
 
 bool Port::nextFrame()
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    waitForShownLocked(lock);
     m_paused = true;
     ++m_stepCredit;
     ++m_controlSerial;

@@ -67,6 +67,8 @@ public:
     // Playing.
     bool play();
     bool stop();
+    // A pause and a step return once a picture already let through is
+    // shown, so no picture of the playing that went before follows them.
     bool pause(bool paused);
     bool fast() { return changeSpeed(true); }
     bool slow() { return changeSpeed(false); }
@@ -118,6 +120,9 @@ private:
     // the newest one, and the step back they allow (PortHistory.cpp).
     void rememberLocked(const QueuedFrame& frame);
     bool stepBackLocked();
+    // Waits until the picture let through is shown; at once on the port's
+    // own thread, whose callback may steer the port.
+    void waitForShownLocked(std::unique_lock<std::mutex>& lock);
     void forgetHistoryLocked();
     void run();
     bool waitForWork(std::unique_lock<std::mutex>& lock);
@@ -162,6 +167,8 @@ private:
     std::deque<QueuedFrame> m_history;
     bool m_paused = false;
     int m_stepCredit = 0;
+    bool m_showing = false; // a picture is let through and not yet shown
+    std::condition_variable m_shown;
     bool m_refreshRequested = false;
     bool m_flushRequested = false;
     bool m_endMarked = false;

@@ -179,6 +179,11 @@ void Port::onPicture(const AVFrame& frame, std::int64_t tag)
         std::swap(m_picture, m_nextPicture);
     }
     show(m_picture);
+    {
+        std::lock_guard lock(m_mutex);
+        m_showing = false;
+    }
+    m_shown.notify_all();
 }
 
 bool Port::waitUntilDue()
@@ -192,6 +197,7 @@ bool Port::waitUntilDue()
             if (m_stepCredit > 0) {
                 --m_stepCredit;
                 m_pacer.restart();
+                m_showing = true;
                 return true;
             }
             const std::uint64_t serial = m_controlSerial;
@@ -202,12 +208,14 @@ bool Port::waitUntilDue()
         const auto due = m_pacer.due(now, m_frameRate, m_queue.frames());
         if (!due) {
             m_pacer.shown(now);
+            m_showing = true;
             return true;
         }
         m_waitSerial = m_controlSerial;
         if (!clock.waitUntil(
                 lock, m_wake, *due, [this] { return m_stopRequested || m_controlSerial != m_waitSerial; })) {
             m_pacer.shown(*due);
+            m_showing = true;
             return true;
         }
     }

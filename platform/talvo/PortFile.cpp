@@ -57,7 +57,8 @@ bool Port::setPositionMs(std::int64_t milliseconds)
 
 bool Port::prevFrame()
 {
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    waitForShownLocked(lock);
     if (!m_file)
         return stepBackLocked();
     const std::int64_t shown = m_shownIndex.load(std::memory_order_relaxed);

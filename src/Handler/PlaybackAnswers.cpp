@@ -7,6 +7,7 @@
 #include "Global/InnerMsg.h"
 #include "Global/MessageFields.h"
 #include "Global/PlaybackDataCenter.h"
+#include "Handler/PlayedWindow.h"
 #include "Logic/PlaybackMode.h"
 #include "connection/PlaybackListener.h"
 #include "decode/DecodeChannel.h"
@@ -51,6 +52,14 @@ int CPlaybackHandle::OnLogicMsgAck(Inner_Msg& request, Inner_Msg& ack)
     }
     if (id == LogicMsgId::StartPlayback)
         OnStartPlaybackResponse(request, ack);
+    // A device playback's pause is told once the window's player holds
+    // still, so what the window shows then is what it keeps showing.
+    if (id == LogicMsgId::PausePlayback && ack.nResult == 0) {
+        const CPlayWndInfo* window
+            = CGlobalAppData::Instance()->GetPlaybackWndInfo(static_cast<int>(request.lParam2));
+        if (playsId(window, static_cast<unsigned>(request.nParam1)))
+            tarn::playback::tellPaused(*window, request.lDeviceID != 0);
+    }
     return 0;
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 using tarn::playback::Played;
 using tarn::playback::playedIn;
+using tarn::playback::tellPaused;
 
 constexpr int kFastest = 8192;
 constexpr int kSlowest = 128;
@@ -54,13 +55,13 @@ Inner_Msg windowNotify(LogicMsgId id, const CPlayWndInfo& record)
     return msg;
 }
 
-void sendPaused(const CPlayWndInfo& record, bool paused)
+} // namespace
+
+void tarn::playback::tellPaused(const CPlayWndInfo& record, bool paused)
 {
     CGlobalAppData::Instance()->sendAppMessage(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_PAUSED,
         static_cast<long>(record.GetDeviceID()), record.GetChannel(), paused ? 1 : 0, nullptr, nullptr, 0);
 }
-
-} // namespace
 
 bool CPlaybackHandle::PausePlayback(int number)
 {
@@ -84,7 +85,7 @@ bool CPlaybackHandle::PausePlayback(int number)
     }
     CDecodeChannel* channel = channelOf(number);
     if (channel == nullptr) {
-        sendPaused(*record, false);
+        tellPaused(*record, false);
         return true;
     }
     if (status == EnumPlayStatus::SingleFrame) {
@@ -95,7 +96,7 @@ bool CPlaybackHandle::PausePlayback(int number)
         record->SetStatus(
             status == EnumPlayStatus::Playing ? EnumPlayStatus::Paused : EnumPlayStatus::Playing);
     }
-    sendPaused(*record, record->GetStatus() == EnumPlayStatus::Paused);
+    tellPaused(*record, record->GetStatus() == EnumPlayStatus::Paused);
     return true;
 }
 

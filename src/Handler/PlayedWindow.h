@@ -22,4 +22,7 @@ inline Played playedIn(const CPlayWndInfo* record)
     }
 }
 
+// Tells the host that the window was paused or goes on, (3, 14).
+void tellPaused(const CPlayWndInfo& record, bool paused);
+
 } // namespace tarn::playback

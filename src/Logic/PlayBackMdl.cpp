@@ -28,6 +28,13 @@ void sendDownloadEnded(int code, long device, int channel, int outcome, const QS
         TARN_MSG_WINDOW, code, device, channel, outcome, text.constData(), nullptr, 0);
 }
 
+// A download the device would not start still ends for the host, as one
+// stopped: the device may have told its progress before its link went.
+void sendStartFailed(int code, long device, int channel, const QString& name)
+{
+    sendDownloadEnded(code, device, channel, kStoppedByHost, name);
+}
+
 QString currentPath(const Series_Play_Info& info)
 {
     if (info.nCurIndex < 0 || info.nCurIndex >= info.fileList.size())
@@ -205,8 +212,11 @@ int CPlayBackMdl::startByFile(Logic_Msg& msg, PlaybackMode mode)
         return kBusy;
     const long handle = session->StartPlaybackByFile(
         download, info.get(), msg.lDeviceID != 0, 0, download ? tarn::msg::downloadPathOf(msg) : nullptr);
-    if (handle <= 0)
+    if (handle <= 0) {
+        if (download)
+            sendStartFailed(TARN_WINDOW_DOWNLOAD_FILE_ENDED, device, info->nChannel, currentPath(*info));
         return TARN_CLIENT_ERROR_PARAM;
+    }
     recordPlayHandle(info->nWnd, handle);
     // The next file of a series plays at the speed the host chose for the window.
     if (!download)
@@ -238,8 +248,11 @@ int CPlayBackMdl::startByTime(Logic_Msg& msg, PlaybackMode mode)
     const QByteArray name = second.toLocal8Bit();
     const long handle = session->StartPlaybackByTime(
         download, info.get(), 0, tarn::msg::downloadPathOf(msg), name.constData());
-    if (handle <= 0)
+    if (handle <= 0) {
+        if (download)
+            sendStartFailed(TARN_WINDOW_DOWNLOAD_TIME_ENDED, device, info->nChannel, second);
         return TARN_CLIENT_ERROR_PARAM;
+    }
     recordPlayHandle(info->nWnd, handle);
     acknowledge(msg, kStartedAck);
     return 0;

@@ -184,6 +184,8 @@ typedef enum Tarn_WindowMsgCode {
     TARN_WINDOW_DOWNLOAD_FILE_ENDED = 12,
     TARN_WINDOW_DOWNLOAD_TIME_ENDED = 13,
     // A playback window was paused (p3 1) or goes on (p3 0): p1 device, p2 channel.
+    // A device playback's comes once its player holds still: a picture shown
+    // before the pause never follows it.
     TARN_WINDOW_PLAYBACK_PAUSED = 14,
     // A playback window's state: p1 device, p2 channel, p3 0 started or 1
     // closed by the host, refused by the device or at the end of local files

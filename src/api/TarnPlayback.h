@@ -117,6 +117,10 @@ TARN_API int Tarn_Client_StopPlayback(int window);
 // Closes every playback window. 1.
 TARN_API int Tarn_Client_StopAllPlayback(void);
 // Pauses a playing window, or lets a paused or single-stepping one go on. 1.
+// (TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_PAUSED) follows, for local files
+// before the call returns, for a device playback once the device and the
+// window's player have done it. A picture already on its way to the window
+// reaches it before the message, so the window then keeps what it shows.
 TARN_API int Tarn_Client_PasuePlayback(int window);
 // Doubles (up to 8192) or halves (down to 128) the speed, 1024 being normal;
 // 0 at the limit, while paused, or for a window that does not play.

@@ -182,11 +182,11 @@ TEST_F(DevicePlaybackTest, PauseHoldsThePicturesAndASeekByTimeStartsAnewAtThePla
     const Tarn_TimePlayParam span = spanOf(m_device, files[0], files[4]);
     ASSERT_EQ(Tarn_Client_PlaybackByTime(kWindow, &span, 0, 0, &Positions::receive, &m_positions), 1);
     ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > 5; }, 15s));
-    ASSERT_EQ(Tarn_Client_PasuePlayback(kWindow), 1);
+    ASSERT_TRUE(pauseUntilTold(kWindow));
     EXPECT_EQ(status(), 2);
-    QThread::msleep(300);
     const std::size_t held = m_receiver.pictureCount();
-    ASSERT_FALSE(waitFor([&] { return m_receiver.pictureCount() > held + 2; }, 700ms));
+    ASSERT_FALSE(waitFor([&] { return m_receiver.pictureCount() > held; }, 700ms))
+        << "no picture after the pause";
     ASSERT_EQ(Tarn_Client_PasuePlayback(kWindow), 1);
     ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > held + 5; }, 10s));
 
@@ -668,6 +668,7 @@ class InterruptedPlaybackTest : public DevicePlaybackTest {
 protected:
     void begin(const ActivityRow& row, const tagTarn_RecordInfo& file, int window = kWindow)
     {
+        m_endedBefore = row.ended == 0 ? 0 : messagesOf(TARN_MSG_WINDOW, row.ended).size();
         const Tarn_TimePlayParam span = spanOf(file.DeviceID, file, file, "span");
         switch (row.activity) {
         case Activity::PlayByFile:
@@ -685,7 +686,9 @@ protected:
         }
     }
 
-    // Ends what the host started: the window closes, a download is reported stopped.
+    // Ends what the host started: the window closes, a download is reported
+    // ended. A download whose start the device's removal broke may have
+    // ended so before the host's stop, which then finds nothing to stop.
     void stop(const ActivityRow& row, int window = kWindow)
     {
         if (row.stopDownload == nullptr) {
@@ -693,11 +696,12 @@ protected:
             EXPECT_EQ(status(), 0);
             return;
         }
-        const std::size_t ended = messagesOf(TARN_MSG_WINDOW, row.ended).size();
         ASSERT_EQ(row.stopDownload(messagesOf(TARN_MSG_WINDOW, row.running).back().p3), 1);
-        EXPECT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, row.ended).size() > ended; }))
+        EXPECT_TRUE(waitFor([&] { return messagesOf(TARN_MSG_WINDOW, row.ended).size() > m_endedBefore; }))
             << "a stop is reported also for a removed device";
     }
+
+    std::size_t m_endedBefore = 0; // ends of the activity's kind before it began
 };
 
 TEST_F(InterruptedPlaybackTest, RemovingTheDeviceInTheMiddleLeavesEveryActivityStoppable)
@@ -727,12 +731,15 @@ TEST_F(InterruptedPlaybackTest, ShuttingDownWhileEverythingRunsEndsAtOnce)
     begin(kActivities[0], files[0]);
     begin(kActivities[1], files[1], kTimeWindow);
     begin(kActivities[2], files[2]);
+    // Each start has a bound of its own, against a hang: on a loaded machine
+    // the three together take longer than any one of them.
+    for (std::size_t playing = 1; playing <= 2; ++playing)
+        ASSERT_TRUE(waitFor(
+            [&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() >= playing; },
+            15s));
     ASSERT_TRUE(waitFor(
-        [&] {
-            return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size() == 2
-                && !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).empty();
-        },
-        15s));
+        [&] { return !messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_DOWNLOAD_FILE_PROGRESS).empty(); }, 15s));
+    EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size(), 2u);
     const std::size_t found = this->found().size();
     ASSERT_EQ(
         Tarn_Client_QueryDeviceRecord(m_device, 0, 0, static_cast<long>(std::time(nullptr)), 0, 999, 0), 0);

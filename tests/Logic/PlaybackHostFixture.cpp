@@ -3,6 +3,7 @@
 #include "Global/Ping.h"
 #include "Recordings.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 
@@ -118,6 +119,16 @@ bool PlaybackHostTest::waitForQueryEnd(std::size_t ends)
             return n >= ends;
         },
         30s);
+}
+
+bool PlaybackHostTest::pauseUntilTold(int window)
+{
+    const auto told = [this] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_PAUSED); };
+    const std::size_t before = told().size();
+    if (Tarn_Client_PasuePlayback(window) != 1 || !waitFor([&] { return told().size() > before; }))
+        return false;
+    QCoreApplication::sendPostedEvents();
+    return told().back().p3 == 1;
 }
 
 std::vector<tagTarn_RecordInfo> PlaybackHostTest::deviceFiles()

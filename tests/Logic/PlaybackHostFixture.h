@@ -48,6 +48,10 @@ protected:
     std::vector<HostMessage> messages() const { return m_host.messages(); }
     // The device record query's messages until one with a negative outcome.
     bool waitForQueryEnd(std::size_t ends = 1);
+    // Pauses `window` and waits until the library tells it paused, taking
+    // the pictures posted to the window before: from then on what the window
+    // shows holds. Whether the pause was told.
+    bool pauseUntilTold(int window);
     // The device's files of channel 0, as a query reports them.
     std::vector<tagTarn_RecordInfo> deviceFiles();
     // Host messages of this type and code.

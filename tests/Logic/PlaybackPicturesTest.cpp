@@ -85,23 +85,10 @@ protected:
         ASSERT_TRUE(waitFor([&] { return m_receiver.pictureCount() > 10; }, 15s));
     }
 
-    // Pauses, lets the pictures settle and returns the frame shown.
+    // Pauses; the frame shown once the pause is told.
     int pause()
     {
-        EXPECT_EQ(Tarn_Client_PasuePlayback(kWindow), 1);
-        std::size_t seen = 0;
-        // Settled once no picture came for half a second.
-        EXPECT_TRUE(waitFor(
-            [&] {
-                const std::size_t now = m_receiver.pictureCount();
-                if (now != seen) {
-                    seen = now;
-                    return false;
-                }
-                QThread::msleep(500);
-                return m_receiver.pictureCount() == seen;
-            },
-            10s));
+        EXPECT_TRUE(pauseUntilTold(kWindow));
         return shown();
     }
 

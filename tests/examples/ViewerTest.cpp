@@ -79,14 +79,25 @@ TEST_F(ViewerTest, EveryChannelOfARecorderGetsPicturesAndTheGridIsSaved)
     Recorder recorder(0, 3, kPassword);
     const QString device = recorder.address();
     const QString screenshot = appDir() + QStringLiteral("/grid.png");
-    run({"--device", device, "--password", kPassword, "--seconds", "4", "--screenshot", screenshot});
+    run({"--device", device, "--password", kPassword, "--seconds", "120", "--screenshot", screenshot});
+    // The run ends once every window told its first picture and its open,
+    // which on a loaded machine come when they come.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            bool all = printed(QStringLiteral("^window 2  %1 ch 3: playing$").arg(device));
+            for (int window = 0; window < 3; ++window)
+                all = printed(QStringLiteral("^window %1  .*: receiving$").arg(window)) && all;
+            return all;
+        },
+        60s))
+        << output.toStdString();
+    viewer.terminate();
 
     EXPECT_EQ(waitForExit(), 0) << output.toStdString();
     const std::map<int, int> counts = pictureCounts();
     ASSERT_EQ(counts.size(), 3u) << output.toStdString();
     for (const auto& [window, pictures] : counts)
         EXPECT_GT(pictures, 0) << "window " << window;
-    EXPECT_TRUE(printed(QStringLiteral("^window 2  %1 ch 3: playing$").arg(device)));
 
     const QImage grid(screenshot);
     ASSERT_FALSE(grid.isNull());
