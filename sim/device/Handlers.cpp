@@ -393,11 +393,13 @@ void streamStart(Device& device, Peer& peer, const Message& request, Reply& repl
         return;
     }
     it->second.started = true;
-    source->subscribe(peer.link, id);
+    // Told before the first frame goes out: a watcher that has seen a
+    // picture has seen the stream's start too.
     Json::Value event = eventOf(device, "stream");
     event["channel"] = it->second.channel;
     event["stream"] = it->second.stream;
     device.simulator().emit(event);
+    source->subscribe(peer.link, id);
 }
 
 void streamClose(Device& device, Peer& peer, const Message& request, Reply&)
