@@ -157,7 +157,10 @@ TEST_F(DevicePlaybackTest, AFileListPlaysFileAfterFileWithPicturesAndPositionsAn
     ASSERT_TRUE(
         waitFor([&] { return messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STOPPED).size() == 2; }, 20s));
     EXPECT_EQ(messagesOf(TARN_MSG_WINDOW, TARN_WINDOW_PLAYBACK_STARTED).size(), 2u);
-    EXPECT_GE(m_receiver.pictureCount(), 50u) << "two files of two seconds at 25 pictures a second";
+    // The last pictures reach the window's slot on its own thread, after the
+    // end has been told on the library's.
+    EXPECT_TRUE(waitFor([&] { return m_receiver.pictureCount() >= 50u; }))
+        << "two files of two seconds at 25 pictures a second: " << m_receiver.pictureCount();
     EXPECT_TRUE(waitFor([&] { return status() == 0; }));
     ASSERT_TRUE(waitFor([&] { return m_positions.stops() > 0; })) << "the host hears that the window stopped";
     const auto reports = m_positions.all();
